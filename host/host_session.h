@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <libpq-fe.h>
+#include <utility>
+#include <vector>
+
+namespace kardo::host {
+
+// Login settings: an INI file (KARDO_HOST_INI, else kardo_host.ini beside the executable),
+// section [database] with host, port, dbname and user. A password is never read from it:
+// libpq takes it from PGPASSWORD or ~/.pgpass. Keys left out fall back to libpq's PG* variables.
+struct LoginSettings {
+    QString host, port, dbname, user;
+};
+LoginSettings readLoginSettings(const QString& exeDir);
+
+// Logs in and sets the session's time zone to the machine's own; throws std::runtime_error.
+PGconn* login(const LoginSettings& s);
+
+// The connection parameters handed to a module: rows "*BDE*" + name in kardo.kardo_session,
+// in n_value order.
+std::vector<std::pair<QString, QString>> sessionParameters(PGconn* conn, int language);
+void writeSessionRows(PGconn* conn, const std::vector<std::pair<QString, QString>>& params);
+int countSessionRows(PGconn* conn);
+
+}  // namespace kardo::host

@@ -1,0 +1,29 @@
+-- Audit log.
+set client_min_messages = warning;
+create table if not exists kardo.log_kardo (
+  usuario    varchar(30),
+  data       timestamp(0),
+  form       varchar(60),
+  action     varchar(30),
+  observacao varchar(4000)
+);
+create index if not exists ix_log_kardo_data on kardo.log_kardo (data);
+
+-- Writes one audit row with the session's user and the server time. Its own
+-- exception block undoes only this insert on failure: nothing is raised, the
+-- caller's transaction goes on, and nothing is ever committed here.
+create or replace function kardo.grava_log_kardo(p_form text, p_action text, p_observacao text)
+  returns void
+  language plpgsql
+  security definer
+  set search_path = pg_catalog, pg_temp
+as $$
+begin
+  begin
+    insert into kardo.log_kardo (usuario, data, form, action, observacao)
+    values (upper(session_user), localtimestamp(0), p_form, p_action, p_observacao);
+  exception when others then
+    null;
+  end;
+end
+$$;

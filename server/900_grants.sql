@@ -1,0 +1,28 @@
+-- Privileges of KARDO_USER on every object of the system's schemas. Runs last:
+-- objects added by the scripts before it are covered. The schema
+-- kardo_privado is never granted: its tables are reached only through the
+-- per-session views and the functions.
+set client_min_messages = warning;
+do $$
+declare
+  v_schema text;
+begin
+  foreach v_schema in array array['kardo', 'kardo_fis', 'kardo_ven', 'kardo_mat', 'kardo_fin',
+      'kardo_pec', 'kardo_pcp', 'kardo_nfe', 'kardo_ger', 'kardo_pdv', 'kardo_coop',
+      'pkg_kardo', 'pkg_erro', 'pkg_inconsistencia_contabil'] loop
+    execute format('grant usage on schema %I to kardo_user', v_schema);
+    execute format('grant select, insert, update, delete on all tables in schema %I to kardo_user', v_schema);
+    execute format('grant usage, select on all sequences in schema %I to kardo_user', v_schema);
+  end loop;
+end
+$$;
+
+-- Kept by the administrators: users only read them.
+revoke insert, update, delete on kardo.permissao_tela from kardo_user;
+revoke insert, update, delete on kardo.mensagem_erro from kardo_user;
+-- The audit log is only ever added to.
+revoke update, delete on kardo.log_kardo from kardo_user;
+
+-- A login that holds no rights until it enables KARDO_USER still reaches
+-- kardo.habilita_papel.
+grant usage on schema kardo to public;

@@ -1,0 +1,23 @@
+#pragma once
+
+// Unit blCob453: bank 453, "BANCO RURAL".
+
+#include "bank_slips/blCobranca.h"
+
+namespace kardo::bank_slips {
+
+class TblBanco453 : public TblBancoArquivosIndisponiveis {
+public:
+    static constexpr const char* NomeClasse = "TblBanco453";
+
+    QString GetNomeBanco() const override;
+    QString CalcularDigitoNossoNumero(const TblTitulo& ATitulo) const override;
+    QString GetCampoLivreCodigoBarra(const TblTitulo& ATitulo) const override;
+    void FormatarBoleto(const TblTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                        QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
+
+protected:
+    QString CodigoBanco() const override { return QStringLiteral("453"); }
+};
+
+}  // namespace kardo::bank_slips

@@ -1,0 +1,20 @@
+#pragma once
+
+// Unit blCob707: bank 707, "DAYCOVAL".
+
+#include "bank_slips/blCobranca.h"
+
+namespace kardo::bank_slips {
+
+class TblBanco707 : public TblBancoSemArquivos {
+public:
+    static constexpr const char* NomeClasse = "TblBanco707";
+
+    QString GetNomeBanco() const override;
+    QString CalcularDigitoNossoNumero(const TblTitulo& ATitulo) const override;
+    QString GetCampoLivreCodigoBarra(const TblTitulo& ATitulo) const override;
+    void FormatarBoleto(const TblTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                        QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
+};
+
+}  // namespace kardo::bank_slips

@@ -1,0 +1,133 @@
+#include "frame/U_ArquivoTexto.h"
+
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/textfile/text_file.h"
+
+namespace kardo {
+
+namespace {
+
+const QString kFimRegistro = QStringLiteral("#FIM#");
+
+// Blanks and control characters (code 32 or less) off both ends.
+QString TiraControles(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 32) ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 32) --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+}  // namespace
+
+void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int modo, TextFile& arquivo)
+{
+    const bool apara = !TiraControles(separador).isEmpty() && (modo == 1 || modo == 9);
+
+    int colunas = n;
+    if (n <= 0) {
+        // Without the end column the line would run past the last column: refuse before writing.
+        colunas = -1;
+        for (int i = 0; i < query.fieldCount(); ++i) {
+            if (query.field(i).asString() == kFimRegistro) {
+                colunas = i;
+                break;
+            }
+        }
+        if (colunas < 0) throw Error(QStringLiteral("Registro sem a coluna delimitador_fim (#FIM#)!"));
+    }
+
+    // The whole line first, so that a failure never leaves half of it in the file.
+    QString linha;
+    if (modo == 1) linha += separador;
+    for (int i = 0; i < colunas; ++i) {
+        const QString valor = query.field(i).asString();
+        linha += apara ? TiraControles(valor) : valor;
+        if (n <= 0 || modo != 0 || i < colunas - 1) linha += separador;
+    }
+    arquivo.writeLine(linha);
+}
+
+QString CompletaDireita(const QString& texto, int tamanho)
+{
+    const QString aparado = TiraEspacos(texto);
+    return aparado + Espacos(tamanho - int(aparado.size()));
+}
+
+QString TiraEspacos(const QString& texto)
+{
+    return TiraEspacosEsquerda(TiraEspacosDireita(texto));
+}
+
+QString TiraEspacosEsquerda(const QString& texto)
+{
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && texto.at(inicio) == QLatin1Char(' ')) ++inicio;
+    return texto.mid(inicio);
+}
+
+QString TiraEspacosDireita(const QString& texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1) == QLatin1Char(' ')) --fim;
+    return texto.left(fim);
+}
+
+QString RepeteCaractere(QChar caractere, int quantidade)
+{
+    return quantidade > 0 ? QString(quantidade, caractere) : QString();
+}
+
+QString Espacos(int quantidade)
+{
+    return RepeteCaractere(QLatin1Char(' '), quantidade);
+}
+
+DataHoraDecodificada DecodificaDataHora(const QDateTime& dataHora)
+{
+    if (!dataHora.isValid()) return {};
+    const QDate d = dataHora.date();
+    const QTime t = dataHora.time();
+    return {quint16(d.year()), quint16(d.month()), quint16(d.day()), quint16(t.hour()),
+            quint16(t.minute()), quint16(t.second()), quint16(t.msec())};
+}
+
+QDate PrimeiroDiaMes(const QDate& data)
+{
+    if (!data.isValid()) return {};
+    return QDate(data.year(), data.month(), 1);
+}
+
+QDateTime PrimeiroDiaMes(const QDateTime& data)
+{
+    if (!data.isValid()) return {};
+    QDateTime r = data;
+    r.setTime(QTime(0, 0));
+    r.setDate(PrimeiroDiaMes(data.date()));
+    return r;
+}
+
+QDate UltimoDiaMes(const QDate& data)
+{
+    if (!data.isValid()) return {};
+    // One month on (the day kept where that month has it), back to the day before its first.
+    return PrimeiroDiaMes(data.addMonths(1)).addDays(-1);
+}
+
+QDateTime UltimoDiaMes(const QDateTime& data)
+{
+    if (!data.isValid()) return {};
+    QDateTime r = data;
+    r.setTime(QTime(0, 0));
+    r.setDate(UltimoDiaMes(data.date()));
+    return r;
+}
+
+QVariant Nvl(const QVariant& valor, const QVariant& padrao)
+{
+    return !valor.isValid() || valor.isNull() ? padrao : valor;
+}
+
+}  // namespace kardo

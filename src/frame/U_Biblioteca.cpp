@@ -1,0 +1,108 @@
+#include "frame/U_Biblioteca.h"
+
+#include "frame/U_DataModule_Library.h"
+#include "frame/U_KARDO.h"
+#include "platform/core/clock.h"
+#include "platform/core/format.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/grid_pack.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+
+#include <QWidget>
+
+namespace kardo {
+
+namespace {
+
+constexpr qint64 toleranciaRelogioMs = 3 * 60 * 60 * 1000;  // 0.125 day
+
+template <typename T>
+void libera(T*& global)
+{
+    T* objeto = global;
+    global = nullptr;
+    delete objeto;
+}
+
+}  // namespace
+
+void InicializaBiblioteca()
+{
+    ui::dxInitialize();
+    auto& app = ui::ModuleApplication::instance();
+    DataModule_Library = new TDataModule_Library(app.root());
+    formatSettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+QString LeParametrosSessao(db::Database& database)
+{
+    db::Query q(database);
+    q.setSql(QStringLiteral("SELECT * FROM kardo.kardo_session WHERE name LIKE '*BDE*%' ORDER BY n_value"));
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next()) {
+        QString nome = q.fieldByName(QStringLiteral("name")).asString();
+        nome.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        linhas << nome + QLatin1Char('=') + q.fieldByName(QStringLiteral("c_value")).asString();
+    }
+    q.close();
+    q.setSql(QStringLiteral("DELETE FROM kardo.kardo_session WHERE name LIKE '*BDE*%'"));
+    q.execSql();
+    QString texto;
+    for (const QString& linha : linhas) texto += linha + QLatin1String("\r\n");
+    return texto;
+}
+
+void DBSync(PGconn* handle)
+{
+    auto& app = ui::ModuleApplication::instance();
+    app.createHandle();
+    // The error window takes over when it exists; until then the plain box shows failures.
+    db::Database& database = DataModule_Library->Database1;
+    database.closeDatasets();
+    database.close();
+    database.adoptHandle(handle);
+    const QString parametros = LeParametrosSessao(database);
+    database.detachHandle();
+    QStringList linhas = parametros.split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    database.setParams(linhas);
+    database.adoptHandle(handle);
+    bool inteiro = false;
+    const int idioma = database.paramValue(QStringLiteral("LANGUAGE")).toInt(&inteiro);
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(inteiro ? idioma : 1);
+}
+
+bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local)
+{
+    const qint64 diferenca = local.msecsTo(servidor);
+    return diferenca > toleranciaRelogioMs || diferenca < -toleranciaRelogioMs;
+}
+
+void ExibeFormularioPrincipal(QWidget* formulario, bool modal, const std::function<void()>& limpaGlobal)
+{
+    const QDateTime servidor = DataHoraServidor();
+    const QDateTime local = agoraLocal();
+    if (!modal) {
+        ui::ModuleApplication::instance().ownWindow(formulario);
+        formulario->show();
+        return;
+    }
+    if (RelogiosDivergem(servidor, local))
+        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::MsgType::Warning, ui::Ok);
+    else
+        ui::showModal(formulario);
+    if (limpaGlobal) limpaGlobal();
+    delete formulario;
+}
+
+void LibExit()
+{
+    libera(DataModule_Library);
+    ui::dxFinalize();
+}
+
+}  // namespace kardo

@@ -1,0 +1,87 @@
+#include "frame/U_DataModule_Library.h"
+
+#include "frame/U_ConfiguracaoModulo.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kardo {
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1.setParams(parametrosPadrao());
+    Database1.afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    if (ui::activeGridLocalizer() == &cxLocalizer) ui::setActiveGridLocalizer(nullptr);
+    // The host's handle is the host's to close.
+    if (!Database1.ownsHandle()) Database1.detachHandle();
+}
+
+QStringList TDataModule_Library::parametrosPadrao()
+{
+    return {QStringLiteral("NET PROTOCOL=TNS"),
+            QStringLiteral("OPEN MODE=READ/WRITE"),
+            QStringLiteral("SCHEMA CACHE SIZE=8"),
+            QStringLiteral("LANGDRIVER=BLLT1PT0"),
+            QStringLiteral("SQLQRYMODE=SERVER"),
+            QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+            QStringLiteral("SCHEMA CACHE TIME=-1"),
+            QStringLiteral("MAX ROWS=-1"),
+            QStringLiteral("BATCH COUNT=200"),
+            QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+            QStringLiteral("ENABLE BCD=FALSE"),
+            QStringLiteral("ENABLE INTEGERS=FALSE"),
+            QStringLiteral("LIST SYNONYMS=NONE"),
+            QStringLiteral("ROWSET SIZE=20"),
+            QStringLiteral("BLOBS TO CACHE=6144"),
+            QStringLiteral("BLOB SIZE=8192"),
+            QStringLiteral("DEFAULT COMPANY=1")};
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString arquivo =
+        QDir(ui::ModuleApplication::instance().exeDirectory()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(arquivo)) return;
+    if (!cxLocalizer.loadFromFile(arquivo)) return;
+    cxLocalizer.setLanguageIndex(1);
+    cxLocalizer.setActive(true);
+    ui::setActiveGridLocalizer(&cxLocalizer);
+}
+
+void TDataModule_Library::SetEmpresa(double empresa)
+{
+    db::Query q(Database1);
+    q.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
+    q.execSql();
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& database)
+{
+    db::Query q(database);
+    // The role's password is a local setting; it is bound, never written into the SQL or a message.
+    q.setSql(QStringLiteral("SELECT kardo.habilita_papel(:senha)"));
+    q.paramByName(QStringLiteral("senha")).setAsString(ValorConfiguracaoModulo(QStringLiteral("Conexao/SenhaPapel")));
+    q.execSql();
+    q.setSql(QStringLiteral("SET ROLE kardo_user"));
+    q.execSql();
+    q.setSql(QStringLiteral("SELECT kardo.set_nls_parameters()"));
+    q.execSql();
+    q.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(:empresa)"));
+    bool numero = false;
+    double empresa = database.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&numero);
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(numero ? empresa : 1);
+    q.execSql();
+}
+
+}  // namespace kardo

@@ -1,0 +1,303 @@
+#include "frame/U_KARDO.h"
+
+#include "frame/U_ConfiguracaoModulo.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/db/query.h"
+#include "platform/textfile/text_file.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/grid_export.h"
+#include "platform/ui/message_box.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <dlfcn.h>
+
+namespace kardo {
+
+bool LogAtivo = false;
+
+namespace {
+
+// One statement on the module's connection, read and freed.
+QVariant primeiroValor(const QString& sql, const std::function<void(db::Query&)>& bind = {})
+{
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(sql);
+    if (bind) bind(q);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+}  // namespace
+
+void GravaLogAuditoria(QString& observacao, const QString& action, const QString& form)
+{
+    const QVariant ativa = ValorConfiguracao(QStringLiteral("ativa_log_auditoria"));
+    if (!ativa.isValid() || ativa.isNull() || ativa.toDouble() != 0) return;
+    if (UsuarioAtual() == QLatin1String("KARDO")) return;
+    if (!LogAtivo) return;
+    // The server function swallows its own insert errors and never commits; the savepoint keeps
+    // even a failed call from aborting a transaction the caller has open.
+    db::Database& database = db::Database::byAlias(QStringLiteral("Data_Base"));
+    try {
+        db::Savepoint savepoint(database);
+        db::Query q(database);
+        q.setSql(QStringLiteral("SELECT kardo.grava_log_kardo(:form, :action, :log)"));
+        q.paramByName(QStringLiteral("form")).setAsString(form);
+        q.paramByName(QStringLiteral("action")).setAsString(action);
+        q.paramByName(QStringLiteral("log")).setAsString(observacao);
+        q.execSql();
+        savepoint.release();
+    } catch (const std::exception&) {
+        // The audit log never stops the work it records.
+    }
+}
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
+    const QVariant nome = primeiroValor(QStringLiteral("SELECT RAZAO_SOCIAL FROM KARDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"),
+                                        [&](db::Query& q) { q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa); });
+    return nome.toString().toUpper();
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        const QVariant logo = primeiroValor(QStringLiteral("SELECT LOGOTIPO FROM KARDO_FIS.EMPRESA "
+                                                           "WHERE CODIGO_EMPRESA = pkg_kardo.get_empresa()"));
+        if (!logo.isValid() || logo.isNull()) return {};
+        QImage image;
+        image.loadFromData(logo.toByteArray());
+        return image;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString UsuarioAtual() { return primeiroValor(QStringLiteral("SELECT upper(session_user) AS usuario")).toString(); }
+
+QVariant EmpresaAtual()
+{
+    const QVariant v = primeiroValor(QStringLiteral("SELECT pkg_kardo.get_empresa() AS empresa"));
+    if (!v.isValid() || v.isNull()) return {};
+    return QVariant(v.toInt());
+}
+
+QDateTime DataHoraServidor() { return primeiroValor(QStringLiteral("SELECT localtimestamp(0) AS data_hora")).toDateTime(); }
+
+QVariant ValorConfiguracao(const QString& coluna)
+{
+    return primeiroValor(QStringLiteral("SELECT %1 FROM KARDO.CONFIG_KARDO LIMIT 1").arg(coluna));
+}
+
+QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& colunaChave,
+                    const QVariant& valorChave, const QString& condicao)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(coluna, tabela, colunaChave);
+    if (!condicao.isEmpty()) sql += QStringLiteral("\nAND (%1)").arg(condicao);
+    return primeiroValor(sql, [&](db::Query& q) { q.param(0).setAsString(formatValue(valorChave)); });
+}
+
+double ProximoSequencial(const QString& sequencia)
+{
+    const QString nome = sequencia.trimmed();
+    try {
+        return primeiroValor(QStringLiteral("SELECT nextval(:sequencia) AS SEQUENCIAL"),
+                             [&](db::Query& q) { q.paramByName(QStringLiteral("sequencia")).setAsString(nome); })
+            .toDouble();
+    } catch (const std::exception&) {
+        throw Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+void ExcluiClausulaIn(int chave)
+{
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("DELETE FROM KARDO.CLAUSULA_IN WHERE CHAVE = :chave"));
+    q.paramByName(QStringLiteral("chave")).setAsInteger(chave);
+    q.execSql();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor)
+{
+    QString coluna;
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA");
+        break;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        coluna = QStringLiteral("CARACTER");
+        break;
+    default:
+        break;
+    }
+    if (coluna.isEmpty()) throw Error(QStringLiteral("Tipo de dado inválido!"));
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN ( CHAVE , %1 ) VALUES ( :CHAVE , :DADOS )").arg(coluna));
+    q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    // The value travels in its own type; the server puts it in the column's.
+    q.paramByName(QStringLiteral("DADOS")).setValue(valor);
+    q.execSql();
+}
+
+int ValidaInscricaoEstadual(const QString& inscricao, const QString& uf)
+{
+    if (inscricao == QLatin1String("ISENTO")) return 0;
+    QString numero = inscricao;
+    numero.remove(QLatin1Char('.'));
+
+    // Only an absolute path: a bare name would go through the loader's search path.
+    const QString caminho = CaminhoBibliotecaInscricao();
+    void* biblioteca = QDir::isAbsolutePath(caminho) ? dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL)
+                                                      : nullptr;
+    if (!biblioteca) throw Error(QStringLiteral("DllInscE32.Dll Checagem Inscrição Estadual não carregada"));
+    using Consiste = int (*)(const char*, const char*);
+    auto consiste = reinterpret_cast<Consiste>(dlsym(biblioteca, "ConsisteInscricaoEstadual"));
+    if (!consiste) {
+        dlclose(biblioteca);
+        throw Error(QStringLiteral("Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual"));
+    }
+    const QByteArray numeroAnsi = TextFile::toWindows1252(numero);
+    const QByteArray ufAnsi = TextFile::toWindows1252(uf);
+    const int resultado = consiste(numeroAnsi.constData(), ufAnsi.constData());
+    dlclose(biblioteca);
+    return resultado;
+}
+
+QString AjustaMarcadoresTexto(const QString& sql, const QStringList& nomes, bool ligar)
+{
+    QString texto = sql;
+    for (const QString& nome : nomes) {
+        const QString ativoI = QStringLiteral("/*") + nome + QStringLiteral("(I)*/");
+        const QString ativoF = QStringLiteral("/*") + nome + QStringLiteral("(F)*/");
+        const QString inativoI = QStringLiteral("/*") + nome + QStringLiteral("(R)");
+        const QString inativoF = nome + QStringLiteral("(R)*/");
+        const QString& abre = ligar ? inativoI : ativoI;
+        const QString& fecha = ligar ? inativoF : ativoF;
+        const QString& novoAbre = ligar ? ativoI : inativoI;
+        const QString& novoFecha = ligar ? ativoF : inativoF;
+        // Each pass switches the first fragment; a switched one no longer carries the tags
+        // looked for, so the loop ends. A closing tag before its opening tag ends it as well.
+        for (;;) {
+            const auto inicio = texto.indexOf(abre);
+            const auto fimTag = texto.indexOf(fecha);
+            if (inicio < 0 || fimTag < 0 || fimTag < inicio) break;
+            const auto fim = fimTag + fecha.size();
+            QString trecho = texto.mid(inicio, fim - inicio);
+            trecho.replace(abre, novoAbre);
+            trecho.replace(fecha, novoFecha);
+            if (ligar) trecho.replace(QLatin1String("::"), QLatin1String(":"));
+            else trecho.replace(QLatin1String(":"), QLatin1String("::"));
+            texto = texto.left(inicio) + trecho + texto.mid(fim);
+        }
+    }
+    return texto;
+}
+
+void AjustaMarcadoresSQL(db::Query& query, const QStringList& nomes, bool ligar)
+{
+    query.sql().setText(AjustaMarcadoresTexto(query.sql().text(), nomes, ligar));
+}
+
+void HabilitaControles(QWidget* container, bool habilitar)
+{
+    for (QObject* object : container->children()) {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w) continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setReadOnly(!habilitar);
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+                   || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)
+                   || qobject_cast<QPlainTextEdit*>(w)) {
+            // Composite controls are switched whole; their inner parts are theirs.
+            w->setEnabled(habilitar);
+        } else if (w->property("kardoRadioGroup").toBool()) {
+            w->setEnabled(habilitar);
+        } else {
+            HabilitaControles(w, habilitar);
+        }
+    }
+}
+
+bool RegistroAlterado(db::Query* query)
+{
+    if (!query || !query->active()) return false;
+    if (query->isEmpty() && query->state() != db::Query::State::Insert) return false;
+    const auto state = query->state();
+    for (int i = 0; i < query->fieldCount(); ++i) {
+        const db::Field f = query->field(i);
+        if (f.blobModified()) return true;
+        if (state == db::Query::State::Edit && formatValue(f.value()) != formatValue(f.oldValue())) return true;
+        if (state == db::Query::State::Insert && !f.isNull()) return true;
+    }
+    return false;
+}
+
+QString EscolheArquivoExportacao()
+{
+    const QString nome = ui::SaveDialog({QStringLiteral("Exportar dados do grid"),
+                                         {QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"), QStringLiteral("Excel XLS (*.xls *.XLS)")},
+                                         QStringLiteral("Null")});
+    if (nome.isEmpty()) return {};
+    if (QFileInfo::exists(nome)
+        && ui::MessageDlg(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::MsgType::Confirmation,
+                          ui::Yes | ui::No)
+               != ui::Yes)
+        return {};
+    return nome;
+}
+
+void ExportaGridExcel(ui::GridExportSource& grid)
+{
+    const QString nome = EscolheArquivoExportacao();
+    if (nome.isEmpty()) return;
+    const QString extensao = QLatin1Char('.') + QFileInfo(nome).suffix().toUpper();
+    if (extensao == QLatin1String(".XLS")) grid.exportToXls(nome);
+    else if (extensao == QLatin1String(".XLSX")) grid.exportToXlsx(nome);
+    else throw Error(QStringLiteral("Extensão de arquivo não suportada!"));
+    ui::MessageDlg(QStringLiteral("Exportação do grid concluída."), ui::MsgType::Information, ui::Ok);
+}
+
+QString SubstituiTexto(const QString& texto, const QString& procurado, const QString& substituto)
+{
+    if (procurado.isEmpty()) return texto;
+    QString resultado = texto;
+    resultado.replace(procurado, substituto, Qt::CaseSensitive);
+    return resultado;
+}
+
+QString JuntaLinhas(const QString& texto)
+{
+    QString normalizado = texto;
+    normalizado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList linhas = normalizado.split(QLatin1Char('\n'));
+    if (!linhas.isEmpty() && linhas.last().isEmpty() && normalizado.endsWith(QLatin1Char('\n'))) linhas.removeLast();
+    QString resultado;
+    for (const QString& linha : linhas) resultado += linha.trimmed() + QLatin1Char(' ');
+    return resultado.trimmed();
+}
+
+QVariant IIf(const QVariant& condicao, const QVariant& primeiro, const QVariant& segundo)
+{
+    return condicao.toBool() ? primeiro : segundo;
+}
+
+}  // namespace kardo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace kardo::db {
+class Query;
+}
+namespace kardo::ui {
+class GridExportSource;
+}
+
+namespace kardo {
+
+// Set by the browse-list base when a list window is created and by the EFD exports before
+// they log; the audit log writes nothing before that.
+extern bool LogAtivo;
+
+void GravaLogAuditoria(QString& observacao, const QString& action, const QString& form);
+QString NomeEmpresa(double codigoEmpresa);
+QImage LogotipoEmpresa();  // a null image when there is none
+QString UsuarioAtual();
+QVariant EmpresaAtual();
+QDateTime DataHoraServidor();
+QVariant ValorConfiguracao(const QString& coluna);
+QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& colunaChave,
+                    const QVariant& valorChave, const QString& condicao = {});
+double ProximoSequencial(const QString& sequencia);
+
+void ExcluiClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& valor);
+
+int ValidaInscricaoEstadual(const QString& inscricao, const QString& uf);
+
+void AjustaMarcadoresSQL(db::Query& query, const QStringList& nomes, bool ligar);
+// The same switch over a text, for code that holds SQL outside a query.
+QString AjustaMarcadoresTexto(const QString& sql, const QStringList& nomes, bool ligar);
+
+void HabilitaControles(QWidget* container, bool habilitar);
+bool RegistroAlterado(db::Query* query);
+
+void ExportaGridExcel(ui::GridExportSource& grid);
+QString EscolheArquivoExportacao();
+
+QString SubstituiTexto(const QString& texto, const QString& procurado, const QString& substituto);
+QString JuntaLinhas(const QString& texto);
+QVariant IIf(const QVariant& condicao, const QVariant& primeiro, const QVariant& segundo);
+
+}  // namespace kardo

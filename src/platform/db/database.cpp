@@ -1,0 +1,229 @@
+#include "platform/db/database.h"
+
+#include "platform/db/query.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace kardo::db {
+
+namespace {
+
+std::vector<Database*>& registry()
+{
+    static std::vector<Database*> all;
+    return all;
+}
+
+QString quoteConnValue(const QString& v)
+{
+    QString out = v;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(const QString& message, const QString& sqlState, const QString& detail)
+    : Error(message), sqlState_(sqlState), detail_(detail)
+{
+}
+
+Database::Database(QString alias) : alias_(std::move(alias)) { registry().push_back(this); }
+
+Database::~Database()
+{
+    for (Query* q : queries_) q->db_ = nullptr;
+    close();
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Database* Database::findAlias(const QString& alias)
+{
+    for (Database* d : registry())
+        if (d->alias_.compare(alias, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+Database& Database::byAlias(const QString& alias)
+{
+    if (Database* d = findAlias(alias)) return *d;
+    throw Error(QStringLiteral("Banco de dados \"%1\" não encontrado.").arg(alias));
+}
+
+PGconn* Database::handle() const
+{
+    if (!conn_) throw Error(QStringLiteral("Banco de dados \"%1\" não está conectado.").arg(alias_));
+    return conn_;
+}
+
+void Database::adoptHandle(PGconn* handle)
+{
+    if (conn_ == handle) return;
+    close();
+    conn_ = handle;
+    owned_ = false;
+}
+
+PGconn* Database::detachHandle()
+{
+    closeDatasets();
+    PGconn* h = conn_;
+    conn_ = nullptr;
+    owned_ = false;
+    return h;
+}
+
+void Database::open(const ConnectionSettings& s)
+{
+    close();
+    QStringList parts;
+    auto add = [&](const char* key, const QString& value) {
+        if (!value.isEmpty()) parts << QString::fromLatin1(key) + QLatin1Char('=') + quoteConnValue(value);
+    };
+    add("host", s.host);
+    add("port", s.port);
+    add("dbname", s.dbname);
+    add("user", s.user);
+    add("password", s.password);
+    add("options", s.options);
+    add("application_name", QStringLiteral("kardo"));
+    PGconn* c = PQconnectdb(parts.join(QLatin1Char(' ')).toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        // libpq's text names host and user, never the password.
+        const QString message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        throw DatabaseError(message, QStringLiteral("08001"));
+    }
+    PQsetClientEncoding(c, "UTF8");
+    conn_ = c;
+    owned_ = true;
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Database::close()
+{
+    if (!conn_) return;
+    closeDatasets();
+    for (Query* q : queries_) q->unprepare();
+    if (owned_) PQfinish(conn_);
+    conn_ = nullptr;
+    owned_ = false;
+}
+
+void Database::setParams(const QStringList& lines)
+{
+    if (conn_) throw Error(QStringLiteral("Parâmetros de conexão só podem ser alterados com a conexão desligada."));
+    params_ = lines;
+}
+
+QString Database::paramValue(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const auto eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void Database::execDirect(const QString& sql)
+{
+    PGresult* r = PQexec(handle(), sql.toUtf8().constData());
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const QString message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+        PQclear(r);
+        if (message.isEmpty()) raiseConnectionError();
+        throw DatabaseError(message, state, detail);
+    }
+    PQclear(r);
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction()) throw Error(QStringLiteral("Já existe uma transação em andamento."));
+    execDirect(QStringLiteral("BEGIN"));
+}
+
+void Database::commit() { execDirect(QStringLiteral("COMMIT")); }
+
+void Database::rollback()
+{
+    if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) execDirect(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const
+{
+    if (!conn_) return false;
+    const auto s = PQtransactionStatus(conn_);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void Database::closeDatasets()
+{
+    // A copy: closing may run handlers that create or free queries.
+    const auto open = queries_;
+    for (Query* q : open)
+        if (std::find(queries_.begin(), queries_.end(), q) != queries_.end()) q->close();
+}
+
+int Database::backendPid() const { return PQbackendPID(handle()); }
+
+void Database::raiseConnectionError(const QString& context) const
+{
+    QString message = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QString();
+    if (message.isEmpty()) message = QStringLiteral("Falha de comunicação com o banco de dados.");
+    if (!context.isEmpty()) message = context + QLatin1String(": ") + message;
+    throw DatabaseError(message, QStringLiteral("08006"));
+}
+
+void Database::registerQuery(Query* q) { queries_.push_back(q); }
+
+void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+Savepoint::Savepoint(Database& db) : db_(db)
+{
+    if (!db_.inTransaction()) return;
+    name_ = QStringLiteral("kardo_sp_%1").arg(++db_.savepointSerial_);
+    db_.execDirect(QStringLiteral("SAVEPOINT ") + name_);
+    active_ = true;
+}
+
+Savepoint::~Savepoint()
+{
+    if (!active_) return;
+    try {
+        rollback();
+    } catch (...) {
+        // The connection is gone; nothing is left to undo.
+    }
+}
+
+void Savepoint::release()
+{
+    if (!active_) return;
+    active_ = false;
+    db_.execDirect(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+}
+
+void Savepoint::rollback()
+{
+    if (!active_) return;
+    active_ = false;
+    db_.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    db_.execDirect(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+}
+
+}  // namespace kardo::db

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/query.h"
+#include "platform/db/sql_text.h"
+
+#include <memory>
+
+namespace kardo::db {
+
+// The statements that write a cached-update query's changes back: modify, insert and delete
+// SQL whose ":FIELD" markers take the row's new values and ":OLD_FIELD" markers its values
+// as they were read.
+class UpdateSql {
+public:
+    explicit UpdateSql(Database& db);
+    explicit UpdateSql(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~UpdateSql();
+
+    SqlText& modifySql() { return modify_->sql(); }
+    SqlText& insertSql() { return insert_->sql(); }
+    SqlText& deleteSql() { return delete_->sql(); }
+    Query& statement(Query::UpdateKind kind);
+
+    // Runs the statement of one kind for a row; throws when the statement is empty.
+    void apply(Query::UpdateKind kind, const Query& dataset, const std::vector<QVariant>& values,
+               const std::vector<QVariant>& original);
+
+private:
+    std::unique_ptr<Query> modify_, insert_, delete_;
+};
+
+}  // namespace kardo::db

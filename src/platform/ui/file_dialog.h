@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kardo::ui {
+
+struct SaveDialogRequest {
+    QString title;
+    QStringList filters;  // "Name (patterns)"
+    QString defaultExtension;  // added when the typed name has none
+};
+
+// The save dialog: the chosen path, or empty when cancelled. The dialog asks nothing about an
+// existing file; the caller does. Tests answer through a responder.
+QString SaveDialog(const SaveDialogRequest& request);
+
+using SaveDialogResponder = std::function<QString(const SaveDialogRequest&)>;
+SaveDialogResponder setSaveDialogResponder(SaveDialogResponder responder);
+
+}  // namespace kardo::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kardo::ui {
+
+enum class MsgType { Warning, Error, Information, Confirmation };
+enum MsgButton : unsigned { Yes = 1, No = 2, Ok = 4, Cancel = 8 };
+
+// A message box; returns the button the user chose. Tests put a responder in place of the
+// real box, which records what was asked and answers it.
+unsigned MessageDlg(const QString& text, MsgType type, unsigned buttons);
+void ShowMessage(const QString& text);
+
+struct MessageRequest {
+    QString text;
+    MsgType type;
+    unsigned buttons;
+};
+using MessageResponder = std::function<unsigned(const MessageRequest&)>;
+// Returns the responder it replaces; an empty one restores the real box.
+MessageResponder setMessageResponder(MessageResponder responder);
+
+}  // namespace kardo::ui

@@ -1,0 +1,57 @@
+#include "platform/db/sql_text.h"
+
+#include <gtest/gtest.h>
+
+using kardo::db::parseSql;
+
+namespace {
+
+struct Case {
+    const char* sql;
+    const char* expected;
+    QStringList names;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.sql; }
+
+class ParseSql : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParseSql, FindsMarkersOnlyOutsideLiteralsAndComments)
+{
+    const Case& c = GetParam();
+    const auto parsed = parseSql(QString::fromUtf8(c.sql));
+    EXPECT_EQ(parsed.sql.toStdString(), c.expected);
+    EXPECT_EQ(parsed.paramNames, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, ParseSql,
+    ::testing::Values(
+        Case{"SELECT * FROM t WHERE a = :empresa AND b = :data", "SELECT * FROM t WHERE a = $1 AND b = $2",
+             {"empresa", "data"}},
+        Case{"WHERE a = :X OR b = :x", "WHERE a = $1 OR b = $1", {"X"}},
+        Case{"BuscaValor WHERE k = :1", "BuscaValor WHERE k = $1", {"1"}},
+        Case{"SELECT a::text, ':nao' FROM t", "SELECT a::text, ':nao' FROM t", {}},
+        Case{"SELECT 'it''s :x' , :y", "SELECT 'it''s :x' , $1", {"y"}},
+        Case{"SELECT E'a\\' :x', :y", "SELECT E'a\\' :x', $1", {"y"}},
+        Case{"SELECT \":col\" FROM t", "SELECT \":col\" FROM t", {}},
+        Case{"SELECT 1 -- :comentario\n, :z", "SELECT 1 -- :comentario\n, $1", {"z"}},
+        Case{"/* A(R) x = ::p /* inner */ A(R)*/ WHERE :q", "/* A(R) x = ::p /* inner */ A(R)*/ WHERE $1", {"q"}},
+        Case{"DO $body$ BEGIN x := :y; END $body$; SELECT :w", "DO $body$ BEGIN x := :y; END $body$; SELECT $1",
+             {"w"}}));
+
+TEST(SqlText, NotifiesEveryChangeAndKeepsLines)
+{
+    int changes = 0;
+    kardo::db::SqlText text([&] { ++changes; });
+    text.add("SELECT *");
+    text.add("FROM t");
+    text.insert(1, "/* Clausula WHERE */");
+    text.setLine(2, "FROM u");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(text.text(), "SELECT *\r\n/* Clausula WHERE */\r\nFROM u\r\n");
+    text.setText("a\r\nb\nc\n");
+    EXPECT_EQ(text.lines(), (QStringList{"a", "b", "c"}));
+}
+
+}  // namespace

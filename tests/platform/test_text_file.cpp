@@ -1,0 +1,158 @@
+#include "platform/textfile/text_file.h"
+
+#include "platform/core/errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kardo {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("arquivo.txt")) const { return dir_.filePath(name); }
+
+    QByteArray contents(const QString& name = QStringLiteral("arquivo.txt")) const
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextFileTest, WritesLinesWithCrLf)
+{
+    TextFile f(path());
+    f.write(QStringLiteral("|0000"));
+    f.write(QStringLiteral("|017|"));
+    f.writeLine();
+    f.writeLine(QStringLiteral("|9999|2|"));
+    f.close();
+    EXPECT_EQ(contents().toStdString(), std::string("|0000|017|\r\n|9999|2|\r\n"));
+}
+
+TEST_F(TextFileTest, RewriteReplacesAndAppendKeeps)
+{
+    {
+        TextFile f(path());
+        f.writeLine(QStringLiteral("primeira versão, mais longa"));
+    }
+    {
+        TextFile f(path(), TextFile::Mode::Rewrite);
+        f.writeLine(QStringLiteral("A"));
+        f.close();
+    }
+    EXPECT_EQ(contents().toStdString(), std::string("A\r\n"));
+    TextFile f(path(), TextFile::Mode::Append);
+    f.writeLine(QStringLiteral("B"));
+    f.close();
+    EXPECT_EQ(contents().toStdString(), std::string("A\r\nB\r\n"));
+}
+
+TEST_F(TextFileTest, ConvertsToWindows1252)
+{
+    const struct {
+        const char* utf8;
+        QByteArray bytes;
+    } cases[] = {
+        {"Ação", QByteArray("\x41\xE7\xE3\x6F")},
+        {"€", QByteArray("\x80")},
+        {"ŒŠŽœšžŸ", QByteArray("\x8C\x8A\x8E\x9C\x9A\x9E\x9F")},
+        {"“aspas” – ‘x’ — …", QByteArray("\x93" "aspas\x94 \x96 \x91x\x92 \x97 \x85")},
+        {"ºª°§ÿ", QByteArray("\xBA\xAA\xB0\xA7\xFF")},
+        {"Ω", QByteArray("?")},
+        {"a😀b", QByteArray("a?b")},
+        {"\u0080\u0081", QByteArray("?\x81")},
+        {"tab\tfim", QByteArray("tab\tfim")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFile::toWindows1252(QString::fromUtf8(c.utf8)).toHex(' '), c.bytes.toHex(' ')) << c.utf8;
+
+    TextFile f(path());
+    f.writeLine(QStringLiteral("Ação Ω €"));
+    f.close();
+    EXPECT_EQ(contents().toStdString(), std::string("A\xE7\xE3o ? \x80\r\n"));
+}
+
+TEST_F(TextFileTest, ALoneSurrogateBecomesAQuestionMark)
+{
+    QString text = QStringLiteral("a");
+    text += QChar(0xD83D);
+    text += QStringLiteral("b");
+    text += QChar(0xDE00);
+    EXPECT_EQ(TextFile::toWindows1252(text), QByteArray("a?b?"));
+}
+
+TEST_F(TextFileTest, LargeFileIsWrittenWhole)
+{
+    TextFile f(path());
+    const QString line = QStringLiteral("|C170|1|PRODUTO ÁGUA|1000,000|UN|");
+    for (int i = 0; i < 20000; ++i) f.writeLine(line);
+    f.close();
+    const QByteArray expected = TextFile::toWindows1252(line) + "\r\n";
+    const QByteArray all = contents();
+    ASSERT_EQ(all.size(), expected.size() * 20000);
+    EXPECT_EQ(all.left(expected.size()), expected);
+    EXPECT_EQ(all.right(expected.size()), expected);
+}
+
+TEST_F(TextFileTest, DestructorWritesWhatWasBuffered)
+{
+    {
+        TextFile f(path());
+        f.writeLine(QStringLiteral("X"));
+    }
+    EXPECT_EQ(contents().toStdString(), std::string("X\r\n"));
+}
+
+TEST_F(TextFileTest, FailedOpenNamesTheFile)
+{
+    const QString missing = path(QStringLiteral("nao_existe/arquivo.txt"));
+    try {
+        TextFile f(missing);
+        FAIL() << "opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    }
+}
+
+TEST_F(TextFileTest, FailedWriteIsRaisedAtCloseNamingTheFile)
+{
+    TextFile f(QStringLiteral("/dev/full"));
+    f.writeLine(QStringLiteral("|0000|"));
+    try {
+        f.close();
+        FAIL() << "closed without error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("/dev/full"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(f.isOpen());
+}
+
+TEST_F(TextFileTest, FailedWriteIsRaisedOnceTheBufferFills)
+{
+    TextFile f(QStringLiteral("/dev/full"));
+    const QString line(1000, QLatin1Char('x'));
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 1000; ++i) f.writeLine(line);
+        },
+        Error);
+}
+
+TEST_F(TextFileTest, WritingToAClosedFileIsRefused)
+{
+    TextFile f(path());
+    f.close();
+    EXPECT_THROW(f.writeLine(QStringLiteral("A")), Error);
+    TextFile never;
+    EXPECT_THROW(never.write(QStringLiteral("A")), Error);
+}
+
+}  // namespace
+}  // namespace kardo
