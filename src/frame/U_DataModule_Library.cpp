@@ -69,11 +69,10 @@ void TDataModule_Library::SetEmpresa(double empresa)
 void TDataModule_Library::Database1AfterConnect(db::Database& database)
 {
     db::Query q(database);
-    // The role's password is a local setting; it is bound, never written into the SQL or a message.
+    // Enables the role KARDO_USER. Its password is a local setting, bound, never written into the
+    // SQL or a message.
     q.setSql(QStringLiteral("SELECT kardo.habilita_papel(:senha)"));
     q.paramByName(QStringLiteral("senha")).setAsString(ValorConfiguracaoModulo(QStringLiteral("Conexao/SenhaPapel")));
-    q.execSql();
-    q.setSql(QStringLiteral("SET ROLE kardo_user"));
     q.execSql();
     q.setSql(QStringLiteral("SELECT kardo.set_nls_parameters()"));
     q.execSql();

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -234,6 +236,63 @@ TEST_F(GridTranslationFile, MissingFileKeepsTheBuiltInTexts)
     kardo::InicializaBiblioteca();
     EXPECT_FALSE(kardo::DataModule_Library->cxLocalizer.active());
     EXPECT_EQ(kardo::DataModule_Library->cxLocalizer.text("GroupByBox", "built-in"), "built-in");
+}
+
+}  // namespace
+
+namespace {
+
+class OwnConnection : public kardo::test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("KARDO_MODULE_INI", dir.filePath("kardo_modulo.ini").toLocal8Bit());
+        exec("SELECT kardo.define_senha_papel('segredo-de-teste')");
+        exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Sete')");
+        kardo::InicializaBiblioteca();
+    }
+    void TearDown() override
+    {
+        kardo::LibExit();
+        qunsetenv("KARDO_MODULE_INI");
+        DatabaseTest::TearDown();
+    }
+    void password(const QByteArray& senha)
+    {
+        QFile f(dir.filePath("kardo_modulo.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Conexao]\nSenhaPapel=" + senha + "\n");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(OwnConnection, AfterConnectEnablesTheRoleAndTheDefaultCompany)
+{
+    password("segredo-de-teste");
+    auto& own = kardo::DataModule_Library->Database1;
+    QStringList params = own.params();
+    params.replaceInStrings(QRegularExpression("^DEFAULT COMPANY=.*"), "DEFAULT COMPANY=7");
+    own.setParams(params);
+    own.open(settings());
+    kardo::db::Query q(own);
+    q.setSql("SELECT current_user AS papel, pkg_kardo.get_empresa() AS empresa");
+    q.open();
+    EXPECT_EQ(q.fieldByName("papel").asString(), "kardo_user");
+    EXPECT_EQ(q.fieldByName("empresa").asInteger(), 7);
+}
+
+TEST_F(OwnConnection, WrongPasswordIsRefusedWithoutShowingIt)
+{
+    password("senha-errada-123");
+    try {
+        kardo::DataModule_Library->Database1.open(settings());
+        FAIL();
+    } catch (const kardo::Error& e) {
+        EXPECT_FALSE(e.message().contains("senha-errada-123")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(kardo::DataModule_Library->Database1.connected());
 }
 
 }  // namespace
