@@ -353,7 +353,8 @@ void Query::open()
     columns_.reserve(std::size_t(nf));
     for (int i = 0; i < nf; ++i) {
         const unsigned oid = PQftype(r, i);
-        columns_.push_back({QString::fromUtf8(PQfname(r, i)).toUpper(), oid, typeOf(oid)});
+        // The server's own names, so a quoted name taken from this list still finds its column.
+        columns_.push_back({QString::fromUtf8(PQfname(r, i)), oid, typeOf(oid)});
     }
     const int nt = PQntuples(r);
     rows_.clear();

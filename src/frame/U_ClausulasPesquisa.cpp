@@ -1,0 +1,245 @@
+#include "frame/U_ClausulasPesquisa.h"
+
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/ui/message_box.h"
+
+namespace kardo {
+
+namespace {
+
+const QString parametroPesquisa = QStringLiteral("KARDO_PESQUISA");
+
+void exigeColuna(const QStringList& colunas, const QString& coluna)
+{
+    if (!colunas.contains(coluna)) throw Error(QStringLiteral("Coluna \"%1\" não pertence à consulta.").arg(coluna));
+}
+
+bool ehTexto(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::Memo; }
+
+struct SqlCriterio {
+    QString operador;
+    bool like = false;
+};
+
+SqlCriterio operadorSql(const QString& operador)
+{
+    static const QHash<QString, SqlCriterio> tabela = {
+        {QStringLiteral("IGUAL"), {QStringLiteral("="), false}},
+        {QStringLiteral("DIFERENTE"), {QStringLiteral("<>"), false}},
+        {QStringLiteral("MAIOR"), {QStringLiteral(">"), false}},
+        {QStringLiteral("MAIOR IGUAL"), {QStringLiteral(">="), false}},
+        {QStringLiteral("MENOR"), {QStringLiteral("<"), false}},
+        {QStringLiteral("MENOR IGUAL"), {QStringLiteral("<="), false}},
+        {QStringLiteral("ENTRE"), {QStringLiteral("BETWEEN"), false}},
+        {QStringLiteral("INICIADO"), {QStringLiteral("LIKE"), true}},
+        {QStringLiteral("FINALIZADO"), {QStringLiteral("LIKE"), true}},
+        {QStringLiteral("CONTENDO"), {QStringLiteral("LIKE"), true}},
+        {QStringLiteral("NULO"), {QStringLiteral("IS NULL"), false}},
+        {QStringLiteral("DENTRO"), {QStringLiteral("IN"), false}},
+    };
+    const auto it = tabela.find(operador);
+    if (it == tabela.end()) throw Error(QStringLiteral("Operador \"%1\" inválido.").arg(operador));
+    return *it;
+}
+
+class DataInvalida {};
+
+// A criterion's value in the type of the main query's column.
+QVariant valorDoTipo(db::FieldType tipo, const QString& texto)
+{
+    switch (tipo) {
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: {
+        const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid()) throw DataInvalida();
+        return data;
+    }
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+    case db::FieldType::Float: {
+        QString numero = texto;
+        numero.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = numero.toDouble(&ok);
+        // A text that is no number goes as it is and fails the test on the server.
+        return ok ? QVariant(v) : QVariant(texto);
+    }
+    default:
+        return texto;
+    }
+}
+
+}  // namespace
+
+LinhasTag LocalizaTags(const QStringList& linhas)
+{
+    LinhasTag tags;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].contains(QLatin1String(TagWhere))) tags.where = i;
+        if (linhas[i].contains(QLatin1String(TagOrderBy))) tags.orderBy = i;
+    }
+    return tags;
+}
+
+QString ColunaSql(const QString& nome)
+{
+    QString interno = nome;
+    interno.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + interno + QLatin1Char('"');
+}
+
+void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
+                           const QString& operador, CaixaPesquisa caixa, const QString& texto)
+{
+    exigeColuna(colunas, coluna);
+    QStringList linhas = query.sql().lines();
+    const LinhasTag tags = LocalizaTags(linhas);
+    int posicao = int(linhas.size());
+    if (tags.where >= 0) {
+        posicao = tags.where;
+        const int fim = tags.orderBy > tags.where ? tags.orderBy : int(linhas.size());
+        linhas.erase(linhas.begin() + tags.where, linhas.begin() + fim);
+    }
+
+    // The column as text, as the original server compared it.
+    const QString comoTexto = QStringLiteral("CAST(%1 AS text)").arg(ColunaSql(coluna));
+    QString expressao = ColunaSql(coluna);
+    QString valor = texto.trimmed();
+    if (caixa == CaixaPesquisa::Maiusculas) {
+        expressao = QStringLiteral("UPPER(%1)").arg(comoTexto);
+        valor = valor.toUpper();
+    } else if (caixa == CaixaPesquisa::Minusculas) {
+        expressao = QStringLiteral("LOWER(%1)").arg(comoTexto);
+        valor = valor.toLower();
+    }
+    QString condicao;
+    if (operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") || operador == QLatin1String("Finalizado")) {
+        if (caixa == CaixaPesquisa::Identico) expressao = comoTexto;
+        if (operador != QLatin1String("Iniciado")) valor.prepend(QLatin1Char('%'));
+        if (operador != QLatin1String("Finalizado")) valor.append(QLatin1Char('%'));
+        condicao = QStringLiteral("LIKE :") + parametroPesquisa;
+    } else {
+        static const QStringList comparacoes{"=", "<", "<=", ">", ">=", "<>"};
+        if (!comparacoes.contains(operador)) throw Error(QStringLiteral("Operador \"%1\" inválido.").arg(operador));
+        condicao = operador + QStringLiteral(" :") + parametroPesquisa;
+    }
+    linhas.insert(posicao, QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + condicao);
+    linhas.insert(posicao, QLatin1String(TagWhere));
+    query.sql().setLines(linhas);
+    query.paramByName(parametroPesquisa).setAsString(valor);
+    query.open();
+}
+
+void OrdenaPorColunaTag(db::Query& query, const QStringList& colunas, const QString& coluna)
+{
+    exigeColuna(colunas, coluna);
+    QStringList linhas = query.sql().lines();
+    const LinhasTag tags = LocalizaTags(linhas);
+    if (tags.orderBy >= 0) linhas.erase(linhas.begin() + tags.orderBy, linhas.end());
+    linhas << QLatin1String(TagOrderBy) << QStringLiteral("ORDER BY ") + ColunaSql(coluna);
+    query.sql().setLines(linhas);
+    query.open();
+}
+
+QStringList OperadoresCriterio()
+{
+    return {"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO", "MAIOR", "MAIOR IGUAL",
+            "MENOR", "MENOR IGUAL", "NULO"};
+}
+
+bool AplicaCriterios(db::Query& MTable, const QList<TCriterio>& criterios)
+{
+    // The caller's parameter values, by position.
+    std::vector<QVariant> parametrosSalvos;
+    for (const db::Param& p : MTable.params()) parametrosSalvos.push_back(p.value());
+
+    QStringList linhas = MTable.sql().lines();
+    LinhasTag tags = LocalizaTags(linhas);
+    // A tag in the first line counts as absent.
+    QStringList cauda;
+    if (tags.orderBy > 0) {
+        cauda = linhas.mid(tags.orderBy);
+        linhas = linhas.mid(0, tags.orderBy);
+    }
+    if (tags.where > 0 && tags.where < linhas.size()) linhas = linhas.mid(0, tags.where);
+
+    std::vector<std::pair<QString, QVariant>> valores;
+    auto novoParametro = [&](const QVariant& v) {
+        const QString nome = QStringLiteral("KARDO_CRITERIO_%1").arg(valores.size() + 1);
+        valores.emplace_back(nome, v);
+        return QLatin1Char(':') + nome;
+    };
+    try {
+        for (int i = 0; i < criterios.size(); ++i) {
+            const TCriterio& c = criterios[i];
+            if (i == 0) linhas << QLatin1String(TagWhere) << QStringLiteral("WHERE ");
+            const SqlCriterio op = operadorSql(c.OPERADOR);
+            const QString campo = c.CAMPO.trimmed();
+            const auto field = MTable.findField(campo);
+            const db::FieldType tipo = field ? field->dataType() : db::FieldType::String;
+            QString coluna = ColunaSql(campo);
+            if (op.like && !ehTexto(tipo)) coluna = QStringLiteral("CAST(%1 AS text)").arg(coluna);
+
+            QString valor;
+            const QString v1 = c.VALOR1.trimmed();
+            if (c.OPERADOR == QLatin1String("NULO")) {
+            } else if (c.OPERADOR == QLatin1String("DENTRO")) {
+                QStringList itens;
+                for (const QString& item : c.VALOR1.split(QLatin1Char(',')))
+                    itens << novoParametro(valorDoTipo(tipo, item.trimmed()));
+                valor = QLatin1Char('(') + itens.join(QStringLiteral(", ")) + QLatin1Char(')');
+            } else if (op.like) {
+                QString padrao = v1;
+                if (c.OPERADOR != QLatin1String("INICIADO")) padrao.prepend(QLatin1Char('%'));
+                if (c.OPERADOR != QLatin1String("FINALIZADO")) padrao.append(QLatin1Char('%'));
+                valor = novoParametro(padrao);
+            } else {
+                valor = novoParametro(valorDoTipo(tipo, v1));
+                if (c.OPERADOR == QLatin1String("ENTRE"))
+                    valor += QStringLiteral(" AND ") + novoParametro(valorDoTipo(tipo, c.VALOR2.trimmed()));
+            }
+            QString linha = i == 0 ? QString() : (c.CONECTOR == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND"));
+            linha += QStringLiteral("  ") + coluna + QLatin1Char(' ') + op.operador;
+            if (!valor.isEmpty()) linha += QLatin1Char(' ') + valor;
+            linhas << linha;
+        }
+    } catch (const DataInvalida&) {
+        ui::MessageDlg(QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"), ui::MsgType::Error, ui::Ok);
+        return false;
+    }
+
+    auto vincula = [&](db::Query& q) {
+        for (std::size_t i = 0; i < parametrosSalvos.size() && int(i) < q.paramCount(); ++i)
+            q.param(int(i)).setValue(parametrosSalvos[i]);
+        for (const auto& [nome, valor] : valores) q.paramByName(nome).setValue(valor);
+    };
+
+    bool passou = false;
+    {
+        db::Query teste(MTable.database());
+        QStringList linhasTeste = linhas;
+        linhasTeste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
+        teste.sql().setLines(linhasTeste);
+        db::Savepoint savepoint(MTable.database());
+        try {
+            vincula(teste);
+            teste.open();
+            passou = true;
+            teste.close();
+            savepoint.release();
+        } catch (const std::exception&) {
+            // Any error fails the test; the savepoint keeps an open transaction usable.
+        }
+    }
+    if (!passou) {
+        ui::MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), ui::MsgType::Error, ui::Ok);
+        return false;
+    }
+    MTable.sql().setLines(linhas + cauda);
+    vincula(MTable);
+    MTable.open();
+    return true;
+}
+
+}  // namespace kardo

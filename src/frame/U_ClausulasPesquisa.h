@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kardo::db {
+class Query;
+}
+
+namespace kardo {
+
+// The tag protocol of the search and criteria dialogs: a generated WHERE clause goes right after
+// the line holding "/* Clausula WHERE */", a generated ORDER BY right after the line holding
+// "/* Clausula ORDER BY */". Values the user types only ever travel as bound parameters; column
+// names only ever come from the query's own column list.
+inline constexpr auto TagWhere = "/* Clausula WHERE */";
+inline constexpr auto TagOrderBy = "/* Clausula ORDER BY */";
+
+struct LinhasTag {
+    int where = -1;  // the last line holding each tag; -1 when none does
+    int orderBy = -1;
+};
+LinhasTag LocalizaTags(const QStringList& linhas);
+
+// A column name of the query as a quoted SQL identifier.
+QString ColunaSql(const QString& nome);
+
+// Word search of the search dialogs.
+enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
+
+// Replaces what a previous search generated between the tags by "WHERE <column> <condition>"
+// for the operator ("Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>") and
+// the trimmed text, bound as a text parameter; then reopens the query. Refuses a column that is
+// not one of the query's.
+void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
+                           const QString& operador, CaixaPesquisa caixa, const QString& texto);
+
+// Ordering by a click on a column title: replaces everything from the ORDER BY tag on by
+// "ORDER BY <column>", ascending, and reopens.
+void OrdenaPorColunaTag(db::Query& query, const QStringList& colunas, const QString& coluna);
+
+// One row of the criteria dialog.
+struct TCriterio {
+    QString CONECTOR;  // "E" or "OU"
+    QString CAMPO;
+    QString OPERADOR;  // "CONTENDO", "DENTRO", ..., "NULO"
+    QString VALOR1;
+    QString VALOR2;
+};
+
+QStringList OperadoresCriterio();
+
+// The criteria dialog's apply step on the browse list's main query: builds the WHERE lines,
+// tests them on a copy, and on success gives the main query its new SQL with the caller's
+// parameter values restored and the criteria's bound, and reopens it. On failure it shows
+// "Erro no Critério de Seleção!" and leaves the main query as it was; a date that is not
+// "dd/mm/yyyy" shows its own message and stops silently. True when the clause was applied.
+bool AplicaCriterios(db::Query& MTable, const QList<TCriterio>& criterios);
+
+}  // namespace kardo
