@@ -41,24 +41,23 @@ as $$
   select nullif(current_setting('kardo.tela', true), '')
 $$;
 
+-- The session user's permission row for the current screen, if any.
+create or replace function pkg_kardo.permissao_atual() returns kardo.permissao_tela
+  language sql stable security definer set search_path = pg_catalog, pg_temp
+as $$
+  select p from kardo.permissao_tela p
+   where p.usuario = upper(session_user) and upper(p.tela) = upper(pkg_kardo.get_tela())
+$$;
+
 -- 1 = denied for the session's user on the current screen; 0 otherwise.
 create or replace function pkg_kardo.get_no_insert() returns integer
-  language sql stable security definer set search_path = pg_catalog, pg_temp
-as $$
-  select coalesce((select p.no_insert::integer from kardo.permissao_tela p
-                    where p.usuario = upper(session_user) and upper(p.tela) = upper(pkg_kardo.get_tela())), 0)
-$$;
+  language sql stable
+as $$ select coalesce((pkg_kardo.permissao_atual()).no_insert::integer, 0) $$;
 
 create or replace function pkg_kardo.get_no_update() returns integer
-  language sql stable security definer set search_path = pg_catalog, pg_temp
-as $$
-  select coalesce((select p.no_update::integer from kardo.permissao_tela p
-                    where p.usuario = upper(session_user) and upper(p.tela) = upper(pkg_kardo.get_tela())), 0)
-$$;
+  language sql stable
+as $$ select coalesce((pkg_kardo.permissao_atual()).no_update::integer, 0) $$;
 
 create or replace function pkg_kardo.get_no_delete() returns integer
-  language sql stable security definer set search_path = pg_catalog, pg_temp
-as $$
-  select coalesce((select p.no_delete::integer from kardo.permissao_tela p
-                    where p.usuario = upper(session_user) and upper(p.tela) = upper(pkg_kardo.get_tela())), 0)
-$$;
+  language sql stable
+as $$ select coalesce((pkg_kardo.permissao_atual()).no_delete::integer, 0) $$;
