@@ -1,6 +1,7 @@
 #include "frame/U_Biblioteca.h"
 
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_Erro.h"
 #include "frame/U_KARDO.h"
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
@@ -32,6 +33,8 @@ void InicializaBiblioteca()
 {
     ui::dxInitialize();
     auto& app = ui::ModuleApplication::instance();
+    F_Erro = new TF_Erro;
+    app.ownWindow(F_Erro);
     DataModule_Library = new TDataModule_Library(app.root());
     formatSettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
@@ -59,7 +62,10 @@ void DBSync(PGconn* handle)
 {
     auto& app = ui::ModuleApplication::instance();
     app.createHandle();
-    // The error window takes over when it exists; until then the plain box shows failures.
+    app.setExceptionHandler([](const std::exception& e) {
+        if (!F_Erro) throw;  // unloading: the plain box shows it
+        F_Erro->Translate(nullptr, e);
+    });
     db::Database& database = DataModule_Library->Database1;
     database.closeDatasets();
     database.close();
@@ -101,6 +107,7 @@ void ExibeFormularioPrincipal(QWidget* formulario, bool modal, const std::functi
 
 void LibExit()
 {
+    libera(F_Erro);
     libera(DataModule_Library);
     ui::dxFinalize();
 }

@@ -16,6 +16,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setParams(parametrosPadrao());
     Database1.afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
+    siLangDispatcher_Main.setTranslationFile(2, QStringLiteral(":/i18n/kardo_frame_es.qm"));
+    siLangDispatcher_Main.setTranslationFile(3, QStringLiteral(":/i18n/kardo_frame_en.qm"));
     DataModuleCreate();
 }
 

@@ -1,5 +1,6 @@
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_Erro.h"
 #include "platform/core/clock.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -184,14 +186,40 @@ TEST_F(Lifecycle, ServerTimeFailureRaisesBeforeShowing)
     delete janela;
 }
 
+TEST_F(Lifecycle, DBSyncInstallsTheErrorWindowAsTheExceptionHandler)
+{
+    ASSERT_NE(kardo::F_Erro, nullptr);
+    EXPECT_FALSE(kardo::F_Erro->isVisible());
+    // Before DBSync the plain box shows failures.
+    kardo::ui::guard([] { throw kardo::Error("antes"); });
+    EXPECT_EQ(messages, QStringList{"antes"});
+
+    kardo::DBSync(db().handle());
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (kardo::F_Erro->isVisible()) shown = kardo::F_Erro->Memo1->toPlainText();
+        kardo::F_Erro->close();
+    });
+    kardo::ui::guard([] { kardo::db::Query q; q.setSql("SELECT 1 / 0"); q.open(); });
+    EXPECT_EQ(shown, "Divisão por zero.");
+    EXPECT_EQ(kardo::F_Erro->sMensagemTecnica, "division by zero");
+    EXPECT_EQ(messages, QStringList{"antes"});
+    kardo::ui::guard([] { kardo::abortSilently(); });
+    EXPECT_FALSE(kardo::F_Erro->isVisible());
+}
+
 TEST_F(Lifecycle, LibExitFreesTheDataModuleAndShutsTheGridLayerDown)
 {
     kardo::DBSync(db().handle());
     QPointer<QObject> modulo(kardo::DataModule_Library);
+    QPointer<QWidget> erro(kardo::F_Erro);
+    ASSERT_FALSE(erro.isNull());
     EXPECT_TRUE(kardo::ui::gridPackActive());
     kardo::LibExit();
     EXPECT_EQ(kardo::DataModule_Library, nullptr);
     EXPECT_TRUE(modulo.isNull());
+    EXPECT_EQ(kardo::F_Erro, nullptr);
+    EXPECT_TRUE(erro.isNull());
     EXPECT_FALSE(kardo::ui::gridPackActive());
     // The host's connection survives the module.
     EXPECT_EQ(scalar("SELECT 1"), "1");

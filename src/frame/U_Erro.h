@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <exception>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace kardo {
+
+// The error window: shows the server's wording of an error and keeps the raw text for support.
+// Its Translate is the module's exception handler.
+class TF_Erro : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QToolButton* SpeedButton1;
+    QMenu* PopupMenu1;
+    QAction* Copiarinformaestcnicas1;
+    QAction* Fechar1;
+
+    QString sMensagemTecnica;  // the raw message of the last translated error
+
+    void Translate(QObject* Sender, const std::exception& E);
+
+    void SpeedButton1Click();
+    void Fechar1Click();
+    void Copiarinformaestcnicas1Click();
+
+    // What "Copiar informações técnicas" puts on the clipboard.
+    QString InformacoesTecnicas() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString MensagemServidor(const QString& mensagem);
+};
+
+extern TF_Erro* F_Erro;
+
+// The text of an error, in the system's own words when it is one of ours.
+QString MensagemDoErro(const std::exception& e);
+
+}  // namespace kardo

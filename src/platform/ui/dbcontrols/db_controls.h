@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/ui/dbcontrols/field_link.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+class QButtonGroup;
+
+namespace kardo::ui {
+
+// Each control shows its field on the data source's current row and writes what the user
+// changes into it, putting the dataset into editing first; when the dataset cannot edit, the
+// change is refused and the control shows the field again.
+
+class DBEdit : public QLineEdit, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+protected:
+    void showValue() override;
+};
+
+class DBMemo : public QPlainTextEdit, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+
+protected:
+    void showValue() override;
+};
+
+// A date that may be empty (Null), in the module's short date format.
+class DBDateEdit : public QDateEdit, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+
+    bool isEmpty() const { return date() == minimumDate(); }
+    QDate value() const { return isEmpty() ? QDate() : date(); }
+    void setValue(const QDate& d) { setDate(d.isValid() ? d : minimumDate()); }
+
+protected:
+    void showValue() override;
+    // Delete or backspace over the whole text empties the date.
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Fixed items, each with the value stored for it (its text when no values are given).
+class DBComboBox : public QComboBox, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    void setItems(const QStringList& texts, const QVariantList& values = {});
+
+protected:
+    void showValue() override;
+};
+
+// The rows of a list data source: the key field is stored, the list field shown.
+class DBLookupComboBox : public QComboBox, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+    void setListSource(DataSource* source);
+    void setKeyField(const QString& name);
+    void setListField(const QString& name);
+
+protected:
+    void showValue() override;
+
+private:
+    void reloadList();
+    QPointer<DataSource> listSource_;
+    QString keyField_, listField_;
+    QList<QMetaObject::Connection> listLinks_;
+};
+
+// A group of radio buttons, one per value.
+class DBRadioGroup : public QGroupBox, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBRadioGroup(QWidget* parent = nullptr);
+    void setItems(const QStringList& texts, const QVariantList& values = {});
+    QList<QAbstractButton*> buttons() const;
+
+protected:
+    void showValue() override;
+
+private:
+    QButtonGroup* group_;
+    QVariantList values_;
+};
+
+class DBCheckBox : public QCheckBox, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget* parent = nullptr);
+    void setValueChecked(const QVariant& v);
+    void setValueUnchecked(const QVariant& v);
+
+protected:
+    void showValue() override;
+
+private:
+    QVariant checked_{1}, unchecked_{0};
+};
+
+class DBSpinEdit : public QSpinBox, public DataBound {
+    Q_OBJECT
+public:
+    explicit DBSpinEdit(QWidget* parent = nullptr);
+
+protected:
+    void showValue() override;
+};
+
+}  // namespace kardo::ui
