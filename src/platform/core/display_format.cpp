@@ -188,14 +188,8 @@ QString formatDisplay(const QVariant& value, const QString& format)
 {
     if (!value.isValid() || value.isNull()) return {};
     if (format.isEmpty()) return formatValue(value);
+    if (isNumeric(value)) return formatFloat(value.toDouble(), format);
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return formatFloat(value.toDouble(), format);
     case QMetaType::QDate:
         return value.toDate().toString(qtDateFormat(format));
     case QMetaType::QDateTime:

@@ -22,5 +22,7 @@ QString formatDate(const QDate& d);
 QString formatDateTime(const QDateTime& dt);
 // The text of any value: Null gives "".
 QString formatValue(const QVariant& v);
+// A value of one of the integer or floating-point types.
+bool isNumeric(const QVariant& v);
 
 }  // namespace kardo

@@ -1,7 +1,7 @@
 #include "platform/ui/grid/grid_view_model.h"
 
-#include "platform/core/format.h"
 #include "platform/core/display_format.h"
+#include "platform/core/format.h"
 #include "platform/ui/grid/grid_data_model.h"
 
 #include <QBrush>
@@ -13,21 +13,6 @@
 namespace kardo::ui {
 
 namespace {
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; }
 
@@ -51,7 +36,7 @@ int GridViewModel::compareValues(const QVariant& a, const QVariant& b)
 {
     const bool nullA = !a.isValid() || a.isNull(), nullB = !b.isValid() || b.isNull();
     if (nullA || nullB) return int(nullB) - int(nullA);
-    if (isNumber(a) && isNumber(b)) {
+    if (isNumeric(a) && isNumeric(b)) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
