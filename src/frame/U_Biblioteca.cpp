@@ -3,6 +3,10 @@
 #include "frame/U_DataModule_Library.h"
 #include "frame/U_Erro.h"
 #include "frame/U_KARDO.h"
+#include "frame/U_PesquisaGlobal.h"
+#include "frame/U_PesquisaGlobal2.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "frame/U_PesquisaGlobal5Report.h"
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
@@ -33,6 +37,19 @@ void InicializaBiblioteca()
 {
     ui::dxInitialize();
     auto& app = ui::ModuleApplication::instance();
+    F_PesquisaGlobal = new TF_PesquisaGlobal;
+    app.ownWindow(F_PesquisaGlobal);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+    app.ownWindow(F_PesquisaGlobal2);
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    app.ownWindow(F_PesquisaGlobal5);
+    // Not freed by LibExit: it goes with the application object when the module unloads.
+    auto* relatorio = new TF_PesquisaGlobal5Report;
+    F_PesquisaGlobal5Report = relatorio;
+    app.ownWindow(relatorio);
+    QObject::connect(relatorio, &QObject::destroyed, [relatorio] {
+        if (F_PesquisaGlobal5Report == relatorio) F_PesquisaGlobal5Report = nullptr;
+    });
     F_Erro = new TF_Erro;
     app.ownWindow(F_Erro);
     DataModule_Library = new TDataModule_Library(app.root());
@@ -107,6 +124,9 @@ void ExibeFormularioPrincipal(QWidget* formulario, bool modal, const std::functi
 
 void LibExit()
 {
+    libera(F_PesquisaGlobal);
+    libera(F_PesquisaGlobal2);
+    libera(F_PesquisaGlobal5);
     libera(F_Erro);
     libera(DataModule_Library);
     ui::dxFinalize();

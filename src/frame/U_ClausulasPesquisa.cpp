@@ -9,6 +9,7 @@ namespace kardo {
 namespace {
 
 const QString parametroPesquisa = QStringLiteral("KARDO_PESQUISA");
+const QString parametroAtivo = QStringLiteral("KARDO_ATIVO");
 
 void exigeColuna(const QStringList& colunas, const QString& coluna)
 {
@@ -92,6 +93,13 @@ QString ColunaSql(const QString& nome)
 void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
                            const QString& operador, CaixaPesquisa caixa, const QString& texto)
 {
+    MontaPesquisaPalavra(query, colunas, coluna, operador, caixa, texto);
+    query.open();
+}
+
+void MontaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
+                          const QString& operador, CaixaPesquisa caixa, const QString& texto)
+{
     exigeColuna(colunas, coluna);
     QStringList linhas = query.sql().lines();
     const LinhasTag tags = LocalizaTags(linhas);
@@ -128,7 +136,14 @@ void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const Q
     linhas.insert(posicao, QLatin1String(TagWhere));
     query.sql().setLines(linhas);
     query.paramByName(parametroPesquisa).setAsString(valor);
-    query.open();
+}
+
+void AcrescentaFiltroAtivo(db::Query& query, const QStringList& colunas, const QString& coluna, int valor)
+{
+    exigeColuna(colunas, coluna);
+    query.sql().add(QStringLiteral("AND %1 = :%2").arg(ColunaSql(coluna), parametroAtivo));
+    // Untyped, so a text column compares as well as a numeric one.
+    query.paramByName(parametroAtivo).setAsString(QString::number(valor));
 }
 
 void OrdenaPorColunaTag(db::Query& query, const QStringList& colunas, const QString& coluna)
@@ -140,6 +155,41 @@ void OrdenaPorColunaTag(db::Query& query, const QStringList& colunas, const QStr
     linhas << QLatin1String(TagOrderBy) << QStringLiteral("ORDER BY ") + ColunaSql(coluna);
     query.sql().setLines(linhas);
     query.open();
+}
+
+QString OrdenaPorColunaTexto(const QString& sql, const QStringList& colunas, const QString& coluna)
+{
+    exigeColuna(colunas, coluna);
+    QString texto = sql;
+    if (texto.endsWith(QLatin1String("\r\n")))
+        texto.chop(2);
+    else if (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+
+    const int posWhere = int(texto.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive));
+    const int posOrder = int(texto.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+    const bool temWhere = posWhere >= 0 && (posOrder < 0 || posWhere < posOrder);
+    QString cabeca = texto;
+    QString partWhere;
+    QString partOrder;
+    if (temWhere) {
+        cabeca = texto.left(posWhere);
+        const int fim = posOrder >= 0 ? posOrder : int(texto.size());
+        partWhere = texto.mid(posWhere + 5, fim - posWhere - 5);
+    } else if (posOrder >= 0) {
+        cabeca = texto.left(posOrder);
+    }
+    if (posOrder >= 0) partOrder = texto.mid(posOrder + 8);
+
+    QString novo = cabeca;
+    if (temWhere) novo += QStringLiteral(" where ") + partWhere.trimmed();
+    const QString nome = ColunaSql(coluna);
+    if (partOrder.trimmed() != nome) {
+        const QString ascendente = QStringLiteral(" ASC /* ORDER ASC */");
+        const bool jaAscendente = texto.contains(QStringLiteral(" order by ") + nome + ascendente, Qt::CaseInsensitive);
+        novo += QStringLiteral(" order by ") + nome + (jaAscendente ? QStringLiteral(" DESC /* ORDER DESC */") : ascendente);
+    }
+    return novo;
 }
 
 QStringList OperadoresCriterio()

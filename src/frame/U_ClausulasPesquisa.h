@@ -36,10 +36,20 @@ enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
 // not one of the query's.
 void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
                            const QString& operador, CaixaPesquisa caixa, const QString& texto);
+// The same without reopening, for a caller that adds more lines first.
+void MontaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
+                          const QString& operador, CaixaPesquisa caixa, const QString& texto);
+// Appends "AND <column> = <value>" (bound) after the word search's WHERE line; no reopening.
+void AcrescentaFiltroAtivo(db::Query& query, const QStringList& colunas, const QString& coluna, int valor);
 
 // Ordering by a click on a column title: replaces everything from the ORDER BY tag on by
 // "ORDER BY <column>", ascending, and reopens.
 void OrdenaPorColunaTag(db::Query& query, const QStringList& colunas, const QString& coluna);
+
+// Ordering of a query without tags: the SQL text split at its first "where" and first
+// "order by" (any case) and rebuilt with " order by <column>" ascending, or descending when it
+// was ascending on that column already. Refuses a column that is not one of the query's.
+QString OrdenaPorColunaTexto(const QString& sql, const QStringList& colunas, const QString& coluna);
 
 // One row of the criteria dialog.
 struct TCriterio {

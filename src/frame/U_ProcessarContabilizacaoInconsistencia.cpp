@@ -2,137 +2,50 @@
 
 #include "frame/U_KARDO.h"
 #include "platform/core/format.h"
+#include "platform/report/report.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/toolbar.h"
 
-#include <QAction>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLocale>
-#include <QScreen>
+#include <QPrinter>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kardo {
 
 namespace {
 
+// One column of the grid and of the printed list.
 struct Coluna {
-    const char* campo;
+    const char* campo;  // in the grid
+    const char* campoRelatorio;  // in the report's detail
     const char* titulo;
+    int larguraGrid;
+    qreal esquerda, largura;  // in the report
 };
 
-const Coluna colunasGrid[] = {{"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
-                              {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"}};
-
-QToolButton* botaoToolBar(QWidget* parent, const char* nome, const QString& titulo, const QString& dica)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(titulo);
-    b->setToolTip(dica);
-    b->setAutoRaise(true);
-    b->setMinimumSize(70, 26);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral("color: navy;"));
-    return b;
-}
+const Coluna colunas[] = {
+    {"CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa", 70, 0, 52},
+    {"DATA", "DATA", "Data", 150, 58, 118},
+    {"CHAVE", "CHAVE", "Chave", 90, 182, 68},
+    {"ESPECIE", "ESPECIE", "Espécie", 70, 256, 56},
+    {"DOCUMENTO", "DOCUMENTO", "Documento", 90, 318, 80},
+    // the grid shows the first 250 characters, the report the whole text
+    {"DESCRICAO", "DESCRICAO_ERRO", "Descrição", 400, 404, 0},
+};
 
 }  // namespace
 
-// --- InconsistenciaModel
-
-InconsistenciaModel::InconsistenciaModel(ui::DataSource* fonte, QObject* parent) : QAbstractTableModel(parent), fonte_(fonte)
-{
-    connect(fonte, &ui::DataSource::activeChanged, this, &InconsistenciaModel::recarrega);
-    connect(fonte, &ui::DataSource::dataChanged, this, &InconsistenciaModel::recarrega);
-    connect(fonte, &ui::DataSource::dataSetReplaced, this, &InconsistenciaModel::recarrega);
-    recarrega();
-}
-
-void InconsistenciaModel::recarrega()
-{
-    beginResetModel();
-    colunas_.clear();
-    db::Query* q = fonte_->dataSet();
-    const QStringList nomes = q && q->active() ? q->fieldNames() : QStringList();
-    for (const Coluna& c : colunasGrid) {
-        int indice = -1;
-        for (int i = 0; i < nomes.size(); ++i)
-            if (nomes[i].compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0) indice = i;
-        colunas_.push_back(indice);
-    }
-    endResetModel();
-}
-
-int InconsistenciaModel::rowCount(const QModelIndex& parent) const
-{
-    const db::Query* q = fonte_->dataSet();
-    return parent.isValid() || !q || !q->active() ? 0 : q->recordCount();
-}
-
-int InconsistenciaModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(std::size(colunasGrid));
-}
-
-QVariant InconsistenciaModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const int coluna = colunas_.at(std::size_t(index.column()));
-    if (coluna < 0) return {};
-    return formatValue(fonte_->dataSet()->valueAt(index.row(), coluna));
-}
-
-QVariant InconsistenciaModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role == Qt::DisplayRole) return QString::fromUtf8(colunasGrid[section].titulo);
-    return {};
-}
-
-// --- TF_ProcessarContabilizacaoInconsistencia
-
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : TF_Single_Form5(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
-    resize(760, 420);
+    resize(900, 420);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setFixedHeight(37);
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette branco = Panel_ToolBar->palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(branco);
-    auto* ToolBar1 = new QHBoxLayout(Panel_ToolBar);
-    ToolBar1->setContentsMargins(5, 5, 5, 5);
-    B_Imprime = botaoToolBar(Panel_ToolBar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Sair = botaoToolBar(Panel_ToolBar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    ToolBar1->addWidget(B_Imprime);
-    ToolBar1->addWidget(B_Sair);
-    ToolBar1->addStretch();
-    layout->addWidget(Panel_ToolBar);
-    auto* Bevel_Panel = new QFrame(this);
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    layout->addWidget(Bevel_Panel);
-
-    Sair1 = new QAction(QStringLiteral("&Sair"), this);
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(Sair1);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    B_Imprime = Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                         QStringLiteral("Imprimir o relatório"));
 
     Q_Inconsistencia.setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia.setSql(QStringLiteral("SELECT I.*,\n"
@@ -140,54 +53,92 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                            "  FROM KARDO_FIS.INCONSISTENCIA_CONTABILIZACAO I\n"
                                            " ORDER BY I.DATA, I.ESPECIE"));
 
-    cxGrid1 = new QTableView(this);
+    cxGrid1 = new ui::DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1Model = new InconsistenciaModel(&DS_Inconsistencia, cxGrid1);
-    cxGrid1->setModel(cxGrid1Model);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(cxGrid1, 1);
-    cxGrid1Rodape = new QLabel(this);
-    cxGrid1Rodape->setObjectName(QStringLiteral("cxGrid1Rodape"));
-    layout->addWidget(cxGrid1Rodape);
+    bodyLayout()->addWidget(cxGrid1, 1);
+    CriaGrid();
+    CriaRelatorio();
 
-    connect(&DS_Inconsistencia, &ui::DataSource::activeChanged, this, &TF_ProcessarContabilizacaoInconsistencia::AtualizaRodape);
-    connect(&DS_Inconsistencia, &ui::DataSource::dataChanged, this, &TF_ProcessarContabilizacaoInconsistencia::AtualizaRodape);
-    connect(B_Sair, &QToolButton::clicked, this, ui::guarded([this](bool) { B_SairClick(); }));
-    connect(Sair1, &QAction::triggered, this, ui::guarded([this](bool) { B_Sair->click(); }));
     connect(B_Imprime, &QToolButton::clicked, this, ui::guarded([this](bool) { B_ImprimeClick(); }));
 
-    FormCreate();
+    CriaJanela();
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::CriaGrid()
+{
+    cxGrid1->setDataSource(&DS_Inconsistencia);
+    cxGrid1->setReadOnly(true);
+    for (const Coluna& c : colunas)
+        cxGrid1->addColumn(QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.larguraGrid);
+    cxGrid1->view()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1->view()->verticalHeader()->hide();
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterSummary(0, ui::SummaryKind::Count, QStringLiteral("Total:,0"));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio()
+{
+    using report::SystemData;
+    Relatorio = new report::Report(this);
+    Relatorio->setObjectName(QStringLiteral("Relatorio"));
+    Relatorio->title = QStringLiteral("Relação Inconsistências Contabilização");
+    Relatorio->setDataSet(DS_Inconsistencia.dataSet());
+    const qreal largura = Relatorio->bandWidth();
+
+    QFont negrito = Relatorio->font;
+    negrito.setBold(true);
+    QFont titulo = Relatorio->font;
+    titulo.setPointSize(12);
+    titulo.setBold(true);
+
+    report::Band& cabecalho = Relatorio->pageHeader();
+    cabecalho.height = 84;
+    cabecalho.frameBottom = true;
+    report::Label* l = cabecalho.addLabel({0, 0, largura, 22}, Relatorio->title);
+    l->font = titulo;
+    l->alignment = Qt::AlignHCenter;
+    cabecalho.addLabel({0, 30, 60, 14}, QStringLiteral("Empresa:"))->font = negrito;
+    pplbEmpresa = cabecalho.addLabel({62, 30, largura - 62, 14}, {});
+    cabecalho.addLabel({0, 46, 60, 14}, QStringLiteral("Período:"))->font = negrito;
+    pplbPeriodo = cabecalho.addLabel({62, 46, largura - 62, 14}, {});
+    for (const Coluna& c : colunas) {
+        const qreal w = c.largura > 0 ? c.largura : largura - c.esquerda;
+        cabecalho.addLabel({c.esquerda, 66, w, 14}, QString::fromUtf8(c.titulo))->font = negrito;
+    }
+
+    report::Band& detalhe = Relatorio->detail();
+    detalhe.height = 16;
+    for (const Coluna& c : colunas) {
+        const qreal w = c.largura > 0 ? c.largura : largura - c.esquerda;
+        report::FieldText* f = detalhe.addField({c.esquerda, 1, w, 14}, QLatin1String(c.campoRelatorio));
+        if (c.largura == 0) f->stretch = true;
+    }
+
+    report::Band& rodape = Relatorio->pageFooter();
+    rodape.height = 20;
+    rodape.frameTop = true;
+    rodape.addLabel({0, 4, 260, 14}, QStringLiteral("Kardo - Sistemas Corporativos - RB"));
+    rodape.addLabel({largura - 300, 4, 50, 14}, QStringLiteral("Emissão:"));
+    rodape.addSystemData({largura - 248, 4, 140, 14}, SystemData::Kind::DateTime);
+    rodape.addLabel({largura - 90, 4, 35, 14}, QStringLiteral("Pag.:"));
+    rodape.addSystemData({largura - 53, 4, 53, 14}, SystemData::Kind::PageNumber);
+
+    Relatorio->beforePrint = [this](report::Report&) {
+        pplbEmpresa->caption = sEmpresaContabil;
+        pplbPeriodo->caption = sPeriodoContabil;
+    };
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::CriaJanela()
 {
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     const QString dia = formatDate(DataHoraServidor().date());
     sPeriodoContabil = dia + QStringLiteral(" a ") + dia;
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::AtualizaRodape()
-{
-    const int linhas = Q_Inconsistencia.active() ? Q_Inconsistencia.recordCount() : 0;
-    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    cxGrid1Rodape->setText(QStringLiteral("Total:") + brasil.toString(linhas));
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-        move(tela->availableGeometry().center() - rect().center());
-}
-
-void TF_ProcessarContabilizacaoInconsistencia::B_SairClick() { close(); }
-
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
-{
-    // The printed list comes with the report layer.
-}
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() { Relatorio->print(*printer_, this); }
 
 }  // namespace kardo

@@ -1,62 +1,54 @@
 #pragma once
 
+#include "frame/C_Single_Form5.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_source.h"
 
-#include <QAbstractTableModel>
-#include <QWidget>
+#include <memory>
 
-class QAction;
-class QLabel;
-class QTableView;
-class QToolButton;
+class QPrinter;
+
+namespace kardo::ui {
+class DataGrid;
+}
+namespace kardo::report {
+class Label;
+class Report;
+}  // namespace kardo::report
 
 namespace kardo {
 
-// The rows of the inconsistency query as the window's grid shows them.
-class InconsistenciaModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit InconsistenciaModel(ui::DataSource* fonte, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    void recarrega();
-    ui::DataSource* fonte_;
-    std::vector<int> colunas_;  // query column of each grid column, -1 when missing
-};
-
 // Lists the accounting-posting inconsistencies that the server recorded for this session.
-class TF_ProcessarContabilizacaoInconsistencia : public QWidget {
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
 
-    QToolButton* B_Sair;
-    QAction* Sair1;
-    QToolButton* B_Imprime;
+    ui::SpeedButton* B_Imprime;
     db::Query Q_Inconsistencia;
     ui::DataSource DS_Inconsistencia{&Q_Inconsistencia, nullptr};
-    QTableView* cxGrid1;
-    InconsistenciaModel* cxGrid1Model;
-    QLabel* cxGrid1Rodape;  // the footer under the company column
+    ui::DataGrid* cxGrid1;
+
+    // The printed list over DS_Inconsistencia.
+    report::Report* Relatorio;
+    report::Label* pplbEmpresa;
+    report::Label* pplbPeriodo;
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
-    void B_SairClick();
+    // What B_Imprime prints on.
+    QPrinter* printer() const { return printer_.get(); }
+
     void B_ImprimeClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormCreate();
-    void AtualizaRodape();
+    void CriaJanela();
+    void CriaGrid();
+    void CriaRelatorio();
+
+    std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace kardo

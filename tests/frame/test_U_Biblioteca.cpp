@@ -1,6 +1,10 @@
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "frame/U_Erro.h"
+#include "frame/U_PesquisaGlobal.h"
+#include "frame/U_PesquisaGlobal2.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "frame/U_PesquisaGlobal5Report.h"
 #include "platform/core/clock.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -208,19 +212,38 @@ TEST_F(Lifecycle, DBSyncInstallsTheErrorWindowAsTheExceptionHandler)
     EXPECT_FALSE(kardo::F_Erro->isVisible());
 }
 
-TEST_F(Lifecycle, LibExitFreesTheDataModuleAndShutsTheGridLayerDown)
+TEST_F(Lifecycle, LibExitFreesTheSharedObjectsAndShutsTheGridLayerDown)
 {
     kardo::DBSync(db().handle());
     QPointer<QObject> modulo(kardo::DataModule_Library);
     QPointer<QWidget> erro(kardo::F_Erro);
-    ASSERT_FALSE(erro.isNull());
+    QPointer<QWidget> pesquisa(kardo::F_PesquisaGlobal);
+    QPointer<QWidget> pesquisa2(kardo::F_PesquisaGlobal2);
+    QPointer<QWidget> pesquisa5(kardo::F_PesquisaGlobal5);
+    QPointer<QWidget> relatorio(kardo::F_PesquisaGlobal5Report);
+    for (QWidget* w : {erro.data(), pesquisa.data(), pesquisa2.data(), pesquisa5.data(), relatorio.data()}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->isVisible()) << "created hidden";
+    }
     EXPECT_TRUE(kardo::ui::gridPackActive());
     kardo::LibExit();
     EXPECT_EQ(kardo::DataModule_Library, nullptr);
     EXPECT_TRUE(modulo.isNull());
     EXPECT_EQ(kardo::F_Erro, nullptr);
     EXPECT_TRUE(erro.isNull());
+    EXPECT_EQ(kardo::F_PesquisaGlobal, nullptr);
+    EXPECT_TRUE(pesquisa.isNull());
+    EXPECT_EQ(kardo::F_PesquisaGlobal2, nullptr);
+    EXPECT_TRUE(pesquisa2.isNull());
+    EXPECT_EQ(kardo::F_PesquisaGlobal5, nullptr);
+    EXPECT_TRUE(pesquisa5.isNull());
     EXPECT_FALSE(kardo::ui::gridPackActive());
+    // The report search stays with the application object until the module unloads.
+    ASSERT_FALSE(relatorio.isNull());
+    EXPECT_EQ(kardo::F_PesquisaGlobal5Report, relatorio.data());
+    kardo::ui::ModuleApplication::instance().destroy();
+    EXPECT_TRUE(relatorio.isNull());
+    EXPECT_EQ(kardo::F_PesquisaGlobal5Report, nullptr);
     // The host's connection survives the module.
     EXPECT_EQ(scalar("SELECT 1"), "1");
 }

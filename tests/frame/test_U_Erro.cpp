@@ -1,6 +1,10 @@
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/query.h"
+#include "platform/report/pdf_text.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
 #include <QAbstractItemModel>
@@ -10,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -202,10 +208,10 @@ TEST_F(AccountingInconsistencies, ListsTheRecordedRowsThenClearsThem)
         auto* f = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
         ASSERT_NE(f, nullptr);
         caption = f->windowTitle();
-        rodape = f->cxGrid1Rodape->text();
+        rodape = f->cxGrid1->footerText(0);
         empresa = f->sEmpresaContabil;
         periodo = f->sPeriodoContabil;
-        QAbstractItemModel* m = f->cxGrid1->model();
+        QAbstractItemModel* m = f->cxGrid1->view()->model();
         for (int c = 0; c < m->columnCount(); ++c) titulos << m->headerData(c, Qt::Horizontal).toString();
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList linha;
@@ -267,5 +273,40 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"creation", "CREATE OR REPLACE FUNCTION pkg_kardo.get_empresa() RETURNS integer LANGUAGE plpgsql AS "
                               "$$ BEGIN RAISE EXCEPTION 'sem empresa'; END $$"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The printed list: company and period in the header, one line per row in the grid's order,
+// the whole description (not the grid's 250 characters) wrapping under its caption.
+TEST_F(AccountingInconsistencies, PrintsTheListWithTheWholeDescription)
+{
+    exec("INSERT INTO kardo_fis.inconsistencia_contabilizacao "
+         "(codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES "
+         "(7, '2024-03-02 09:30', 'K2', 'NFE', 'DOC2', 'Conta contábil não encontrada'), "
+         "(7, '2024-03-01 08:00', 'K1', 'CTE', 'DOC1', repeat('palavra ', 60) || 'FIM')");
+    TF_ProcessarContabilizacaoInconsistencia f;
+    f.sPeriodoContabil = "01/03/2024 a 02/03/2024";
+    f.Q_Inconsistencia.open();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("inconsistencias.pdf");
+    f.printer()->setOutputFormat(QPrinter::PdfFormat);
+    f.printer()->setOutputFileName(pdf);
+    f.Relatorio->showPrintDialog = false;
+    f.B_Imprime->click();
+
+    const QStringList pages = kardo::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList lines = kardo::test::textLines(pages[0]);
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0].toStdString(), "Relação Inconsistências Contabilização");
+    EXPECT_EQ(lines[1].toStdString(), "Empresa: FRIGORÍFICO SETE");
+    EXPECT_EQ(lines[2].toStdString(), "Período: 01/03/2024 a 02/03/2024");
+    EXPECT_EQ(lines[3].toStdString(), "Empresa Data Chave Espécie Documento Descrição");
+    EXPECT_TRUE(lines[4].startsWith("7 01/03/2024 08:00:00 K1 CTE DOC1 palavra palavra")) << pages[0].toStdString();
+    const QString texto = pages[0].simplified();
+    EXPECT_EQ(texto.count("palavra"), 60);
+    const qsizetype segunda = texto.indexOf("7 02/03/2024 09:30:00 K2 NFE DOC2 Conta contábil não encontrada");
+    EXPECT_GT(segunda, texto.indexOf("palavra FIM")) << "the second row comes after the whole first description";
+    EXPECT_TRUE(lines.last().startsWith("Kardo - Sistemas Corporativos - RB Emissão:")) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("Pag.: 1")) << lines.last().toStdString();
+}
 
 }  // namespace

@@ -46,6 +46,7 @@ void LangComponent::translate()
     if (!form_) return;
     translateProperty(form_, "windowTitle");
     for (QObject* object : form_->findChildren<QObject*>()) {
+        const bool known = texts_.contains(object);
         if (qobject_cast<QAbstractButton*>(object)) {
             translateProperty(object, "text");
             translateProperty(object, "toolTip");
@@ -58,7 +59,8 @@ void LangComponent::translate()
         } else {
             continue;
         }
-        connect(object, &QObject::destroyed, this, [this](QObject* gone) { texts_.remove(gone); }, Qt::UniqueConnection);
+        // Forget a control once it is gone, so a new one at its address starts afresh.
+        if (!known) connect(object, &QObject::destroyed, this, [this](QObject* gone) { texts_.remove(gone); });
     }
 }
 

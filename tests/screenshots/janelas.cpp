@@ -1,0 +1,127 @@
+#include "screenshots/janelas.h"
+
+#include "frame/U_Erro.h"
+#include "frame/base_forms/test_windows.h"
+#include "frame/U_Listagem5.h"
+#include "frame/U_Preview.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_source.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_data_model.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace kardo::screenshots {
+
+namespace {
+
+void executa(const QString& sql) { db::Database::byAlias(QStringLiteral("Data_Base")).execDirect(sql); }
+
+// Runs the capture from inside the window's modal loop, then closes the window.
+void capturaModal(QWidget* janela, const Captura& captura)
+{
+    QTimer::singleShot(0, janela, [janela, captura] {
+        captura(janela);
+        janela->close();
+    });
+}
+
+// The listing of a small query in the preview, as a browse list prints its grid.
+void previewListagem(const Captura& captura)
+{
+    db::Query q;
+    q.setSql(QStringLiteral("SELECT CFOP.CODIGO, CFOP.DESCRICAO, CFOP.ALIQUOTA\n"
+                            "  FROM (VALUES ('1101', 'Compra para industrialização', 18.00),\n"
+                            "               ('1102', 'Compra para comercialização', 18.00),\n"
+                            "               ('1401', 'Compra para industrialização em operação com ST', 12.00),\n"
+                            "               ('5101', 'Venda de produção do estabelecimento', 18.00),\n"
+                            "               ('5102', 'Venda de mercadoria adquirida de terceiros', 18.00),\n"
+                            "               ('5405', 'Venda de mercadoria com ST retido anteriormente', 0.00),\n"
+                            "               ('6101', 'Venda de produção para outro estado', 12.00)) CFOP (CODIGO, DESCRICAO, ALIQUOTA)\n"
+                            " ORDER BY CFOP.CODIGO"));
+    q.open();
+    ui::DataSource fonte(&q, nullptr);
+    ui::DataGrid grid;
+    grid.setDataSource(&fonte);
+    grid.addColumn(QStringLiteral("CODIGO"), QStringLiteral("CFOP"), 60);
+    grid.addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 380);
+    grid.addColumn(QStringLiteral("ALIQUOTA"), QStringLiteral("Alíquota"), 80, Qt::AlignRight, QStringLiteral(",0.00"));
+    QList<ListingColumn> colunas;
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const ui::GridColumn& c = grid.column(i);
+        colunas << ListingColumn{c.caption, c.width, c.alignment ? c.alignment : Qt::AlignLeft, i};
+    }
+    TF_Listagem5 listagem;
+    listagem.QRLabel1->caption = QStringLiteral("Listagem de CFOP");
+    listagem.CriaRelatorio(grid.dataModel(), colunas);
+
+    TF_Preview F_Preview;
+    F_Preview.resize(1100, 760);
+    capturaModal(&F_Preview, captura);
+    F_Preview.Execute(&listagem);
+}
+
+// The error window with the server's wording of a refused change.
+void erro(const Captura& captura)
+{
+    capturaModal(F_Erro, captura);
+    F_Erro->Translate(nullptr, Error(QStringLiteral("O período 03/2024 está fechado. Reabra a apuração antes de alterá-la.")));
+}
+
+// The accounting-inconsistency window with two recorded rows.
+void inconsistencias(const Captura& captura)
+{
+    executa(QStringLiteral(
+        "INSERT INTO kardo_fis.inconsistencia_contabilizacao\n"
+        "       (codigo_empresa, data, chave, especie, documento, descricao_erro)\n"
+        "VALUES (1, '2024-03-04 09:12', '000123', 'NFE', '4521', 'Conta contábil não informada para o CFOP 5101 na natureza de operação 12.'),\n"
+        "       (1, '2024-03-05 14:40', '000124', 'CTE', '918', 'Centro de custo inativo no plano de contas da empresa.')"));
+    {
+        TF_ProcessarContabilizacaoInconsistencia janela;
+        janela.Q_Inconsistencia.open();
+        janela.show();
+        captura(&janela);
+    }
+    executa(QStringLiteral("DELETE FROM kardo_fis.inconsistencia_contabilizacao"));
+}
+
+// The browse list and the record editor of a small register, built on the bases.
+void listaTeste(const Captura& captura)
+{
+    CriaTabelasTeste(db::Database::byAlias(QStringLiteral("Data_Base")));
+    std::unique_ptr<QWidget> janela(CriaJanelaTesteLista(db::Database::byAlias(QStringLiteral("Data_Base"))));
+    janela->resize(760, 420);
+    janela->show();
+    captura(janela.get());
+}
+
+void editorTeste(const Captura& captura)
+{
+    CriaTabelasTeste(db::Database::byAlias(QStringLiteral("Data_Base")));
+    std::unique_ptr<QWidget> janela(CriaJanelaTesteLista(db::Database::byAlias(QStringLiteral("Data_Base"))));
+    auto* lista = static_cast<TF_ListaTeste*>(janela.get());
+    janela->show();
+    capturaModal(lista->F_EditorTeste, captura);
+    lista->B_AlteraClick();
+}
+
+}  // namespace
+
+const std::vector<Janela>& janelas()
+{
+    static const std::vector<Janela> lista{
+        {QStringLiteral("preview_listagem"), previewListagem},
+        {QStringLiteral("erro"), erro},
+        {QStringLiteral("inconsistencias_contabeis"), inconsistencias},
+        {QStringLiteral("lista"), listaTeste},
+        {QStringLiteral("editor"), editorTeste},
+    };
+    return lista;
+}
+
+}  // namespace kardo::screenshots
