@@ -58,6 +58,18 @@ CaixaPesquisa TPesquisaPalavra::Caixa() const
     return CaixaPesquisa::Maiusculas;
 }
 
+QToolButton* TPesquisaPalavra::CriaBotaoLocalizar()
+{
+    auto* botao = new QToolButton(Panel1);
+    botao->setObjectName(QStringLiteral("B_Localiza"));
+    botao->setText(QStringLiteral("&Localizar"));
+    botao->setToolTip(QStringLiteral("Localiza um registro"));
+    botao->setEnabled(false);
+    Panel1Layout->addWidget(botao);
+    connect(Word_Search, &QLineEdit::textChanged, botao, [botao](const QString& t) { botao->setEnabled(!t.isEmpty()); });
+    return botao;
+}
+
 void TPesquisaPalavra::NovaConsulta()
 {
     LiberaConsulta();
@@ -78,12 +90,7 @@ void TPesquisaPalavra::LiberaConsulta()
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     : TPesquisaPalavra(QStringLiteral("F_PesquisaGlobal5"), OperadoresPesquisa5(), parent)
 {
-    B_Localiza = new QToolButton(Panel1);
-    B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
-    B_Localiza->setText(QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-    Panel1Layout->addWidget(B_Localiza);
+    B_Localiza = CriaBotaoLocalizar();
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -91,7 +98,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     // After the grid's own columns are rebuilt.
     connect(&DataSource1, &ui::DataSource::activeChanged, this, &TF_PesquisaGlobal5::EscondeRowid);
 
-    connect(Word_Search, &QLineEdit::textChanged, B_Localiza, [this](const QString& t) { B_Localiza->setEnabled(!t.isEmpty()); });
     connect(B_Localiza, &QToolButton::clicked, this, ui::guarded([this](bool) { B_LocalizaClick(); }));
     connect(DBGrid1, &ui::DataGrid::titleClick, this, ui::guarded([this](int coluna) { DBGrid1TitleClick(coluna); }));
 }

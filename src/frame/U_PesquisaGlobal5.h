@@ -4,6 +4,7 @@
 #include "frame/U_PesquisaGlobal.h"
 
 class QComboBox;
+class QToolButton;
 
 namespace kardo {
 
@@ -25,6 +26,8 @@ public:
     CaixaPesquisa Caixa() const;
 
 protected:
+    // The search button "&Localizar", enabled only while the word box is not empty.
+    QToolButton* CriaBotaoLocalizar();
     // A query of its own on "Data_Base" for one call of Open.
     void NovaConsulta();
     void LiberaConsulta();

@@ -78,12 +78,7 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& titulo)
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : TPesquisaPalavra(QStringLiteral("F_PesquisaGlobal5Report"), OperadoresPesquisa5(), parent)
 {
-    B_Localiza = new QToolButton(Panel1);
-    B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
-    B_Localiza->setText(QStringLiteral("&Localizar"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-    Panel1Layout->addWidget(B_Localiza);
+    B_Localiza = CriaBotaoLocalizar();
 
     auto* janela = static_cast<QVBoxLayout*>(layout());
     pnlAtivo = new QFrame(this);
@@ -119,7 +114,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ColocaGrade(cxGrid1);
     cxGrid1->view()->setItemDelegate(new DesenhoGrade(this));
 
-    connect(Word_Search, &QLineEdit::textChanged, B_Localiza, [this](const QString& t) { B_Localiza->setEnabled(!t.isEmpty()); });
     connect(B_Localiza, &QToolButton::clicked, this, ui::guarded([this](bool) { B_LocalizaClick(); }));
     connect(btnSelecionarTodos, &QPushButton::clicked, this, ui::guarded([this](bool) { btnSelecionarTodosClick(); }));
     connect(btnDesmarcarTodos, &QPushButton::clicked, this, ui::guarded([this](bool) { btnDesmarcarTodosClick(); }));

@@ -248,45 +248,38 @@ TEST_F(Lifecycle, LibExitFreesTheSharedObjectsAndShutsTheGridLayerDown)
     EXPECT_EQ(scalar("SELECT 1"), "1");
 }
 
-class GridTranslationFile : public ::testing::Test {
-protected:
-    QString path = QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
-    void TearDown() override
-    {
+// One test for the whole table: the file sits beside the test program, which parallel test
+// processes share.
+TEST(GridTranslationFile, LoadedFromTheHostDirectoryWithTheSecondLanguageClampedOrBuiltIn)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
+    struct Case {
+        const char* file;  // nullptr: no file
+        bool active;
+        const char* text;
+    } cases[] = {
+        {"[Portuguese]\nGroupByBox=Arraste uma coluna aqui\n[English]\nGroupByBox=Drag a column here\n", true,
+         "Drag a column here"},
+        {"[Portuguese]\nGroupByBox=Arraste uma coluna aqui\n", true, "Arraste uma coluna aqui"},
+        {nullptr, false, "built-in"},
+    };
+    for (const Case& c : cases) {
         QFile::remove(path);
+        if (c.file) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
+        }
+        kardo::InicializaBiblioteca();
+        const auto& localizer = kardo::DataModule_Library->cxLocalizer;
+        EXPECT_EQ(localizer.active(), c.active) << c.text;
+        EXPECT_EQ(localizer.text("GroupByBox", "built-in"), c.text);
+        if (c.active) {
+            EXPECT_EQ(kardo::ui::activeGridLocalizer(), &localizer);
+        }
         kardo::LibExit();
     }
-    void write(const QByteArray& text)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-};
-
-TEST_F(GridTranslationFile, LoadedFromTheHostDirectoryWithTheSecondLanguage)
-{
-    write("[Portuguese]\nGroupByBox=Arraste uma coluna aqui\n[English]\nGroupByBox=Drag a column here\n");
-    kardo::InicializaBiblioteca();
-    const auto& localizer = kardo::DataModule_Library->cxLocalizer;
-    EXPECT_TRUE(localizer.active());
-    EXPECT_EQ(localizer.text("GroupByBox", "built-in"), "Drag a column here");
-    EXPECT_EQ(kardo::ui::activeGridLocalizer(), &localizer);
-}
-
-TEST_F(GridTranslationFile, IndexClampedToTheOnlyLanguage)
-{
-    write("[Portuguese]\nGroupByBox=Arraste uma coluna aqui\n");
-    kardo::InicializaBiblioteca();
-    EXPECT_EQ(kardo::DataModule_Library->cxLocalizer.text("GroupByBox", "built-in"), "Arraste uma coluna aqui");
-}
-
-TEST_F(GridTranslationFile, MissingFileKeepsTheBuiltInTexts)
-{
     QFile::remove(path);
-    kardo::InicializaBiblioteca();
-    EXPECT_FALSE(kardo::DataModule_Library->cxLocalizer.active());
-    EXPECT_EQ(kardo::DataModule_Library->cxLocalizer.text("GroupByBox", "built-in"), "built-in");
 }
 
 }  // namespace

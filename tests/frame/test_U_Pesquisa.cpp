@@ -404,8 +404,12 @@ TEST_P(ReportActiveState, ActiveStateFilter)
     if (GetParam().ativos || GetParam().inativos) {
         EXPECT_EQ(found, GetParam().expected);
         EXPECT_TRUE(messages.isEmpty());
-        if (GetParam().expected.contains("3")) EXPECT_TRUE(red3);
-        if (GetParam().expected.contains("1")) EXPECT_FALSE(red1);
+        if (GetParam().expected.contains("3")) {
+            EXPECT_TRUE(red3);
+        }
+        if (GetParam().expected.contains("1")) {
+            EXPECT_FALSE(red1);
+        }
     } else {
         EXPECT_EQ(messages, QStringList{"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"});
     }
