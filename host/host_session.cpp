@@ -97,4 +97,13 @@ int countSessionRows(PGconn* conn)
     return n;
 }
 
+void setScreen(PGconn* conn, const QString& screen)
+{
+    const QByteArray nome = screen.toUtf8();
+    const char* valores[] = {nome.constData()};
+    PGresult* r = PQexecParams(conn, "SELECT pkg_kardo.set_tela($1)", 1, nullptr, valores, nullptr, nullptr, 0);
+    check(conn, r);
+    PQclear(r);
+}
+
 }  // namespace kardo::host

@@ -24,5 +24,7 @@ PGconn* login(const LoginSettings& s);
 std::vector<std::pair<QString, QString>> sessionParameters(PGconn* conn, int language);
 void writeSessionRows(PGconn* conn, const std::vector<std::pair<QString, QString>>& params);
 int countSessionRows(PGconn* conn);
+// The screen whose permissions the database answers for while the function is open.
+void setScreen(PGconn* conn, const QString& screen);
 
 }  // namespace kardo::host

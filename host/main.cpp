@@ -60,6 +60,8 @@ int main(int argc, char** argv)
                                       QStringLiteral("name"), QStringLiteral("Ex_F_ApuracaoIcmsIPI"));
     const QCommandLineOption captionOpt(QStringLiteral("caption"), QStringLiteral("Menu caption of the function."),
                                         QStringLiteral("text"), QStringLiteral("Apuração ICMS e IPI"));
+    const QCommandLineOption screenOpt(QStringLiteral("screen"), QStringLiteral("Screen name of the function's permissions."),
+                                       QStringLiteral("name"), QStringLiteral("F_ApuracaoIcmsIPI"));
     const QCommandLineOption nonModalOpt(QStringLiteral("non-modal"), QStringLiteral("Open the function without a modal loop."));
     const QCommandLineOption languageOpt(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                                          QStringLiteral("n"), QStringLiteral("1"));
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     const QCommandLineOption checkOpt(QStringLiteral("check"),
                                       QStringLiteral("Load, hand over the connection, unload and report, without windows."));
     const QCommandLineOption skipExitOpt(QStringLiteral("skip-libexit"), QStringLiteral("Unload without calling LibExit."));
-    parser.addOptions({moduleOpt, entryOpt, captionOpt, nonModalOpt, languageOpt, openOpt, checkOpt, skipExitOpt});
+    parser.addOptions({moduleOpt, entryOpt, captionOpt, screenOpt, nonModalOpt, languageOpt, openOpt, checkOpt, skipExitOpt});
     parser.process(app);
 
     const bool check = parser.isSet(checkOpt);
@@ -103,6 +105,7 @@ int main(int argc, char** argv)
         QAction* open = window.menuBar()->addMenu(QStringLiteral("&Fiscal"))->addAction(parser.value(captionOpt));
         QObject::connect(open, &QAction::triggered, [&] {
             try {
+                kardo::host::setScreen(conn, parser.value(screenOpt));
                 module.entry(nullptr, modal ? 1 : 0);
             } catch (const std::exception& e) {
                 report(e, true);

@@ -16,6 +16,10 @@ create schema if not exists kardo_coop;
 create schema if not exists pkg_kardo;
 create schema if not exists pkg_erro;
 create schema if not exists pkg_inconsistencia_contabil;
+create schema if not exists pkg_apuracao_icms;
+create schema if not exists pkg_apuracao_icms_st;
+create schema if not exists pkg_apuracao_difal;
+create schema if not exists pkg_inconsistencia_fiscal;
 
 -- Tables behind the per-session views and the role password hash; never granted.
 create schema if not exists kardo_privado;

@@ -9,7 +9,8 @@ declare
 begin
   foreach v_schema in array array['kardo', 'kardo_fis', 'kardo_ven', 'kardo_mat', 'kardo_fin',
       'kardo_pec', 'kardo_pcp', 'kardo_nfe', 'kardo_ger', 'kardo_pdv', 'kardo_coop',
-      'pkg_kardo', 'pkg_erro', 'pkg_inconsistencia_contabil'] loop
+      'pkg_kardo', 'pkg_erro', 'pkg_inconsistencia_contabil',
+      'pkg_apuracao_icms', 'pkg_apuracao_icms_st', 'pkg_apuracao_difal', 'pkg_inconsistencia_fiscal'] loop
     execute format('grant usage on schema %I to kardo_user', v_schema);
     execute format('grant select, insert, update, delete on all tables in schema %I to kardo_user', v_schema);
     execute format('grant usage, select on all sequences in schema %I to kardo_user', v_schema);
@@ -20,6 +21,10 @@ $$;
 -- Kept by the administrators: users only read them.
 revoke insert, update, delete on kardo.permissao_tela from kardo_user;
 revoke insert, update, delete on kardo.mensagem_erro from kardo_user;
+revoke insert, update, delete on kardo.permissao_empresa_usuario from kardo_user;
+revoke insert, update, delete on kardo_fis.tabela_obrigacao_icms from kardo_user;
+revoke insert, update, delete on kardo_fis.efd_clas_estabelecimento from kardo_user;
+revoke insert, update, delete on kardo_fis.v_efd_clas_estabelecimento from kardo_user;
 -- The audit log is only ever added to.
 revoke update, delete on kardo.log_kardo from kardo_user;
 

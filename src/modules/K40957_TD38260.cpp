@@ -1,4 +1,5 @@
 // Entry points of the first module. Everything they do lives in the frame.
+#include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
 #include "frame/U_Biblioteca.h"
 #include "platform/core/errors.h"
@@ -9,9 +10,12 @@
 
 KARDO_EXPORT void DBSync(void* /*aplicacao*/, PGconn* handle, void* /*reservado*/) { kardo::DBSync(handle); }
 
-KARDO_EXPORT void Ex_F_ApuracaoIcmsIPI(void* /*aplicacao*/, unsigned char /*modal*/)
+KARDO_EXPORT void Ex_F_ApuracaoIcmsIPI(void* /*aplicacao*/, unsigned char modal)
 {
-    throw kardo::Error(QStringLiteral("A lista de apurações ainda não faz parte desta versão do módulo."));
+    // Owned by the application object from the start, so a failure before showing leaks nothing.
+    F_ApuracaoIcmsIPI = new TF_ApuracaoIcmsIPI();
+    kardo::ui::ModuleApplication::instance().ownWindow(F_ApuracaoIcmsIPI);
+    kardo::ExibeFormularioPrincipal(F_ApuracaoIcmsIPI, modal != 0, [] { F_ApuracaoIcmsIPI = nullptr; });
 }
 
 KARDO_EXPORT void LibExit() { kardo::LibExit(); }

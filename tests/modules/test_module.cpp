@@ -1,13 +1,18 @@
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <dlfcn.h>
 
 namespace {
 
 using DBSyncFn = void (*)(void*, PGconn*, void*);
+using EntryFn = void (*)(void*, unsigned char);
 using LibExitFn = void (*)();
 
 class ModuleLoad : public kardo::test::DatabaseTest {
@@ -37,6 +42,72 @@ TEST_F(ModuleLoad, ExportsOnlyItsEntryPointsAndAdoptsTheHostConnection)
     libExit();
     EXPECT_EQ(dlclose(module), 0);
     EXPECT_EQ(scalar("SELECT 1"), "1") << "the host's connection outlives the module";
+}
+
+QWidget* janelaAberta(const char* nome)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(nome) && w->isVisible()) return w;
+    return nullptr;
+}
+
+class ModuleWindow : public ModuleLoad {
+protected:
+    void SetUp() override
+    {
+        ModuleLoad::SetUp();
+        module = dlopen(MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        reinterpret_cast<DBSyncFn>(dlsym(module, "DBSync"))(nullptr, db().handle(), nullptr);
+        entry = reinterpret_cast<EntryFn>(dlsym(module, "Ex_F_ApuracaoIcmsIPI"));
+    }
+    void unload()
+    {
+        reinterpret_cast<LibExitFn>(dlsym(module, "LibExit"))();
+        EXPECT_EQ(dlclose(module), 0);
+    }
+    void* module = nullptr;
+    EntryFn entry = nullptr;
+};
+
+// Modal: the call returns when the list closes, and the list is gone with it.
+TEST_F(ModuleWindow, ModalListRunsItsOwnLoopAndIsFreed)
+{
+    QPointer<QWidget> vista;
+    bool vistaModal = false;
+    // Closed from the modal loop, once the list is up.
+    QTimer espera;
+    espera.setInterval(50);
+    int tentativas = 0;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        vista = janelaAberta("F_ApuracaoIcmsIPI");
+        if (vista && QApplication::activeModalWidget() == vista) {
+            espera.stop();
+            vistaModal = true;
+            vista->close();
+        } else if (++tentativas > 200) {
+            espera.stop();
+            ADD_FAILURE() << "the list did not open";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isModal()) w->close();
+        }
+    });
+    espera.start();
+    entry(nullptr, 1);
+    EXPECT_TRUE(vistaModal) << "the list was shown modally";
+    EXPECT_TRUE(vista.isNull()) << "the modal list is freed when it closes";
+    unload();
+}
+
+// Not modal: the call returns with the list open; the unload takes it away.
+TEST_F(ModuleWindow, NonModalListStaysUntilTheModuleIsUnloaded)
+{
+    entry(nullptr, 0);
+    QPointer<QWidget> lista = janelaAberta("F_ApuracaoIcmsIPI");
+    ASSERT_FALSE(lista.isNull());
+    EXPECT_EQ(lista->windowTitle(), "Apuração ICMS e IPI");
+    unload();
+    EXPECT_TRUE(lista.isNull());
 }
 
 TEST(ModuleUnloadDeathTest, UnloadingWithoutLibExitIsRefused)

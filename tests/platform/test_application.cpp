@@ -1,6 +1,11 @@
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,3 +55,25 @@ TEST_F(HandlerGuard, WithoutAHandlerOrWhenItFailsThePlainBoxShowsTheMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// A window closed by a click that its show handler lets through while it loads.
+class FechaAoMostrar : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        QTimer::singleShot(0, this, [this] { close(); });
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST(ModalLoop, AWindowClosedWhileShowingEndsTheCallInsteadOfHanging)
+{
+    FechaAoMostrar janela;
+    kardo::ui::showModal(&janela);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(janela.isModal()) << "the window's modality is given back";
+}

@@ -170,6 +170,29 @@ TEST_F(DataControls, UserEditPutsTheRowInEditingAndWritesTheField)
     }
 }
 
+// A state the window gave a control stays while other fields change; a change of its own
+// field, or another row, shows the field again.
+TEST_F(DataControls, OnlyItsOwnFieldsChangeRefreshesAControl)
+{
+    auto* caixa = new DBCheckBox;
+    caixa->setValueChecked("S");
+    caixa->setValueUnchecked("N");
+    bind(caixa, "sn");
+    auto* texto = bind(new DBEdit, "texto");
+    q->first();
+    q->edit();
+    caixa->setChecked(false);
+    q->fieldByName("valor").setValue(99);
+    EXPECT_FALSE(caixa->isChecked()) << "another field's change keeps the window's state";
+    q->fieldByName("texto").setValue(QString("nova"));
+    EXPECT_EQ(texto->text(), "nova");
+    q->fieldByName("sn").setValue(QString("S"));
+    EXPECT_TRUE(caixa->isChecked());
+    caixa->setChecked(false);
+    q->cancel();
+    EXPECT_TRUE(caixa->isChecked()) << "a cancel shows the row again";
+}
+
 TEST_F(DataControls, EditsAreRefusedWhileTheDatasetCannotEdit)
 {
     ds->setAutoEdit(false);

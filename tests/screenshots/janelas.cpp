@@ -1,5 +1,8 @@
 #include "screenshots/janelas.h"
 
+#include "assessment/U_ApuracaoIcmsIPI.h"
+#include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
@@ -11,7 +14,10 @@
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
+#include "platform/ui/message_box.h"
 
+#include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -110,6 +116,59 @@ void editorTeste(const Captura& captura)
     lista->B_AlteraClick();
 }
 
+// The list of assessments of the demo company, newest first.
+void listaApuracoes(const Captura& captura)
+{
+    auto lista = std::make_unique<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista.get();
+    lista->show();
+    captura(lista.get());
+    lista.reset();
+    F_ApuracaoIcmsIPI = nullptr;
+}
+
+// The assessment window loads while it is shown and lets events through meanwhile; the capture
+// waits for its own modal loop.
+void capturaAposCarga(QWidget* janela, const std::function<void()>& antes, const Captura& captura)
+{
+    QTimer::singleShot(0, janela, [janela, antes, captura] {
+        if (QThread::currentThread()->loopLevel() < 1) {
+            capturaAposCarga(janela, antes, captura);
+            return;
+        }
+        antes();
+        captura(janela);
+        janela->close();
+    });
+}
+
+// The demo assessment of 11/2026 (id 3) on one tab of the window.
+void detalheApuracao(int aba, const Captura& captura)
+{
+    // Leaving asks about the changes the load made; the answer is No.
+    const ui::MessageResponder anterior =
+        ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::No); });
+    auto lista = std::make_unique<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista.get();
+    lista->show();
+    db::Query& apuracoes = *lista->MainTable;
+    for (apuracoes.first(); !apuracoes.eof(); apuracoes.next())
+        if (apuracoes.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger() == 3) break;
+    TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
+    capturaAposCarga(detalhe, [detalhe, aba] { detalhe->PageControl1->setCurrentIndex(aba); }, captura);
+    lista->B_AlteraClick();
+    lista.reset();
+    F_ApuracaoIcmsIPI = nullptr;
+    ui::setMessageResponder(anterior);
+}
+
+void blocoK(const Captura& captura)
+{
+    TF_ApuracaoIcmsIPIDetalheBlocoK janela;
+    capturaModal(&janela, captura);
+    janela.ShowModal();
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -120,6 +179,13 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("inconsistencias_contabeis"), inconsistencias},
         {QStringLiteral("lista"), listaTeste},
         {QStringLiteral("editor"), editorTeste},
+        {QStringLiteral("lista_apuracoes"), listaApuracoes},
+        {QStringLiteral("apuracao_parametros"), [](const Captura& c) { detalheApuracao(0, c); }},
+        {QStringLiteral("apuracao_debitos"), [](const Captura& c) { detalheApuracao(1, c); }},
+        {QStringLiteral("apuracao_creditos"), [](const Captura& c) { detalheApuracao(2, c); }},
+        {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
+        {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
+        {QStringLiteral("apuracao_bloco_k"), blocoK},
     };
     return lista;
 }

@@ -528,7 +528,10 @@ void Query::setCell(int column, const QVariant& v)
     editBuffer_.values.at(std::size_t(column)) = v;
     const FieldType t = columns_[std::size_t(column)].type;
     if (t == FieldType::Blob || t == FieldType::Memo) editBuffer_.blobModified[std::size_t(column)] = true;
+    const int antes = changingField_;
+    changingField_ = column;
     emit dataChanged();
+    changingField_ = antes;
 }
 
 void Query::edit()
@@ -559,6 +562,7 @@ void Query::append()
     state_ = State::Insert;
     if (onNewRecord) onNewRecord(*this);
     emit stateChanged();
+    if (afterInsert && state_ == State::Insert) afterInsert(*this);
 }
 
 void Query::post()

@@ -136,6 +136,8 @@ public:
     std::optional<Field> findField(const QString& name);
     QStringList fieldNames() const;
     QVariant valueAt(int row, int column) const;  // for views over the data
+    // While dataChanged announces one field's new value: that field's index; -1 otherwise.
+    int changingField() const { return changingField_; }
 
     // -- Editing
     State state() const { return state_; }
@@ -160,7 +162,7 @@ public:
 
     // Events, in the order the dataset fires them. A throwing handler stops the action.
     std::function<void(Query&)> beforeOpen, afterOpen, beforePost, afterPost, beforeDelete,
-        afterDelete, beforeEdit, onNewRecord, afterScroll, beforeClose, afterCancel;
+        afterDelete, beforeEdit, onNewRecord, afterInsert, afterScroll, beforeClose, afterCancel;
 
 signals:
     void opened();
@@ -215,6 +217,7 @@ private:
     int rowsAffected_ = 0;
 
     State state_ = State::Inactive;
+    int changingField_ = -1;
     Row editBuffer_;
     int editRow_ = -1;
 

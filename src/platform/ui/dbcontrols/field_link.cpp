@@ -23,10 +23,24 @@ void DataBound::setDataSource(DataSource* source)
         links_ << QObject::connect(source, &DataSource::activeChanged, control_, changed)
                << QObject::connect(source, &DataSource::scrolled, control_, changed)
                << QObject::connect(source, &DataSource::stateChanged, control_, changed)
-               << QObject::connect(source, &DataSource::dataChanged, control_, changed)
+               << QObject::connect(source, &DataSource::dataChanged, control_,
+                                   [this] {
+                                       // Another field's new value leaves this control as it is,
+                                       // with whatever state the window gave it.
+                                       if (!writing_ && !otherFieldChanging()) refresh();
+                                   })
                << QObject::connect(source, &DataSource::dataSetReplaced, control_, changed);
     }
     refresh();
+}
+
+bool DataBound::otherFieldChanging() const
+{
+    const db::Query* q = source_ ? source_->dataSet() : nullptr;
+    if (!q || q->changingField() < 0) return false;
+    const QStringList nomes = q->fieldNames();
+    const int i = q->changingField();
+    return i >= nomes.size() || nomes[i].compare(field_, Qt::CaseInsensitive) != 0;
 }
 
 void DataBound::setDataField(const QString& name)

@@ -46,6 +46,8 @@ protected:
     void refresh();
 
 private:
+    bool otherFieldChanging() const;
+
     QObject* control_;
     QPointer<DataSource> source_;
     QString field_;

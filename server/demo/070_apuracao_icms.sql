@@ -1,0 +1,41 @@
+-- Assessments of company 1 (with company 2, which shares its CNPJ): 09/2026 and 10/2026 closed,
+-- 11/2026 run but open. The closed totals are those of the invoices of companies 1 and 2 and of
+-- the entries below. Companies 3, 4 and 5 have none.
+set client_min_messages = warning;
+
+insert into kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes, tipo_escrituracao, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, atividade_preponderante, efd_clas_estab_ind, gera_bloco_1400, gera_bloco_k, bloco_k_completo, tipo_doc_bloco_k, utiliza_data_averbacao_1100, considera_nota_cancelada_1100, gera_registro_c197, saida_credito_registro_e110, saida_registro_e111, devolucao_saida_debito_e110, devolucao_saida_credito_e110, devolucao_saida_e111, id_historico_icms, total_debito, total_credito, saldo_devedor, imposto_recolher, deducao, estorno_credito, estorno_debito, valor_saida, valor_entrada, saldo_credor_periodo_anterior, saldo_credor_transportar, valor_saida_subst, valor_entrada_subst, id_tabela_obrigacao_icms, codigo_receita_efd, data_vencimento_recolher, usuario_apuracao, data_apuracao, usuario_fechamento, data_fechamento) values
+  (1, 1, 'P', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 2026, 9, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 75177.11, 75496.34, 0, 0, 0, 1126.80, 0, 74050.31, 75496.34, 0, 319.23, 0, 0, null, null, null, 'MCOSTA', '2026-10-14 09:32:10', 'MCOSTA', '2026-10-14 16:05:44'),
+  (2, 1, 'P', '2026-10-01 00:00:00', '2026-10-31 00:00:00', 2026, 10, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 71821.66, 61989.31, 9832.35, 9832.35, 0, 683.45, 0, 71138.21, 60420.08, 319.23, 0, 0, 0, 1000, '046-2', '2026-11-20 00:00:00', 'MCOSTA', '2026-11-12 10:48:03', 'MCOSTA', '2026-11-12 17:40:21'),
+  (3, 1, 'P', '2026-11-01 00:00:00', '2026-11-30 00:00:00', 2026, 11, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, null, null, null, 'MCOSTA', '2026-12-05 10:15:37', null, null)
+on conflict do nothing;
+
+insert into kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, codigo_ajuste, observacao, origem, automatico) values
+  (1, 1, 6, 1126.80, 'SP010399', 'Estorno de crédito: 312,40 kg de contrafilé descartados por quebra da cadeia de frio', 'M', 0),
+  (2, 2, 4, 1250.00, 'SP020799', 'CIAP: parcela 7/48 da serra de fita para carcaças (NF-e 3318)', 'M', 0),
+  (3, 2, 6, 683.45, 'SP010399', 'Estorno de crédito: 189,10 kg de linguiça toscana vencida', 'M', 0),
+  (4, 3, 4, 1250.00, 'SP020799', 'CIAP: parcela 8/48 da serra de fita para carcaças (NF-e 3318)', 'M', 0)
+on conflict do nothing;
+
+insert into kardo_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, estorno_debito, estorno_credito, saldo_credor_periodo_anterior, deducao, imposto_recolher, saldo_credor_transportar, valor_saida, valor_entrada, saldo_devedor, total_debito, total_credito, ano, mes, data_inicial, data_final, tipo_escrituracao, atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, usuario_apuracao, data_apuracao, usuario_fechamento, data_fechamento) values
+  (1, 1, 0, 1163.67, 0, 0, 0, 498.71, 0, 1662.38, 0, 1163.67, 1662.38, 2026, 9, '2026-09-01 00:00:00', '2026-09-30 00:00:00', 0, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 'MCOSTA', '2026-10-14 00:00:00', 'MCOSTA', '2026-10-14 16:05:44'),
+  (2, 1, 0, 1175.30, 498.71, 0, 0, 1002.41, 0, 1679.00, 0, 1175.30, 2177.71, 2026, 10, '2026-10-01 00:00:00', '2026-10-31 00:00:00', 0, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 'MCOSTA', '2026-11-12 00:00:00', 'MCOSTA', '2026-11-12 17:40:21'),
+  (3, 1, 0, 1828.01, 1002.41, 0, 0, 1785.84, 0, 2611.44, 0, 1828.01, 3613.85, 2026, 11, '2026-11-01 00:00:00', '2026-11-30 00:00:00', 0, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 'MCOSTA', '2026-12-05 00:00:00', null, null)
+on conflict do nothing;
+
+insert into kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor, observacao) values
+  (1, 1, 4, 1163.67, 'Estorno de 70% do crédito das embalagens aplicadas em carnes (NT)'),
+  (2, 2, 4, 1175.30, 'Estorno de 70% do crédito das embalagens aplicadas em carnes (NT)'),
+  (3, 3, 4, 1828.01, 'Estorno de 70% do crédito das embalagens aplicadas em carnes (NT)')
+on conflict do nothing;
+
+select setval('kardo_fis.sq_apuracao_icms',
+              greatest((select max(id_apuracao_icms) from kardo_fis.apuracao_icms),
+                       (select last_value from kardo_fis.sq_apuracao_icms)));
+
+select setval('kardo_fis.sq_apuracao_icms_item',
+              greatest((select max(id_apuracao_icms_item) from kardo_fis.apuracao_icms_item),
+                       (select last_value from kardo_fis.sq_apuracao_icms_item)));
+
+select setval('kardo_fis.sq_apuracao_ipi_item',
+              greatest((select max(id_apuracao_ipi_item) from kardo_fis.apuracao_ipi_item),
+                       (select last_value from kardo_fis.sq_apuracao_ipi_item)));
