@@ -1,0 +1,146 @@
+-- Package PKG_INCONSISTENCIA_FISCAL: the documents of a period that the books
+-- and the EFD file cannot take as they stand.
+set client_min_messages = warning;
+
+-- One row per document and fault (APURACAO 'ICMS/IPI'), over the inbound
+-- notes entered and the outbound notes issued in the period by the company,
+-- or by every company of its CNPJ with consolidation 1 (the default):
+--   a header total (products, ICMS, ICMS ST, IPI) that is not the sum of the
+--   document's items, or a document total that is not products + freight +
+--   insurance + other expenses + IPI + ST - discount (documents not cancelled,
+--   denied or unused);
+--   an item without ICMS CST;
+--   an item whose CFOP does not belong to the document's direction (inbound
+--   1, 2, 3; outbound 5, 6, 7) or to the participant's state (1 and 5 inside
+--   the company's state, 2 and 6 another state, 3 and 7 abroad);
+--   an electronic document without access key;
+--   a document issued in contingency (Contigencia, SCAN, DPEC, FS-DA), to be
+--   checked against its authorisation.
+create or replace function pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(
+    p_codigo_empresa numeric, p_data_inicial timestamp, p_data_final timestamp,
+    p_consolidar_empresa_cnpj numeric default 1)
+  returns table (tipo text, origem text, codigo_empresa integer, bloco_efd text, pdv text, modelo text,
+                 especie text, serie text, documento integer, forma_emissao text, data_emissao timestamp,
+                 data_saida_entrada timestamp, situacao text, descricao_inconsistencia text, apuracao text)
+  language sql stable
+as $$
+  with empresas as (
+    select g.codigo_empresa
+      from pkg_apuracao_icms.empresas_consolidadas(p_codigo_empresa, p_consolidar_empresa_cnpj) g
+  ), documentos as (
+    select 'Entrada'::text as tipo, ne.origem::text as origem, ne.codigo_empresa, ne.sequencial_nota_entrada as sequencial,
+           nf.id_nota_fiscal, md.codigo::text as modelo, md.eletronico, ne.especie::text as especie,
+           ne.serie::text as serie, ne.nota_entrada as documento, nf.forma_emissao::text as forma_emissao,
+           date_trunc('day', ne.data_emissao)::timestamp(0) as data_emissao,
+           date_trunc('day', ne.data_saida_entrada)::timestamp(0) as data_saida_entrada,
+           nf.situacao_nfe::text as situacao, nf.cod_sit, nf.chave_acesso, null::text as pdv,
+           coalesce(ent.uf, emp.uf) as uf, emp.uf as uf_empresa,
+           ne.valor_produtos, ne.valor_icms, ne.valor_icms_st, ne.valor_ipi, ne.valor_frete, ne.valor_seguro,
+           ne.valor_outras_despesas, ne.valor_desconto, ne.valor_total
+      from kardo_mat.nota_entrada ne
+      join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal
+      join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
+      join kardo_fis.empresa emp on emp.codigo_empresa = ne.codigo_empresa
+      join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
+     where ne.codigo_empresa in (select e.codigo_empresa from empresas e)
+       and date_trunc('day', ne.data_saida_entrada) >= date_trunc('day', p_data_inicial)
+       and date_trunc('day', ne.data_saida_entrada) <= date_trunc('day', p_data_final)
+    union all
+    select 'Saída', ns.origem, ns.codigo_empresa, ns.sequencial_nota_saida, nf.id_nota_fiscal, md.codigo,
+           md.eletronico, ns.especie, ns.serie, ns.nota_saida, nf.forma_emissao,
+           date_trunc('day', ns.data_emissao)::timestamp(0),
+           date_trunc('day', coalesce(ns.data_saida_entrada, ns.data_emissao))::timestamp(0),
+           nf.situacao_nfe, nf.cod_sit, nf.chave_acesso, p.codigo_pdv,
+           coalesce(ent.uf, emp.uf), emp.uf,
+           ns.valor_produtos, ns.valor_icms, ns.valor_icms_st, ns.valor_ipi, ns.valor_frete, ns.valor_seguro,
+           ns.valor_outras_despesas, ns.valor_desconto, ns.valor_total
+      from kardo_mat.nota_saida ns
+      join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
+      join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
+      join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
+      left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
+      left join kardo_fin.pdv p on p.sequencial_pdv = ns.sequencial_pdv
+     where ns.codigo_empresa in (select e.codigo_empresa from empresas e)
+       and date_trunc('day', ns.data_emissao) >= date_trunc('day', p_data_inicial)
+       and date_trunc('day', ns.data_emissao) <= date_trunc('day', p_data_final)
+  ), itens as (
+    select 'Entrada'::text as tipo, i.sequencial_nota_entrada as sequencial, i.numero_item, i.cfop, i.cst_icms,
+           i.valor_total, i.valor_icms, i.valor_icms_st, i.valor_ipi
+      from kardo_mat.item_entrada i
+     where i.sequencial_nota_entrada in (select d.sequencial from documentos d where d.tipo = 'Entrada')
+    union all
+    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms,
+           i.valor_total, i.valor_icms, i.valor_icms_st, i.valor_ipi
+      from kardo_ven.item_saida_produto i
+     where i.sequencial_nota_saida in (select d.sequencial from documentos d where d.tipo = 'Saída')
+    union all
+    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms,
+           i.valor_total, i.valor_icms, i.valor_icms_st, 0
+      from kardo_mat.item_nota_servico i
+     where i.sequencial_nota_saida in (select d.sequencial from documentos d where d.tipo = 'Saída')
+  ), somas as (
+    select i.tipo, i.sequencial, sum(i.valor_total) as produtos, sum(i.valor_icms) as icms,
+           sum(i.valor_icms_st) as icms_st, sum(i.valor_ipi) as ipi
+      from itens i
+     group by i.tipo, i.sequencial
+  ), falhas as (
+    -- header totals against the items
+    select d.tipo, d.sequencial,
+           format('Total %s do documento (%s) difere da soma dos itens (%s).', t.nome,
+                  pkg_apuracao_icms.formata_valor(t.documento), pkg_apuracao_icms.formata_valor(t.itens)) as descricao
+      from documentos d
+      join somas s on s.tipo = d.tipo and s.sequencial = d.sequencial
+      cross join lateral (values (1, 'dos produtos', d.valor_produtos, s.produtos),
+                                 (2, 'do ICMS', d.valor_icms, s.icms),
+                                 (3, 'do ICMS ST', d.valor_icms_st, s.icms_st),
+                                 (4, 'do IPI', d.valor_ipi, s.ipi)) as t(ordem, nome, documento, itens)
+     where d.cod_sit not in ('02', '03', '04', '05')
+       and t.documento <> t.itens
+    union all
+    select d.tipo, d.sequencial,
+           format('Valor total do documento (%s) difere de produtos, frete, seguro, outras despesas, IPI e ST menos o desconto (%s).',
+                  pkg_apuracao_icms.formata_valor(d.valor_total),
+                  pkg_apuracao_icms.formata_valor(d.valor_produtos + d.valor_frete + d.valor_seguro
+                                                  + d.valor_outras_despesas + d.valor_ipi + d.valor_icms_st
+                                                  - d.valor_desconto))
+      from documentos d
+     where d.cod_sit not in ('02', '03', '04', '05')
+       and d.valor_total <> d.valor_produtos + d.valor_frete + d.valor_seguro + d.valor_outras_despesas
+                            + d.valor_ipi + d.valor_icms_st - d.valor_desconto
+    union all
+    -- the items
+    select i.tipo, i.sequencial, format('Item %s sem CST do ICMS.', i.numero_item)
+      from itens i
+     where coalesce(btrim(i.cst_icms), '') = ''
+    union all
+    select i.tipo, i.sequencial,
+           format('Item %s com CFOP %s incompatível com %s.', i.numero_item, i.cfop,
+                  case when left(i.cfop, 1) not in (case i.tipo when 'Entrada' then '1' else '5' end,
+                                                    case i.tipo when 'Entrada' then '2' else '6' end,
+                                                    case i.tipo when 'Entrada' then '3' else '7' end)
+                       then case i.tipo when 'Entrada' then 'um documento de entrada' else 'um documento de saída' end
+                       else format('a UF do participante (%s)', d.uf) end)
+      from itens i
+      join documentos d on d.tipo = i.tipo and d.sequencial = i.sequencial
+     where left(i.cfop, 1) <> case
+             when d.uf = 'EX' then case i.tipo when 'Entrada' then '3' else '7' end
+             when d.uf = d.uf_empresa then case i.tipo when 'Entrada' then '1' else '5' end
+             else case i.tipo when 'Entrada' then '2' else '6' end
+           end
+    union all
+    -- the document
+    select d.tipo, d.sequencial, 'Documento eletrônico sem chave de acesso.'
+      from documentos d
+     where d.eletronico = 1 and coalesce(d.chave_acesso, '') = ''
+    union all
+    select d.tipo, d.sequencial, format('Documento emitido em contingência (%s).', d.forma_emissao)
+      from documentos d
+     where d.forma_emissao in ('Contigencia', 'SCAN', 'DPEC', 'FS-DA')
+  )
+  select d.tipo, d.origem, d.codigo_empresa, kardo_fis.registro_efd_modelo(d.modelo), d.pdv, d.modelo,
+         d.especie, d.serie, d.documento, d.forma_emissao, d.data_emissao, d.data_saida_entrada, d.situacao,
+         f.descricao, 'ICMS/IPI'::text
+    from falhas f
+    join documentos d on d.tipo = f.tipo and d.sequencial = f.sequencial
+   order by d.codigo_empresa, d.tipo, d.data_emissao, d.documento, f.descricao
+$$;
