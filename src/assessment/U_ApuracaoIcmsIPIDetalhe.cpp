@@ -1,11 +1,15 @@
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 
+#include "assessment/U_ApuracaoICMSCadHistorico.h"
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
+#include "assessment/U_ApuracaoResumo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
+#include "platform/core/display_format.h"
 #include "platform/core/errors.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/i18n/lang_component.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAbstractItemView>
@@ -124,9 +129,31 @@ ui::DBEdit* dbEdit(QWidget* pai, const char* nome, ui::DataSource* fonte, const 
     return e;
 }
 
+// A total of a summary, shown in the display format its query's after-open gives it.
+class ValorEdit : public ui::DBEdit {
+public:
+    using ui::DBEdit::DBEdit;
+    void setFormato(const QString& f)
+    {
+        formato_ = f;
+        showValue();
+    }
+
+protected:
+    void showValue() override
+    {
+        const auto f = field();
+        const QString texto = !f ? QString() : formato_.isEmpty() ? f->asString() : kardo::formatDisplay(f->value(), formato_);
+        if (texto != text()) setText(texto);
+    }
+
+private:
+    QString formato_;
+};
+
 ui::DBEdit* dbValor(QWidget* pai, const QString& nome, ui::DataSource* fonte, const QString& campo)
 {
-    auto* e = new ui::DBEdit(pai);
+    auto* e = new ValorEdit(pai);
     e->setObjectName(nome);
     e->setDataSource(fonte);
     e->setDataField(campo);
@@ -223,6 +250,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI* owner) 
     montaNotas(false);
     montaApuracaoParcial();
     montaFechamento();
+    montaResumos();
     liga();
 
     FirstTabField = dtpDataInicial;
@@ -1236,6 +1264,7 @@ void TF_ApuracaoIcmsIPIDetalhe::liga()
     };
     connect(PageControl1, &QTabWidget::currentChanged, this, ui::guarded([this](int i) { PageControl1Change(i); }));
     dtpDataInicial->installEventFilter(this);
+    TabSheet4->installEventFilter(this);
     setOnExit(dtpDataInicial, [this](QWidget*) { dtpDataInicialExit(); });
     setOnExit(ddeDataVencimentoIcms, [this](QWidget*) { dtpDataInicialExit(); });
     setOnExit(edtEscritorioContabilidade, [this](QWidget*) { edtEscritorioContabilidadeExit(); });
@@ -1350,19 +1379,8 @@ void TF_ApuracaoIcmsIPIDetalhe::exportaGrade(Query* q, ui::DataGrid* grade)
 
 bool TF_ApuracaoIcmsIPIDetalhe::ApuracaoFechada(int idApuracao)
 {
-    Query q(QStringLiteral("Data_Base"));
-    q.sql().setLines({
-        QStringLiteral("SELECT APURACAO_ICMS.USUARIO_FECHAMENTO,"),
-        QStringLiteral("       APURACAO_ICMS.DATA_FECHAMENTO"),
-        QStringLiteral("  FROM KARDO_FIS.APURACAO_ICMS APURACAO_ICMS"),
-        QStringLiteral(" WHERE APURACAO_ICMS.ID_APURACAO_ICMS = :ID_APURACAO_ICMS"),
-    });
-    q.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
-    q.open();
     // A row not stored yet is open.
-    if (q.isEmpty()) return true;
-    return vazio(q.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).value())
-           && q.fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull();
+    return kardo::apuracao::ApuracaoAberta(idApuracao);
 }
 
 QString TF_ApuracaoIcmsIPIDetalhe::ReabrirOuFechar(int /*idApuracao*/)
@@ -1442,8 +1460,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
     for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul}) {
         if (!temSql(q)) continue;
         reabre(q);
-        if (!q->isEmpty()) q->edit();
     }
+    editaResumos();
     if (temSql(Q_ResumoFundeinfra)) {
         Q_ResumoFundeinfra->close();
         defineParametro(Q_ResumoFundeinfra, QStringLiteral("ID_APURACAO_ICMS"), idApuracao());
@@ -1465,17 +1483,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
         habilita(b, aberta);
     for (QAction* a : {Adiciona1, Modifica1, Exclui1}) habilita(a, aberta);
 
-    if (temSql(QryResumo)) {
-        QryResumo->close();
-        const bool inserindo = MainTable->state() == Query::State::Insert;
-        defineParametro(QryResumo, QStringLiteral("DATA_INICIAL"),
-                        inserindo ? dataInicial : valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
-        defineParametro(QryResumo, QStringLiteral("DATA_FINAL"),
-                        inserindo ? dataFinal : valorDe(MainTable, QStringLiteral("DATA_FINAL")));
-        defineParametro(QryResumo, QStringLiteral("CODIGO_EMPRESA"), inserindo ? QVariant(0) : codigoEmpresa);
-        defineParametro(QryResumo, QStringLiteral("ID_APURACAO"), inserindo ? 0 : id);
-        QryResumo->open();
-    }
+    if (MainTable->state() == Query::State::Insert)
+        kardo::apuracao::AbreResumoApuracao(*QryResumo, dataInicial, dataFinal, 0, 0);
+    else
+        reabreResumoApuracao();
     if (temSql(Q_ApuracaoParcial)) {
         Q_ApuracaoParcial->close();
         defineParametro(Q_ApuracaoParcial, QStringLiteral("id_apuracao_icms_principal"), id);
@@ -1542,6 +1553,13 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const QString& Tipo, bool at
     const bool aberta = ApuracaoFechada(idApuracao());
     for (QFrame* p : {Panel12, Panel23, Panel179, pnlFCP}) p->setEnabled(aberta);
     Panel263->setEnabled(true);
+    // But the payment fields of a closed period cannot change any more.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
+             ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
+             cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP, RxDBComboBox1, DBEdit1, DBDateEdit1,
+             DBDateEdit2})
+        w->setEnabled(aberta);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(ui::DBComboBox* comBo)
@@ -1567,13 +1585,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(ui::DBComboBox* comB
 
 void TF_ApuracaoIcmsIPIDetalhe::ExcluiRegistro(Query& Table, bool Pergunta, int Retorno)
 {
-    if (Pergunta)
-        Retorno = ui::MessageDlg(siLang_F_DetailGrid5->message(QStringLiteral("IDS_0")), ui::MsgType::Confirmation,
-                                 ui::Yes | ui::No)
-                          == ui::Yes
-                      ? mrYes
-                      : mrNo;
-    if (Retorno != mrYes) return;
+    if (!ConfirmaExclusao(Pergunta, Retorno)) return;
     MainTable = &Table;
     if (Table.state() == Query::State::Browse && !Table.fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull())
         throw kardo::Error(QStringLiteral("Operação não permitida! %s O Regsitro de Apuração está fechado.")
@@ -1694,6 +1706,7 @@ void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change(int index)
     QWidget* aba = PageControl1->widget(index);
     if (aba == TabSheet4) {
         if (btnReabrir->isEnabled() && btnReabrir->isVisible()) btnReabrir->setFocus();
+        if (!vazio(valorDe(MainTable, QStringLiteral("DATA_APURACAO")))) AtualizaAvisoInconsistencia();
         for (Query* q : {Q_NotaSaidaICMS, Q_NotaEntradaICMS})
             if (editandoQuery(q)) {
                 q->post();
@@ -1910,18 +1923,6 @@ void TF_ApuracaoIcmsIPIDetalhe::DBDateEdit1Exit()
     Q_ResumoFundersul->edit();
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::LabelDetalheClick(QLabel* /*Sender*/)
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("O detalhamento dos lançamentos")));
-}
-
-void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() { throw kardo::Error(naoFazParte(QStringLiteral("A apuração"))); }
-
-void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("O fechamento da apuração")));
-}
-
 void TF_ApuracaoIcmsIPIDetalhe::btnImprimirApuracaoClick()
 {
     throw kardo::Error(naoFazParte(QStringLiteral("O livro de apuração")));
@@ -1997,6 +1998,696 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick()
     throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo DIEF")));
 }
 
+// -- Summaries
+
+void TF_ApuracaoIcmsIPIDetalhe::montaResumos()
+{
+    namespace ap = kardo::apuracao;
+    QryResumo->sql().setLines(ap::SqlResumoApuracao());
+    QryResumo->afterOpen = [this](Query& q) { QryResumoAfterOpen(q); };
+
+    Q_ResumoIcmsST->sql().setLines(ap::SqlResumoIcmsST());
+    Q_ResumoIcmsST->beforeOpen = [this](Query& q) { Q_ResumoIcmsSTBeforeOpen(q); };
+    Q_ResumoIcmsST->afterOpen = [this](Query& q) { Q_ResumoIcmsSTAfterOpen(q); };
+    Q_ResumoIcmsST->beforePost = [this](Query& q) { Q_ResumoIcmsSTBeforePost(q); };
+
+    Q_ResumoDIFAL->sql().setLines(ap::SqlResumoDIFAL());
+    Q_ResumoDIFAL->beforeOpen = [this](Query& q) { Q_ResumoDIFALBeforeOpen(q); };
+    Q_ResumoDIFAL->afterOpen = [this](Query& q) { Q_ResumoDIFALAfterOpen(q); };
+    Q_ResumoDIFAL->beforePost = [this](Query& q) { Q_ResumoDIFALBeforePost(q); };
+
+    Q_ResumoFCP->sql().setLines(ap::SqlResumoFCP());
+    Q_ResumoFCP->beforeOpen = [this](Query& q) { Q_ResumoFCPBeforeOpen(q); };
+    Q_ResumoFCP->afterOpen = [this](Query& q) { Q_ResumoFCPAfterOpen(q); };
+    Q_ResumoFCP->beforePost = [this](Query& q) { Q_ResumoFCPBeforePost(q); };
+
+    Q_ResumoFundersul->sql().setLines(ap::SqlResumoFundersul());
+    upd_ResumoFundersul->modifySql().setText(ap::SqlVencimentoFundersul());
+    Q_ResumoFundersul->beforeOpen = [this](Query& q) { Q_ResumoFundersulBeforeOpen(q); };
+    Q_ResumoFundersul->afterOpen = [this](Query& q) { Q_ResumoFundersulAfterOpen(q); };
+    Q_ResumoFundersul->beforePost = [this](Query& q) { Q_ResumoFundersulBeforePost(q); };
+    Q_ResumoFundersul->afterPost = [this](Query& q) { Q_ResumoFundersulAfterPost(q); };
+
+    Q_ResumoFundeinfra->sql().setLines(ap::SqlResumoFundeinfra());
+    Q_ResumoFundeinfra->afterOpen = [this](Query& q) { Q_ResumoFundeinfraAfterOpen(q); };
+
+    Q_DiferencialAliquota = new Query(QStringLiteral("Data_Base"), this);
+    Q_DiferencialAliquota->setObjectName(QStringLiteral("Q_DiferencialAliquota"));
+    Q_DiferencialAliquota->sql().setLines(ap::SqlDiferencialAliquota());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::formataValores(ui::DataSource* fonte)
+{
+    for (ui::DBEdit* e : findChildren<ui::DBEdit*>())
+        if (e->dataSource() == fonte && e->objectName().startsWith(QLatin1String("dbe_")))
+            static_cast<ValorEdit*>(e)->setFormato(QStringLiteral("#,0.00"));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::QryResumoAfterOpen(Query& /*DataSet*/) { formataValores(DS_QryResumo); }
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTBeforeOpen(Query& DataSet)
+{
+    DataSet.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(idApuracao());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoIcmsST); }
+
+void TF_ApuracaoIcmsIPIDetalhe::recusaPagamento(Query& DataSet)
+{
+    // Without update permission nothing is saved, and closing cancels the edit.
+    if (somenteLeitura() || NO_Update) kardo::abortSilently();
+    if (!ApuracaoFechada(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger())))
+        throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTBeforePost(Query& DataSet)
+{
+    recusaPagamento(DataSet);
+    kardo::apuracao::GravaPagamentoIcmsST(DataSet);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoDIFALBeforeOpen(Query& DataSet)
+{
+    DataSet.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(idApuracao());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoDIFALAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoDIFAL); }
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoDIFALBeforePost(Query& DataSet)
+{
+    recusaPagamento(DataSet);
+    kardo::apuracao::GravaPagamentoDIFAL(DataSet);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFCPBeforeOpen(Query& DataSet)
+{
+    DataSet.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(idApuracao());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFCPAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoFCP); }
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFCPBeforePost(Query& DataSet)
+{
+    recusaPagamento(DataSet);
+    kardo::apuracao::GravaPagamentoDIFAL(DataSet);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulBeforeOpen(Query& DataSet)
+{
+    DataSet.paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(idApuracao());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoFundersul); }
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulBeforePost(Query& DataSet)
+{
+    if (somenteLeitura() || NO_Update) kardo::abortSilently();
+    if (!ApuracaoFechada(idApuracao())) throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
+    DataSet.fieldByName(QStringLiteral("DATA_VENCIMENTO")).setValue(DBDateEdit1->value());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulAfterPost(Query& DataSet)
+{
+    DataSet.applyUpdates();
+    DataSet.commitUpdates();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundeinfraAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoFundeinfra); }
+
+void TF_ApuracaoIcmsIPIDetalhe::reabreResumoApuracao()
+{
+    kardo::apuracao::AbreResumoApuracao(*QryResumo, valorDe(MainTable, QStringLiteral("DATA_INICIAL")).toDate(),
+                                        valorDe(MainTable, QStringLiteral("DATA_FINAL")).toDate(),
+                                        valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")), idApuracao());
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::resumosEditaveis()
+{
+    return !somenteLeitura() && !NO_Update && ApuracaoFechada(idApuracao());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::editaResumos()
+{
+    if (!resumosEditaveis()) return;
+    for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
+        if (temLinha(q) && !editandoQuery(q)) q->edit();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
+{
+    // What was typed into a panel is kept before the summaries are read again.
+    for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
+        if (temLinha(q) && editandoQuery(q) && resumosEditaveis()) q->post();
+    const auto mostra = [this](QWidget* aba, bool visivel) {
+        cxPageControl1->setTabVisible(cxPageControl1->indexOf(aba), visivel);
+    };
+    reabre(Q_ResumoIcmsST);
+    const bool st = temLinha(Q_ResumoIcmsST);
+    mostra(tbsICMSST, st);
+    if (st) cxPageControl1->setCurrentWidget(tbsICMSST);
+    reabre(Q_ResumoDIFAL);
+    const bool difal = temLinha(Q_ResumoDIFAL);
+    mostra(tbsDIFAL, difal);
+    if (difal && !st) cxPageControl1->setCurrentWidget(tbsDIFAL);
+    reabre(Q_ResumoFCP);
+    reabre(Q_ResumoFundersul);
+    const bool fcp = temLinha(Q_ResumoFCP), fundersul = temLinha(Q_ResumoFundersul);
+    mostra(tbsFCP, fcp);
+    mostra(tbsFundersul, fundersul);
+    const bool fundeinfra = GeraContribuicaoFundeinfra();
+    mostra(tbsFundeInfra, fundeinfra);
+    if (fundeinfra && !st && !difal && !fcp && !fundersul) cxPageControl1->setCurrentWidget(tbsFundeInfra);
+}
+
+// -- The run
+
+void TF_ApuracaoIcmsIPIDetalhe::executaEtapa(const QString& chamada, const std::function<void(Query&)>& parametros)
+{
+    if (editando()) Grava();
+    Query bloco(QStringLiteral("Data_base"));
+    bloco.setSql(chamada);
+    parametros(bloco);
+    kardo::ExecutaNaTransacao(
+        MainTable->database(),
+        [&] {
+            bloco.execSql();
+            if (!editando()) MainTable->edit();
+            MainTable->fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(kardo::UsuarioAtual());
+            MainTable->fieldByName(QStringLiteral("DATA_APURACAO")).setValue(kardo::DataHoraServidor());
+            MainTable->post();
+            MainTable->applyUpdates();
+        },
+        [this] {
+            if (!editando()) MainTable->edit();
+        });
+    MainTable->commitUpdates();
+    if (!editando()) MainTable->edit();
+}
+
+namespace {
+
+// The values every step of the state funds and of the presumed credit binds.
+void parametrosEtapa(Query& q, int empresa, int id, int parcial, const QDate& inicio, const QDate& fim,
+                     const char* nomeEmpresa, const char* nomeInicio, const char* nomeFim)
+{
+    q.paramByName(QLatin1String(nomeEmpresa)).setAsInteger(empresa);
+    q.paramByName(QLatin1String(nomeInicio)).setAsDate(inicio);
+    q.paramByName(QLatin1String(nomeFim)).setAsDate(fim);
+    q.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(id);
+    q.paramByName(QStringLiteral("p_id_apuracao_parcial")).setAsInteger(parcial);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("p_consolidar_empresa_cnpj"))) p->setAsInteger(1);
+}
+
+}  // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(int CodigoEmpresa, int IdApuracao, int IdParcial,
+                                                     const QDate& DataInicial, const QDate& DataFinal)
+{
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms.apurar_feef(CAST(:codigo_empresa AS numeric),"
+                                " CAST(:p_data_inicio AS timestamp), CAST(:p_data_fim AS timestamp),"
+                                " CAST(:p_id_apuracao_icms AS numeric), CAST(:p_id_apuracao_parcial AS numeric),"
+                                " CAST(:p_consolidar_empresa_cnpj AS numeric))"),
+                 [&](Query& q) {
+                     parametrosEtapa(q, CodigoEmpresa, IdApuracao, IdParcial, DataInicial, DataFinal, "codigo_empresa",
+                                     "p_data_inicio", "p_data_fim");
+                 });
+    reabreResumoApuracao();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(int CodigoEmpresa, int IdApuracao, int IdParcial,
+                                                      const QDate& DataInicial, const QDate& DataFinal)
+{
+    if (!DataInicial.isValid() || DataInicial < QDate(2019, 3, 1)) return;
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms.apurar_fundersul(CAST(:codigo_empresa AS numeric),"
+                                " CAST(:p_data_inicio AS timestamp), CAST(:p_data_fim AS timestamp),"
+                                " CAST(:p_id_apuracao_icms AS numeric), CAST(:p_id_apuracao_parcial AS numeric),"
+                                " CAST(:p_consolidar_empresa_cnpj AS numeric))"),
+                 [&](Query& q) {
+                     parametrosEtapa(q, CodigoEmpresa, IdApuracao, IdParcial, DataInicial, DataFinal, "codigo_empresa",
+                                     "p_data_inicio", "p_data_fim");
+                 });
+    reabre(Q_ResumoFundersul);
+    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFundersul), temLinha(Q_ResumoFundersul));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(int CodigoEmpresa, int IdApuracao, int IdParcial,
+                                                       const QDate& DataInicial, const QDate& DataFinal,
+                                                       const QDate& DataVencimento)
+{
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms.apurar_fundeinfra(CAST(:codigo_empresa AS numeric),"
+                                " CAST(:p_data_inicio AS timestamp), CAST(:p_data_fim AS timestamp),"
+                                " CAST(:p_id_apuracao_icms AS numeric), CAST(:p_id_apuracao_parcial AS numeric),"
+                                " CAST(:p_data_vencimento AS timestamp))"),
+                 [&](Query& q) {
+                     parametrosEtapa(q, CodigoEmpresa, IdApuracao, IdParcial, DataInicial, DataFinal, "codigo_empresa",
+                                     "p_data_inicio", "p_data_fim");
+                     q.paramByName(QStringLiteral("p_data_vencimento"))
+                         .setValue(DataVencimento.isValid() ? QVariant(DataVencimento) : QVariant());
+                 });
+    Q_ResumoFundeinfra->close();
+    Q_ResumoFundeinfra->paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(idApuracao());
+    Q_ResumoFundeinfra->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")));
+    Q_ResumoFundeinfra->paramByName(QStringLiteral("data_inicial")).setValue(dtpDataInicial->value());
+    Q_ResumoFundeinfra->paramByName(QStringLiteral("data_final")).setValue(dtpDataFinal->value());
+    Q_ResumoFundeinfra->open();
+    const bool mostra = GeraContribuicaoFundeinfra();
+    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFundeInfra), mostra);
+    if (mostra) cxPageControl1->setCurrentWidget(tbsFundeInfra);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::Pr_GerarApuracaoCreditoPresumido(int CodigoEmpresa, int IdApuracao, int IdParcial,
+                                                                const QDate& DataInicial, const QDate& DataFinal)
+{
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms.apurar_credito_presumido(CAST(:p_codigo_empresa AS numeric),"
+                                " CAST(:p_data_inicio AS timestamp), CAST(:p_data_final AS timestamp),"
+                                " CAST(:p_id_apuracao_icms AS numeric), CAST(:p_id_apuracao_parcial AS numeric),"
+                                " CAST(:p_consolidar_empresa_cnpj AS numeric))"),
+                 [&](Query& q) {
+                     parametrosEtapa(q, CodigoEmpresa, IdApuracao, IdParcial, DataInicial, DataFinal,
+                                     "p_codigo_empresa", "p_data_inicio", "p_data_final");
+                 });
+    reabreResumoApuracao();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsST(int IdApuracao)
+{
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms_st.apurar_icms_st(CAST(:p_id_apuracao_icms AS numeric))"),
+                 [&](Query& q) { q.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(IdApuracao); });
+    reabre(Q_ResumoIcmsST);
+    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsICMSST), temLinha(Q_ResumoIcmsST));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(int IdApuracao)
+{
+    executaEtapa(QStringLiteral("SELECT pkg_apuracao_difal.apurar_difal(CAST(:p_id_apuracao_icms AS numeric))"),
+                 [&](Query& q) { q.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(IdApuracao); });
+    reabre(Q_ResumoDIFAL);
+    reabre(Q_ResumoFCP);
+    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsDIFAL), temLinha(Q_ResumoDIFAL));
+    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFCP), temLinha(Q_ResumoFCP));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(int IdApuracao, const QDateTime& DataApuracao)
+{
+    if (!temLinha(QryResumo)) reabreResumoApuracao();
+    kardo::apuracao::GravaApuracaoIPI(IdApuracao, *MainTable, *QryResumo, DataApuracao.date());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST() { kardo::apuracao::GravaTotaisIcmsST(*Q_ResumoIcmsST); }
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL() { kardo::apuracao::GravaTotaisDIFAL(*Q_ResumoDIFAL); }
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnteriorDataFechamento()
+{
+    return kardo::apuracao::ExisteApuracaoAnteriorDataFechamento(
+        int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()), idApuracao(),
+        valorDe(MainTable, QStringLiteral("DATA_INICIAL")).toDateTime(),
+        valorDe(MainTable, QStringLiteral("DATA_APURACAO")));
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnterior(const QDate& dataInicial)
+{
+    return kardo::apuracao::ExisteApuracaoAnterior(int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()),
+                                                   idApuracao(), dataInicial);
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoPosterior(const QDate& dataFinal)
+{
+    return kardo::apuracao::ExisteApuracaoPosterior(int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()),
+                                                    idApuracao(), dataFinal);
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistenciaFiscal(const QString& SemContingencia)
+{
+    using kardo::apuracao::Inconsistencias;
+    return kardo::apuracao::ContaInconsistenciaFiscal(
+               int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()),
+               valorDe(MainTable, QStringLiteral("DATA_INICIAL")).toDateTime(),
+               valorDe(MainTable, QStringLiteral("DATA_FINAL")).toDateTime(),
+               SemContingencia == QLatin1String("S") ? Inconsistencias::SemContingencia : Inconsistencias::Todas)
+           >= 1;
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistenciaContingencia()
+{
+    return kardo::apuracao::ContaInconsistenciaFiscal(
+               int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()),
+               valorDe(MainTable, QStringLiteral("DATA_INICIAL")).toDateTime(),
+               valorDe(MainTable, QStringLiteral("DATA_FINAL")).toDateTime(),
+               kardo::apuracao::Inconsistencias::SoContingencia)
+           >= 1;
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaAvisoInconsistencia()
+{
+    const bool existe = ExisteInconsistenciaFiscal(QString());
+    pnlPeriodoInconsistencia->setVisible(existe);
+    btnVisualizarDocInconsistencias->setVisible(existe);
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::GeraContribuicaoFundeinfra()
+{
+    return kardo::apuracao::GeraContribuicaoFundeinfra(int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::atualizaBotoesFechamento()
+{
+    const bool aberta = ApuracaoFechada(idApuracao());
+    habilita(btnApurar, aberta);
+    btnReabrir->setText(ReabrirOuFechar(idApuracao()));
+    for (QWidget* b : std::initializer_list<QWidget*>{B_IncluiApuracaoParcial, B_ModificaApuracaoParcial,
+                                                      B_ExcluiApuracaoParcial})
+        habilita(b, aberta);
+    for (QAction* a : {Adiciona1, Modifica1, Exclui1}) habilita(a, aberta);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
+{
+    // 1.
+    if (!nulo(valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO")))) {
+        ui::MessageDlg(QStringLiteral("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! "),
+                       ui::MsgType::Information, ui::Ok);
+        kardo::abortSilently();
+    }
+    // 2. A row opened for consultation only refreshes.
+    if (editando()) {
+        // 3.
+        const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
+        MainTable->fieldByName(QStringLiteral("ANO")).setValue(inicio.year());
+        MainTable->fieldByName(QStringLiteral("MES")).setValue(inicio.month());
+        Grava();
+        const int empresa = int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong());
+        const int id = idApuracao();
+        const QDate fim = comoData(valorDe(MainTable, QStringLiteral("DATA_FINAL")));
+        // 4. to 6.
+        GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
+        GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
+        GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, DBDateEdit2->value());
+        // 7.
+        GravaAtualizaApuracaoIPI(id, kardo::DataHoraServidor());
+        // 8. to 10.
+        GerarApuracaoIcmsST(id);
+        GerarApuracaoDIFAL(id);
+        Pr_GerarApuracaoCreditoPresumido(empresa, id, 0, inicio, fim);
+
+        // 11. Missing DIFAL book parameters are only a warning.
+        Q_DiferencialAliquota->close();
+        Q_DiferencialAliquota->paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(id);
+        Q_DiferencialAliquota->open();
+        if (!Q_DiferencialAliquota->isEmpty()) {
+            const bool semObrigacao =
+                Q_DiferencialAliquota->fieldByName(QStringLiteral("id_tabela_obrigacao_difal")).asInteger() == 0;
+            const bool semReceita =
+                vazio(Q_DiferencialAliquota->fieldByName(QStringLiteral("codigo_receita_difal")).value());
+            QString aviso;
+            if (semObrigacao && semReceita)
+                aviso = QStringLiteral("Código de Obrigação e Código Receita para o Difal não informados nos Parametros "
+                                       "Livros Fiscais! Por favor verifique!.");
+            else if (semObrigacao)
+                aviso = QStringLiteral("Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! "
+                                       "Por favor verifique!.");
+            else if (semReceita)
+                aviso = QStringLiteral("Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por "
+                                       "favor verifique!.");
+            if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
+        }
+        Q_DiferencialAliquota->close();
+
+        // 12.
+        if (!editando()) MainTable->edit();
+        // 13.
+        if (id != 0) {
+            atualizaBotoesFechamento();
+            reabreResumoApuracao();
+        }
+    }
+    // 14.
+    QApplication::processEvents();
+    repaint();
+    editaResumos();
+    AtualizaAvisoInconsistencia();
+}
+
+// -- Close and reopen
+
+void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick()
+{
+    // 1. The typed payment fields are stored first.
+    for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
+        if (temLinha(q) && editandoQuery(q)) q->post();
+    // 2.
+    if (ReabrirOuFechar(idApuracao()) == QLatin1String("Fechar")) fechaApuracao();
+    else reabreApuracao();
+    depoisDeFecharOuReabrir();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::reabreApuracao()
+{
+    const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
+    if (inicio.isValid() && inicio.year() < 2012)
+        throw kardo::Error(
+            QStringLiteral("Operação não permitida! Só é possível reabrir a apuração apartir do ano de 2012."));
+    if (ExisteApuracaoPosterior(dtpDataFinal->value()))
+        throw kardo::Error(
+            QStringLiteral("Operação não permitida! Existem períodos de apuração posterior ao atual já fechados."));
+    // The row, its partial assessments and their IPI rows together: never half reopened.
+    kardo::apuracao::ReabreApuracao(idApuracao());
+    if (editando()) {
+        MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO")).clear();
+        MainTable->fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).clear();
+    }
+    atualizaBotoesFechamento();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
+{
+    using kardo::Error;
+    // 1. and 2.
+    if (ExisteApuracaoAnterior(dtpDataInicial->value()))
+        throw Error(QStringLiteral("Operação não permitida! Existem períodos anteriores em aberto."));
+    if (ExisteApuracaoAnteriorDataFechamento())
+        throw Error(QStringLiteral("Operação não permitida! Por favor apure novamente o período pois existem "
+                                   "lançamentos anteriores fechados após a apuração atual."));
+
+    // 3. to 6. A positive amount to pay needs its obligation, revenue code and due date.
+    const auto semData = [](const QVariant& v) {
+        const QDate d = comoData(v);
+        return !d.isValid() || d == QDate(1899, 12, 30);
+    };
+    const auto confere = [&](Query* q, const QString& campoValor, const QString& imposto, bool comUF) {
+        const QString uf = comUF ? QStringLiteral(" (") + valorDe(q, QStringLiteral("UF")).toString() + QStringLiteral(").")
+                                 : QStringLiteral(".");
+        if (valorDe(q, campoValor).toDouble() <= 0) return;
+        const QVariant obrigacao = valorDe(q, QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
+        if (nulo(obrigacao) || obrigacao.toDouble() == 0)
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ") + imposto + uf);
+        if (vazio(valorDe(q, QStringLiteral("CODIGO_RECEITA_EFD"))))
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ") + imposto + uf);
+        if (semData(valorDe(q, QStringLiteral("DATA_VENCIMENTO_RECOLHER"))))
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe a Data do Vencimento do recolhimento "
+                                       "para o ")
+                        + imposto + uf);
+    };
+    if (valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0) {
+        const QVariant obrigacao = valorDe(MainTable, QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
+        if (nulo(obrigacao) || obrigacao.toDouble() == 0)
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."));
+        if (vazio(valorDe(MainTable, QStringLiteral("CODIGO_RECEITA_EFD"))))
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ICMS Próprio."));
+        if (semData(valorDe(MainTable, QStringLiteral("DATA_VENCIMENTO_RECOLHER"))))
+            throw Error(QStringLiteral("Operação não permitida! Por favor informe a Data do Vencimento do recolhimento "
+                                       "para o ICMS Próprio."));
+    }
+    const struct {
+        Query* resumo;
+        const char* campo;
+        const char* imposto;
+    } estados[] = {
+        {Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST"},
+        {Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL"},
+        {Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP"},
+    };
+    for (const auto& e : estados) {
+        if (!temLinha(e.resumo)) continue;
+        // A refusal leaves the summary on the row it names.
+        for (e.resumo->first(); !e.resumo->eof(); e.resumo->next())
+            confere(e.resumo, QLatin1String(e.campo), QLatin1String(e.imposto), true);
+        e.resumo->first();
+    }
+
+    // 7. Only a row in editing is closed.
+    if (!editando()) {
+        atualizaBotoesFechamento();
+        return;
+    }
+    // 8. and 9.
+    struct Anterior {
+        QString campo;
+        QVariant valor;
+    };
+    QList<Anterior> anteriores;
+    const auto muda = [&](const QString& campo, const QVariant& valor) {
+        anteriores << Anterior{campo, MainTable->fieldByName(campo).value()};
+        MainTable->fieldByName(campo).setValue(valor);
+    };
+    const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
+    muda(QStringLiteral("ANO"), inicio.year());
+    muda(QStringLiteral("MES"), inicio.month());
+    const int id = idApuracao();
+    if (id != 0) {
+        atualizaBotoesFechamento();
+        muda(QStringLiteral("DATA_FECHAMENTO"), kardo::DataHoraServidor());
+        muda(QStringLiteral("USUARIO_FECHAMENTO"), kardo::UsuarioAtual());
+        const std::pair<const char*, const char*> totais[] = {
+            {"SALDO_CREDOR_PERIODO_ANTERIOR", "saldo_credor_icms"},
+            {"SALDO_CREDOR_TRANSPORTAR", "saldocr_trans_seguinte_icms"},
+            {"TOTAL_DEBITO", "total_debito_imposto_icms"},
+            {"TOTAL_CREDITO", "total_credito_imposto_icms"},
+            {"SALDO_DEVEDOR", "saldo_devedor_icms"},
+            {"IMPOSTO_RECOLHER", "imposto_recolher_icms"},
+            {"DEDUCAO", "deducao_icms"},
+            {"ESTORNO_CREDITO", "estornos_credito_icms"},
+            {"ESTORNO_DEBITO", "estornos_debito_icms"},
+            {"VALOR_SAIDA", "valor_imposto_icms_debito"},
+            {"VALOR_ENTRADA", "valor_imposto_icms_credito"},
+        };
+        for (const auto& [coluna, total] : totais)
+            muda(QLatin1String(coluna), valorDe(QryResumo, QLatin1String(total)));
+    }
+    // 10., 11. and the stamps of the partial assessments in one transaction: a failure leaves
+    // the period open in every table.
+    kardo::ExecutaNaTransacao(
+        MainTable->database(),
+        [&] {
+            Grava();
+            GravaAtualizaApuracaoIPI(id, valorDe(MainTable, QStringLiteral("DATA_APURACAO")).toDateTime());
+            GravaAtualizaApuracaoIcmsST();
+            GravaAtualizaApuracaoDIFAL();
+            const QVariant fechamento = valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO"));
+            if (!nulo(fechamento))
+                kardo::apuracao::CarimbaFechamentoParciais(
+                    id, valorDe(MainTable, QStringLiteral("USUARIO_FECHAMENTO")), fechamento);
+        },
+        [&] {
+            // The row shows again what is stored.
+            if (!editando()) MainTable->edit();
+            for (const Anterior& a : anteriores) MainTable->fieldByName(a.campo).setValue(a.valor);
+        });
+    // 12. and 13.
+    if (!editando()) MainTable->edit();
+    atualizaBotoesFechamento();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::depoisDeFecharOuReabrir()
+{
+    const bool aberta = ApuracaoFechada(idApuracao());
+    const bool fechar = btnReabrir->text() == QLatin1String("Fechar");
+    // 1.
+    for (QWidget* w : std::initializer_list<QWidget*>{chkRegistro1400, rdgRegistro1100, chkConsideracao1105_1110})
+        w->setEnabled(aberta);
+    CK_GeraRegistro_c197->setEnabled(chkConsideracao1105_1110->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111,
+                                                      CK_DevolucaoSaidaDebito_e110, CK_DevolucaoSaidaCredito_e110,
+                                                      CK_DevolucaoSaida_e111})
+        w->setEnabled(CK_GeraRegistro_c197->isEnabled());
+    cadeiaParametros();
+    // 2.
+    dtpDataInicial->setReadOnly(!fechar);
+    corFundo(dtpDataInicial, fechar ? clWindow : clScrollBar);
+    // 4.
+    AtivaDesativaCampos(QStringLiteral("ST"), valorDe(Q_ResumoIcmsST, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("DIFAL"), valorDe(Q_ResumoDIFAL, QStringLiteral("IMPOSTO_RECOLHER_DIFAL")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("FCP"), valorDe(Q_ResumoFCP, QStringLiteral("IMPOSTO_RECOLHER_DIFAL")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("FUNDERSUL"), valorDe(Q_ResumoFundersul, QStringLiteral("VALOR")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("ICMS"), valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("PARAMETROS"), fechar);
+    // 5.
+    for (QWidget* b : std::initializer_list<QWidget*>{B_IncluiApuracaoParcial, B_ExcluiApuracaoParcial}) habilita(b, aberta);
+    for (QAction* a : {Adiciona1, Exclui1}) habilita(a, aberta);
+    // 6.
+    chkGeraBlocoKClick();
+    if (chkGeraBlocoK->isChecked()) rdgBlocoKCompletoClick();
+    rgpAtividade->setEnabled(aberta);
+}
+
+// -- Entries of one total
+
+void TF_ApuracaoIcmsIPIDetalhe::LabelDetalheClick(QLabel* Sender)
+{
+    enum class Id { Apuracao, ST, DIFAL, FCP };
+    const struct {
+        QLabel* rotulo;
+        const char* detalhe;
+        const char* tipo;
+        Id id;
+    } rotulos[] = {
+        {Label15, "Outros Débitos - ICMS", "ICMS", Id::Apuracao},
+        {Label16, "Estorno de Créditos - ICMS", "ICMS", Id::Apuracao},
+        {Label1, "Outros Créditos - ICMS", "ICMS", Id::Apuracao},
+        {Label2, "Estorno de Débitos - ICMS", "ICMS", Id::Apuracao},
+        {Label10, "Deduções - ICMS", "ICMS", Id::Apuracao},
+        {Label32, "Valores recolhidos ou a recolher extra-apuração - ICMS", "ICMS", Id::Apuracao},
+        {Label17, "Outros Débitos - IPI", "IPI", Id::Apuracao},
+        {Label18, "Estorno de Créditos - IPI", "IPI", Id::Apuracao},
+        {Label20, "Outros Créditos - ICMS IPI", "IPI", Id::Apuracao},
+        {Label21, "Estorno de Débitos - IPI", "IPI", Id::Apuracao},
+        {Label22, "Deduções - IPI", "IPI", Id::Apuracao},
+        {lblDetalheDebitosST, "Outros Débitos - ICMS ST", "ST", Id::ST},
+        {lblDetalheEstornoCreditoST, "Estorno de Créditos - ICMS ST", "ST", Id::ST},
+        {lblDetalheCreditosST, "Outros Créditos - ICMS ST", "ST", Id::ST},
+        {lblDetalheEstornoCreditosST, "Estorno de Débitos - ICMS ST", "ST", Id::ST},
+        {lblDetalheDeducoesST, "Deduções - ICMS ST", "ST", Id::ST},
+        {lblDetalheDebitoDIFAL, "Outros Débitos - DIFAL", "DIFAL", Id::DIFAL},
+        {lblDetalheEstornoCreditoDIFAL, "Estorno de Créditos - DIFAL", "DIFAL", Id::DIFAL},
+        {lblDetalheOutrosCreditosDIFAL, "Outros Créditos - DIFAL", "DIFAL", Id::DIFAL},
+        {lblDetalheEstornoDebitoDIFAL, "Estorno de Débitos - DIFAL", "DIFAL", Id::DIFAL},
+        {lblDetalheDeducoesDIFAL, "Deduções - DIFAL", "DIFAL", Id::DIFAL},
+        {Label27, "Outros Débitos - FCP", "FCP", Id::FCP},
+        {Label28, "Estorno de Créditos - FCP", "FCP", Id::FCP},
+        {Label29, "Outros Créditos - FCP", "FCP", Id::FCP},
+        {Label30, "Estorno de Débitos - FCP", "FCP", Id::FCP},
+        {Label31, "Deduções - FCP", "FCP", Id::FCP},
+    };
+    for (const auto& r : rotulos) {
+        if (r.rotulo != Sender) continue;
+        const QString tipo = QLatin1String(r.tipo);
+        const bool salva = tipo == QLatin1String("ICMS") || tipo == QLatin1String("IPI") || tipo == QLatin1String("ST");
+        if (salva && editando()) {
+            Grava();
+            MainTable->edit();
+        }
+        int id = idApuracao();
+        if (r.id == Id::ST) id = int(valorDe(Q_ResumoIcmsST, QStringLiteral("ID_APURACAO_ICMS_ST")).toLongLong());
+        else if (r.id == Id::DIFAL) id = int(valorDe(Q_ResumoDIFAL, QStringLiteral("ID_APURACAO_DIFAL")).toLongLong());
+        else if (r.id == Id::FCP) id = int(valorDe(Q_ResumoFCP, QStringLiteral("ID_APURACAO_DIFAL")).toLongLong());
+        {
+            F_ApuracaoICMSCadHistorico =
+                new TF_ApuracaoICMSCadHistorico(nullptr, tipo, QString::fromUtf8(r.detalhe),
+                                                int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong()), id, 0);
+            struct Libera {
+                ~Libera()
+                {
+                    delete F_ApuracaoICMSCadHistorico;
+                    F_ApuracaoICMSCadHistorico = nullptr;
+                }
+            } libera;
+            ui::showModal(F_ApuracaoICMSCadHistorico);
+        }
+        Query* resumo = r.id == Id::Apuracao && tipo != QLatin1String("ST") ? QryResumo
+                        : tipo == QLatin1String("ST")                       ? Q_ResumoIcmsST
+                        : tipo == QLatin1String("DIFAL")                    ? Q_ResumoDIFAL
+                                                                            : Q_ResumoFCP;
+        if (resumo == QryResumo) {
+            reabreResumoApuracao();
+        } else {
+            reabre(resumo);
+            if (temLinha(resumo) && resumosEditaveis()) resumo->edit();
+        }
+        return;
+    }
+}
+
 // -- Events
 
 bool TF_ApuracaoIcmsIPIDetalhe::eventFilter(QObject* watched, QEvent* e)
@@ -2034,6 +2725,7 @@ bool TF_ApuracaoIcmsIPIDetalhe::eventFilter(QObject* watched, QEvent* e)
         }
         break;
     case QEvent::Show:
+        if (watched == TabSheet4 && MainTable && MainTable->active()) ui::guard([this] { TabSheet4Show(); });
         if (auto* w = qobject_cast<QWidget*>(watched); w && paineisObrigacao_.contains(w)) {
             ui::DBComboBox* c = w == Panel23    ? rcbCodigoObrigacaoSt
                                 : w == Panel179 ? cmbCodigoObrigadoDIFAL

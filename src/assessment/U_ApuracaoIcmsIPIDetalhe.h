@@ -2,7 +2,10 @@
 
 #include "frame/C_DetailGrid5.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -274,6 +277,8 @@ public:
     kardo::db::Query* Q_ResumoFundeinfra;
     kardo::ui::DataSource* DS_ResumoFundeinfra;
     kardo::ui::DBDateEdit* DBDateEdit2;
+    // Inbound DIFAL items of the period, for the warning on missing DIFAL book parameters.
+    kardo::db::Query* Q_DiferencialAliquota;
 
     // The start date as shown when the window was shown, and as read on entering or leaving it.
     QString NewDataInicial;
@@ -290,6 +295,53 @@ public:
     virtual void AtualizaListTabelaObrigacao(kardo::ui::DBComboBox* comBo);
     // Removes the list's current row: refused for a closed period, cascade in the list.
     void ExcluiRegistro(kardo::db::Query& Table, bool Pergunta, int Retorno) override;
+
+    // -- The run: each package step in a transaction of its own, stamping the row.
+    virtual void GerarApuracaoIcmsFeef(int CodigoEmpresa, int IdApuracao, int IdParcial, const QDate& DataInicial,
+                                       const QDate& DataFinal);
+    // Nothing at all for a start before 01/03/2019.
+    virtual void GerarApuracaoFundersul(int CodigoEmpresa, int IdApuracao, int IdParcial, const QDate& DataInicial,
+                                        const QDate& DataFinal);
+    virtual void GerarApuracaoFundeinfra(int CodigoEmpresa, int IdApuracao, int IdParcial, const QDate& DataInicial,
+                                         const QDate& DataFinal, const QDate& DataVencimento);
+    virtual void Pr_GerarApuracaoCreditoPresumido(int CodigoEmpresa, int IdApuracao, int IdParcial,
+                                                  const QDate& DataInicial, const QDate& DataFinal);
+    virtual void GerarApuracaoIcmsST(int IdApuracao);
+    virtual void GerarApuracaoDIFAL(int IdApuracao);
+    // The IPI summary row from the row and the current own-operation totals.
+    virtual void GravaAtualizaApuracaoIPI(int IdApuracao, const QDateTime& DataApuracao);
+    // The totals of every ST row and of every DIFAL row from their summaries.
+    virtual void GravaAtualizaApuracaoIcmsST();
+    virtual void GravaAtualizaApuracaoDIFAL();
+    // An earlier period closed after this one was last run: it must run again before closing.
+    bool ExisteApuracaoAnteriorDataFechamento();
+    // An earlier period of the company still open (partial assessments count).
+    bool ExisteApuracaoAnterior(const QDate& dataInicial);
+    // A later period of the company already closed.
+    bool ExisteApuracaoPosterior(const QDate& dataFinal);
+    // "S" leaves the contingency documents out.
+    bool ExisteInconsistenciaFiscal(const QString& SemContingencia);
+    bool ExisteInconsistenciaContingencia();
+    virtual void AtualizaAvisoInconsistencia();
+    bool GeraContribuicaoFundeinfra();
+    virtual void TabSheet4Show();
+
+    // -- Dataset handlers of the summaries
+    virtual void QryResumoAfterOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoIcmsSTBeforeOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoIcmsSTAfterOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoIcmsSTBeforePost(kardo::db::Query& DataSet);
+    virtual void Q_ResumoDIFALBeforeOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoDIFALAfterOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoDIFALBeforePost(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFCPBeforeOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFCPAfterOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFCPBeforePost(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFundersulBeforeOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFundersulAfterOpen(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFundersulBeforePost(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFundersulAfterPost(kardo::db::Query& DataSet);
+    virtual void Q_ResumoFundeinfraAfterOpen(kardo::db::Query& DataSet);
 
     // -- Handlers
     void FormShow() override;
@@ -355,6 +407,7 @@ private:
     void montaNotas(bool saidas);
     void montaApuracaoParcial();
     void montaFechamento();
+    void montaResumos();
     QFrame* montaResumo(const QString& nome, QGridLayout*& grade);
     QLabel* criaDetalhe(const QString& nome);
     void liga();
@@ -367,6 +420,19 @@ private:
     void habilita(QAction* a, bool on);
     void cadeiaParametros();
     void exportaGrade(kardo::db::Query* q, kardo::ui::DataGrid* grade);
+    // The frame of a package step: save, run the call and stamp the row in one transaction.
+    void executaEtapa(const QString& chamada, const std::function<void(kardo::db::Query&)>& parametros);
+    void reabreResumoApuracao();
+    void atualizaBotoesFechamento();
+    // The summaries may take typed payment fields: the period is open and the window may save.
+    bool resumosEditaveis();
+    void editaResumos();
+    void formataValores(kardo::ui::DataSource* fonte);
+    // The write-back of a summary row is refused while nothing may be saved.
+    void recusaPagamento(kardo::db::Query& DataSet);
+    void fechaApuracao();
+    void reabreApuracao();
+    void depoisDeFecharOuReabrir();
 
     TF_ApuracaoIcmsIPI* lista_;
     QList<QLabel*> detalhes_;

@@ -175,7 +175,7 @@ void TF_DetailGrid5::AlteraRegistro(Query& Table)
     showRegistro();
 }
 
-void TF_DetailGrid5::ExcluiRegistro(Query& Table, bool Pergunta, int Retorno)
+bool TF_DetailGrid5::ConfirmaExclusao(bool Pergunta, int Retorno)
 {
     if (Pergunta)
         Retorno = ui::MessageDlg(siLang_F_DetailGrid5->message(QStringLiteral("IDS_0")), ui::MsgType::Confirmation,
@@ -183,7 +183,12 @@ void TF_DetailGrid5::ExcluiRegistro(Query& Table, bool Pergunta, int Retorno)
                           == ui::Yes
                       ? mrYes
                       : mrNo;
-    if (Retorno != mrYes) return;
+    return Retorno == mrYes;
+}
+
+void TF_DetailGrid5::ExcluiRegistro(Query& Table, bool Pergunta, int Retorno)
+{
+    if (!ConfirmaExclusao(Pergunta, Retorno)) return;
 
     MainTable = &Table;
     ExecutaNaTransacao(
@@ -248,28 +253,7 @@ void TF_DetailGrid5::Grava()
 // caller's: the work goes into a savepoint and the commit or rollback is left to its owner.
 void TF_DetailGrid5::ExecutaNaTransacao(const std::function<void()>& trabalho, const std::function<void()>& aoFalhar)
 {
-    kardo::db::Database& banco = MainTable->database();
-    const bool propria = !banco.inTransaction();
-    std::optional<kardo::db::Savepoint> ponto;
-    if (propria) banco.startTransaction();
-    else ponto.emplace(banco);
-    try {
-        trabalho();
-        if (!propria) ponto->release();
-        else if (banco.inTransaction()) banco.commit();
-    } catch (...) {
-        try {
-            if (!propria) ponto->rollback();
-            else if (banco.inTransaction()) banco.rollback();
-        } catch (...) {
-            // The first error is the one to report.
-        }
-        try {
-            aoFalhar();
-        } catch (...) {
-        }
-        throw;
-    }
+    kardo::ExecutaNaTransacao(MainTable->database(), trabalho, aoFalhar);
     MainTable->commitUpdates();
 }
 

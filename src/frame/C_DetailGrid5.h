@@ -85,6 +85,8 @@ public:
     virtual void AlteraRegistro(kardo::db::Query& Table);
     // Retorno is the answer code used when not asking; 6 is Yes.
     virtual void ExcluiRegistro(kardo::db::Query& Table, bool Pergunta, int Retorno);
+    // "Deseja excluir registro?" when Pergunta is set, else the given answer; true for Yes.
+    bool ConfirmaExclusao(bool Pergunta, int Retorno);
     virtual void ConsultaRegistro(kardo::db::Query& Table);
 
     // -- For derived editors

@@ -3,6 +3,7 @@
 #include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/textfile/text_file.h"
 #include "platform/ui/file_dialog.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <dlfcn.h>
+#include <optional>
 
 namespace kardo {
 
@@ -298,6 +300,33 @@ QString JuntaLinhas(const QString& texto)
 QVariant IIf(const QVariant& condicao, const QVariant& primeiro, const QVariant& segundo)
 {
     return condicao.toBool() ? primeiro : segundo;
+}
+
+void ExecutaNaTransacao(db::Database& banco, const std::function<void()>& trabalho, const std::function<void()>& aoFalhar)
+{
+    const bool propria = !banco.inTransaction();
+    std::optional<db::Savepoint> ponto;
+    if (propria) banco.startTransaction();
+    else ponto.emplace(banco);
+    try {
+        trabalho();
+        if (!propria) ponto->release();
+        else if (banco.inTransaction()) banco.commit();
+    } catch (...) {
+        try {
+            if (!propria) ponto->rollback();
+            else if (banco.inTransaction()) banco.rollback();
+        } catch (...) {
+            // The first error is the one to report.
+        }
+        if (aoFalhar) {
+            try {
+                aoFalhar();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace kardo

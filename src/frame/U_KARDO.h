@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
 namespace kardo::db {
+class Database;
 class Query;
 }
 namespace kardo::ui {
@@ -42,6 +44,12 @@ void AjustaMarcadoresSQL(db::Query& query, const QStringList& nomes, bool ligar)
 QString AjustaMarcadoresTexto(const QString& sql, const QStringList& nomes, bool ligar);
 
 void HabilitaControles(QWidget* container, bool habilitar);
+
+// Runs the work in a transaction of its own, or in a savepoint of the caller's transaction, whose
+// commit or rollback stays with its owner. On any error everything the work wrote is rolled
+// back, aoFalhar runs (its own errors are ignored) and the first error is raised again.
+void ExecutaNaTransacao(db::Database& banco, const std::function<void()>& trabalho,
+                        const std::function<void()>& aoFalhar = {});
 bool RegistroAlterado(db::Query* query);
 
 void ExportaGridExcel(ui::GridExportSource& grid);

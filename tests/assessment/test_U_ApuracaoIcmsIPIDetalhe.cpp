@@ -761,7 +761,7 @@ TEST_P(AindaNaoConstruido, SaysSoAndStoresNothing)
     EXPECT_EQ(scalar("SELECT coalesce(usuario_apuracao, '-') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 3"), "-");
 }
 
-void clicaRotulo(QLabel* l)
+[[maybe_unused]] void clicaRotulo(QLabel* l)
 {
     QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), l->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -770,13 +770,7 @@ void clicaRotulo(QLabel* l)
 
 INSTANTIATE_TEST_SUITE_P(
     Botoes, AindaNaoConstruido,
-    ::testing::Values(NaoConstruido{"Apurar", [](Detalhe& d) { d.btnApurar->click(); },
-                                    "A apuração ainda não faz parte desta versão do módulo."},
-                      NaoConstruido{"Fechar", [](Detalhe& d) { d.btnReabrir->click(); },
-                                    "O fechamento da apuração ainda não faz parte desta versão do módulo."},
-                      NaoConstruido{"DetalhesOutrosDebitos", [](Detalhe& d) { clicaRotulo(d.Label15); },
-                                    "O detalhamento dos lançamentos ainda não faz parte desta versão do módulo."},
-                      NaoConstruido{"ArquivoEFD", [](Detalhe& d) { d.SpeedButton10->click(); },
+    ::testing::Values(NaoConstruido{"ArquivoEFD", [](Detalhe& d) { d.SpeedButton10->click(); },
                                     "A geração do arquivo EFD ainda não faz parte desta versão do módulo."}),
     [](const auto& info) { return std::string(info.param.caso); });
 

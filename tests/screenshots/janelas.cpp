@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
@@ -162,6 +163,48 @@ void detalheApuracao(int aba, const Captura& captura)
     ui::setMessageResponder(anterior);
 }
 
+// The results of the demo's open 11/2026 after "&Apurar", and once more after the close.
+void resultadoApuracao(bool fechar, const Captura& captura)
+{
+    const ui::MessageResponder anterior =
+        ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::No); });
+    // The close wants the payment fields of every amount to pay.
+    if (fechar)
+        executa(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET id_tabela_obrigacao_icms = 1000, "
+                               "codigo_receita_efd = '046-2', data_vencimento_recolher = '2026-12-20' "
+                               "WHERE id_apuracao_icms = 3"));
+    auto lista = std::make_unique<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista.get();
+    lista->show();
+    db::Query& apuracoes = *lista->MainTable;
+    for (apuracoes.first(); !apuracoes.eof(); apuracoes.next())
+        if (apuracoes.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger() == 3) break;
+    TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
+    capturaAposCarga(
+        detalhe,
+        [detalhe, fechar] {
+            detalhe->PageControl1->setCurrentWidget(detalhe->TabSheet4);
+            ui::guard([detalhe] { detalhe->btnApurarClick(); });
+            if (!fechar) return;
+            // Typed on the DIFAL and FCP panels; the close posts them first.
+            ui::guard([detalhe] {
+                for (db::Query* q : {detalhe->Q_ResumoDIFAL, detalhe->Q_ResumoFCP}) {
+                    if (q->isEmpty()) continue;
+                    if (q->state() != db::Query::State::Edit) q->edit();
+                    q->fieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")).setValue(1000);
+                    q->fieldByName(QStringLiteral("CODIGO_RECEITA_EFD")).setValue(QStringLiteral("100-1"));
+                    q->fieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")).setValue(QDate(2026, 12, 15));
+                }
+                detalhe->btnReabrirClick();
+            });
+        },
+        captura);
+    lista->B_AlteraClick();
+    lista.reset();
+    F_ApuracaoIcmsIPI = nullptr;
+    ui::setMessageResponder(anterior);
+}
+
 void blocoK(const Captura& captura)
 {
     TF_ApuracaoIcmsIPIDetalheBlocoK janela;
@@ -186,6 +229,8 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},
+        {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
+        {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
     };
     return lista;
 }
