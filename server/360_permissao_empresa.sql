@@ -5,9 +5,16 @@ set client_min_messages = warning;
 -- any row sees every company; a user with rows sees only those.
 create table if not exists kardo.permissao_empresa_usuario (
   usuario        varchar(63) not null check (usuario = upper(usuario)),
-  codigo_empresa integer not null references kardo_fis.empresa (codigo_empresa) on delete cascade,
+  codigo_empresa integer not null,
   primary key (usuario, codigo_empresa)
 );
+-- A company cannot be deleted while users are limited to it: with its rows gone,
+-- a user limited to deleted companies only would see every company.
+alter table kardo.permissao_empresa_usuario
+  drop constraint if exists permissao_empresa_usuario_codigo_empresa_fkey;
+alter table kardo.permissao_empresa_usuario
+  add constraint permissao_empresa_usuario_codigo_empresa_fkey
+  foreign key (codigo_empresa) references kardo_fis.empresa (codigo_empresa);
 
 -- 1 when the session's user may see the company, else 0 (also for a company
 -- that does not exist, and for Null).

@@ -89,11 +89,12 @@ as $$
            format('Total %s do documento (%s) difere da soma dos itens (%s).', t.nome,
                   pkg_apuracao_icms.formata_valor(t.documento), pkg_apuracao_icms.formata_valor(t.itens)) as descricao
       from documentos d
-      join somas s on s.tipo = d.tipo and s.sequencial = d.sequencial
-      cross join lateral (values (1, 'dos produtos', d.valor_produtos, s.produtos),
-                                 (2, 'do ICMS', d.valor_icms, s.icms),
-                                 (3, 'do ICMS ST', d.valor_icms_st, s.icms_st),
-                                 (4, 'do IPI', d.valor_ipi, s.ipi)) as t(ordem, nome, documento, itens)
+      -- a document without items sums to 0
+      left join somas s on s.tipo = d.tipo and s.sequencial = d.sequencial
+      cross join lateral (values (1, 'dos produtos', d.valor_produtos, coalesce(s.produtos, 0)),
+                                 (2, 'do ICMS', d.valor_icms, coalesce(s.icms, 0)),
+                                 (3, 'do ICMS ST', d.valor_icms_st, coalesce(s.icms_st, 0)),
+                                 (4, 'do IPI', d.valor_ipi, coalesce(s.ipi, 0))) as t(ordem, nome, documento, itens)
      where d.cod_sit not in ('02', '03', '04', '05')
        and t.documento <> t.itens
     union all

@@ -1,6 +1,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_ApuracaoResumo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
 #include "platform/core/errors.h"
@@ -437,6 +438,10 @@ void TF_ApuracaoIcmsIPI::MainTableAfterInsert(Query& DataSet)
 void TF_ApuracaoIcmsIPI::MainTableBeforePost(Query& DataSet)
 {
     TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
+    // A row read while open must not be saved over a close another session made since.
+    if (DataSet.state() == Query::State::Edit && DataSet.fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull()
+        && !kardo::apuracao::ApuracaoAberta(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger())))
+        throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
     const QDate inicio = DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDate();
     DataSet.fieldByName(QStringLiteral("ANO")).setValue(inicio.year());
     DataSet.fieldByName(QStringLiteral("MES")).setValue(inicio.month());
@@ -522,6 +527,21 @@ void TF_ApuracaoIcmsIPI::MainTableAfterPost(Query& DataSet)
 
 void TF_ApuracaoIcmsIPI::MainTableBeforeDelete(Query& DataSet)
 {
+    // The stored row decides: another session may have closed the period since the list was read.
+    Query fechada(QStringLiteral("Data_Base"));
+    fechada.sql().setLines({
+        QStringLiteral("SELECT A.DATA_FECHAMENTO"),
+        QStringLiteral("  FROM KARDO_FIS.APURACAO_ICMS A"),
+        QStringLiteral(" WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms"),
+        QStringLiteral("   FOR UPDATE"),
+    });
+    fechada.paramByName(QStringLiteral("id_apuracao_icms"))
+        .setValue(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).value());
+    fechada.open();
+    if (!fechada.isEmpty() && !fechada.fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull())
+        throw kardo::Error(QStringLiteral("Operação não permitida! %s O Regsitro de Apuração está fechado.")
+                               .replace(QLatin1String("%s"), QLatin1String("\r")));
+
     // One statement: the IPI entries and row, then the ST entries and rows of the assessment.
     Query cascata(QStringLiteral("Data_Base"));
     cascata.sql().setLines({

@@ -107,7 +107,10 @@ QStringList SqlResumoApuracao()
         QStringLiteral("), GRUPO AS ("),
         QStringLiteral("  SELECT E.CODIGO_EMPRESA"),
         QStringLiteral("    FROM KARDO_FIS.EMPRESA E, PARAMETROS P"),
-        QStringLiteral("   WHERE trim(E.CGC) = (SELECT trim(X.CGC) FROM KARDO_FIS.EMPRESA X WHERE X.CODIGO_EMPRESA = P.EMPRESA)"),
+        // A company without a tax number is a group of its own.
+        QStringLiteral("   WHERE E.CODIGO_EMPRESA = P.EMPRESA"),
+        QStringLiteral("      OR nullif(trim(E.CGC), '') = (SELECT nullif(trim(X.CGC), '') FROM KARDO_FIS.EMPRESA X"),
+        QStringLiteral("                                     WHERE X.CODIGO_EMPRESA = P.EMPRESA)"),
         QStringLiteral("), CONJUNTO AS ("),
         QStringLiteral("  SELECT P.APURACAO AS ID_APURACAO_ICMS FROM PARAMETROS P"),
         QStringLiteral("  UNION"),

@@ -77,6 +77,14 @@ protected:
     // A new period of the current company in the list's dataset, as the assessment window starts it.
     void novoPeriodo() { apuracoes().append(); }
 
+    bool posiciona(int id)
+    {
+        Query& t = apuracoes();
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldByName("ID_APURACAO_ICMS").asInteger() == id) return true;
+        return false;
+    }
+
     std::unique_ptr<TF_ApuracaoIcmsIPI> lista;
     QStringList mensagens, erros;
     QList<unsigned> respostas;
@@ -366,6 +374,42 @@ TEST_F(ListaApuracao, SaveChecksTheRowItself)
     EXPECT_THROW(a.post(), kardo::Abort);
     EXPECT_EQ(mensagens, QStringList{"Existem apurações no período informado, Verifique!"});
     a.cancel();
+}
+
+// Another session closed the period after the row was read: saving the stale row would write
+// the closing stamps and totals back as they were read.
+TEST_F(ListaApuracao, ARowClosedMeanwhileIsNotSavedOverTheClose)
+{
+    escolheEmpresa(1);
+    Query& a = apuracoes();
+    ASSERT_TRUE(posiciona(3));
+    a.edit();
+    exec("UPDATE kardo_fis.apuracao_icms SET usuario_fechamento = 'OUTRO', data_fechamento = TIMESTAMP '2026-12-05 10:00', "
+         "total_debito = 123.45 WHERE id_apuracao_icms = 3");
+    a.fieldByName("NOME_CONTADOR").setValue(QString("Outro"));
+    try {
+        a.post();
+        ADD_FAILURE() << "the save went through";
+    } catch (const kardo::Error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Operação não permitida! A apuração está fechada.");
+    }
+    a.cancel();
+    a.cancelUpdates();
+    EXPECT_EQ(scalar("SELECT usuario_fechamento || ' ' || total_debito FROM kardo_fis.apuracao_icms "
+                     "WHERE id_apuracao_icms = 3"),
+              "OUTRO 123.45");
+
+    // A row that knows it is closed, or a period still open, saves as before.
+    for (int id : {2, 3}) {
+        SCOPED_TRACE(id);
+        if (id == 3) exec("UPDATE kardo_fis.apuracao_icms SET usuario_fechamento = NULL, data_fechamento = NULL "
+                          "WHERE id_apuracao_icms = 3");
+        ASSERT_TRUE(posiciona(id));
+        a.edit();
+        a.fieldByName("NOME_CONTADOR").setValue(QString("Outro"));
+        EXPECT_NO_THROW(a.post());
+        a.cancelUpdates();
+    }
 }
 
 }  // namespace

@@ -895,6 +895,23 @@ TEST_F(Exclusao, AFailureInTheCascadeRollsEverythingBack)
     EXPECT_EQ(apuracoes().fieldByName("NOME_CONTADOR").asString(), "Maria Souza");
 }
 
+// Another session closed the period after the list was read: the stored row decides.
+TEST_F(Exclusao, APeriodClosedMeanwhileIsNotDeleted)
+{
+    escolheEmpresa(1);
+    posiciona(3);
+    exec("UPDATE kardo_fis.apuracao_icms SET usuario_fechamento = 'outro', data_fechamento = now() "
+         "WHERE id_apuracao_icms = 3");
+    respostas << ui::Yes;
+    lista->B_Exclui->click();
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros[0], QString("Operação não permitida! \r O Regsitro de Apuração está fechado."));
+    EXPECT_EQ(restantes(), "1,1,1,2,2");
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(apuracoes().recordCount(), 3);
+    EXPECT_FALSE(apuracoes().updatesPending());
+}
+
 // -- Without update permission
 
 TEST_F(JanelaApuracao, WithoutUpdatePermissionNothingCanBeSaved)

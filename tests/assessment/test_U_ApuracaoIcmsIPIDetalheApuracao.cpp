@@ -120,6 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, "
                    "id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (50, 2, 1)",
                    {{"SALDO_CREDOR_ICMS", 0}, {"SALDO_CREDOR_IPI", 0}, {"IMPOSTO_RECOLHER_ICMS", 10379.25}}},
+        // Without a tax number a company is consolidated with nobody: neither with another blank one
+        // nor lost itself.
+        CasoResumo{"SemCnpj",
+                   "UPDATE kardo_fis.empresa SET cgc = '  ' WHERE codigo_empresa IN (1, 2)",
+                   {{"VALOR_IMPOSTO_ICMS_DEBITO", 58948.57}, {"VALOR_IMPOSTO_ICMS_CREDITO", 47378.61}}},
+        CasoResumo{"CnpjNulo",
+                   "UPDATE kardo_fis.empresa SET cgc = NULL WHERE codigo_empresa = 1",
+                   {{"VALOR_IMPOSTO_ICMS_DEBITO", 58948.57}, {"VALOR_IMPOSTO_ICMS_CREDITO", 47378.61}}},
         // IPI: the deductions may exceed the balance due, which makes the amount negative.
         CasoResumo{"IpiDeducoesAcimaDoSaldo",
                    "INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, "

@@ -185,6 +185,14 @@ begin
   assert (kardo.permissao_empresa(9109), kardo.permissao_empresa(null)) = (0, 0), 'no such company';
   insert into kardo.permissao_empresa_usuario (usuario, codigo_empresa) values (upper(session_user), 9102);
   assert (kardo.permissao_empresa(9101), kardo.permissao_empresa(9102)) = (0, 1), 'only the listed company';
+  -- Deleting the only company a user is limited to would widen the user to every company.
+  begin
+    delete from kardo_fis.empresa where codigo_empresa = 9102;
+    assert false, 'a company that limits a user was deleted';
+  exception when foreign_key_violation then
+    null;
+  end;
+  assert kardo.permissao_empresa(9101) = 0, 'still limited';
 end $$;
 
 -- Reference tables: obligation codes with the ids the windows rely on

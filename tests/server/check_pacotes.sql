@@ -516,8 +516,11 @@ select pg_temp.saida(93307, 9303, 93004, '2025-03-08 08:00', p_cod_sit => '02');
 select pg_temp.item_saida(93307, 9330701, '5101', 100.00, 19);
 select pg_temp.saida(93308, 9303, 93004, '2025-04-01 00:00', p_forma => 'SCAN');
 select pg_temp.item_saida(93308, 9330801, '6101', 100.00, 19);
+-- a note whose items were never typed
+select pg_temp.saida(93309, 9303, 93004, '2025-03-09 08:00');
 select pg_temp.fecha_notas();
 update kardo_mat.nota_saida set valor_produtos = 100.00, valor_total = 100.00 where sequencial_nota_saida = 93301;
+update kardo_mat.nota_saida set valor_produtos = 80.00, valor_total = 80.00 where sequencial_nota_saida = 93309;
 update kardo_mat.nota_saida set valor_icms = 0 where sequencial_nota_saida = 93307;
 
 do $$
@@ -534,14 +537,15 @@ begin
                     'Saída 93303 C100 Normal Item 1 com CFOP 5101 incompatível com a UF do participante (RJ).; '
                     'Entrada 93304 C100 Normal Item 1 com CFOP 5101 incompatível com um documento de entrada.; '
                     'Saída 93305 C100 FS-DA Documento emitido em contingência (FS-DA).; '
-                    'Saída 93306 C100 Normal Documento eletrônico sem chave de acesso.',
+                    'Saída 93306 C100 Normal Documento eletrônico sem chave de acesso.; '
+                    'Saída 93309 C100 Normal Total dos produtos do documento (80,00) difere da soma dos itens (0,00).',
          'inconsistencies: ' || v_linhas;
   -- the counts of the run and the file launch: all, without contingency, only contingency
   assert (select format('%s %s %s', count(*),
                         count(*) filter (where forma_emissao not in ('Contigencia', 'SCAN', 'DPEC', 'FS-DA')),
                         count(*) filter (where forma_emissao in ('Contigencia', 'SCAN', 'DPEC', 'FS-DA')))
             from pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(9303, '2025-03-01', '2025-03-31', 1)
-           where apuracao = 'ICMS/IPI') = '6 5 1', 'counts';
+           where apuracao = 'ICMS/IPI') = '7 6 1', 'counts';
   -- the companies of a CNPJ: 9301's consolidated period holds only sound documents
   assert not exists (select 1 from pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(9301, '2025-03-01', '2025-04-30')),
          'the fixture of 9301 and 9302 is sound';
