@@ -2436,8 +2436,15 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick()
     // 1. The typed payment fields are stored first.
     for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
         if (temLinha(q) && editandoQuery(q)) q->post();
-    // 2.
-    if (ReabrirOuFechar(idApuracao()) == QLatin1String("Fechar")) fechaApuracao();
+    // 2. The stored row decides; when another session closed or reopened the period since the
+    // button was set, the button's caption is not what would happen, so nothing is done.
+    const QString acao = ReabrirOuFechar(idApuracao());
+    if (acao != btnReabrir->text()) {
+        atualizaBotoesFechamento();
+        throw kardo::Error(QStringLiteral(
+            "Operação não permitida! A apuração foi fechada ou reaberta em outra sessão. Verifique!"));
+    }
+    if (acao == QLatin1String("Fechar")) fechaApuracao();
     else reabreApuracao();
     depoisDeFecharOuReabrir();
 }

@@ -649,6 +649,41 @@ TEST_F(ApuracaoDemo, ReopenClearsTheStampsOfThePeriodItsPartialsAndTheirIpiRows)
     }
 }
 
+// The button does what its caption says or nothing: a period closed or reopened by another
+// session meanwhile is left as that session left it.
+TEST_F(ApuracaoDemo, CloseButtonOfAPeriodChangedMeanwhileDoesNothing)
+{
+    const struct {
+        int id;
+        const char* outraSessao;
+        const char* legenda;
+        const char* fechamento;
+    } casos[] = {
+        {3, "UPDATE kardo_fis.apuracao_icms SET data_fechamento = TIMESTAMP '2026-12-10 10:00:00', "
+            "usuario_fechamento = 'OUTRO' WHERE id_apuracao_icms = 3",
+         "Reabrir", "2026-12-10 10:00:00"},
+        {2, "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+            "WHERE id_apuracao_icms = 2",
+         "Fechar", "-"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        erros.clear();
+        altera(c.id, [&](Detalhe& d) {
+            auto outra = openSecondSession();
+            kardo::db::Query q(*outra);
+            q.setSql(QString::fromUtf8(c.outraSessao));
+            q.execSql();
+            d.btnReabrir->click();
+            EXPECT_EQ(d.btnReabrir->text(), c.legenda) << "the button shows the stored state";
+        });
+        EXPECT_EQ(erros, QStringList{"Operação não permitida! A apuração foi fechada ou reaberta em outra sessão. Verifique!"});
+        EXPECT_EQ(apuracao(c.id, "data_fechamento"), c.fechamento);
+        lista.reset();
+        F_ApuracaoIcmsIPI = nullptr;
+    }
+}
+
 TEST_F(ApuracaoDemo, AFailingReopenLeavesEverythingClosed)
 {
     exec(QString::fromUtf8(ParcialDeOutubro));
