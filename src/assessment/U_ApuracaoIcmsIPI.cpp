@@ -355,6 +355,33 @@ void TF_ApuracaoIcmsIPI::AtualizaVersaoEFD()
     if (campo.asString() != versao) campo.setValue(versao);
 }
 
+QString TF_ApuracaoIcmsIPI::RecusaHistoricoDevolucao(const QString& codigo, QString& descricao)
+{
+    descricao.clear();
+    bool numero = false;
+    codigo.toLongLong(&numero);
+    Query historico(QStringLiteral("Data_Base"));
+    if (numero) {
+        historico.sql().setLines({
+            QStringLiteral("SELECT H.DESCRICAO, H.TIPO, H.ESTORNO"),
+            QStringLiteral("  FROM KARDO_FIS.HISTORICO_ICMS H"),
+            QStringLiteral(" WHERE H.ID_HISTORICO_ICMS = :id_historico_icms"),
+        });
+        historico.paramByName(QStringLiteral("id_historico_icms")).setValue(codigo);
+        historico.open();
+    }
+    // Text that is no code is refused like a code without a row.
+    if (!numero || historico.isEmpty())
+        return QStringLiteral("Código Histórico ") + codigo + QStringLiteral(" inválido ou não cadastrado.");
+    const QString nome = historico.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    if (historico.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != QLatin1String("D"))
+        return QStringLiteral("Atenção! O Histórico \"") + nome + QStringLiteral("\" Não é do tipo \"Débito\".");
+    if (historico.fieldByName(QStringLiteral("ESTORNO")).asFloat() > 0)
+        return QStringLiteral("Atenção! O Histórico \"") + nome + QStringLiteral("\" Não pode ser do tipo \"Estorno\".");
+    descricao = nome;
+    return {};
+}
+
 void TF_ApuracaoIcmsIPI::MainTableNewRecord(Query& DataSet)
 {
     if (DataSet.state() != Query::State::Insert && DataSet.state() != Query::State::Edit) return;
@@ -492,26 +519,9 @@ void TF_ApuracaoIcmsIPI::MainTableBeforePost(Query& DataSet)
             recusa(QStringLiteral("O Histórico da Devoluções de Saída deve ser informado."), ui::MsgType::Warning,
                    detalhe ? detalhe->DBEdt_HistoricoDevolucaoSaida : nullptr);
         }
-        Query historico(QStringLiteral("Data_Base"));
-        historico.sql().setLines({
-            QStringLiteral("SELECT H.DESCRICAO, H.TIPO, H.ESTORNO"),
-            QStringLiteral("  FROM KARDO_FIS.HISTORICO_ICMS H"),
-            QStringLiteral(" WHERE H.ID_HISTORICO_ICMS = :id_historico_icms"),
-        });
-        historico.paramByName(QStringLiteral("id_historico_icms"))
-            .setValue(DataSet.fieldByName(QStringLiteral("ID_HISTORICO_ICMS")).value());
-        historico.open();
-        if (historico.isEmpty())
-            recusa(QStringLiteral("Código Histórico ") + codigo + QStringLiteral(" inválido ou não cadastrado."),
-                   ui::MsgType::Warning);
-        const QString descricao = historico.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        if (historico.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("D"))
-            recusa(QStringLiteral("Atenção! O Histórico \"") + descricao + QStringLiteral("\" Não é do tipo \"Débito\"."),
-                   ui::MsgType::Warning);
-        if (historico.fieldByName(QStringLiteral("ESTORNO")).asFloat() > 0)
-            recusa(QStringLiteral("Atenção! O Histórico \"") + descricao
-                       + QStringLiteral("\" Não pode ser do tipo \"Estorno\"."),
-                   ui::MsgType::Warning);
+        QString descricao;
+        const QString recusado = RecusaHistoricoDevolucao(codigo, descricao);
+        if (!recusado.isEmpty()) recusa(recusado, ui::MsgType::Warning);
         DataSet.fieldByName(QStringLiteral("DESCRICAO_HISTORICO_ICMS")).setValue(descricao);
     }
 }

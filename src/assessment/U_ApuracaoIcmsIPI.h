@@ -54,6 +54,9 @@ public:
     static QString VersaoEFDPeriodo(const QDate& inicio);
     // Brings VERSAO_EFD of the row being edited in line with its start date.
     void AtualizaVersaoEFD();
+    // The refusal of a history code for the returns adjustments (empty when the code is a debit
+    // code that is no reversal, whose description then comes back in descricao).
+    static QString RecusaHistoricoDevolucao(const QString& codigo, QString& descricao);
 
 private:
     void cmbEmpresaChange(int index);

@@ -1856,26 +1856,9 @@ void TF_ApuracaoIcmsIPIDetalhe::DBEdt_HistoricoDevolucaoSaidaExit()
         DBEdt_HistoricoDevolucaoSaida->setFocus();
         kardo::abortSilently();
     };
-    bool numero = false;
-    codigo.toLongLong(&numero);
-    Query q(QStringLiteral("Data_Base"));
-    if (numero) {
-        q.sql().setLines({
-            QStringLiteral("SELECT HISTORICO_ICMS.DESCRICAO, HISTORICO_ICMS.TIPO, HISTORICO_ICMS.ESTORNO"),
-            QStringLiteral("  FROM KARDO_FIS.HISTORICO_ICMS HISTORICO_ICMS"),
-            QStringLiteral(" WHERE HISTORICO_ICMS.ID_HISTORICO_ICMS = :ID_HISTORICO_ICMS"),
-        });
-        q.paramByName(QStringLiteral("ID_HISTORICO_ICMS")).setAsString(codigo);
-        q.open();
-    }
-    // Text that is no code is refused like a code without a row.
-    if (!numero || q.isEmpty())
-        recusa(QStringLiteral("Código Histórico ") + codigo + QStringLiteral(" inválido ou não cadastrado."));
-    const QString descricao = q.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    if (q.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != QLatin1String("D"))
-        recusa(QStringLiteral("Atenção! O Histórico \"") + descricao + QStringLiteral("\" Não é do tipo \"Débito\"."));
-    if (q.fieldByName(QStringLiteral("ESTORNO")).asFloat() > 0)
-        recusa(QStringLiteral("Atenção! O Histórico \"") + descricao + QStringLiteral("\" Não pode ser do tipo \"Estorno\"."));
+    QString descricao;
+    const QString recusado = TF_ApuracaoIcmsIPI::RecusaHistoricoDevolucao(codigo, descricao);
+    if (!recusado.isEmpty()) recusa(recusado);
     gravaCampo(MainTable, lista_->DS_MainTable, QStringLiteral("DESCRICAO_HISTORICO_ICMS"), descricao);
 }
 
@@ -2052,12 +2035,16 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTBeforeOpen(Query& DataSet)
 
 void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTAfterOpen(Query& /*DataSet*/) { formataValores(DS_ResumoIcmsST); }
 
-void TF_ApuracaoIcmsIPIDetalhe::recusaPagamento(Query& DataSet)
+void TF_ApuracaoIcmsIPIDetalhe::recusaPagamento(int idApuracaoIcms)
 {
     // Without update permission nothing is saved, and closing cancels the edit.
     if (somenteLeitura() || NO_Update) kardo::abortSilently();
-    if (!ApuracaoFechada(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger())))
-        throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
+    if (!ApuracaoFechada(idApuracaoIcms)) throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::recusaPagamento(Query& DataSet)
+{
+    recusaPagamento(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger()));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoIcmsSTBeforePost(Query& DataSet)
@@ -2101,8 +2088,7 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulAfterOpen(Query& /*DataSet*/) {
 
 void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoFundersulBeforePost(Query& DataSet)
 {
-    if (somenteLeitura() || NO_Update) kardo::abortSilently();
-    if (!ApuracaoFechada(idApuracao())) throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
+    recusaPagamento(idApuracao());
     DataSet.fieldByName(QStringLiteral("DATA_VENCIMENTO")).setValue(DBDateEdit1->value());
 }
 

@@ -430,6 +430,7 @@ private:
     void formataValores(kardo::ui::DataSource* fonte);
     // The write-back of a summary row is refused while nothing may be saved.
     void recusaPagamento(kardo::db::Query& DataSet);
+    void recusaPagamento(int idApuracaoIcms);
     void fechaApuracao();
     void reabreApuracao();
     void depoisDeFecharOuReabrir();
