@@ -6,6 +6,10 @@ namespace kardo::bank_slips::campos {
 
 using namespace Qt::Literals::StringLiterals;
 
+QString Mensagem(const char* modelo, const QStringList& valores) {
+    return FormatarMensagem(QString::fromUtf8(modelo), valores);
+}
+
 QTime HoraDoDia(TDataHora valor) {
     const double fracao = std::abs(valor - std::trunc(valor));
     const qint64 segundos = std::llround(fracao * 86400000.0) / 1000;
@@ -195,9 +199,81 @@ void VerificarMesmaConta(const TblTitulo& APrimeiro, const TblTitulo& ATitulo) {
     const TblContaBancaria& conta = ATitulo.Cedente.ContaBancaria;
     if (chave(conta) != chave(APrimeiro.Cedente.ContaBancaria))
         throw BankSlipError(
-            u"O título %1 é da conta %2/%3-%4, e os títulos de um arquivo remessa devem ser todos da conta do primeiro título"_s
+            u"O título %1 é da conta %2/%3-%4, e os títulos de um arquivo remessa devem ser todos da conta "
+            u"do primeiro título"_s
                 .arg(IdentificarTitulo(ATitulo), Aparar(conta.CodigoAgencia), Aparar(conta.NumeroConta),
                      Aparar(conta.DigitoConta)));
+}
+
+QStringList ConferirTitulos(const TblTituloList& ATitulos, const QString& codigoBanco,
+                            QString (*movimento)(TTipoOcorrencia),
+                            const std::function<void(const TblTitulo&)>& outroBanco) {
+    QStringList movimentos;
+    for (int i = 0; i < ATitulos.Count(); ++i) {
+        const TblTitulo& t = ATitulos.GetItem(i);
+        if (Zeros(t.Cedente.ContaBancaria.Banco.Codigo(), 3) != codigoBanco) outroBanco(t);
+        VerificarMesmaConta(ATitulos.GetItem(0), t);
+        movimentos << movimento(t.TipoOcorrencia);
+        if (movimentos.last().isEmpty())
+            throw BankSlipError(Mensagem(mensagens::OcorrenciaInvalida, {t.NossoNumero, t.SeuNumero}));
+    }
+    return movimentos;
+}
+
+TblRegistro& EnderecoSacadoCnab400(TblRegistro& ARegistro, const TblPessoa& ASacado) {
+    const TblEndereco& e = ASacado.Endereco;
+    return ARegistro.Texto(EnderecoSacado(ASacado), 40)
+        .Texto(e.Bairro, 12)
+        .TextoZeros(e.CEP, 8)
+        .Texto(e.Cidade, 15)
+        .TextoDireita(e.Estado, 2);
+}
+
+QString TrailerCnab400(const TblTitulo& AUltimo, int sequencia) {
+    return TblRegistro(AUltimo)
+        .Literal(u"9"_s)
+        .Brancos(393)
+        .Numero(sequencia, 6, u"Sequência do registro"_s)
+        .Linha(400);
+}
+
+void LerRetornoCnab400(TblCobranca& ACobranca, const QStringList& Retorno, const TblRetornoCnab400& layout,
+                       const std::function<void(const TblLeitorLinha&, TblTitulo&)>& lerDetalhe) {
+    if (Retorno.isEmpty()) throw BankSlipError(Mensagem(mensagens::RetornoVazio));
+    const TblLeitorLinha cabecalho(Retorno[0], 1);
+    if (cabecalho.Campo(1, 19) != u"02RETORNO01COBRANCA"_s)
+        throw BankSlipError(ACobranca.NomeArquivo + layout.NaoERetorno);
+    if (cabecalho.Campo(77, 79) != layout.CodigoBanco)
+        throw BankSlipError(Mensagem(mensagens::RetornoOutroBanco, {layout.CodigoBanco, layout.NomeBanco}));
+
+    TblRetornoLido lido;
+    const QString nomeCedente = cabecalho.Aparado(47, 76);
+    lido.DataArquivo = cabecalho.Data(95, 100, u"Data do arquivo"_s);
+    lido.NumeroArquivo =
+        cabecalho.Inteiro(layout.InicioNumeroArquivo, layout.FimNumeroArquivo, u"Número do arquivo"_s);
+
+    for (int i = 1; i < Retorno.size() - 1; ++i) {
+        if (!Retorno[i].startsWith(QLatin1Char('1'))) continue;
+        const TblLeitorLinha d(Retorno[i], i + 1);
+        TblTitulo& t = lido.NovoTitulo();
+        TblCedente& cedente = t.Cedente;
+        cedente.TipoInscricao = LerTipoInscricaoCnab400(d.Campo(2, 3));
+        cedente.NumeroCPFCGC = d.Campo(4, 17);
+        cedente.ContaBancaria.Banco.SetCodigo(layout.CodigoBanco);
+        cedente.ContaBancaria.CodigoAgencia = d.Campo(18, 21);
+        cedente.Nome = nomeCedente;
+        t.SeuNumero = d.Campo(38, 62);
+        lerDetalhe(d, t);
+        t.ValorDocumento = d.Valor(153, 165, u"Valor do documento"_s);
+        t.ValorDespesaCobranca = d.Valor(176, 188, u"Despesa de cobrança"_s);
+        t.ValorIOF = d.Valor(215, 227, u"Valor do IOF"_s);
+        t.ValorAbatimento = d.Valor(228, 240, u"Valor do abatimento"_s);
+        t.ValorDesconto = d.Valor(241, 253, u"Valor do desconto"_s);
+        t.ValorMoraJuros = d.Valor(267, 279, u"Valor de mora/juros"_s);
+        t.ValorOutrosCreditos = d.Valor(280, 292, u"Outros créditos"_s, true);
+        t.Sacado.Nome = d.Campo(325, 354);
+    }
+    lido.Entregar(ACobranca);
 }
 
 }  // namespace kardo::bank_slips::campos

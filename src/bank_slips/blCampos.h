@@ -5,6 +5,7 @@
 
 #include "bank_slips/blCobranca.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace kardo::bank_slips {
 // Messages of the remittance and return files, with %s for the bank code and name.
 namespace mensagens {
 inline constexpr const char* TituloOutroBanco = "Titulo não pertence ao banco %s - %s";
-inline constexpr const char* OcorrenciaInvalida = "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s";
+inline constexpr const char* OcorrenciaInvalida =
+    "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s";
 inline constexpr const char* RetornoVazio = "O retorno está vazio. Não há dados para processar";
 inline constexpr const char* RetornoOutroBanco = "Este não é um retorno de cobrança do banco %s - %s";
 }  // namespace mensagens
@@ -21,6 +23,9 @@ inline constexpr const char* RetornoOutroBanco = "Este não é um retorno de cob
 }  // namespace kardo::bank_slips
 
 namespace kardo::bank_slips::campos {
+
+// A message of the library with its %s filled in.
+QString Mensagem(const char* modelo, const QStringList& valores = {});
 
 // The time of day of a date-and-time value, to the second.
 QTime HoraDoDia(TDataHora valor);
@@ -103,5 +108,31 @@ QString EnderecoSacado(const TblPessoa& ASacado);
 
 // Every title of one file must be of the first title's beneficiary account.
 void VerificarMesmaConta(const TblTitulo& APrimeiro, const TblTitulo& ATitulo);
+
+// The checks of a remittance before any record is built: each title's bank (refused through
+// `outroBanco`), one beneficiary account, and its movement code (an empty code refuses the title).
+// Answers the movement code of each title.
+QStringList ConferirTitulos(const TblTituloList& ATitulos, const QString& codigoBanco,
+                            QString (*movimento)(TTipoOcorrencia),
+                            const std::function<void(const TblTitulo&)>& outroBanco);
+
+// The payer's address fields of a CNAB 400 detail (positions 275-351), and the CNAB 400 trailer.
+TblRegistro& EnderecoSacadoCnab400(TblRegistro& ARegistro, const TblPessoa& ASacado);
+QString TrailerCnab400(const TblTitulo& AUltimo, int sequencia);
+
+// What tells one bank's CNAB 400 return from another's.
+struct TblRetornoCnab400 {
+    QString CodigoBanco;
+    QString NomeBanco;
+    QString NaoERetorno;  // follows the file name when positions 1-19 are not "02RETORNO01COBRANCA"
+    int InicioNumeroArquivo;
+    int FimNumeroArquivo;
+};
+
+// Reads a CNAB 400 return: the header checks, the beneficiary name, `DataArquivo` and
+// `NumeroArquivo`; then every detail (position 1 "1", from the second line to the next-to-last) on
+// a fresh title with the fields the banks share, completed by `lerDetalhe`.
+void LerRetornoCnab400(TblCobranca& ACobranca, const QStringList& Retorno, const TblRetornoCnab400& layout,
+                       const std::function<void(const TblLeitorLinha&, TblTitulo&)>& lerDetalhe);
 
 }  // namespace kardo::bank_slips::campos

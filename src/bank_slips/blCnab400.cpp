@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kTamanho = 400;
 
-QString Msg(const char* modelo, const QStringList& valores) {
-    return FormatarMensagem(QString::fromUtf8(modelo), valores);
-}
-
 // Movement codes of the remittance; empty for an instruction the layout does not carry.
 QString CodigoMovimento(TTipoOcorrencia tipo) {
     switch (tipo) {
@@ -119,8 +115,8 @@ QString Detalhe(const TblTitulo& t, const QString& movimento, int sequencia) {
     const TblCedente& cedente = t.Cedente;
     const TblContaBancaria& conta = cedente.ContaBancaria;
     const TblPessoa& sacado = t.Sacado;
-    return TblRegistro(t)
-        .Literal(u"1"_s)
+    TblRegistro r(t);
+    r.Literal(u"1"_s)
         .Literal(campos::TipoInscricaoCnab400(cedente.TipoInscricao))
         .Numero(cedente.NumeroCPFCGC, 14, u"CPF/CNPJ do cedente"_s)
         .Numero(conta.CodigoAgencia, 4, u"Agência"_s)
@@ -152,21 +148,9 @@ QString Detalhe(const TblTitulo& t, const QString& movimento, int sequencia) {
         .Literal(campos::TipoInscricaoCnab400(sacado.TipoInscricao))
         .Numero(sacado.NumeroCPFCGC, 14, u"CPF/CNPJ do sacado"_s)
         .Texto(sacado.Nome, 30)
-        .Brancos(10)
-        .Texto(campos::EnderecoSacado(sacado), 40)
-        .Texto(sacado.Endereco.Bairro, 12)
-        .TextoZeros(sacado.Endereco.CEP, 8)
-        .Texto(sacado.Endereco.Cidade, 15)
-        .TextoDireita(sacado.Endereco.Estado, 2)
+        .Brancos(10);
+    return campos::EnderecoSacadoCnab400(r, sacado)
         .Brancos(43)
-        .Numero(sequencia, 6, u"Sequência do registro"_s)
-        .Linha(kTamanho);
-}
-
-QString Trailer(const TblTitulo& ultimo, int sequencia) {
-    return TblRegistro(ultimo)
-        .Literal(u"9"_s)
-        .Brancos(393)
         .Numero(sequencia, 6, u"Sequência do registro"_s)
         .Linha(kTamanho);
 }
@@ -177,71 +161,35 @@ bool TblBancoCnab400::GerarRemessa(TblCobranca& ACobranca, QStringList& Remessa)
     Remessa.clear();
     const TblTituloList& titulos = ACobranca.Titulos;
     if (titulos.Count() == 0) return false;
-    // Every title is checked before the first record is built.
-    QStringList movimentos;
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TblTitulo& t = titulos.GetItem(i);
-        if (Zeros(t.Cedente.ContaBancaria.Banco.Codigo(), 3) != CodigoBanco())
-            throw BankSlipError(Msg(mensagens::TituloOutroBanco, {CodigoBanco(), GetNomeBanco()}));
-        campos::VerificarMesmaConta(titulos.GetItem(0), t);
-        movimentos << CodigoMovimento(t.TipoOcorrencia);
-        if (movimentos.last().isEmpty())
-            throw BankSlipError(Msg(mensagens::OcorrenciaInvalida, {t.NossoNumero, t.SeuNumero}));
-    }
+    const auto outroBanco = [this](const TblTitulo&) {
+        throw BankSlipError(campos::Mensagem(mensagens::TituloOutroBanco, {CodigoBanco(), GetNomeBanco()}));
+    };
+    const QStringList movimentos = campos::ConferirTitulos(titulos, CodigoBanco(), CodigoMovimento, outroBanco);
     QStringList linhas{Cabecalho(ACobranca, titulos.GetItem(0))};
     for (int i = 0; i < titulos.Count(); ++i) linhas << Detalhe(titulos.GetItem(i), movimentos[i], i + 2);
-    linhas << Trailer(titulos.GetItem(titulos.Count() - 1), titulos.Count() + 2);
+    linhas << campos::TrailerCnab400(titulos.GetItem(titulos.Count() - 1), titulos.Count() + 2);
     Remessa = linhas;
     return true;
 }
 
 bool TblBancoCnab400::LerRetorno(TblCobranca& ACobranca, const QStringList& Retorno) const {
-    if (Retorno.isEmpty()) throw BankSlipError(Msg(mensagens::RetornoVazio, {}));
-    const TblLeitorLinha cabecalho(Retorno[0], 1);
-    if (cabecalho.Campo(1, 19) != u"02RETORNO01COBRANCA"_s)
-        throw BankSlipError(ACobranca.NomeArquivo + u" não é um arquivo de retorno de cobrança"_s);
-    const QString codigoBanco = cabecalho.Campo(77, 79);
-    if (codigoBanco != CodigoBanco())
-        throw BankSlipError(Msg(mensagens::RetornoOutroBanco, {CodigoBanco(), GetNomeBanco()}));
-
-    campos::TblRetornoLido lido;
-    const QString nomeCedente = cabecalho.Aparado(47, 76);
-    lido.DataArquivo = cabecalho.Data(95, 100, u"Data do arquivo"_s);
-    lido.NumeroArquivo = cabecalho.Inteiro(109, 113, u"Número do arquivo"_s);
-
-    for (int i = 1; i < Retorno.size() - 1; ++i) {
-        if (!Retorno[i].startsWith(QLatin1Char('1'))) continue;
-        const TblLeitorLinha d(Retorno[i], i + 1);
-        TblTitulo& t = lido.NovoTitulo();
+    const campos::TblRetornoCnab400 layout{CodigoBanco(), GetNomeBanco(),
+                                           u" não é um arquivo de retorno de cobrança"_s, 109, 113};
+    campos::LerRetornoCnab400(ACobranca, Retorno, layout, [](const TblLeitorLinha& d, TblTitulo& t) {
         TblCedente& cedente = t.Cedente;
         TblContaBancaria& conta = cedente.ContaBancaria;
-        cedente.TipoInscricao = campos::LerTipoInscricaoCnab400(d.Campo(2, 3));
-        cedente.NumeroCPFCGC = d.Campo(4, 17);
-        conta.Banco.SetCodigo(codigoBanco);
-        conta.CodigoAgencia = d.Campo(18, 21);
         conta.NumeroConta = d.Campo(24, 28);
         cedente.CodigoCedente = conta.NumeroConta;
         conta.DigitoConta = d.Campo(29, 29);
         cedente.DigitoCodigoCedente = conta.DigitoConta;
-        cedente.Nome = nomeCedente;
-        t.SeuNumero = d.Campo(38, 62);
         t.NossoNumero = d.Campo(63, 70);
         t.Carteira = d.Campo(83, 85);
         t.TipoOcorrencia = OcorrenciaRetorno(d.Inteiro(109, 110, u"Tipo de ocorrência"_s));
-        t.ValorDocumento = d.Valor(153, 165, u"Valor do documento"_s);
         t.EspecieDocumento =
             d.Aparado(174, 175).isEmpty() ? edOutros : EspecieRetorno(d.Inteiro(174, 175, u"Espécie do documento"_s));
-        t.ValorDespesaCobranca = d.Valor(176, 188, u"Despesa de cobrança"_s);
-        t.ValorIOF = d.Valor(215, 227, u"Valor do IOF"_s);
-        t.ValorAbatimento = d.Valor(228, 240, u"Valor do abatimento"_s);
-        t.ValorDesconto = d.Valor(241, 253, u"Valor do desconto"_s);
-        t.ValorMoraJuros = d.Valor(267, 279, u"Valor de mora/juros"_s);
-        t.ValorOutrosCreditos = d.Valor(280, 292, u"Outros créditos"_s, true);
         t.DataCredito = d.Data(296, 301, u"Data de crédito"_s);
         t.Sacado.TipoInscricao = tiOutro;
-        t.Sacado.Nome = d.Campo(325, 354);
-    }
-    lido.Entregar(ACobranca);
+    });
     return true;
 }
 

@@ -222,8 +222,9 @@ QStringList TblCobranca::GerarRelatorio() const {
     const TblFormato f;
     QStringList r;
     r << QString(80, QLatin1Char('=')) << QString() << u"Nome do arquivo  : "_s + NomeArquivo
-      << u"Número do arquivo: "_s + QString::number(NumeroArquivo) << u"Data do arquivo  : "_s + f.DataHora(DataArquivo)
-      << u"Layout do arquivo: "_s + TextoLayout(LayoutArquivo) << u"Tipo de movimento: "_s + TextoMovimento(TipoMovimento)
+      << u"Número do arquivo: "_s + QString::number(NumeroArquivo)
+      << u"Data do arquivo  : "_s + f.DataHora(DataArquivo) << u"Layout do arquivo: "_s + TextoLayout(LayoutArquivo)
+      << u"Tipo de movimento: "_s + TextoMovimento(TipoMovimento)
       << QString() << QString(80, QLatin1Char('='));
     for (int i = 0; i < Titulos.Count(); ++i) LinhasTitulo(r, Titulos.GetItem(i), f);
     return r;

@@ -92,7 +92,8 @@ TEST_F(Cnab400Test, RemittanceRefusalsNameTheTitle) {
          "O campo Nosso número do título (Nosso número: 123456789 / Seu número: DOC-001) não cabe em 8 posições: "
          "123456789"},
         {"negative amount", [](TblTitulo& t) { t.ValorAbatimento = -100; },
-         "O campo Valor do abatimento do título (Nosso número: 12345678 / Seu número: DOC-001) não pode ser negativo"},
+         "O campo Valor do abatimento do título (Nosso número: 12345678 / Seu número: DOC-001) não pode ser "
+         "negativo"},
         {"amount over 13 digits", [](TblTitulo& t) { t.ValorDocumento = Q_INT64_C(100000000000) * 10000; },
          "O campo Valor do documento do título (Nosso número: 12345678 / Seu número: DOC-001) não cabe em 13 "
          "posições: 10000000000000"},
@@ -244,7 +245,8 @@ TEST_F(Cnab400Test, ReturnFailingMidwayLeavesTheCollection) {
         const char* mensagem;
     };
     const Caso casos[] = {
-        {4, 153, "00000000001X0", "Linha 5, posições 153-165 (Valor do documento): \"00000000001X0\" não é um valor válido"},
+        {4, 153, "00000000001X0",
+         "Linha 5, posições 153-165 (Valor do documento): \"00000000001X0\" não é um valor válido"},
         {4, 296, "310226", "Linha 5, posições 296-301 (Data de crédito): \"310226\" não é uma data válida"},
         {4, 109, "  ", "Linha 5, posições 109-110 (Tipo de ocorrência): \"  \" não é um número válido"},
         {0, 109, "0004A", "Linha 1, posições 109-113 (Número do arquivo): \"0004A\" não é um número válido"},

@@ -226,7 +226,8 @@ QStringList Cabecalho(const QString& nome, const char* numero, const char* data,
 }
 
 void ConferirLinhas(const QStringList& obtido, const QStringList& esperado) {
-    for (int i = 0; i < std::min(obtido.size(), esperado.size()); ++i) EXPECT_EQ(obtido[i], esperado[i]) << "line " << i;
+    for (int i = 0; i < std::min(obtido.size(), esperado.size()); ++i)
+        EXPECT_EQ(obtido[i], esperado[i]) << "line " << i;
     EXPECT_EQ(obtido.size(), esperado.size());
 }
 
