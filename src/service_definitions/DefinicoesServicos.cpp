@@ -10,9 +10,18 @@ namespace kardo::service_definitions {
 
 std::span<const UnitDef* const> UnidadesServico()
 {
+    // The freight platform's four units first, in this order: the names they share resolve to
+    // the classes of the first.
     static const UnitDef* const units[] = {
-        &WSIntegracaoRavex,    &WSIntegracaoSafeTrace,  &WS_CEP,     &WS_MDE,
-        &InvoiceCareServices1, &U_RoterizacaoVisilogWS, &WS_PamCard, &U_AverbacaoSeguroATM,
+        &WSCargas,
+        &WSIntegracaoRavex,
+        &WSIntegracaoSafeTrace,
+        &WS_CEP,
+        &WS_MDE,
+        &InvoiceCareServices1,
+        &U_RoterizacaoVisilogWS,
+        &WS_PamCard,
+        &U_AverbacaoSeguroATM,
         &U_WSIntegracaoCTF,
     };
     return units;

@@ -7,6 +7,7 @@
 namespace kardo::service_definitions {
 
 // The service units, each with its tables.
+extern const UnitDef WSCargas;
 extern const UnitDef WSIntegracaoRavex;
 extern const UnitDef WSIntegracaoSafeTrace;
 extern const UnitDef WS_CEP;

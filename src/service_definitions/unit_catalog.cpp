@@ -225,10 +225,10 @@ void UnitCatalog::checkRegistrations()
                 problem(QStringLiteral("nome de item para %1.%2, que não é uma lista").arg(t->name, str(r.property)));
                 continue;
             }
-            const TypeInfo& itemType = *m->type->item;
-            const QString expected = (m->flags & flags::Unbounded) ? m->name
-                                     : itemType.unit.isEmpty()      ? itemType.xsdName
-                                                                    : wireName.value(&itemType, itemType.name);
+            // The item name is the sequence's XML name without "ArrayOf"; an unbounded member
+            // without such a sequence names its items after itself.
+            const QString sequence = wireName.value(m->type, m->type->name);
+            const QString expected = sequence.startsWith(u"ArrayOf") ? sequence.mid(7) : m->name;
             if (str(r.external) != expected)
                 problem(QStringLiteral("nome de item \"%1\" de %2.%3 deveria ser \"%4\"")
                             .arg(str(r.external), t->name, m->name, expected));
@@ -252,13 +252,14 @@ void UnitCatalog::checkRegistrations()
         position.insert(t, step);
         lastClass = isClass ? t : nullptr;
     }
-    // A numbered array type comes before its plain twin.
-    for (const TypeRegDef& r : unit_.registrations)
-        if (r.kind == Reg::Info && r.external)
-            if (const TypeInfo* numbered = type(str(r.type)); numbered && numbered->kind == TypeKind::Array)
-                if (const TypeInfo* plain = type(str(r.external)); plain && position.contains(plain) &&
-                                                                    position.value(plain) < position.value(numbered))
-                    problem(QStringLiteral("lista %1 registrada antes de %2").arg(plain->name, numbered->name));
+    // A numbered array type comes before its plain twin of the same namespace.
+    const auto sameNs = [](Ns a, Ns b) { return a.root == b.root && str(a.path) == str(b.path); };
+    for (const TypeRegDef& numbered : unit_.registrations)
+        if (numbered.kind == Reg::Info && numbered.external)
+            for (const TypeRegDef& plain : unit_.registrations)
+                if (plain.kind == Reg::Info && !plain.external && str(plain.type) == str(numbered.external) &&
+                    sameNs(plain.ns, numbered.ns) && &plain < &numbered)
+                    problem(QStringLiteral("lista %1 registrada antes de %2").arg(str(plain.type), str(numbered.type)));
     for (const TypeInfo& t : types_)
         if (!position.contains(&t))
             problem(QStringLiteral("tipo não registrado: %1").arg(t.name));

@@ -49,7 +49,7 @@ struct Table {
 TEST(ServiceUnits, EveryUnitKeepsTheConventions)
 {
     for (const UnitDef* unit : UnidadesServico())
-        EXPECT_EQ(validaUnidade(*unit), QStringList()) << unit->name;
+        EXPECT_EQ(validaUnidade(*unit).join(u'\n').toStdString(), "") << unit->name;
 }
 
 TEST(ServiceUnits, TheValidatorRejectsEachBrokenConvention)
@@ -65,7 +65,7 @@ TEST(ServiceUnits, TheValidatorRejectsEachBrokenConvention)
          [](Table& t) { std::swap(t.registrations[3], t.registrations[4]); }, "classe Item registrada antes da sua base Item2"},
         {"unknown member type", [](Table& t) { t.classes[2].members = unknownMember; }, "tipo desconhecido \"Inexistente\" em Item2.Codigo"},
         {"unknown registered name", [](Table& t) { t.registrations.push_back(cls("Fantasma", ns)); }, "tipo desconhecido \"Fantasma\""},
-        {"item name that is not the item's XML type name",
+        {"item name that is not the sequence name without ArrayOf",
          [](Table& t) { t.registrations[1] = item("Pedido2", "Itens", "Item2"); }, "nome de item \"Item2\" de Pedido2.Itens deveria ser \"Item\""},
         {"item name away from its class's registration",
          [](Table& t) { std::swap(t.registrations[1], t.registrations[2]); }, "nome de item de Pedido2.Itens fora do registro da classe"},

@@ -48,6 +48,7 @@ TEST(ServiceRegistrations, InterfacesHaveTheirOperationCounts)
         const char* interface;
         std::size_t operations;
     } expected[] = {
+        {"ICargas", 101},
         {"SiviraFullWebServiceSoap", 27}, {"SiviraFullWebServiceHttpGet", 11}, {"SiviraFullWebServiceHttpPost", 11},
         {"LeitorCarnesWS", 1},            {"ISDMCep", 9},                     {"ISDM", 9},
         {"InvoiceCareServicesSoap", 2},   {"VisiLog_Rotas_PRO_WSSoap", 3},    {"WSTransacional", 1},
@@ -102,12 +103,16 @@ TEST(ServiceRegistrations, SoapActionsStylesAndEncodings)
 TEST(ServiceRegistrations, TheFreightPaymentEntriesAndTheCopyHeader)
 {
     const auto& r = registered().invokables;
-    const auto methods = r.methods();
+    const auto ofPamCard = [](auto entries) {
+        std::erase_if(entries, [](const auto& e) { return e.interface->name != u"WSTransacional"; });
+        return entries;
+    };
+    const auto methods = ofPamCard(r.methods());
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods[0].operation, QStringLiteral("execute"));
     EXPECT_EQ(methods[0].returnOptions, QStringLiteral("[ReturnName=\"return\"]"));
     EXPECT_EQ(methods[0].flags, soap::flags::Optional | soap::flags::Unqualified);
-    const auto params = r.params();
+    const auto params = ofPamCard(r.params());
     ASSERT_EQ(params.size(), 2u);
     EXPECT_EQ(params[0].param, QStringLiteral("arg0"));
     EXPECT_EQ(params[0].options, QString());
