@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -32,6 +33,7 @@ class DBRadioGroup;
 class SpeedButton;
 }
 class TF_ApuracaoIcmsIPI;
+class TGeracaoArquivos;
 
 // The modal record editor of one assessment: the current row of the list's MainTable, with its
 // parameters, invoice grids and summaries, partial assessments, results and payment fields,
@@ -436,6 +438,7 @@ private:
     void depoisDeFecharOuReabrir();
 
     TF_ApuracaoIcmsIPI* lista_;
+    std::unique_ptr<TGeracaoArquivos> arquivos_;  // the file launch of the "Arquivos" tabs
     QList<QLabel*> detalhes_;
     QList<QWidget*> paineisObrigacao_;
 };
