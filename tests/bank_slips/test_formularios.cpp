@@ -12,20 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 
 class Formularios : public BankSlipTest {
 protected:
-    TblFormulario Preenchido(const QString& banco) {
-        TblTitulo t;
-        PreencherTituloImpresso(t, banco);
-        return FormularioBoleto(t);
-    }
     static const QString& Texto(const TblFormulario& f, const QString& nome) { return f.Componente(nome).Texto; }
 };
-
-std::vector<double> Topos(const TblFormulario& f, const TblPagina& pagina) {
-    std::vector<double> topos;
-    for (const TblFaixaPosicionada& p : pagina) topos.push_back(p.Topo);
-    (void)f;
-    return topos;
-}
 
 TEST_F(Formularios, BandHeightsOfTheFourForms) {
     const struct {
@@ -62,9 +50,8 @@ TEST_F(Formularios, PagesFollowTheOptionalParts) {
     f.Faixa(QString::fromLatin1(kComprovanteEntrega)).Habilitada = false;
     paginas = f.Paginas();
     ASSERT_EQ(paginas.size(), 1u);
-    const std::vector<double> topos = Topos(f, paginas[0]);
-    ASSERT_EQ(topos.size(), 3u);
-    EXPECT_NEAR(topos[2], 5.0 + 97.1 + 89.7, 1e-9);
+    ASSERT_EQ(paginas[0].size(), 3u);
+    EXPECT_NEAR(paginas[0][2].Topo, 5.0 + 97.1 + 89.7, 1e-9);
 
     // Without both: the receipt followed directly by the compensation slip.
     f.Faixa(QString::fromLatin1(kFichaRegistro)).Habilitada = false;

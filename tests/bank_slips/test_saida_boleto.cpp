@@ -218,7 +218,7 @@ TEST_F(SaidaBoleto, PreviewShowsTheChosenFormUntilClosed) {
     QStringList mensagens;
     const QString pdf = GerarPDF(t, u"V"_s, u"A"_s, mensagens);
     EXPECT_EQ(modelo, TModeloBoleto::BoletoSemRegistro);
-    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(CodigoLido(pdf, FormularioBoleto(t), temporaria_.caminho()), t.CodigoBarra()->Codigo);
 }
 
 TEST_F(SaidaBoleto, PicturesOfTheSlip) {

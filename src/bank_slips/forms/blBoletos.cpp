@@ -297,8 +297,8 @@ void Grade5(Desenho& d, const Grade& g) {
     }
 
     // Rules.
-    for (double y : {15.6}) d.Horizontal(g.t(y));
     d.Horizontal(g.t(9.5));
+    d.Horizontal(g.t(15.6));
     for (double y : {22.2, 28.6, 34.9, 66.7, 81.8}) d.Horizontal(g.b(y));
     for (double y : {41.3, 47.6, 54.0, 60.3}) d.Horizontal(g.b(y), 135.5, 189.7);
     for (double x : {0.3, 189.7}) {

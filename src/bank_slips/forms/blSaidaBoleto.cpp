@@ -58,12 +58,11 @@ void VisualizarFormulario(const TblFormulario& formulario) {
 }
 
 // Creates the file only when no file of that name exists, trying another suffix if one does.
-QString CriarArquivoExclusivo(const TblTitulo& titulo, QFile& arquivo) {
+QString CriarArquivoExclusivo(const TblTitulo& titulo, const QDateTime& agora, QFile& arquivo) {
     // Qt gives an empty path for a temporary folder that does not exist.
     const QString pasta = QDir::tempPath();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         throw BankSlipError(u"Não foi possível criar o arquivo PDF: a pasta temporária não está disponível."_s);
-    const QDateTime agora = QDateTime::currentDateTime();
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
         const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16)
                                    .rightJustified(6, u'0');
@@ -95,11 +94,12 @@ void Imprimir(TblTitulo& ATitulo, QPrinter* AImpressora) { ImprimirFormulario(Fo
 QString GerarPDF(TblTitulo& ATitulo, const QString& Operacao, const QString& OrigemGeracao,
                  QStringList& MensagemInstrucao, QPrinter* AImpressora) {
     Q_UNUSED(OrigemGeracao);
+    const QDateTime agora = QDateTime::currentDateTime();  // the stamp is taken before the fill
     const TblFormulario formulario = FormularioBoleto(ATitulo);
     MensagemInstrucao = formulario.Componente(u"txtInstrucoes"_s).Linhas();
 
     QFile arquivo;
-    const QString caminho = CriarArquivoExclusivo(ATitulo, arquivo);
+    const QString caminho = CriarArquivoExclusivo(ATitulo, agora, arquivo);
     try {
         GravarRelatorioPDF(formulario, arquivo);
         arquivo.close();
