@@ -426,6 +426,30 @@ TEST_F(Formularios, Bank399WithoutRegistration) {
     EXPECT_FALSE(Texto(f, u"txtNomeBanco3"_s).isEmpty());  // kept under the logo
 }
 
+TEST_F(Formularios, FixedCaptionsAndRulesStayAsDesigned) {
+    for (const char* banco : {"748", "707", "224", "033", "001", "104", "021", "399"}) {
+        TblTitulo t;
+        PreencherTituloImpresso(t, QString::fromLatin1(banco));
+        t.CobrancaRegistrada = QLatin1String(banco) == "399"_L1 ? 0 : 1;
+        t.ImprimeComprovanteEntrega = aSim;
+        t.ImprimeFichaRegistro = tSim;
+        const TblFormulario preenchido = FormularioBoleto(t);
+        const TblFormulario desenho = CriarFormulario(preenchido.Modelo);
+        for (std::size_t f = 0; f < desenho.Faixas.size(); ++f) {
+            std::vector<const TblComponente*> antes, depois;
+            for (const TblComponente& c : desenho.Faixas[f].Componentes)
+                if (c.Nome.isEmpty()) antes.push_back(&c);
+            for (const TblComponente& c : preenchido.Faixas[f].Componentes)
+                if (c.Nome.isEmpty()) depois.push_back(&c);
+            ASSERT_EQ(antes.size(), depois.size());
+            for (std::size_t i = 0; i < antes.size(); ++i) {
+                EXPECT_EQ(depois[i]->Texto, antes[i]->Texto) << banco;
+                EXPECT_TRUE(depois[i]->Visivel) << banco << " " << antes[i]->Texto.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Formularios, MoneyAndDateFormats) {
     const struct {
         TMoeda valor;

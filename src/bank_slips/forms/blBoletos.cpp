@@ -233,7 +233,7 @@ void Grade5(Desenho& d, const Grade& g) {
     d.Legenda(g.n("lblCarteira"), numeroX + 1.0, g.b(28.8), especieX - numeroX - 1.0, c("Carteira"));
     d.Texto(g.n("txtCarteira"), numeroX, g.b(31.8), especieX - numeroX - 0.4, kAlturaDado, u"txtCarteira"_s, 8, false,
             centro);
-    d.Legenda(g.n("lblEspecieMoeda"), especieX + 1.3, g.b(28.8), especieLargura - 1.0,
+    d.Legenda(g.n("lblEspecieMoeda"), m104 ? especieX : especieX + 1.3, g.b(28.8), especieLargura,
               m104 ? c("Espécie Moeda") : c("Espécie"));
     d.Texto(g.n("txtEspecieMoeda"), especieX, g.b(31.8), especieLargura, kAlturaDado, u"txtEspecieMoeda"_s, 8, false,
             centro);
@@ -364,11 +364,11 @@ void ComprovanteEntrega(TblFormulario& f) {
     d.Texto(u"txtValorDocumentoEntrega"_s, 80.4, 25.9, 35.5, 3.0, u"txtValorDocumentoEntrega"_s, 7);
 
     const struct {
-        double x;
+        double x, largura;
         const char* texto;
-    } assinatura[] = {{0.8, "Recebi(emos) o bloqueto"}, {38.4, "Data"}, {61.9, "Assinatura"}, {116.9, "Data"},
-                      {140.8, "Entregador"}};
-    for (const auto& a : assinatura) d.Legenda({}, a.x, 29.6, 22.0, c(a.texto));
+    } assinatura[] = {{0.8, 37.0, "Recebi(emos) o bloqueto"}, {38.4, 23.0, "Data"}, {61.9, 54.5, "Assinatura"},
+                      {116.9, 23.0, "Data"}, {140.8, 48.0, "Entregador"}};
+    for (const auto& a : assinatura) d.Legenda({}, a.x, 29.6, a.largura, c(a.texto));
 
     d.Legenda(u"lblLocalPagamentoEntrega"_s, 0.8, 36.2, 162.2, c("Local de Pagamento"));
     d.Texto(u"txtLocalPagamentoEntrega"_s, 0.8, 39.2, 162.2, 3.0, u"txtLocalPagamentoEntrega"_s, 7);

@@ -28,6 +28,7 @@ QFont TblComponente::Fonte() const {
 // -- Bands
 
 TblComponente* TblFaixa::Procurar(const QString& nome) {
+    if (nome.isEmpty()) return nullptr;  // fixed captions and rules have no name
     auto item = std::find_if(Componentes.begin(), Componentes.end(),
                              [&nome](const TblComponente& c) { return c.Nome == nome; });
     return item == Componentes.end() ? nullptr : &*item;
