@@ -112,9 +112,12 @@ TEST_F(Formularios, FormChoice) {
         int registrada;
         TModeloBoleto modelo;
     } casos[] = {
-        {"399", 0, TModeloBoleto::BoletoSemRegistro}, {"399", 1, TModeloBoleto::Boleto},
-        {"104", 0, TModeloBoleto::Boleto104},         {"104", 1, TModeloBoleto::Boleto104},
-        {"021", 1, TModeloBoleto::Boleto021},         {"341", 0, TModeloBoleto::Boleto},
+        {"399", 0, TModeloBoleto::BoletoSemRegistro},
+        {"399", 1, TModeloBoleto::Boleto},
+        {"104", 0, TModeloBoleto::Boleto104},
+        {"104", 1, TModeloBoleto::Boleto104},
+        {"021", 1, TModeloBoleto::Boleto021},
+        {"341", 0, TModeloBoleto::Boleto},
         {"001", 1, TModeloBoleto::Boleto},
     };
     for (const auto& caso : casos) {
@@ -135,13 +138,17 @@ TEST_F(Formularios, InstructionLines) {
         QStringList linhas;
     } casos[] = {
         {"standard lines off", "237", 1, [](TblTitulo& t) { t.ValorDesconto = 100000; }, proprias},
-        {"discount without date", "237", 1,
+        {"discount without date",
+         "237",
+         1,
          [](TblTitulo& t) {
              t.GeraObsevacaoPadraoVariaveis = 1;
              t.ValorDesconto = 100000;
          },
          {u"Conceder desconto de R$ 10,00"_s, proprias[0]}},
-        {"every standard line, in order", "237", 1,
+        {"every standard line, in order",
+         "237",
+         1,
          [](TblTitulo& t) {
              t.GeraObsevacaoPadraoVariaveis = 1;
              t.DataProtesto = Dia(2025, 4, 10);
@@ -154,26 +161,34 @@ TEST_F(Formularios, InstructionLines) {
          {u"Protestar em 10/04/2025"_s, u"Conceder abatimento de R$ 1.234,57 para pagamento até 10/03/2025"_s,
           u"Conceder desconto de R$ -5,00 para pagamento até 05/03/2025"_s,
           u"Cobrar juros de R$ 0,15 por dia de atraso para pagamento a partir de 11/03/2025"_s, proprias[0]}},
-        {"interest without date", "237", 1,
+        {"interest without date",
+         "237",
+         1,
          [](TblTitulo& t) {
              t.GeraObsevacaoPadraoVariaveis = 1;
              t.ValorMoraJuros = 1500;
          },
          {u"Cobrar juros de R$ 0,15 por dia de atraso"_s, proprias[0]}},
-        {"bank 329 puts the title's own first", "329", 1,
+        {"bank 329 puts the title's own first",
+         "329",
+         1,
          [](TblTitulo& t) {
              t.GeraObsevacaoPadraoVariaveis = 1;
              t.DataProtesto = Dia(2025, 4, 10);
          },
          {proprias[0], u"Protestar em 10/04/2025"_s}},
-        {"fiduciary assignment", "237", 1,
+        {"fiduciary assignment",
+         "237",
+         1,
          [](TblTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = u"320"_s; },
          {proprias[0], u"Titulo cedido fiduciariamente, não pagar diretamente a Frigorífico Modelo Ltda"_s,
           u"Frigorífico Modelo Ltda CNPJ: 12345678000195"_s,
           u"Rua das Palmeiras, 100 - 79000000 Centro Campo Grande MS"_s}},
         {"fiduciary assignment on bank 021: none", "021", 1,
          [](TblTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = u"320"_s; }, proprias},
-        {"fiduciary assignment without registration: two lines", "399", 0,
+        {"fiduciary assignment without registration: two lines",
+         "399",
+         0,
          [](TblTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = u"320"_s; },
          {proprias[0], u"Frigorífico Modelo Ltda CNPJ: 12345678000195"_s,
           u"Rua das Palmeiras, 100 - 79000000 Centro Campo Grande MS"_s}},
@@ -283,7 +298,8 @@ TEST_F(Formularios, BankLogoInFrontAndLabelEmptied) {
     const TblFormulario f = FormularioBoleto(t);
     for (const char* parte : {"", "3"}) {
         const QString s = QString::fromLatin1(parte);
-        EXPECT_EQ(Texto(f, u"lblLocalPagamento"_s + s), u"Local de Pagamento (Pagável preferencialmente em qualquer Agência )"_s);
+        EXPECT_EQ(Texto(f, u"lblLocalPagamento"_s + s),
+                  u"Local de Pagamento (Pagável preferencialmente em qualquer Agência )"_s);
         EXPECT_TRUE(Texto(f, u"txtNomeBanco"_s + s).isEmpty());
         EXPECT_EQ(Texto(f, u"txtCodigoBanco"_s + s), u"748-X"_s);
     }
@@ -454,8 +470,8 @@ TEST_F(Formularios, MoneyAndDateFormats) {
     const struct {
         TMoeda valor;
         const char* texto;
-    } valores[] = {{0, "0,00"}, {10000, "1,00"}, {12345678900, "1.234.567,89"}, {49, "0,00"}, {50, "0,01"},
-                   {-12345, "-1,23"}};
+    } valores[] = {{0, "0,00"},  {10000, "1,00"}, {12345678900, "1.234.567,89"},
+                   {49, "0,00"}, {50, "0,01"},    {-12345, "-1,23"}};
     for (const auto& v : valores) EXPECT_EQ(FormatarValor(v.valor), QString::fromLatin1(v.texto)) << v.valor;
     EXPECT_EQ(FormatarData(Dia(2025, 1, 2)), u"02/01/2025"_s);
     EXPECT_TRUE(FormatarData(0).isEmpty());

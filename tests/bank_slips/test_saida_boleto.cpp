@@ -36,8 +36,7 @@ QString Executar(const QString& programa, const QStringList& argumentos, int* co
 }
 
 int Paginas(const QString& pdf) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(Executar(u"pdfinfo"_s, {pdf}));
+    const QRegularExpressionMatch m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(Executar(u"pdfinfo"_s, {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -107,7 +106,9 @@ TEST_P(PdfDoBanco, ReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TodosOsBancos, PdfDoBanco, ::testing::ValuesIn(CodigosDosBancos()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return u"Banco"_s.append(info.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return u"Banco"_s.append(info.param).toStdString();
+                         });
 
 TEST(PdfDosBancos, EveryRegisteredBankIsCovered) { EXPECT_EQ(CodigosDosBancos().size(), 27u); }
 
@@ -139,7 +140,9 @@ TEST_F(SaidaBoleto, FileNameKeepsOnlySafeCharactersAndIsUnique) {
     const QString segundo = GerarPDF(t, u"p"_s, u"X"_s, mensagens);
     EXPECT_NE(primeiro, segundo);
     EXPECT_EQ(QFileInfo(primeiro).absolutePath(), QDir(temporaria_.caminho()).absolutePath());
-    EXPECT_TRUE(QRegularExpression(u"^Tit12345678x\\d{14}_[0-9a-f]{6}\\.pdf$"_s).match(QFileInfo(primeiro).fileName()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(u"^Tit12345678x\\d{14}_[0-9a-f]{6}\\.pdf$"_s)
+                    .match(QFileInfo(primeiro).fileName())
+                    .hasMatch())
         << primeiro.toStdString();
     EXPECT_EQ(temporaria_.arquivos().size(), 2);
 }

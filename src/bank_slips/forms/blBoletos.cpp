@@ -17,8 +17,8 @@ class Desenho {
 public:
     explicit Desenho(TblFaixa& faixa) : faixa_(faixa) {}
 
-    TblComponente& Texto(const QString& nome, double x, double y, double w, double h, const QString& texto,
-                         double pt, bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
+    TblComponente& Texto(const QString& nome, double x, double y, double w, double h, const QString& texto, double pt,
+                         bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
         TblComponente c;
         c.Nome = nome;
         c.Retangulo = QRectF(x, y, w, h);
@@ -93,7 +93,8 @@ const std::vector<TblLogoBanco>& LogosBoleto() {
          u"imgNomeBancoSicoob3"_s},
         {u"707"_s, {}, u"imgNomeBancoDaycoval1"_s, u"imgNomeBancoDaycoval2"_s, u"imgNomeBancoDaycoval3"_s},
         {u"224"_s, {}, u"imgNomeBancoFibra1"_s, u"imgNomebancoFibra2"_s, u"imgNomeBancoFibra3"_s},
-        {u"643"_s, u"imgNomeBancoEntregaPine"_s, u"imgNomeBancoPine1"_s, u"imgNomeBancoPine2"_s, u"imgNomeBancoPine3"_s},
+        {u"643"_s, u"imgNomeBancoEntregaPine"_s, u"imgNomeBancoPine1"_s, u"imgNomeBancoPine2"_s,
+         u"imgNomeBancoPine3"_s},
         {u"604"_s, u"imgNomeBancoEntregaIndustrial"_s, u"imgNomeBancoIndustrial"_s, u"imgNomeBancoIndustrial2"_s,
          u"imgNomeBancoIndustrial3"_s},
         {u"329"_s, u"imgNomeBancoEntregaQI"_s, u"imgNomeBancoQI"_s, u"imgNomeBancoQI2"_s, u"imgNomeBancoQI3"_s},
@@ -104,10 +105,14 @@ const std::vector<TblLogoBanco>& LogosBoleto() {
 
 const QString& NomeLogo(const TblLogoBanco& logo, Parte parte) {
     switch (parte) {
-    case Parte::Entrega: return logo.Entrega;
-    case Parte::Recibo: return logo.Recibo;
-    case Parte::Registro: return logo.Registro;
-    case Parte::Compensacao: break;
+        case Parte::Entrega:
+            return logo.Entrega;
+        case Parte::Recibo:
+            return logo.Recibo;
+        case Parte::Registro:
+            return logo.Registro;
+        case Parte::Compensacao:
+            break;
     }
     return logo.Compensacao;
 }
@@ -132,8 +137,8 @@ void Logos(Desenho& d, TModeloBoleto modelo, Parte parte) {
 struct Grade {
     TModeloBoleto modelo;
     Parte parte;
-    QString s;  // the name suffix of the part: "", "2", "3"
-    double dTopo;  // rows from the local-payment row to the beneficiary row move by this
+    QString s;      // the name suffix of the part: "", "2", "3"
+    double dTopo;   // rows from the local-payment row to the beneficiary row move by this
     double dBaixo;  // rows from the document row down move by this
 
     bool semRegistro() const { return modelo == TModeloBoleto::BoletoSemRegistro; }
@@ -179,9 +184,9 @@ void Grade5(Desenho& d, const Grade& g) {
     }
 
     // Beneficiary row.
-    const QString agencia = sr ? c("Agência/Código Cedente")
-                               : g.parte == Parte::Recibo ? c("Agência/Código Beneficiario")
-                                                          : c("Agência/Código Beneficiário");
+    const QString agencia = sr                         ? c("Agência/Código Cedente")
+                            : g.parte == Parte::Recibo ? c("Agência/Código Beneficiario")
+                                                       : c("Agência/Código Beneficiário");
     if (sr) {
         d.Legenda(g.n("lblNomeCedente"), 0.5, g.t(16.1), 134.9, c("Cedente"));
         d.Texto(g.n("txtNomeCedente"), 2.1, g.t(18.6), 132.8, kAlturaDado, u"txtNomeCedente"_s, 8);
@@ -191,8 +196,8 @@ void Grade5(Desenho& d, const Grade& g) {
         d.Texto(g.n("txtEnderecoCedente"), 0.5, g.t(20.1), 133.1, 2.1, u"txtEnderecoCedente"_s, 5);
     }
     d.Legenda(g.n("lblAgenciaCodigoCedente"), 136.5, g.t(16.1), 52.0, agencia);
-    d.Texto(g.n("txtAgenciaCodigoCedente"), 134.9, g.t(19.1), 47.4, kAlturaDado, u"txtAgenciaCodigoCedente"_s, 8,
-            false, Qt::AlignRight);
+    d.Texto(g.n("txtAgenciaCodigoCedente"), 134.9, g.t(19.1), 47.4, kAlturaDado, u"txtAgenciaCodigoCedente"_s, 8, false,
+            Qt::AlignRight);
     if (sr && g.parte == Parte::Recibo) {
         d.Texto(u"txtCedenteRuaNumeroComplementoBairro"_s, 2.1, 22.8, 125.7, kAlturaDado,
                 c("RUA / NÚMERO / COMPLEMENTO / BAIRRO"), 8);
@@ -225,8 +230,8 @@ void Grade5(Desenho& d, const Grade& g) {
     d.Texto(g.n("txtUsoBanco"), 0.5, g.b(31.8), m104 ? 28.0 : 24.1, kAlturaDado, u"txtUsoBanco"_s, 8, false, centro);
     if (g.comCip()) {
         d.Legenda({}, 26.2, g.b(28.8), 6.6, c("CIP"));
-        d.Texto(g.parte == Parte::Registro ? u"txtCip2"_s : g.n("txtCIP"), 26.2, g.b(31.8), 6.6, kAlturaDado,
-                u"000"_s, 8, false, centro);
+        d.Texto(g.parte == Parte::Registro ? u"txtCip2"_s : g.n("txtCIP"), 26.2, g.b(31.8), 6.6, kAlturaDado, u"000"_s,
+                8, false, centro);
     }
     const double especieX = m104 ? 45.5 : 47.4;
     const double especieLargura = m104 ? 14.6 : 13.8;
@@ -254,9 +259,9 @@ void Grade5(Desenho& d, const Grade& g) {
     d.Memo(g.n("txtInstrucoes"), 2.1, g.b(38.4), m104 ? 132.3 : 132.8, memoAltura, m104 ? 6 : 7);
     if (m021) {
         const double topo = g.parte == Parte::Recibo ? 63.5 : g.parte == Parte::Registro ? 62.4 : 63.2;
-        const QString nome = g.parte == Parte::Recibo ? u"txtChaveASBACE1"_s
-                           : g.parte == Parte::Registro ? u"txtChaveASBACE2"_s
-                                                        : u"txtChaveASBACE3"_s;
+        const QString nome = g.parte == Parte::Recibo     ? u"txtChaveASBACE1"_s
+                             : g.parte == Parte::Registro ? u"txtChaveASBACE2"_s
+                                                          : u"txtChaveASBACE3"_s;
         d.Texto(nome, 1.3, topo, 133.3, 2.9, u"CHAVE ASBACE"_s, 6, true);
     }
     const struct {
@@ -366,8 +371,11 @@ void ComprovanteEntrega(TblFormulario& f) {
     const struct {
         double x, largura;
         const char* texto;
-    } assinatura[] = {{0.8, 37.0, "Recebi(emos) o bloqueto"}, {38.4, 23.0, "Data"}, {61.9, 54.5, "Assinatura"},
-                      {116.9, 23.0, "Data"}, {140.8, 48.0, "Entregador"}};
+    } assinatura[] = {{0.8, 37.0, "Recebi(emos) o bloqueto"},
+                      {38.4, 23.0, "Data"},
+                      {61.9, 54.5, "Assinatura"},
+                      {116.9, 23.0, "Data"},
+                      {140.8, 48.0, "Entregador"}};
     for (const auto& a : assinatura) d.Legenda({}, a.x, 29.6, a.largura, c(a.texto));
 
     d.Legenda(u"lblLocalPagamentoEntrega"_s, 0.8, 36.2, 162.2, c("Local de Pagamento"));
@@ -395,19 +403,20 @@ void ReciboPagador(TblFormulario& f, double altura) {
     const Grade g{f.Modelo, Parte::Recibo, {}, -0.3, sr ? 7.7 : -0.3};
     Cabecalho(d, g);
     switch (f.Modelo) {
-    case TModeloBoleto::Boleto104:
-        d.Texto(u"lblReciboSacado"_s, 153.7, 0.3, 33.1, 3.8, c("Recibo do Pagador"), 9, false, Qt::AlignRight);
-        d.Texto(u"txtLinhaDigitavel4"_s, 59.3, 4.2, 127.3, 5.0, u"txtLinhaDigitavel4"_s, 12, false, Qt::AlignHCenter);
-        break;
-    case TModeloBoleto::BoletoSemRegistro:
-        d.Texto(u"lblReciboSacado"_s, 107.4, 3.7, 78.3, 5.0, c("Recibo do Sacado"), 12, false, Qt::AlignRight);
-        d.Texto({}, 59.5, 3.7, 75.4, 5.0, c("CNR - COBRANÇA NÃO REGISTRADA"), 12, false, Qt::AlignRight);
-        break;
-    default:
-        d.Texto(u"lblReciboPagador"_s, 59.5, 0.0, 127.3, 4.2, c("Recibo do Pagador"), 10, false, Qt::AlignRight);
-        d.Texto(u"lblReciboSacado"_s, 59.3, 3.2, 127.3, 4.8, c("Recibo do Pagador"), 11, false, Qt::AlignRight);
-        d.Texto(u"txtLinhaDigitavel"_s, 59.3, 4.5, 127.3, 4.6, u"txtLinhaDigitavel"_s, 11, false, Qt::AlignRight);
-        break;
+        case TModeloBoleto::Boleto104:
+            d.Texto(u"lblReciboSacado"_s, 153.7, 0.3, 33.1, 3.8, c("Recibo do Pagador"), 9, false, Qt::AlignRight);
+            d.Texto(u"txtLinhaDigitavel4"_s, 59.3, 4.2, 127.3, 5.0, u"txtLinhaDigitavel4"_s, 12, false,
+                    Qt::AlignHCenter);
+            break;
+        case TModeloBoleto::BoletoSemRegistro:
+            d.Texto(u"lblReciboSacado"_s, 107.4, 3.7, 78.3, 5.0, c("Recibo do Sacado"), 12, false, Qt::AlignRight);
+            d.Texto({}, 59.5, 3.7, 75.4, 5.0, c("CNR - COBRANÇA NÃO REGISTRADA"), 12, false, Qt::AlignRight);
+            break;
+        default:
+            d.Texto(u"lblReciboPagador"_s, 59.5, 0.0, 127.3, 4.2, c("Recibo do Pagador"), 10, false, Qt::AlignRight);
+            d.Texto(u"lblReciboSacado"_s, 59.3, 3.2, 127.3, 4.8, c("Recibo do Pagador"), 11, false, Qt::AlignRight);
+            d.Texto(u"txtLinhaDigitavel"_s, 59.3, 4.5, 127.3, 4.6, u"txtLinhaDigitavel"_s, 11, false, Qt::AlignRight);
+            break;
     }
     Grade5(d, g);
     const double extra = g.dBaixo - g.dTopo;
@@ -446,7 +455,7 @@ void FichaCompensacao(TblFormulario& f, double altura) {
     d.Legenda(u"lblAutenticacaoMecanica3"_s, 136.5, 82.3, 52.0,
               QString::fromUtf8("Autenticação mecânica - Ficha de Compensação"));
     const QRectF barras = f.Modelo == TModeloBoleto::Boleto104           ? QRectF(5.6, 83.6, 109.3, 13.2)
-                        : f.Modelo == TModeloBoleto::BoletoSemRegistro ? QRectF(0.0, 83.6, 102.9, 13.0)
+                          : f.Modelo == TModeloBoleto::BoletoSemRegistro ? QRectF(0.0, 83.6, 102.9, 13.0)
                                                                          : QRectF(0.0, 83.6, 109.8, 13.0);
     d.Figura(u"imgCodigoBarras3"_s, barras);
 }
@@ -471,10 +480,14 @@ const std::vector<TblLogoBanco>& LogosFormulario(TModeloBoleto modelo) {
         {u"104"_s, u"imgNomeBancoEntrega"_s, u"imgNomeBanco"_s, u"imgNomeBanco2"_s, u"imgNomeBanco3"_s}};
     static const std::vector<TblLogoBanco> logosSemRegistro{LogosBoleto()[0], LogosBoleto()[1]};  // 399, 356
     switch (modelo) {
-    case TModeloBoleto::Boleto021: return logos021;
-    case TModeloBoleto::Boleto104: return logos104;
-    case TModeloBoleto::BoletoSemRegistro: return logosSemRegistro;
-    case TModeloBoleto::Boleto: break;
+        case TModeloBoleto::Boleto021:
+            return logos021;
+        case TModeloBoleto::Boleto104:
+            return logos104;
+        case TModeloBoleto::BoletoSemRegistro:
+            return logosSemRegistro;
+        case TModeloBoleto::Boleto:
+            break;
     }
     return LogosBoleto();
 }
@@ -486,10 +499,14 @@ TblFormulario TBoletoSemRegistro() { return Montar(TModeloBoleto::BoletoSemRegis
 
 TblFormulario CriarFormulario(TModeloBoleto modelo) {
     switch (modelo) {
-    case TModeloBoleto::Boleto021: return TBoleto021();
-    case TModeloBoleto::Boleto104: return TBoleto104();
-    case TModeloBoleto::BoletoSemRegistro: return TBoletoSemRegistro();
-    case TModeloBoleto::Boleto: break;
+        case TModeloBoleto::Boleto021:
+            return TBoleto021();
+        case TModeloBoleto::Boleto104:
+            return TBoleto104();
+        case TModeloBoleto::BoletoSemRegistro:
+            return TBoletoSemRegistro();
+        case TModeloBoleto::Boleto:
+            break;
     }
     return TBoleto();
 }

@@ -78,7 +78,9 @@ TblFaixa& TblFormulario::Faixa(const QString& nome) {
     NomeDesconhecido(nome);
 }
 
-const TblFaixa& TblFormulario::Faixa(const QString& nome) const { return const_cast<TblFormulario*>(this)->Faixa(nome); }
+const TblFaixa& TblFormulario::Faixa(const QString& nome) const {
+    return const_cast<TblFormulario*>(this)->Faixa(nome);
+}
 
 std::vector<TblPagina> TblFormulario::Paginas() const {
     std::vector<TblPagina> paginas(1);
@@ -116,51 +118,50 @@ namespace {
 
 void DesenharComponente(QPainter& pintor, const TblComponente& c, const QRectF& caixa) {
     switch (c.Tipo) {
-    case TTipoComponente::Rotulo:
-    case TTipoComponente::Memo: {
-        pintor.fillRect(caixa, Qt::white);
-        if (c.Texto.isEmpty()) return;
-        pintor.save();
-        pintor.setFont(c.Fonte());
-        pintor.setPen(Qt::black);
-        // A box of one line does not wrap: a text a hair wider than its box (another font's
-        // rounding) keeps its last word, overflowing by at most a millimetre.
-        const QFontMetricsF medidas(pintor.font(), pintor.device());
-        const bool umaLinha = c.Tipo == TTipoComponente::Rotulo && caixa.height() < 2 * medidas.height();
-        const double folga = umaLinha ? pintor.device()->logicalDpiX() / 25.4 : 0;
-        pintor.setClipRect(caixa.adjusted(-folga, 0, folga, 0));
-        const int opcoes = static_cast<int>(c.Alinhamento | Qt::AlignTop) | (umaLinha ? 0 : Qt::TextWordWrap);
-        pintor.drawText(caixa, opcoes, c.Texto);
-        pintor.restore();
-        return;
-    }
-    case TTipoComponente::Figura: {
-        const QImage imagem = c.Imagem.isNull() && !c.Recurso.isEmpty() ? ImagemRecurso(c.Recurso) : c.Imagem;
-        if (!imagem.isNull()) pintor.drawImage(caixa, imagem);
-        return;
-    }
-    case TTipoComponente::Regra: {
-        // On whole device pixels, at least one thick, so a rule stays sharp at any resolution.
-        const QRect inteiro(qRound(caixa.left()), qRound(caixa.top()), std::max(1, qRound(caixa.width())),
-                            std::max(1, qRound(caixa.height())));
-        pintor.fillRect(inteiro, Qt::black);
-        return;
-    }
-    case TTipoComponente::LinhaCorte: {
-        QPen caneta(Qt::black, std::max(1.0, caixa.height()), Qt::DotLine);
-        pintor.save();
-        pintor.setPen(caneta);
-        const double y = caixa.center().y();
-        pintor.drawLine(QPointF(caixa.left(), y), QPointF(caixa.right(), y));
-        pintor.restore();
-        return;
-    }
+        case TTipoComponente::Rotulo:
+        case TTipoComponente::Memo: {
+            pintor.fillRect(caixa, Qt::white);
+            if (c.Texto.isEmpty()) return;
+            pintor.save();
+            pintor.setFont(c.Fonte());
+            pintor.setPen(Qt::black);
+            // A box of one line does not wrap: a text a hair wider than its box (another font's
+            // rounding) keeps its last word, overflowing by at most a millimetre.
+            const QFontMetricsF medidas(pintor.font(), pintor.device());
+            const bool umaLinha = c.Tipo == TTipoComponente::Rotulo && caixa.height() < 2 * medidas.height();
+            const double folga = umaLinha ? pintor.device()->logicalDpiX() / 25.4 : 0;
+            pintor.setClipRect(caixa.adjusted(-folga, 0, folga, 0));
+            const int opcoes = static_cast<int>(c.Alinhamento | Qt::AlignTop) | (umaLinha ? 0 : Qt::TextWordWrap);
+            pintor.drawText(caixa, opcoes, c.Texto);
+            pintor.restore();
+            return;
+        }
+        case TTipoComponente::Figura: {
+            const QImage imagem = c.Imagem.isNull() && !c.Recurso.isEmpty() ? ImagemRecurso(c.Recurso) : c.Imagem;
+            if (!imagem.isNull()) pintor.drawImage(caixa, imagem);
+            return;
+        }
+        case TTipoComponente::Regra: {
+            // On whole device pixels, at least one thick, so a rule stays sharp at any resolution.
+            const QRect inteiro(qRound(caixa.left()), qRound(caixa.top()), std::max(1, qRound(caixa.width())),
+                                std::max(1, qRound(caixa.height())));
+            pintor.fillRect(inteiro, Qt::black);
+            return;
+        }
+        case TTipoComponente::LinhaCorte: {
+            QPen caneta(Qt::black, std::max(1.0, caixa.height()), Qt::DotLine);
+            pintor.save();
+            pintor.setPen(caneta);
+            const double y = caixa.center().y();
+            pintor.drawLine(QPointF(caixa.left(), y), QPointF(caixa.right(), y));
+            pintor.restore();
+            return;
+        }
     }
 }
 
 QRectF EmPixels(const QRectF& mm, double pixelsPorMm) {
-    return QRectF(mm.left() * pixelsPorMm, mm.top() * pixelsPorMm, mm.width() * pixelsPorMm,
-                  mm.height() * pixelsPorMm);
+    return QRectF(mm.left() * pixelsPorMm, mm.top() * pixelsPorMm, mm.width() * pixelsPorMm, mm.height() * pixelsPorMm);
 }
 
 }  // namespace
@@ -207,8 +208,7 @@ int RenderizarFormulario(const TblFormulario& formulario, QPagedPaintDevice& dis
 QImage ImagemPagina(const TblFormulario& formulario, int pagina, double dpi) {
     const std::vector<TblPagina> paginas = formulario.Paginas();
     const double pixelsPorMm = dpi / 25.4;
-    QImage imagem(qRound(kLarguraPaginaMm * pixelsPorMm), qRound(kAlturaPaginaMm * pixelsPorMm),
-                  QImage::Format_RGB32);
+    QImage imagem(qRound(kLarguraPaginaMm * pixelsPorMm), qRound(kAlturaPaginaMm * pixelsPorMm), QImage::Format_RGB32);
     const int pontosPorMetro = qRound(dpi / 0.0254);
     imagem.setDotsPerMeterX(pontosPorMetro);
     imagem.setDotsPerMeterY(pontosPorMetro);

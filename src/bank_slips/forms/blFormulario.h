@@ -32,23 +32,23 @@ inline constexpr double kAlturaImprimivelMm = kAlturaPaginaMm - kMargemSuperiorM
 inline constexpr double MmDePixels(double pixels) { return pixels * 25.4 / 96.0; }
 
 enum class TTipoComponente {
-    Rotulo,       // single-line label, opaque white, wrapping at spaces
-    Memo,         // several lines
-    Figura,       // a picture stretched to its box
-    Regra,        // a thin rule (its box one pixel high or wide)
-    LinhaCorte,   // the dotted cut line
+    Rotulo,      // single-line label, opaque white, wrapping at spaces
+    Memo,        // several lines
+    Figura,      // a picture stretched to its box
+    Regra,       // a thin rule (its box one pixel high or wide)
+    LinhaCorte,  // the dotted cut line
 };
 
 struct TblComponente {
     TTipoComponente Tipo = TTipoComponente::Rotulo;
-    QString Nome;  // empty for fixed captions that nothing fills
-    QRectF Retangulo;  // millimetres inside the band
-    QString Texto;  // the caption, or the memo's lines joined by "\n"
+    QString Nome;              // empty for fixed captions that nothing fills
+    QRectF Retangulo;          // millimetres inside the band
+    QString Texto;             // the caption, or the memo's lines joined by "\n"
     double TamanhoFonte = 10;  // points
     bool Negrito = false;
     Qt::Alignment Alinhamento = Qt::AlignLeft;
     bool Visivel = true;
-    QImage Imagem;  // a picture set by the filler (the bar code)
+    QImage Imagem;    // a picture set by the filler (the bar code)
     QString Recurso;  // or a picture of the library's resources (a bank logo), drawn when Imagem is empty
 
     QStringList Linhas() const;  // of a memo

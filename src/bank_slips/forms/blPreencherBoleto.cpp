@@ -12,7 +12,8 @@ QString FormatarValor(TMoeda AValor) {
     const QLocale& local = Ambiente().Localidade;
     const qint64 inteiro = (centavos < 0 ? -centavos : centavos) / 100;
     const int resto = static_cast<int>((centavos < 0 ? -centavos : centavos) % 100);
-    QString texto = local.toString(inteiro) + local.decimalPoint() + QStringLiteral("%1").arg(resto, 2, 10, QLatin1Char('0'));
+    QString texto =
+        local.toString(inteiro) + local.decimalPoint() + QStringLiteral("%1").arg(resto, 2, 10, QLatin1Char('0'));
     return centavos < 0 ? local.negativeSign() + texto : texto;
 }
 
@@ -43,8 +44,7 @@ QString Maiusculas(const QString& texto) { return Ambiente().Localidade.toUpper(
 // differ.
 class Preenchedor {
 public:
-    Preenchedor(TblTitulo& titulo, TblFormulario& formulario)
-        : t_(titulo), f_(formulario), m_(formulario.Modelo) {}
+    Preenchedor(TblTitulo& titulo, TblFormulario& formulario) : t_(titulo), f_(formulario), m_(formulario.Modelo) {}
 
     void Preencher() {
         Preparar();
@@ -54,11 +54,10 @@ public:
         barras_ = codigo->Imagem();
         nomeBanco_ = t_.Cedente.ContaBancaria.Banco.Nome();
         instrucoes_ = Instrucoes();
-        f_.ReportTitle = m_ == TModeloBoleto::BoletoSemRegistro
-                             ? u"Cobrança - "_s + t_.NumeroDocumento + u" - "_s + nomeBanco_ + u" - Sacado: "_s +
-                                   t_.Sacado.Nome
-                             : u" Cobrança - "_s + t_.NumeroDocumento + u"  "_s + nomeBanco_ + u" - Sacado: "_s +
-                                   t_.Sacado.Nome;
+        f_.ReportTitle =
+            m_ == TModeloBoleto::BoletoSemRegistro
+                ? u"Cobrança - "_s + t_.NumeroDocumento + u" - "_s + nomeBanco_ + u" - Sacado: "_s + t_.Sacado.Nome
+                : u" Cobrança - "_s + t_.NumeroDocumento + u"  "_s + nomeBanco_ + u" - Sacado: "_s + t_.Sacado.Nome;
         ComprovanteEntrega();
         Ficha(Parte::Recibo);
         Ficha(Parte::Registro);
@@ -81,9 +80,12 @@ private:
 
     static QString Sufixo(Parte p) {
         switch (p) {
-        case Parte::Registro: return u"2"_s;
-        case Parte::Compensacao: return u"3"_s;
-        default: return {};
+            case Parte::Registro:
+                return u"2"_s;
+            case Parte::Compensacao:
+                return u"3"_s;
+            default:
+                return {};
         }
     }
     static QString Nome(const char* base, Parte p) {
@@ -91,19 +93,27 @@ private:
     }
     static const char* NomeFaixa(Parte p) {
         switch (p) {
-        case Parte::Entrega: return kComprovanteEntrega;
-        case Parte::Recibo: return kReciboPagador;
-        case Parte::Registro: return kFichaRegistro;
-        case Parte::Compensacao: break;
+            case Parte::Entrega:
+                return kComprovanteEntrega;
+            case Parte::Recibo:
+                return kReciboPagador;
+            case Parte::Registro:
+                return kFichaRegistro;
+            case Parte::Compensacao:
+                break;
         }
         return kFichaCompensacao;
     }
     static const QString& NomeLogo(const TblLogoBanco& logo, Parte p) {
         switch (p) {
-        case Parte::Entrega: return logo.Entrega;
-        case Parte::Recibo: return logo.Recibo;
-        case Parte::Registro: return logo.Registro;
-        case Parte::Compensacao: break;
+            case Parte::Entrega:
+                return logo.Entrega;
+            case Parte::Recibo:
+                return logo.Recibo;
+            case Parte::Registro:
+                return logo.Registro;
+            case Parte::Compensacao:
+                break;
         }
         return logo.Compensacao;
     }
@@ -121,8 +131,9 @@ private:
     void Preparar() {
         const TblCedente& cedente = t_.Cedente;
         const bool agenciaSempre = Modelo(TModeloBoleto::Boleto021) || Modelo(TModeloBoleto::Boleto104);
-        agencia_ = !agenciaSempre && Banco("399") ? cedente.CodigoCedente
-                                                  : cedente.ContaBancaria.CodigoAgencia + u"/"_s + cedente.CodigoCedente;
+        agencia_ = !agenciaSempre && Banco("399")
+                       ? cedente.CodigoCedente
+                       : cedente.ContaBancaria.CodigoAgencia + u"/"_s + cedente.CodigoCedente;
         VerificarNossoNumero();
         const bool semDigito = Modelo(TModeloBoleto::BoletoSemRegistro) && HsbcSemRegistro();
         nossoNumero_ = cedente.ContaBancaria.ImprimirDigitoBoleto == 1 && !semDigito
@@ -172,7 +183,8 @@ private:
                           FormatarData(t_.DataAbatimento != 0 ? t_.DataAbatimento : t_.DataVencimento);
         if (t_.ValorDesconto != 0)
             linhas << u"Conceder desconto de "_s + reais(t_.ValorDesconto) +
-                          (t_.DataDesconto != 0 ? u" para pagamento até "_s + FormatarData(t_.DataDesconto) : QString());
+                          (t_.DataDesconto != 0 ? u" para pagamento até "_s + FormatarData(t_.DataDesconto)
+                                                : QString());
         if (t_.ValorMoraJuros != 0)
             linhas << u"Cobrar juros de "_s + reais(t_.ValorMoraJuros) + u" por dia de atraso"_s +
                           (t_.DataMoraJuros != 0 ? u" para pagamento a partir de "_s + FormatarData(t_.DataMoraJuros)
@@ -210,7 +222,8 @@ private:
         Escrever(caixa, CodigoBancoImpresso());
 
         const QString local = p == Parte::Entrega ? u"txtLocalPagamentoEntrega"_s : Nome("txtLocalPagamento", p);
-        const bool comoGuardado = Banco("409") && (Modelo(TModeloBoleto::Boleto) || Modelo(TModeloBoleto::BoletoSemRegistro));
+        const bool comoGuardado =
+            Banco("409") && (Modelo(TModeloBoleto::Boleto) || Modelo(TModeloBoleto::BoletoSemRegistro));
         Escrever(local, comoGuardado ? t_.LocalPagamento : Maiusculas(t_.LocalPagamento));
         if (p != Parte::Entrega) C(local).TamanhoFonte = Banco("001") ? 7 : 8;
     }
@@ -285,9 +298,12 @@ private:
 
     static QString Inscricao(const TblPessoa& pessoa) {
         switch (pessoa.TipoInscricao) {
-        case tiPessoaFisica: return u"CPF: "_s + AplicarMascara(kMascaraCPF, pessoa.NumeroCPFCGC);
-        case tiPessoaJuridica: return u"CNPJ: "_s + AplicarMascara(kMascaraCNPJ, pessoa.NumeroCPFCGC);
-        case tiOutro: break;
+            case tiPessoaFisica:
+                return u"CPF: "_s + AplicarMascara(kMascaraCPF, pessoa.NumeroCPFCGC);
+            case tiPessoaJuridica:
+                return u"CNPJ: "_s + AplicarMascara(kMascaraCNPJ, pessoa.NumeroCPFCGC);
+            case tiOutro:
+                break;
         }
         return pessoa.NumeroCPFCGC;
     }
@@ -367,9 +383,10 @@ private:
         Escrever(n("txtSacadoCPFCGC"), Inscricao(sacado));
         Escrever(n("txtSacadoRuaNumeroComplemento"), Maiusculas(e.Rua + u", "_s + e.Numero + u"   "_s + e.Complemento));
         Escrever(n("txtSacadoCEPBairroCidadeEstado"),
-                 Maiusculas(AplicarMascara(kMascaraCEP, e.CEP) + u"    "_s + e.Bairro + u"    "_s + e.Cidade + u"    "_s +
-                            e.Estado.texto()));
-        const bool semBaixa = HsbcSemRegistro() && (Modelo(TModeloBoleto::Boleto) || Modelo(TModeloBoleto::BoletoSemRegistro));
+                 Maiusculas(AplicarMascara(kMascaraCEP, e.CEP) + u"    "_s + e.Bairro + u"    "_s + e.Cidade +
+                            u"    "_s + e.Estado.texto()));
+        const bool semBaixa =
+            HsbcSemRegistro() && (Modelo(TModeloBoleto::Boleto) || Modelo(TModeloBoleto::BoletoSemRegistro));
         Escrever(n("txtCodigoBaixa"), semBaixa ? QString() : nossoNumero_);
         if (p != Parte::Registro) Avalista(p);
 
@@ -381,8 +398,9 @@ private:
             }
         }
         if (Modelo(TModeloBoleto::Boleto021)) {
-            const char* chave = p == Parte::Recibo ? "txtChaveASBACE1" : p == Parte::Registro ? "txtChaveASBACE2"
-                                                                                               : "txtChaveASBACE3";
+            const char* chave = p == Parte::Recibo     ? "txtChaveASBACE1"
+                                : p == Parte::Registro ? "txtChaveASBACE2"
+                                                       : "txtChaveASBACE3";
             Escrever(QString::fromLatin1(chave), u"CHAVE ASBACE: "_s + t_.ChaveASBACE);
         }
         if (p == Parte::Compensacao) {
@@ -402,8 +420,8 @@ private:
         static const Posicoes oculto[] = {{8, 71, -1, 61}, {8, 68, -1, 59}, {8, 72, -1, 61}};
         const int i = p == Parte::Recibo ? 0 : p == Parte::Registro ? 1 : 2;
         const QString endereco = Nome("txtEnderecoCedente", p);
-        const bool mostrar = !t_.Cedente.EnderecoCedente.isEmpty() &&
-                             !(Modelo(TModeloBoleto::Boleto021) && p == Parte::Compensacao);
+        const bool mostrar =
+            !t_.Cedente.EnderecoCedente.isEmpty() && !(Modelo(TModeloBoleto::Boleto021) && p == Parte::Compensacao);
         const Posicoes& pos = mostrar ? mostrado[i] : oculto[i];
         TblComponente& c = C(endereco);
         c.Texto = mostrar ? t_.Cedente.EnderecoCedente : QString();
@@ -443,8 +461,8 @@ private:
         const auto n = [p](const char* base) { return Nome(base, p); };
         const auto seMaior = [](TMoeda v) { return v > 0 ? FormatarValor(v) : QString(); };
         if (Modelo(TModeloBoleto::Boleto) && Banco("341") && !Registrado()) {
-            for (const char* vazio : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorCobrado", "txtValorMoraMultaB",
-                                      "lblOutrasDeducoes", "lblOutrosAcrescimos"})
+            for (const char* vazio : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorCobrado",
+                                      "txtValorMoraMultaB", "lblOutrasDeducoes", "lblOutrosAcrescimos"})
                 Esvaziar(n(vazio));
         } else {
             const bool rcr = Banco("033") && carteira_ == u"101"_s &&

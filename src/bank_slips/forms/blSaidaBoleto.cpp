@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,13 +65,14 @@ QString CriarArquivoExclusivo(const TblTitulo& titulo, const QDateTime& agora, Q
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         throw BankSlipError(u"Não foi possível criar o arquivo PDF: a pasta temporária não está disponível."_s);
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        const QString sufixo = QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16)
-                                   .rightJustified(6, u'0');
+        const QString sufixo =
+            QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16).rightJustified(6, u'0');
         arquivo.setFileName(QDir(pasta).filePath(NomeArquivoPDF(titulo, agora, sufixo)));
         if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return arquivo.fileName();
         if (!arquivo.exists()) break;
     }
-    throw BankSlipError(u"Não foi possível criar o arquivo PDF %1: %2"_s.arg(arquivo.fileName(), arquivo.errorString()));
+    throw BankSlipError(
+        u"Não foi possível criar o arquivo PDF %1: %2"_s.arg(arquivo.fileName(), arquivo.errorString()));
 }
 
 }  // namespace
@@ -132,7 +134,8 @@ QImage ImagemBoleto(TblTitulo& ATitulo) {
 
 QImage ImagemFichaCompensacao(TblTitulo& ATitulo) {
     const TblFormulario formulario = FormularioPreenchido(ATitulo, TModeloBoleto::Boleto);
-    const int indice = static_cast<int>(&formulario.Faixa(QString::fromLatin1(kFichaCompensacao)) - formulario.Faixas.data());
+    const int indice =
+        static_cast<int>(&formulario.Faixa(QString::fromLatin1(kFichaCompensacao)) - formulario.Faixas.data());
     const std::vector<TblPagina> paginas = formulario.Paginas();
     for (int p = 0; p < static_cast<int>(paginas.size()); ++p) {
         for (const TblFaixaPosicionada& faixa : paginas[p]) {
@@ -142,7 +145,8 @@ QImage ImagemFichaCompensacao(TblTitulo& ATitulo) {
             // page's width.
             const double pixelsPorMm = kDpiTela / 25.4;
             const int topo = qRound(faixa.Topo * pixelsPorMm) - 5;
-            const int pe = std::min(pagina.height(), qRound((faixa.Topo + formulario.Faixas[indice].Altura) * pixelsPorMm));
+            const int pe =
+                std::min(pagina.height(), qRound((faixa.Topo + formulario.Faixas[indice].Altura) * pixelsPorMm));
             const QRect origem(35, topo, 762 - 35, pe - topo);
             return pagina.copy(origem).scaled(pagina.width(), origem.height(), Qt::IgnoreAspectRatio,
                                               Qt::FastTransformation);
@@ -160,8 +164,15 @@ TblVisualizacaoBoleto::TblVisualizacaoBoleto(TblFormulario AFormulario, QWidget*
     impressora_->setFullPage(true);
     Visualizador = new QPrintPreviewWidget(impressora_.get(), this);
     Visualizador->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(Visualizador, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* impressora) { RenderizarFormulario(formulario_, *impressora); });
+    // No exception may cross Qt's event loop: a failure is shown once the preview is laid out.
+    connect(Visualizador, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impressora) {
+        try {
+            RenderizarFormulario(formulario_, *impressora);
+        } catch (const kardo::Error& e) {
+            QTimer::singleShot(0, this,
+                               [this, texto = e.message()] { QMessageBox::warning(this, windowTitle(), texto); });
+        }
+    });
 
     B_Imprimir = new QPushButton(u"&Imprimir"_s, this);
     B_SalvarPDF = new QPushButton(u"&Salvar PDF"_s, this);
