@@ -213,7 +213,7 @@ void Grade5(Desenho& d, const Grade& g) {
     d.Texto(g.n("txtDataDocumento"), m104 ? 0.5 : 2.1, g.b(25.4), dataLargura, kAlturaDado, u"txtDataDocumento"_s, 8,
             false, centro);
     d.Legenda(g.n("lblNumeroDocumento"), numeroX + 1.0, g.b(22.5), 26.0, c("Número do Documento"));
-    d.Texto(g.n("txtNumeroDocumento"), numeroX, g.b(25.4), 60.9 - numeroX, kAlturaDado, u"txtNumeroDocumento"_s, 8,
+    d.Texto(g.n("txtNumeroDocumento"), numeroX, g.b(25.4), m104 ? 31.0 : 27.3, kAlturaDado, u"txtNumeroDocumento"_s, 8,
             false, centro);
     d.Legenda(g.n("lblEspecieDocumento"), 61.9, g.b(22.5), 20.0, c("Espécie Doc."));
     d.Texto(g.n("txtEspecieDocumento"), 60.9, g.b(25.4), 20.9, kAlturaDado, u"txtEspecieDocumento"_s, 8, false, centro);
@@ -236,7 +236,7 @@ void Grade5(Desenho& d, const Grade& g) {
     const double especieX = m104 ? 45.5 : 47.4;
     const double especieLargura = m104 ? 14.6 : 13.8;
     d.Legenda(g.n("lblCarteira"), numeroX + 1.0, g.b(28.8), especieX - numeroX - 1.0, c("Carteira"));
-    d.Texto(g.n("txtCarteira"), numeroX, g.b(31.8), especieX - numeroX - 0.4, kAlturaDado, u"txtCarteira"_s, 8, false,
+    d.Texto(g.n("txtCarteira"), numeroX, g.b(31.8), m104 ? 15.2 : 14.0, kAlturaDado, u"txtCarteira"_s, 8, false,
             centro);
     d.Legenda(g.n("lblEspecieMoeda"), m104 ? especieX : especieX + 1.3, g.b(28.8), especieLargura,
               m104 ? c("Espécie Moeda") : c("Espécie"));
