@@ -45,7 +45,7 @@ as $$
       join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
       join kardo_fis.empresa emp on emp.codigo_empresa = ne.codigo_empresa
       join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
-     where ne.codigo_empresa in (select e.codigo_empresa from empresas e)
+     where ne.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
        and date_trunc('day', ne.data_saida_entrada) >= date_trunc('day', p_data_inicial)
        and date_trunc('day', ne.data_saida_entrada) <= date_trunc('day', p_data_final)
     union all
@@ -63,7 +63,7 @@ as $$
       join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
       left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
       left join kardo_fin.pdv p on p.sequencial_pdv = ns.sequencial_pdv
-     where ns.codigo_empresa in (select e.codigo_empresa from empresas e)
+     where ns.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
        and date_trunc('day', ns.data_emissao) >= date_trunc('day', p_data_inicial)
        and date_trunc('day', ns.data_emissao) <= date_trunc('day', p_data_final)
   ), somas as (
@@ -77,7 +77,12 @@ as $$
                       else case d.tipo when 'Entrada' then t.itens_cfop_2 else t.itens_cfop_6 end
                     end, 0) as cfop_certo
       from documentos d
-      left join kardo_fis.total_documento t
+      -- the same notes, by the company and book date kept with their sums
+      left join (select t.*
+                   from kardo_fis.total_documento t
+                  where t.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
+                    and t.data_livro >= date_trunc('day', p_data_inicial)
+                    and t.data_livro <= date_trunc('day', p_data_final)) t
         on t.tipo_nota = case d.tipo when 'Entrada' then 'E' else 'S' end and t.sequencial_nota = d.sequencial
   ), suspeitos as (
     -- documents with an item without CST or under a CFOP of another direction or state

@@ -25,3 +25,17 @@ create index if not exists ix_nota_saida_dia_consumidor
   on kardo_mat.nota_saida (codigo_empresa, date_trunc('day', data_emissao)) where consumidor_final = 1;
 create index if not exists ix_nota_entrada_dia_devolucao
   on kardo_mat.nota_entrada (codigo_empresa, date_trunc('day', data_saida_entrada)) where origem = 'DS';
+-- the rate difference of purchases for use (the run's DIFAL parameter check)
+create index if not exists ix_item_entrada_difal on kardo_mat.item_entrada (sequencial_nota_entrada)
+  where diferencial_aliquota_icms > 0;
+
+-- Each step reads one period: its plans are small, and compiling them (JIT) costs
+-- more than running them once the history makes the tables large.
+alter function pkg_apuracao_icms.apurar_feef(numeric, timestamp, timestamp, numeric, numeric, numeric) set jit = off;
+alter function pkg_apuracao_icms.apurar_fundersul(numeric, timestamp, timestamp, numeric, numeric, numeric) set jit = off;
+alter function pkg_apuracao_icms.apurar_fundeinfra(numeric, timestamp, timestamp, numeric, numeric, timestamp) set jit = off;
+alter function pkg_apuracao_icms.apurar_credito_presumido(numeric, timestamp, timestamp, numeric, numeric, numeric)
+  set jit = off;
+alter function pkg_apuracao_icms_st.apurar_icms_st(numeric) set jit = off;
+alter function pkg_apuracao_difal.apurar_difal(numeric) set jit = off;
+alter function pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(numeric, timestamp, timestamp, numeric) set jit = off;

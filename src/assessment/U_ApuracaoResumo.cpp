@@ -123,7 +123,8 @@ QStringList SqlResumoApuracao()
         QStringLiteral("), NOTAS AS ("),
         QStringLiteral("  SELECT V.TIPO_NOTA, coalesce(sum(V.VALOR_ICMS), 0) AS ICMS, coalesce(sum(V.VALOR_IPI), 0) AS IPI"),
         QStringLiteral("    FROM KARDO_FIS.V_TOTAL_NOTA_ICMS V"),
-        QStringLiteral("   WHERE V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM GRUPO G)"),
+        // The group as an array, so that the company and the period both reach the index.
+        QStringLiteral("   WHERE V.CODIGO_EMPRESA = ANY (ARRAY(SELECT G.CODIGO_EMPRESA FROM GRUPO G))"),
         QStringLiteral("     AND V.DATA_LIVRO >= date_trunc('day', CAST(:DATA_INICIAL AS timestamp))"),
         QStringLiteral("     AND V.DATA_LIVRO < date_trunc('day', CAST(:DATA_FINAL AS timestamp)) + interval '1 day'"),
         QStringLiteral("     AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')"),
@@ -334,8 +335,11 @@ QStringList SqlDiferencialAliquota()
         QStringLiteral("  JOIN KARDO_MAT.CATEGORIA_NOTA_ENTRADA CNE ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = V.CATEGORIA"),
         QStringLiteral("  LEFT JOIN KARDO_FIS.PARAMETRO_LIVROS PL ON PL.CODIGO_EMPRESA = A.CODIGO_EMPRESA"),
         QStringLiteral(" WHERE A.ID_APURACAO_ICMS = CAST(:ID_APURACAO_ICMS AS integer)"),
-        QStringLiteral("   AND V.DATA_SAIDA_ENTRADA >= date_trunc('day', A.DATA_INICIAL)"),
-        QStringLiteral("   AND V.DATA_SAIDA_ENTRADA < date_trunc('day', A.DATA_FINAL) + interval '1 day'"),
+        // The period as values of their own, so that it reaches the notes' date index.
+        QStringLiteral("   AND V.DATA_SAIDA_ENTRADA >= (SELECT date_trunc('day', X.DATA_INICIAL) FROM KARDO_FIS.APURACAO_ICMS X"),
+        QStringLiteral("                                 WHERE X.ID_APURACAO_ICMS = CAST(:ID_APURACAO_ICMS AS integer))"),
+        QStringLiteral("   AND V.DATA_SAIDA_ENTRADA < (SELECT date_trunc('day', X.DATA_FINAL) + interval '1 day' FROM KARDO_FIS.APURACAO_ICMS X"),
+        QStringLiteral("                                WHERE X.ID_APURACAO_ICMS = CAST(:ID_APURACAO_ICMS AS integer))"),
         QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')"),
         QStringLiteral("   AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0"),
         QStringLiteral("   AND substr(trim(coalesce(nullif(trim(V.COD_AJUSTE_DIFAL), ''), CNE.CODIGO_AJUSTE_DIF_ALIQUOTA)), 3, 1) = '7'"),
