@@ -77,13 +77,12 @@ as $$
                       else case d.tipo when 'Entrada' then t.itens_cfop_2 else t.itens_cfop_6 end
                     end, 0) as cfop_certo
       from documentos d
-      -- the same notes, by the company and book date kept with their sums
-      left join (select t.*
-                   from kardo_fis.total_documento t
-                  where t.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
-                    and t.data_livro >= date_trunc('day', p_data_inicial)
-                    and t.data_livro <= date_trunc('day', p_data_final)) t
-        on t.tipo_nota = case d.tipo when 'Entrada' then 'E' else 'S' end and t.sequencial_nota = d.sequencial
+      -- each note's row by its key ("offset 0" keeps it a lookup, whatever the
+      -- size of the history or the state of the statistics)
+      left join lateral (select t.* from kardo_fis.total_documento t
+                          where t.tipo_nota = (case d.tipo when 'Entrada' then 'E' else 'S' end)::char(1)
+                            and t.sequencial_nota = d.sequencial
+                         offset 0) t on true
   ), suspeitos as (
     -- documents with an item without CST or under a CFOP of another direction or state
     select s.tipo, s.sequencial from somas s where s.sem_cst > 0 or s.cfop_certo < s.itens
