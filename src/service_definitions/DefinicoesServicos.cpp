@@ -14,6 +14,8 @@ std::span<const UnitDef* const> UnidadesServico()
     // the classes of the first.
     static const UnitDef* const units[] = {
         &WSCargas,
+        &WSNFe,
+        &WSMDFe,
         &WSIntegracaoRavex,
         &WSIntegracaoSafeTrace,
         &WS_CEP,
