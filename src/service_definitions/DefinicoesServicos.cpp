@@ -15,6 +15,7 @@ std::span<const UnitDef* const> UnidadesServico()
     static const UnitDef* const units[] = {
         &WSCargas,
         &WSNFe,
+        &WSCTe,
         &WSMDFe,
         &WSIntegracaoRavex,
         &WSIntegracaoSafeTrace,

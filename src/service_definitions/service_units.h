@@ -9,6 +9,7 @@ namespace kardo::service_definitions {
 // The service units, each with its tables.
 extern const UnitDef WSCargas;
 extern const UnitDef WSNFe;
+extern const UnitDef WSCTe;
 extern const UnitDef WSMDFe;
 extern const UnitDef WSIntegracaoRavex;
 extern const UnitDef WSIntegracaoSafeTrace;

@@ -1,4 +1,4 @@
-// The invoice and manifest units: entries, registrations in their order, and what the shared
+// The invoice, transport-document and manifest units: entries, registrations in their order, and what the shared
 // registry answers once the freight-load unit registered the same names first.
 #include "platform/core/errors.h"
 #include "platform/soap/data_contract.h"
@@ -68,7 +68,7 @@ TEST(DocumentServices, UnitsInitialiseAfterTheFreightLoadUnitInOrder)
     QStringList order;
     for (const soap::InterfaceEntry& e : all().invokables.interfaces())
         order << e.interface->name;
-    EXPECT_EQ(order.mid(0, 3), (QStringList{"ICargas", "INFe", "IMDFe"}));
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"ICargas", "INFe", "ICTe", "IMDFe"}));
 }
 
 TEST(DocumentServices, InvoiceServiceEntriesAndRegistrations)
@@ -134,6 +134,48 @@ TEST(DocumentServices, ManifestServiceEntriesAndRegistrations)
     EXPECT_EQ((all().types.xmlTypeOf(type(WSMDFe, "Empresa4"))), (soap::XmlTypeName{pessoas, QStringLiteral("Empresa")}));
     EXPECT_EQ((all().types.xmlTypeOf(type(WSMDFe, "Empresa2"))), (soap::XmlTypeName{pessoas, QStringLiteral("Empresa")}));
     EXPECT_EQ(all().types.xmlTypeOf(type(WSMDFe, "Empresa3"))->ns, all().ns("Dominio.ObjetosDeValor"));
+}
+
+TEST(DocumentServices, TransportDocumentServiceEntriesAndRegistrations)
+{
+    EXPECT_EQ(Catalogo(WSCTe).interface(u"ICTe")->operations.size(), 42u);
+    int methods = 0, params = 0;
+    for (const auto& m : all().invokables.methods())
+        methods += m.interface->name == u"ICTe";
+    for (const auto& p : all().invokables.params())
+        params += p.interface->name == u"ICTe";
+    EXPECT_EQ(methods, 42);
+    EXPECT_EQ(params, 110);
+    EXPECT_EQ(all().invokables.soapAction(u"ICTe", u"BuscarCTePorChave"),
+              all().settings.namespacePadrao + QStringLiteral("ICTe/BuscarCTePorChave"));
+    EXPECT_EQ(paramNames("ICTe", "BuscarCTesTk"), (QStringList{"protocolo", "tipoDocumentoRetorno", "token", "BuscarCTesTkResult"}));
+    for (const soap::ParamEntry& e : all().invokables.params()) {
+        if (e.interface->name != u"ICTe")
+            continue;
+        const bool required = e.param == u"tipoDocumentoRetorno" || e.param == u"arquivo";
+        EXPECT_EQ(e.flags, required ? 0u : unsigned(soap::flags::Nillable)) << e.operation.toStdString() << "." << e.param.toStdString();
+    }
+
+    const Counts c = countsOf(WSCTe);
+    EXPECT_EQ(c.classes, 238);
+    EXPECT_EQ(c.arrays + c.enums, 111);
+    EXPECT_EQ(c.itemNames, 53);
+}
+
+TEST(DocumentServices, TransportDocumentTypesResolveByNamespace)
+{
+    // The unit alone: its document classes by namespace, the enumeration apart from the class.
+    soap::InvokableRegistry invokables;
+    soap::RemotableTypeRegistry types;
+    Catalogo(WSCTe).registerWith(all().settings, invokables, types);
+    const QString embarcador = all().ns("Dominio.ObjetosDeValor.Embarcador.CTe");
+    EXPECT_EQ(types.findClass(embarcador, u"CTe"), &type(WSCTe, "CTe3"));
+    EXPECT_EQ(types.findClass(all().ns("Dominio.ObjetosDeValor.WebService.CTe"), u"CTe"), &type(WSCTe, "CTe4"));
+    EXPECT_EQ(types.findType(all().ns("Dominio.Enumeradores"), u"UnidadeMedida"), &type(WSCTe, "UnidadeMedida2"));
+    EXPECT_EQ(types.findClass(all().ns("Dominio.Enumeradores"), u"UnidadeMedida"), nullptr);
+    EXPECT_EQ(types.findClass(embarcador, u"UnidadeMedida"), &type(WSCTe, "UnidadeMedida3"));
+    // In the module's registry the freight-load unit's class of that name came first.
+    EXPECT_EQ(all().types.findClass(embarcador, u"CTe")->unit, QStringLiteral("WSCargas"));
 }
 
 TEST(DocumentServices, NamesRegisteredAgainResolveToTheFirstUnit)

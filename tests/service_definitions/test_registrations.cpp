@@ -50,6 +50,7 @@ TEST(ServiceRegistrations, InterfacesHaveTheirOperationCounts)
     } expected[] = {
         {"ICargas", 101},
         {"INFe", 34},
+        {"ICTe", 42},
         {"IMDFe", 11},
         {"SiviraFullWebServiceSoap", 27}, {"SiviraFullWebServiceHttpGet", 11}, {"SiviraFullWebServiceHttpPost", 11},
         {"LeitorCarnesWS", 1},            {"ISDMCep", 9},                     {"ISDM", 9},
