@@ -1,417 +1,50 @@
 // The manifest service of the outside freight-management platform: the interface IMDFe, its
 // entries, its own contracts and its copies of the contracts shared with the invoice and
 // transport-document services.
+#include "service_definitions/SharedContracts.h"
 #include "service_definitions/service_units.h"
 
 namespace kardo::service_definitions {
 
 namespace {
 
-constexpr const char* e_StatusMDFe[] = {
-    "Todos", "EmDigitacao", "Pendente", "Enviado", "Autorizado", "EmEncerramento", "Encerrado", "EmCancelamento",
-    "Cancelado", "Rejeicao", "EmitidoContingencia", "AguardandoCompraValePedagio", "EventoInclusaoMotoristaEnviado",
-};
-constexpr const char* e_TipoCompraValePedagio[] = {"Nenhum", "Cartao", "Tag", "Cupom"};
-constexpr const char* e_TipoPessoa[] = {"Fisica", "Juridica"};
-constexpr const char* e_TipoProprietarioVeiculo[] = {"TACAgregado", "TACIndependente", "Outros"};
-constexpr const char* e_UnidadeMedida[] = {"M3", "KG", "TON", "UN", "LT", "MMBTU", "M3_ST"};
-constexpr const char* e_DirecaoViagemMultimodal[] = {"Todos", "Norte", "Sul", "Leste", "Oeste"};
-constexpr const char* e_Escolaridade[] = {
-    "SemInstrucaoFormal", "EnsinoFundamental", "EnsinoMedio", "EnsinoSuperior", "PosGraduacao", "Mestrado", "Doutorado",
-};
-constexpr const char* e_EstadoCivil[] = {"Outros", "Solteiro", "Casado", "Divorciado", "Desquitado", "Viuvo"};
-constexpr const char* e_IndicadorIE[] = {"ContribuinteICMS", "ContribuinteIsento", "NaoContribuinte"};
-constexpr const char* e_ModalPropostaMultimodal[] = {"Nenhum", "PortoPorta", "PortaPorto", "PortaPorta", "PortoPorto"};
-constexpr const char* e_ModoCompraValePedagioTarget[] = {
-    "CartaoTarget", "PedagioTagViaFacil", "PedagioTagVeloe", "PedagioTagMoveMais",
-};
-constexpr const char* e_ParametroRateioFormula[] = {
-    "todos", "peso", "distancia", "porNotaFiscal", "ValorMercadoria", "porCTe", "porValorCTe", "MetroCubico",
-    "porFracionadaTonelada", "porFracionadaMetroCubico", "PesoLiquido", "Volume",
-};
-constexpr const char* e_RegimeTributario[] = {"NaoInformado", "SimplesNacional", "LucroReal", "LucroPresumido"};
-constexpr const char* e_TipoCarroceria[] = {
-    "NaoAplicavel", "Aberta", "FechadaBau", "Graneleira", "PortaContainer", "Utilitario", "Sider", "Todos",
-};
-constexpr const char* e_TipoCobrancaMultimodal[] = {
-    "Nenhum", "BLLongoCurso", "NotaFiscalServico", "CTeRodoviario", "CTeMultimodal", "CTEAquaviario",
-};
-constexpr const char* e_TipoContaBanco[] = {"Nenhum", "Corrente", "Poupança", "Salario"};
-constexpr const char* e_TipoDocumentoRetorno[] = {"Nenhum", "PDF", "XML", "Todos"};
-constexpr const char* e_TipoEmbarcacao[] = {
-    "Nenhum", "Alvarenga", "Barcaca", "BarcacaPropulsada", "Cargueiro", "CatamaraMisto", "CatamaraPassageiros",
-    "ChataCargueira", "ChataGraneleira", "ChataMista", "ChataTanque", "Empurrador", "Estimulacao", "FerryBoat",
-    "Flotel", "Flutuante", "CabreaGuindaste", "LanchaMista", "LanchaPassageiros", "LanchaPratico", "ManuseioDeEspias",
-    "Pesquisa", "Rebocador", "Suprimento", "Transbordador", "CargaPesada", "Frigorifico", "Glp", "Graneleiro",
-    "MineroPetroleiro", "MultiProposito", "NavioCisterna", "Passageiros", "Petroleiro", "PortaConteiner",
-    "TanqueQuimico", "RoRo", "Draga", "Outros", "Balsa", "Dsv", "Swath", "Rov", "Ahts", "Ut4000", "Ut750", "Rsv",
-    "TanqueGlp", "PatrolVessel", "TanqueGnl", "LançamentoDeLinhas", "BarcoAMotor", "BalsaMotorizada", "Mpsv",
-    "Pesqueiro", "Psv",
-};
-constexpr const char* e_TipoEmissaoCTeDocumentos[] = {
-    "NaoInformado", "EmitePorPedidoAgrupado", "EmitePorNotaFiscalAgrupada", "EmitePorNotaFiscalIndividual",
-    "EmitePorPedidoIndividual", "EmitePorNotaFiscalAgrupadaEntrePedidos",
-};
-constexpr const char* e_TipoFavorecidoCIOT[] = {"Transportador", "Motorista"};
-constexpr const char* e_TipoInclusaoPedagioBaseCalculoICMS[] = {"UsarPadrao", "SempreIncluir", "NuncaIncluir"};
-constexpr const char* e_TipoModeloVeicularCarga[] = {"SemModeloVeicular", "Todos", "Geral", "Reboque", "Tracao"};
-constexpr const char* e_TipoMotorista[] = {"Todos", "Proprio", "Terceiro"};
-constexpr const char* e_TipoPagamentoCIOT[] = {"SemPgto", "Cartao", "Deposito", "Transferencia"};
-constexpr const char* e_TipoParentesco[] = {
-    "Nenhum", "Outro", "Pai", "Mae", "Filhos", "Irmao", "Avo", "Neto", "Tio", "Sobrinho", "Bisavo", "Bisneto", "Primo",
-    "Trisavo", "Trineto", "TioAvo", "SobrinhoNeto", "Esposo",
-};
-constexpr const char* e_TipoPropostaMultimodal[] = {
-    "Nenhum", "CargaFechada", "CargaFracionada", "Feeder", "VAS", "TakePayFeeder", "TAkePayCabotagem",
-    "NoShowCabotagem", "FaturamentoContabilidade",
-};
-constexpr const char* e_TipoPropriedadeVeiculo[] = {"Proprio", "Terceiros"};
-constexpr const char* e_TipoRodado[] = {
-    "NaoAplicavel", "Truck", "Toco", "CavaloMecanico", "VAN", "Utilitario", "Outros",
-};
-constexpr const char* e_TipoServicoMultimodal[] = {
-    "Nenhum", "Normal", "Subcontratacao", "RedespachoIntermediario", "VinculadoMultimodalTerceiro",
-    "VinculadoMultimodalProprio", "Redespacho",
-};
-constexpr const char* e_TipoVeiculo[] = {"Tracao", "Reboque"};
-constexpr const char* e_OrgaoEmissorRG[] = {
-    "Nenhum", "SSP", "CNH", "MMA", "DIC", "POF", "IFP", "POM", "IPF", "SES", "MAE", "MEX", "SJS", "SJ", "SPTC", "SECC",
-    "SEJUSP",
-};
 constexpr const char* e_TipoModalMDFe[] = {"Todos", "Rodoviario", "Aquaviario"};
 
 constexpr EnumDef enums[] = {
-    {"StatusMDFe", e_StatusMDFe},
-    {"TipoCompraValePedagio", e_TipoCompraValePedagio},
-    {"TipoPessoa", e_TipoPessoa},
-    {"TipoProprietarioVeiculo", e_TipoProprietarioVeiculo},
-    {"UnidadeMedida", e_UnidadeMedida},
-    {"DirecaoViagemMultimodal", e_DirecaoViagemMultimodal},
-    {"Escolaridade", e_Escolaridade},
-    {"EstadoCivil", e_EstadoCivil},
-    {"IndicadorIE", e_IndicadorIE},
-    {"ModalPropostaMultimodal", e_ModalPropostaMultimodal},
-    {"ModoCompraValePedagioTarget", e_ModoCompraValePedagioTarget},
-    {"ParametroRateioFormula", e_ParametroRateioFormula},
-    {"RegimeTributario", e_RegimeTributario},
-    {"TipoCarroceria", e_TipoCarroceria},
-    {"TipoCobrancaMultimodal", e_TipoCobrancaMultimodal},
-    {"TipoContaBanco", e_TipoContaBanco},
-    {"TipoDocumentoRetorno", e_TipoDocumentoRetorno},
-    {"TipoEmbarcacao", e_TipoEmbarcacao},
-    {"TipoEmissaoCTeDocumentos", e_TipoEmissaoCTeDocumentos},
-    {"TipoFavorecidoCIOT", e_TipoFavorecidoCIOT},
-    {"TipoInclusaoPedagioBaseCalculoICMS", e_TipoInclusaoPedagioBaseCalculoICMS},
-    {"TipoModeloVeicularCarga", e_TipoModeloVeicularCarga},
-    {"TipoMotorista", e_TipoMotorista},
-    {"TipoPagamentoCIOT", e_TipoPagamentoCIOT},
-    {"TipoParentesco", e_TipoParentesco},
-    {"TipoPropostaMultimodal", e_TipoPropostaMultimodal},
-    {"TipoPropriedadeVeiculo", e_TipoPropriedadeVeiculo},
-    {"TipoRodado", e_TipoRodado},
-    {"TipoServicoMultimodal", e_TipoServicoMultimodal},
-    {"TipoVeiculo", e_TipoVeiculo},
-    {"OrgaoEmissorRG", e_OrgaoEmissorRG},
+    {"StatusMDFe", shared::e_StatusMDFe},
+    {"TipoCompraValePedagio", shared::e_TipoCompraValePedagio},
+    {"TipoPessoa", shared::e_TipoPessoa},
+    {"TipoProprietarioVeiculo", shared::e_TipoProprietarioVeiculo},
+    {"UnidadeMedida", shared::e_UnidadeMedida},
+    {"DirecaoViagemMultimodal", shared::e_DirecaoViagemMultimodal},
+    {"Escolaridade", shared::e_Escolaridade},
+    {"EstadoCivil", shared::e_EstadoCivil},
+    {"IndicadorIE", shared::e_IndicadorIE},
+    {"ModalPropostaMultimodal", shared::e_ModalPropostaMultimodal},
+    {"ModoCompraValePedagioTarget", shared::e_ModoCompraValePedagioTarget},
+    {"ParametroRateioFormula", shared::e_ParametroRateioFormula},
+    {"RegimeTributario", shared::e_RegimeTributario},
+    {"TipoCarroceria", shared::e_TipoCarroceria},
+    {"TipoCobrancaMultimodal", shared::e_TipoCobrancaMultimodal},
+    {"TipoContaBanco", shared::e_TipoContaBanco},
+    {"TipoDocumentoRetorno", shared::e_TipoDocumentoRetorno},
+    {"TipoEmbarcacao", shared::e_TipoEmbarcacao},
+    {"TipoEmissaoCTeDocumentos", shared::e_TipoEmissaoCTeDocumentos},
+    {"TipoFavorecidoCIOT", shared::e_TipoFavorecidoCIOT},
+    {"TipoInclusaoPedagioBaseCalculoICMS", shared::e_TipoInclusaoPedagioBaseCalculoICMS},
+    {"TipoModeloVeicularCarga", shared::e_TipoModeloVeicularCarga},
+    {"TipoMotorista", shared::e_TipoMotorista},
+    {"TipoPagamentoCIOT", shared::e_TipoPagamentoCIOT},
+    {"TipoParentesco", shared::e_TipoParentesco},
+    {"TipoPropostaMultimodal", shared::e_TipoPropostaMultimodal},
+    {"TipoPropriedadeVeiculo", shared::e_TipoPropriedadeVeiculo},
+    {"TipoRodado", shared::e_TipoRodado},
+    {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
+    {"TipoVeiculo", shared::e_TipoVeiculo},
+    {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
     {"TipoModalMDFe", e_TipoModalMDFe},
 };
 
-constexpr MemberDef m_Anexo2[] = {
-    {"Arquivo", "text", OptNil},
-    {"Extensao", "text", OptNil},
-    {"Nome", "text", OptNil},
-};
-constexpr MemberDef m_DivisaoCapacidadeModeloVeicular2[] = {
-    {"Capacidade", "decimal", Opt},
-    {"Codigo", "int32", Opt},
-    {"Coluna", "int32", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Piso", "int32", OptNil},
-    {"UnidadeDeMedida", "UnidadeDeMedida2", OptNil},
-};
-constexpr MemberDef m_ModeloVeicular2[] = {
-    {"CodigoAgrupamentoCarga", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoInterno", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"DivisaoCapacidade", "ArrayOfDivisaoCapacidadeModeloVeicular", OptNil},
-    {"QuantidadeExtraExcedenteTolerado", "decimal", Opt},
-    {"TipoModeloVeicular", "TipoModeloVeicularCarga", Opt},
-};
-constexpr MemberDef m_MotoristaContato2[] = {
-    {"CPF", "text", OptNil},
-    {"DataNascimento", "text", OptNil},
-    {"Email", "text", OptNil},
-    {"Nome", "text", OptNil},
-    {"Telefone", "text", OptNil},
-    {"TipoParentesco", "TipoParentesco", Opt},
-};
-constexpr MemberDef m_Navio2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoEmbarcacao", "text", OptNil},
-    {"CodigoIMO", "text", OptNil},
-    {"CodigoIRIN", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"TipoEmbarcacao", "TipoEmbarcacao", Opt},
-};
-constexpr MemberDef m_Schedule2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"DataDeadLine", "text", OptNil},
-    {"DataPrevisaoChegadaNavio", "text", OptNil},
-    {"DataPrevisaoSaidaNavio", "text", OptNil},
-    {"ETAConfirmado", "Boolean", Opt},
-    {"ETSConfirmado", "Boolean", Opt},
-    {"InativarCadastro", "Boolean", Opt},
-    {"PortoAtracacao", "Porto2", OptNil},
-    {"TerminalAtracacao", "TerminalPorto2", OptNil},
-};
-constexpr MemberDef m_TerminalPorto2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"CodigoMercante", "text", OptNil},
-    {"CodigoObservacaoContribuinte", "text", OptNil},
-    {"CodigoTerminal", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Porto", "Porto2", OptNil},
-    {"QuantidadeDiasEnvioDocumentacao", "int32", Opt},
-    {"Terminal", "Pessoa2", OptNil},
-};
-constexpr MemberDef m_TipoOperacao2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"BloquearEmissaoDeEntidadeSemCadastro", "Boolean", Opt},
-    {"BloquearEmissaoDosDestinatario", "Boolean", Opt},
-    {"CNPJsDaOperacao", "ArrayOfstring", OptNil},
-    {"CNPJsDestinatariosNaoAutorizados", "ArrayOfstring", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ModalPropostaMultimodal", "ModalPropostaMultimodal", Opt},
-    {"TipoCobrancaMultimodal", "TipoCobrancaMultimodal", Opt},
-    {"TipoPropostaMultimodal", "TipoPropostaMultimodal", Opt},
-    {"TipoServicoMultimodal", "TipoServicoMultimodal", Opt},
-};
-constexpr MemberDef m_UnidadeDeMedida2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"UnidadeMedida", "UnidadeMedida", Opt},
-};
-constexpr MemberDef m_Viagem2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "int32", Opt},
-    {"DataDeadLine", "text", OptNil},
-    {"DataPrevisaoChegadaNavio", "text", OptNil},
-    {"DataPrevisaoSaidaNavio", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Direcao", "DirecaoViagemMultimodal", Opt},
-    {"ETAConfirmado", "Boolean", Opt},
-    {"ETSConfirmado", "Boolean", Opt},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Navio", "Navio2", OptNil},
-    {"NumeroViagem", "int32", Opt},
-    {"PortoAtracacao", "Porto2", OptNil},
-    {"Schedules", "ArrayOfSchedule", OptNil},
-    {"TerminalAtracacao", "TerminalPorto2", OptNil},
-};
-constexpr MemberDef m_CentroResultado2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Equipamento2[] = {
-    {"AnoFabricacao", "int32", Opt},
-    {"AnoModelo", "int32", Opt},
-    {"Ativo", "Boolean", Opt},
-    {"CapacidadeTanque", "decimal", Opt},
-    {"CentroResultado", "CentroResultado2", OptNil},
-    {"Chassi", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"Cor", "text", OptNil},
-    {"DataAquisicao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Hodometro", "decimal", Opt},
-    {"Horimetro", "decimal", Opt},
-    {"Marca", "text", OptNil},
-    {"Modelo", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Renavan", "text", OptNil},
-    {"Segmento", "text", OptNil},
-};
-constexpr MemberDef m_Marca2[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"TipoVeiculo", "TipoVeiculo", Opt},
-};
-constexpr MemberDef m_Modelo2[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CodigoFIPE", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Marca", "Marca2", OptNil},
-    {"NumeroEixos", "int32", Opt},
-    {"PossuiArla32", "Boolean", Opt},
-};
-constexpr MemberDef m_SegmentoVeiculo2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_TecnologiaRastreador2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoInterno", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_TipoComunicacaoRastreador2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Endereco2[] = {
-    {"Bairro", "text", OptNil},
-    {"CEP", "text", OptNil},
-    {"CEPSemFormato", "text", OptNil},
-    {"Cidade", "Localidade2", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoTelefonicoPais", "text", OptNil},
-    {"Complemento", "text", OptNil},
-    {"DDDTelefone", "text", OptNil},
-    {"DadosComplementares", "EnderecoDadosComplementares2", OptNil},
-    {"EnderecoConcatenado", "text", OptNil},
-    {"InscricaoEstadual", "text", OptNil},
-    {"Latitude", "text", OptNil},
-    {"Logradouro", "text", OptNil},
-    {"Longitude", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Telefone", "text", OptNil},
-    {"Telefone2", "text", OptNil},
-    {"UF", "text", OptNil},
-};
-constexpr MemberDef m_EnderecoDadosComplementares2[] = {
-    {"Bairro", "text", OptNil},
-    {"Complemento", "text", OptNil},
-    {"Endereco", "text", OptNil},
-    {"NumeroLote", "text", OptNil},
-};
-constexpr MemberDef m_Pais2[] = {
-    {"CodigoPais", "int32", Opt},
-    {"NomePais", "text", OptNil},
-    {"SiglaPais", "text", OptNil},
-};
-constexpr MemberDef m_Regiao2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoIntegracaoLocalidadePolo", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"IBGELocalidadePolo", "int32", Opt},
-};
-constexpr MemberDef m_Banco2[] = {
-    {"CodigoBanco", "text", OptNil},
-    {"NomeBanco", "text", OptNil},
-};
-constexpr MemberDef m_Certificado2[] = {
-    {"CertificadoAtivo", "Boolean", Opt},
-    {"DataFim", "date-time", Opt},
-    {"DataInicio", "date-time", Opt},
-};
-constexpr MemberDef m_DadosBancarios2[] = {
-    {"Agencia", "text", OptNil},
-    {"Banco", "Banco2", OptNil},
-    {"DigitoAgencia", "text", OptNil},
-    {"NumeroConta", "text", OptNil},
-    {"PortadorConta", "Pessoa2", OptNil},
-    {"TipoContaBanco", "TipoContaBanco", Opt},
-};
-constexpr MemberDef m_GrupoPessoa2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ModelosVeiculares", "ArrayOfModeloVeicular", OptNil},
-    {"TiposOperacaoes", "ArrayOfTipoOperacao", OptNil},
-};
-constexpr MemberDef m_Pessoa2[] = {
-    {"AdicionarComoOutroEndereco", "Boolean", Opt},
-    {"AtualizarEnderecoPessoa", "Boolean", Opt},
-    {"CNAE", "text", OptNil},
-    {"CPFCNPJ", "text", OptNil},
-    {"Cliente", "Boolean", Opt},
-    {"ClienteExterior", "Boolean", Opt},
-    {"Codigo", "text", OptNil},
-    {"CodigoAtividade", "int32", Opt},
-    {"CodigoCategoria", "text", OptNil},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoDocumentoFornecedor", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DadosBancarios", "DadosBancarios2", OptNil},
-    {"Email", "text", OptNil},
-    {"EmailFatura", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"ExigeAgendamento", "Boolean", OptNil},
-    {"ExigirNumeroControleCliente", "Boolean", Opt},
-    {"ExigirNumeroNumeroReferenciaCliente", "Boolean", Opt},
-    {"Fornecedor", "Boolean", Opt},
-    {"GerarCIOT", "Boolean", OptNil},
-    {"GrupoPessoa", "GrupoPessoa2", OptNil},
-    {"IM", "text", OptNil},
-    {"InativarCliente", "Boolean", Opt},
-    {"IndicadorIE", "IndicadorIE", OptNil},
-    {"MesoRegiao", "MesoRegiao2", OptNil},
-    {"NaoEObrigatorioInformarNfeNaColeta", "Boolean", OptNil},
-    {"NaoEnviarParaDocsys", "Boolean", Opt},
-    {"NaoExigePreenchimentoDeChecklistEntrega", "Boolean", OptNil},
-    {"NomeFantasia", "text", OptNil},
-    {"NumeroCUITRUIT", "text", OptNil},
-    {"NumeroCartaoCIOT", "text", OptNil},
-    {"Observacao", "text", OptNil},
-    {"ParametroRateioFormulaExclusivo", "ParametroRateioFormula", Opt},
-    {"RGIE", "text", OptNil},
-    {"RNTRC", "text", OptNil},
-    {"RaioEmMetros", "int32", Opt},
-    {"RazaoSocial", "text", OptNil},
-    {"RegimeTributario", "RegimeTributario", Opt},
-    {"TipoEmissaoCTeDocumentosExclusivo", "TipoEmissaoCTeDocumentos", Opt},
-    {"TipoFavorecidoCIOT", "TipoFavorecidoCIOT", OptNil},
-    {"TipoPagamentoCIOT", "TipoPagamentoCIOT", OptNil},
-    {"TipoPessoa", "TipoPessoa", Opt},
-};
-constexpr MemberDef m_ValePedagio2[] = {
-    {"CNPJFornecedor", "text", OptNil},
-    {"CNPJResponsavel", "text", OptNil},
-    {"CodigoAgendamentoPorto", "text", OptNil},
-    {"NumeroComprovante", "text", OptNil},
-    {"QuantidadeEixos", "int32", Opt},
-    {"TipoCompra", "TipoCompraValePedagio", OptNil},
-    {"ValorValePedagio", "decimal", Opt},
-};
-constexpr MemberDef m_MesoRegiao2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Localidade2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"IBGE", "int32", Opt},
-    {"Pais", "Pais2", OptNil},
-    {"Regiao", "Regiao2", OptNil},
-    {"SiglaUF", "text", OptNil},
-};
-constexpr MemberDef m_RetornoOfboolean2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "Boolean", Opt},
-    {"Status", "Boolean", Opt},
-};
-constexpr MemberDef m_RetornoOfstring2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "text", OptNil},
-    {"Status", "Boolean", Opt},
-};
 constexpr MemberDef m_MDFe2[] = {
     {"Chave", "text", OptNil},
     {"ChavesDeCTe", "ArrayOfstring", OptNil},
@@ -674,7 +307,7 @@ constexpr ClassDef classes[] = {
     {"MDFeManual", "MDFeManual2"},
     {"CIOT2", "TRemotable", m_CIOT2},
     {"CIOT", "CIOT2"},
-    {"ValePedagio2", "TRemotable", m_ValePedagio2},
+    {"ValePedagio2", "TRemotable", shared::m_ValePedagio2},
     {"ValePedagio", "ValePedagio2"},
     {"PaginacaoOfMDFeUBGeyIFJ2", "TRemotable", m_PaginacaoOfMDFeUBGeyIFJ2},
     {"PaginacaoOfMDFeUBGeyIFJ", "PaginacaoOfMDFeUBGeyIFJ2"},
@@ -682,9 +315,9 @@ constexpr ClassDef classes[] = {
     {"RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU", "RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2"},
     {"RetornoOfStatusMDFeCgwIm_SdB2", "TRemotable", m_RetornoOfStatusMDFeCgwIm_SdB2},
     {"RetornoOfStatusMDFeCgwIm_SdB", "RetornoOfStatusMDFeCgwIm_SdB2"},
-    {"RetornoOfboolean2", "TRemotable", m_RetornoOfboolean2},
+    {"RetornoOfboolean2", "TRemotable", shared::m_RetornoOfboolean2},
     {"RetornoOfboolean", "RetornoOfboolean2"},
-    {"RetornoOfstring2", "TRemotable", m_RetornoOfstring2},
+    {"RetornoOfstring2", "TRemotable", shared::m_RetornoOfstring2},
     {"RetornoOfstring", "RetornoOfstring2"},
     {"RetornoOfMDFeUBGeyIFJ2", "TRemotable", m_RetornoOfMDFeUBGeyIFJ2},
     {"RetornoOfMDFeUBGeyIFJ", "RetornoOfMDFeUBGeyIFJ2"},
@@ -692,71 +325,71 @@ constexpr ClassDef classes[] = {
     {"RetornoOfProtocoloMDFeManualUBGeyIFJ", "RetornoOfProtocoloMDFeManualUBGeyIFJ2"},
     {"Empresa3", "TRemotable", m_Empresa3},
     {"Empresa", "Empresa3"},
-    {"Localidade2", "TRemotable", m_Localidade2},
+    {"Localidade2", "TRemotable", shared::m_Localidade2},
     {"Localidade", "Localidade2"},
-    {"Banco2", "TRemotable", m_Banco2},
+    {"Banco2", "TRemotable", shared::m_Banco2},
     {"Banco", "Banco2"},
-    {"Certificado2", "TRemotable", m_Certificado2},
+    {"Certificado2", "TRemotable", shared::m_Certificado2},
     {"Certificado", "Certificado2"},
-    {"Pessoa2", "TRemotable", m_Pessoa2},
+    {"Pessoa2", "TRemotable", shared::m_Pessoa2},
     {"Pessoa", "Pessoa2"},
-    {"DadosBancarios2", "TRemotable", m_DadosBancarios2},
+    {"DadosBancarios2", "TRemotable", shared::m_DadosBancarios2},
     {"DadosBancarios", "DadosBancarios2"},
-    {"GrupoPessoa2", "TRemotable", m_GrupoPessoa2},
+    {"GrupoPessoa2", "TRemotable", shared::m_GrupoPessoa2},
     {"GrupoPessoa", "GrupoPessoa2"},
     {"Empresa4", "TRemotable", m_Empresa4},
     {"Empresa2", "Empresa4"},
-    {"TipoComunicacaoRastreador2", "TRemotable", m_TipoComunicacaoRastreador2},
+    {"TipoComunicacaoRastreador2", "TRemotable", shared::m_TipoComunicacaoRastreador2},
     {"TipoComunicacaoRastreador", "TipoComunicacaoRastreador2"},
     {"Proprietario2", "TRemotable", m_Proprietario2},
     {"Proprietario", "Proprietario2"},
-    {"SegmentoVeiculo2", "TRemotable", m_SegmentoVeiculo2},
+    {"SegmentoVeiculo2", "TRemotable", shared::m_SegmentoVeiculo2},
     {"SegmentoVeiculo", "SegmentoVeiculo2"},
-    {"TecnologiaRastreador2", "TRemotable", m_TecnologiaRastreador2},
+    {"TecnologiaRastreador2", "TRemotable", shared::m_TecnologiaRastreador2},
     {"TecnologiaRastreador", "TecnologiaRastreador2"},
-    {"Equipamento2", "TRemotable", m_Equipamento2},
+    {"Equipamento2", "TRemotable", shared::m_Equipamento2},
     {"Equipamento", "Equipamento2"},
-    {"Marca2", "TRemotable", m_Marca2},
+    {"Marca2", "TRemotable", shared::m_Marca2},
     {"Marca", "Marca2"},
-    {"Modelo2", "TRemotable", m_Modelo2},
+    {"Modelo2", "TRemotable", shared::m_Modelo2},
     {"Modelo", "Modelo2"},
     {"Veiculo2", "TRemotable", m_Veiculo2},
     {"Veiculo", "Veiculo2"},
-    {"Navio2", "TRemotable", m_Navio2},
+    {"Navio2", "TRemotable", shared::m_Navio2},
     {"Navio", "Navio2"},
-    {"Schedule2", "TRemotable", m_Schedule2},
+    {"Schedule2", "TRemotable", shared::m_Schedule2},
     {"Schedule", "Schedule2"},
-    {"Viagem2", "TRemotable", m_Viagem2},
+    {"Viagem2", "TRemotable", shared::m_Viagem2},
     {"Viagem", "Viagem2"},
-    {"TerminalPorto2", "TRemotable", m_TerminalPorto2},
+    {"TerminalPorto2", "TRemotable", shared::m_TerminalPorto2},
     {"TerminalPorto", "TerminalPorto2"},
-    {"MotoristaContato2", "TRemotable", m_MotoristaContato2},
+    {"MotoristaContato2", "TRemotable", shared::m_MotoristaContato2},
     {"MotoristaContato", "MotoristaContato2"},
-    {"Anexo2", "TRemotable", m_Anexo2},
+    {"Anexo2", "TRemotable", shared::m_Anexo2},
     {"Anexo", "Anexo2"},
     {"Porto2", "TRemotable", m_Porto2},
     {"Porto", "Porto2"},
     {"Motorista2", "TRemotable", m_Motorista2},
     {"Motorista", "Motorista2"},
-    {"DivisaoCapacidadeModeloVeicular2", "TRemotable", m_DivisaoCapacidadeModeloVeicular2},
+    {"DivisaoCapacidadeModeloVeicular2", "TRemotable", shared::m_DivisaoCapacidadeModeloVeicular2},
     {"DivisaoCapacidadeModeloVeicular", "DivisaoCapacidadeModeloVeicular2"},
-    {"ModeloVeicular2", "TRemotable", m_ModeloVeicular2},
+    {"ModeloVeicular2", "TRemotable", shared::m_ModeloVeicular2},
     {"ModeloVeicular", "ModeloVeicular2"},
-    {"UnidadeDeMedida2", "TRemotable", m_UnidadeDeMedida2},
+    {"UnidadeDeMedida2", "TRemotable", shared::m_UnidadeDeMedida2},
     {"UnidadeDeMedida", "UnidadeDeMedida2"},
-    {"TipoOperacao2", "TRemotable", m_TipoOperacao2},
+    {"TipoOperacao2", "TRemotable", shared::m_TipoOperacao2},
     {"TipoOperacao", "TipoOperacao2"},
-    {"Regiao2", "TRemotable", m_Regiao2},
+    {"Regiao2", "TRemotable", shared::m_Regiao2},
     {"Regiao", "Regiao2"},
-    {"Pais2", "TRemotable", m_Pais2},
+    {"Pais2", "TRemotable", shared::m_Pais2},
     {"Pais", "Pais2"},
-    {"EnderecoDadosComplementares2", "TRemotable", m_EnderecoDadosComplementares2},
+    {"EnderecoDadosComplementares2", "TRemotable", shared::m_EnderecoDadosComplementares2},
     {"EnderecoDadosComplementares", "EnderecoDadosComplementares2"},
-    {"Endereco2", "TRemotable", m_Endereco2},
+    {"Endereco2", "TRemotable", shared::m_Endereco2},
     {"Endereco", "Endereco2"},
-    {"CentroResultado2", "TRemotable", m_CentroResultado2},
+    {"CentroResultado2", "TRemotable", shared::m_CentroResultado2},
     {"CentroResultado", "CentroResultado2"},
-    {"MesoRegiao2", "TRemotable", m_MesoRegiao2},
+    {"MesoRegiao2", "TRemotable", shared::m_MesoRegiao2},
     {"MesoRegiao", "MesoRegiao2"},
 };
 
