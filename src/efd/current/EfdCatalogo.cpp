@@ -225,7 +225,21 @@ const QHash<QString, QString>& catalogo()
     return c;
 }
 
+QHash<QString, QString>& definidas()
+{
+    static QHash<QString, QString> d;
+    return d;
+}
+
 }  // namespace
+
+void DefineFonte(const QString& id, const QString& modelo)
+{
+    if (modelo.isEmpty())
+        definidas().remove(id);
+    else
+        definidas().insert(id, modelo);
+}
 
 QStringList FontesEFD()
 {
@@ -236,6 +250,7 @@ QStringList FontesEFD()
 
 QString ModeloFonte(const QString& id)
 {
+    if (const auto d = definidas().constFind(id); d != definidas().constEnd()) return *d;
     const auto it = catalogo().constFind(id);
     if (it == catalogo().constEnd()) throw Error(QStringLiteral("Consulta do EFD não cadastrada: ") + id);
     return *it;

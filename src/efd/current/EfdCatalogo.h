@@ -19,6 +19,9 @@ QStringList FontesEFD();
 // The template of a source; raises for an id the catalogue does not hold.
 QString ModeloFonte(const QString& id);
 QString ExpandeModelo(const QString& modelo, const QString& versao);
+// A source of its own under an id (a layout's rewrite of a whole source, or a test's); an empty
+// template removes it again.
+void DefineFonte(const QString& id, const QString& modelo);
 QString ExpandeFonte(const QString& id, const QString& versao);
 
 }  // namespace kardo::efd

@@ -1,5 +1,7 @@
 #include "efd/current/EfdGeracao.h"
 
+#include "efd/current/EfdCatalogo.h"
+
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_FabricaExportacao.h"
@@ -229,6 +231,77 @@ INSTANTIATE_TEST_SUITE_P(
               },
               false}),
     [](const auto& info) { return std::string(info.param.caso); });
+
+
+// -- The walker: a child read per parent row and the same child batched for the period
+
+const char* const Notas =
+    "SELECT 'C100' AS REG, CAST(N.NOTA_ENTRADA AS text) AS NUM_DOC, N.SEQUENCIAL_NOTA_ENTRADA AS SEQ\n"
+    "  FROM KARDO_MAT.NOTA_ENTRADA N\n"
+    " WHERE N.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
+    "   AND N.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND N.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n"
+    "   AND N.SEQUENCIAL_NOTA_ENTRADA % 2 = 0\n"
+    " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA";
+// The items of the period's notes, odd notes included: the batched walk must skip them.
+const char* const Itens =
+    "SELECT 'C170' AS REG, CAST(I.NUMERO_ITEM AS text) AS NUM_ITEM, CAST(I.CFOP AS text) AS CFOP,\n"
+    "       I.SEQUENCIAL_NOTA_ENTRADA AS SEQ\n"
+    "  FROM KARDO_MAT.ITEM_ENTRADA I\n"
+    "  JOIN KARDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
+    " WHERE N.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
+    "   AND N.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND N.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n"
+    "%1"
+    " ORDER BY I.SEQUENCIAL_NOTA_ENTRADA, I.NUMERO_ITEM";
+
+class Caminhada : public GeracaoDemo {
+protected:
+    void SetUp() override
+    {
+        GeracaoDemo::SetUp();
+        efd::DefineFonte("Q_TesteNota", Notas);
+        efd::DefineFonte("Q_TesteItem", QString::fromLatin1(Itens).arg("   AND I.SEQUENCIAL_NOTA_ENTRADA = CAST(:sequencial AS integer)\n"));
+        efd::DefineFonte("Q_TesteItemLote", QString::fromLatin1(Itens).arg(""));
+    }
+    void TearDown() override
+    {
+        for (const char* f : {"Q_TesteNota", "Q_TesteItem", "Q_TesteItemLote"}) efd::DefineFonte(f, {});
+        GeracaoDemo::TearDown();
+    }
+    QByteArray gera(bool emLote)
+    {
+        efd::Perfil p = efd::perfil017();
+        efd::No item{"C170", emLote ? "Q_TesteItemLote" : "Q_TesteItem", 3, false, {}, {}, {}, {}, {}, {}};
+        if (emLote) {
+            item.chaveLote = "SEQ";
+            item.chavePai = "SEQ";
+        } else {
+            item.vinculos = {efd::Vinculo{"sequencial", efd::Vinculo::Origem::Pai, "SEQ"}};
+        }
+        efd::No nota{"C100", "Q_TesteNota", 2, false, {}, {}, {}, {}, {}, {item}};
+        p.bloco('C')->registros = {nota};
+        efd::GeracaoEFD g(p, parametros());
+        g.movimentos.insert("movimento_C", [](efd::GeracaoEFD&) { return 1; });
+        g.Executa();
+        return le(parametros().caminhoArquivo);
+    }
+};
+
+TEST_F(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
+{
+    const QByteArray porLinha = gera(false);
+    const QByteArray emLote = gera(true);
+    EXPECT_EQ(emLote.toStdString(), porLinha.toStdString());
+    confereEstrutura(emLote);
+    // Items of the even notes only, each after its note.
+    const int itens = scalar("SELECT count(*) FROM kardo_mat.item_entrada i JOIN kardo_mat.nota_entrada n "
+                             "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada WHERE n.codigo_empresa = 1 "
+                             "AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01' "
+                             "AND n.sequencial_nota_entrada % 2 = 0").toInt();
+    ASSERT_GT(itens, 0);
+    EXPECT_EQ(emLote.count("\n|C170|"), itens);
+    EXPECT_TRUE(emLote.contains("|C001|0|"));
+    EXPECT_TRUE(emLote.contains(QByteArray("|9900|C170|") + QByteArray::number(itens) + "|"));
+}
 
 // -- The checks before the file and the report
 
