@@ -2,8 +2,12 @@
 
 #include "frame/C_DetailGrid5.h"
 
+class QGroupBox;
 namespace kardo::ui {
+class DataGrid;
 class DataSource;
+class DBEdit;
+class SpeedButton;
 }
 
 // The record editor of one row of a parameter set's list. The row waits with its list until the
@@ -19,6 +23,13 @@ public:
 
     void NovoRegistro(kardo::db::Query& Table) override;
     void AlteraRegistro(kardo::db::Query& Table) override;
+
+    // The row's code, its search button and its description, on one line under the toolbar.
+    void CriaLinhaCodigo(const QString& rotulo, const QString& campoCodigo, const QString& campoDescricao,
+                         kardo::ui::DBEdit*& codigo, kardo::ui::SpeedButton*& pesquisa, kardo::ui::DBEdit*& descricao);
+    // A group with a read-only grid of the row's child list and its include and remove buttons.
+    QGroupBox* CriaGrupoGrade(const QString& titulo, kardo::ui::DataGrid*& grade, kardo::ui::SpeedButton*& inclui,
+                              const QString& dicaInclui, kardo::ui::SpeedButton*& exclui, const QString& dicaExclui);
 
     void Grava() override;
     void Cancela() override;

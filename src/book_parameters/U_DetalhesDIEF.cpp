@@ -5,6 +5,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
+#include "platform/i18n/lang_component.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dbcontrols/db_controls.h"
@@ -65,10 +66,6 @@ const Nomes& nomes(TTipoDIEF tipo)
 
 QString s(const char* texto) { return QString::fromUtf8(texto); }
 
-bool editando(const Query* q)
-{
-    return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
-}
 
 }  // namespace
 
@@ -139,53 +136,20 @@ TF_LinhaDIEF_Detalhes::TF_LinhaDIEF_Detalhes(TTipoDIEF tipo, QWidget* owner) : T
     setObjectName(s(n.objeto));
     setWindowTitle(s(n.titulo));
 
-    edtCodigo = new ui::DBEdit(this);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->setDataSource(DS_Linha);
-    edtCodigo->setDataField(s(n.codigo));
-    btnPesquisa = new ui::SpeedButton(QStringLiteral("btnPesquisa"), QStringLiteral("..."), {}, this);
-    edtDescricao = new ui::DBEdit(this);
-    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
-    edtDescricao->setDataSource(DS_Linha);
-    edtDescricao->setDataField(s(n.descricao));
-    edtDescricao->setReadOnly(true);
-    edtDescricao->setFocusPolicy(Qt::NoFocus);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(s(n.rotulo), this));
-    linha->addWidget(edtCodigo);
-    linha->addWidget(btnPesquisa);
-    linha->addWidget(edtDescricao, 1);
-    bodyLayout()->addLayout(linha);
-
-    gbContas = new QGroupBox(QStringLiteral("Contas Contábeis"), this);
-    auto* contas = new QHBoxLayout(gbContas);
-    grdContas = new ui::DataGrid(gbContas);
-    grdContas->setObjectName(QStringLiteral("grdContas"));
-    if (tipo == TTipoDIEF::Despesa) {
-        grdContas->addColumn(QStringLiteral("CONTA"), QStringLiteral("Código Conta"), 90);
-        grdContas->addColumn(QStringLiteral("CLASSIFICACAO"), QStringLiteral("Classificação"), 110);
-        grdContas->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição da Conta"), 260);
-    } else {
-        grdContas->addColumn(QStringLiteral("CODIGO_CONTA_CONTABIL"), QStringLiteral("Código"), 90);
-        grdContas->addColumn(QStringLiteral("CLASSIFICACAO"), QStringLiteral("Classificação"), 110);
-        grdContas->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 260);
-    }
-    grdContas->setReadOnly(true);
-    contas->addWidget(grdContas, 1);
-    auto* botoes = new QVBoxLayout;
-    btnIncluiConta = new ui::SpeedButton(QStringLiteral("btnIncluiConta"), QStringLiteral("Incluir"), s(n.dicaInclui), gbContas);
-    btnExcluiConta = new ui::SpeedButton(QStringLiteral("btnExcluiConta"), QStringLiteral("Excluir"), s(n.dicaExclui), gbContas);
-    botoes->addWidget(btnIncluiConta);
-    botoes->addWidget(btnExcluiConta);
-    botoes->addStretch();
-    contas->addLayout(botoes);
-    bodyLayout()->addWidget(gbContas, 1);
+    CriaLinhaCodigo(s(n.rotulo), s(n.codigo), s(n.descricao), edtCodigo, btnPesquisa, edtDescricao);
+    gbContas = CriaGrupoGrade(QStringLiteral("Contas Contábeis"), grdContas, btnIncluiConta, s(n.dicaInclui),
+                              btnExcluiConta, s(n.dicaExclui));
+    const bool despesa = tipo == TTipoDIEF::Despesa;
+    grdContas->addColumn(despesa ? QStringLiteral("CONTA") : QStringLiteral("CODIGO_CONTA_CONTABIL"),
+                         despesa ? QStringLiteral("Código Conta") : QStringLiteral("Código"), 90);
+    grdContas->addColumn(QStringLiteral("CLASSIFICACAO"), QStringLiteral("Classificação"), 110);
+    grdContas->addColumn(QStringLiteral("DESCRICAO"), despesa ? QStringLiteral("Descrição da Conta") : QStringLiteral("Descrição"), 260);
 
     connect(btnPesquisa, &QToolButton::clicked, this, ui::guarded([this](bool) { btnPesquisaClick(); }));
     connect(btnIncluiConta, &QToolButton::clicked, this, ui::guarded([this](bool) { btnIncluiContaClick(); }));
     connect(btnExcluiConta, &QToolButton::clicked, this, ui::guarded([this](bool) { btnExcluiContaClick(); }));
     setOnExit(edtCodigo, [this](QWidget*) { edtCodigoExit(); });
-    FirstTabField = edtCodigo;
+    siLang_F_DetailGrid5->translate();
     resize(620, 380);
 }
 
@@ -241,7 +205,7 @@ void TF_LinhaDIEF_Detalhes::btnPesquisaClick()
             kardo::ExcluiValores(QStringLiteral("ID"), kardo::ValoresDaColuna(*Linhas().Query, s(n.codigo))),
         1, 2, 1, kardo::pgWordSearch, {});
     if (codigo.isNull() || !MainTable) return;
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     MainTable->fieldByName(s(n.codigo)).setValue(codigo);
     edtCodigoExit();
 }
@@ -252,7 +216,7 @@ void TF_LinhaDIEF_Detalhes::edtCodigoExit()
     if (!MainTable || edtCodigo->text().trimmed().isEmpty()) return;
     const QVariant descricao = kardo::BuscaValor(s(n.visao), QStringLiteral("\"%1\"").arg(s(n.colunaVisao)),
                                                  QStringLiteral("ID"), edtCodigo->text().trimmed());
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     if (descricao.isNull() && Tipo == TTipoDIEF::Despesa) {
         MainTable->fieldByName(s(n.codigo)).clear();
         MainTable->fieldByName(s(n.descricao)).clear();
@@ -266,7 +230,7 @@ void TF_LinhaDIEF_Detalhes::TestaCodigo()
     if (Tipo != TTipoDIEF::Despesa || !MainTable) return;
     const QString texto = edtCodigo->text().trimmed();
     if (MainTable->fieldByName(QStringLiteral("DESC_DESPESA")).asString().isEmpty() && !texto.isEmpty()) {
-        if (!editando(MainTable)) MainTable->edit();
+        if (!kardo::EmEdicao(MainTable)) MainTable->edit();
         MainTable->fieldByName(QStringLiteral("CODIGO_DESPESA_DIEF")).setValue(texto);
         edtCodigoExit();
     }
@@ -285,7 +249,7 @@ void TF_LinhaDIEF_Detalhes::VerificaCodigoCadastrado()
 void TF_LinhaDIEF_Detalhes::Grava()
 {
     if (!MainTable) return;
-    if (editando(MainTable)) {
+    if (kardo::EmEdicao(MainTable)) {
         TestaCodigo();
         VerificaCodigoCadastrado();
     }

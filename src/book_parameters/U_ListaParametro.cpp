@@ -46,6 +46,11 @@ QString ExcluiValores(const QString& expressao, const QStringList& valores)
            QLatin1Char(')');
 }
 
+bool EmEdicao(const db::Query* query)
+{
+    return query && (query->state() == db::Query::State::Edit || query->state() == db::Query::State::Insert);
+}
+
 QStringList ValoresDaColuna(db::Query& query, const QString& coluna)
 {
     QStringList valores;

@@ -28,6 +28,8 @@ namespace kardo {
 // of the column's integer values, or "" when the list holds none.
 QString ExcluiValores(const QString& expressao, const QStringList& valores);
 QStringList ValoresDaColuna(db::Query& query, const QString& coluna);
+// The row is being inserted or changed.
+bool EmEdicao(const db::Query* query);
 
 // What one list of a parameter set is: its table, key and sequence, the columns an insert and an
 // update write, and the query that lists it (its parameters are bound by the caller).

@@ -6,6 +6,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/i18n/lang_component.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/toolbar.h"
@@ -122,6 +123,8 @@ TF_ParametroLivros::TF_ParametroLivros(QWidget* owner) : TF_EntryGrid5(owner)
     cxGridTV = cxGrid1DBTableView1;
 
     TF_ParametroLivros::FormCreate();
+    // The window's own texts, set after the base translated its toolbar.
+    siLang_F_EntryGrid5->translate();
     resize(640, 420);
 }
 

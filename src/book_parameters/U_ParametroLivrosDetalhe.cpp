@@ -38,10 +38,6 @@ namespace {
 
 constexpr auto perguntaExclusao = "Deseja excluir o registro?";
 
-bool editando(const Query* q)
-{
-    return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
-}
 
 bool confirma(const char* pergunta)
 {
@@ -225,6 +221,7 @@ TF_ParametroLivrosDetalhe::TF_ParametroLivrosDetalhe(QWidget* owner) : TF_Detail
     OnCommit = [this](bool exclusao) {
         if (!exclusao) AplicaListas();
     };
+    siLang_F_DetailGrid5->translate();
     resize(900, 600);
 }
 
@@ -484,7 +481,7 @@ void TF_ParametroLivrosDetalhe::criaPaginas()
         p->grade->setColumnReadOnly(1, true);
         liga(p->inclui, [this, p] { IncluiCategoria1400(*p); });
         liga(p->exclui, [p] {
-            if (editando(p->lista->Query)) p->lista->Query->cancel();
+            if (kardo::EmEdicao(p->lista->Query)) p->lista->Query->cancel();
             else p->lista->RemoveAtual();
         });
     }
@@ -816,7 +813,7 @@ void TF_ParametroLivrosDetalhe::btnHistoricoICMSClick()
                        "  FROM KARDO_FIS.HISTORICO_ICMS WHERE TIPO = 'D'"),
         1, 0, 3, kardo::pgWordSearch, {});
     if (id.isNull() || !MainTable) return;
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ICMS")).setValue(id);
     MainTable->fieldByName(QStringLiteral("DescricaoHistoricoICMS")).setValue(BuscaDescricaoHistorico(id));
 }
@@ -824,7 +821,7 @@ void TF_ParametroLivrosDetalhe::btnHistoricoICMSClick()
 void TF_ParametroLivrosDetalhe::edtHistoricoICMSExit()
 {
     const QString texto = edtHistoricoICMS->text().trimmed();
-    if (texto.isEmpty() || !editando(MainTable)) return;
+    if (texto.isEmpty() || !kardo::EmEdicao(MainTable)) return;
     bool numero = false;
     const int id = texto.toInt(&numero);
     MainTable->fieldByName(QStringLiteral("DescricaoHistoricoICMS"))
@@ -883,14 +880,14 @@ void TF_ParametroLivrosDetalhe::PesquisaHistoricoEstorno(int regra)
                        " ORDER BY DESCRICAO"),
         1, 2, 3, kardo::pgWordSearch, {});
     if (id.isNull() || !MainTable) return;
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     MainTable->fieldByName(e.historico->dataField()).setValue(id);
     HistoricoEstornoExit(regra);
 }
 
 void TF_ParametroLivrosDetalhe::HistoricoEstornoExit(int regra)
 {
-    if (!editando(MainTable)) return;
+    if (!kardo::EmEdicao(MainTable)) return;
     TRegraEstorno& e = Estorno[regra];
     const kardo::db::Field id = MainTable->fieldByName(e.historico->dataField());
     const kardo::db::Field descricao = MainTable->fieldByName(e.descricao->dataField());
@@ -966,7 +963,7 @@ void TF_ParametroLivrosDetalhe::IncluiCategoria1400(TPainelLista& painel)
     TListaParametro& lista = *painel.lista;
     const bool saida = &painel == &CategoriaSaida;
     const Categoria& c = saida ? categoriaPedido : categoriaEntrada;
-    if (editando(lista.Query)) lista.Query->post();
+    if (kardo::EmEdicao(lista.Query)) lista.Query->post();
     kardo::TF_PesquisaGlobal& pesquisa = *kardo::F_PesquisaGlobal;
     pesquisa.Query().close();
     pesquisa.Query().setSql(QStringLiteral("SELECT DESCRICAO AS \"Descrição\", %1 AS \"%2\" FROM %3 ORDER BY DESCRICAO")
@@ -1082,6 +1079,6 @@ void TF_ParametroLivrosDetalhe::btnCaminhoBaseClick()
 {
     const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Selecionar Diretório"));
     if (pasta.isEmpty() || !MainTable) return;
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     MainTable->fieldByName(QStringLiteral("CAMINHO_BASE")).setValue(pasta);
 }

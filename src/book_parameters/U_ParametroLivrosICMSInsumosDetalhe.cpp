@@ -5,6 +5,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
+#include "platform/i18n/lang_component.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dbcontrols/db_controls.h"
@@ -49,10 +50,6 @@ const Nomes& nomes(bool devolucao)
 
 QString s(const char* texto) { return QString::fromUtf8(texto); }
 
-bool editando(const Query* q)
-{
-    return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
-}
 
 }  // namespace
 
@@ -94,46 +91,18 @@ TF_ParametroLivrosICMSInsumosDetalhe::TF_ParametroLivrosICMSInsumosDetalhe(bool 
     setWindowTitle(s(n.titulo));
     if (!devolucao) V_IdParametroLivro = 0;
 
-    edtCategoria = new ui::DBEdit(this);
-    edtCategoria->setObjectName(QStringLiteral("edtCategoria"));
-    edtCategoria->setDataSource(DS_Linha);
-    edtCategoria->setDataField(s(n.categoria));
-    btnPesquisaCategoria = new ui::SpeedButton(QStringLiteral("btnPesquisaCategoria"), QStringLiteral("..."), {}, this);
-    edtDescricao = new ui::DBEdit(this);
-    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
-    edtDescricao->setDataSource(DS_Linha);
-    edtDescricao->setDataField(QStringLiteral("DESCRICAO"));
-    edtDescricao->setReadOnly(true);
-    edtDescricao->setFocusPolicy(Qt::NoFocus);
-    auto* linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(QStringLiteral("Categoria"), this));
-    linha->addWidget(edtCategoria);
-    linha->addWidget(btnPesquisaCategoria);
-    linha->addWidget(edtDescricao, 1);
-    bodyLayout()->addLayout(linha);
-
-    gbExcecoes = new QGroupBox(QStringLiteral("  Exceções por Material  "), this);
-    auto* excecoes = new QHBoxLayout(gbExcecoes);
-    grdMateriais = new ui::DataGrid(gbExcecoes);
-    grdMateriais->setObjectName(QStringLiteral("grdMateriais"));
+    CriaLinhaCodigo(QStringLiteral("Categoria"), s(n.categoria), QStringLiteral("DESCRICAO"), edtCategoria,
+                    btnPesquisaCategoria, edtDescricao);
+    gbExcecoes = CriaGrupoGrade(QStringLiteral("  Exceções por Material  "), grdMateriais, btnIncluiMaterial, {},
+                                btnExcluiMaterial, {});
     grdMateriais->addColumn(QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Material"), 90);
     grdMateriais->addColumn(QStringLiteral("DESCICAO_MATERIAL"), QStringLiteral("Descrição"), 300);
-    grdMateriais->setReadOnly(true);
-    excecoes->addWidget(grdMateriais, 1);
-    auto* botoes = new QVBoxLayout;
-    btnIncluiMaterial = new ui::SpeedButton(QStringLiteral("btnIncluiMaterial"), QStringLiteral("Incluir"), {}, gbExcecoes);
-    btnExcluiMaterial = new ui::SpeedButton(QStringLiteral("btnExcluiMaterial"), QStringLiteral("Excluir"), {}, gbExcecoes);
-    botoes->addWidget(btnIncluiMaterial);
-    botoes->addWidget(btnExcluiMaterial);
-    botoes->addStretch();
-    excecoes->addLayout(botoes);
-    bodyLayout()->addWidget(gbExcecoes, 1);
 
     connect(btnPesquisaCategoria, &QToolButton::clicked, this, ui::guarded([this](bool) { btnPesquisaCategoriaClick(); }));
     connect(btnIncluiMaterial, &QToolButton::clicked, this, ui::guarded([this](bool) { btnIncluiMaterialClick(); }));
     connect(btnExcluiMaterial, &QToolButton::clicked, this, ui::guarded([this](bool) { btnExcluiMaterialClick(); }));
     setOnExit(edtCategoria, [this](QWidget*) { edtCategoriaExit(); });
-    FirstTabField = edtCategoria;
+    siLang_F_DetailGrid5->translate();
     resize(620, 380);
 }
 
@@ -205,14 +174,14 @@ void TF_ParametroLivrosICMSInsumosDetalhe::btnPesquisaCategoriaClick()
                  presentes),
         2, 1, 3, kardo::pgWordSearch, {});
     if (categoria.isNull() || !MainTable) return;
-    if (!editando(MainTable)) MainTable->edit();
+    if (!kardo::EmEdicao(MainTable)) MainTable->edit();
     MainTable->fieldByName(s(n.categoria)).setValue(categoria);
     edtCategoriaExit();
 }
 
 void TF_ParametroLivrosICMSInsumosDetalhe::edtCategoriaExit()
 {
-    if (!editando(MainTable)) return;
+    if (!kardo::EmEdicao(MainTable)) return;
     const Nomes& n = nomes(Devolucao);
     const kardo::db::Field categoria = MainTable->fieldByName(s(n.categoria));
     const kardo::db::Field descricao = MainTable->fieldByName(QStringLiteral("DESCRICAO"));

@@ -4,6 +4,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
+#include "platform/i18n/lang_component.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dbcontrols/db_controls.h"
@@ -94,6 +95,7 @@ TF_ParametrosNotaTecnica::TF_ParametrosNotaTecnica(QWidget* owner) : TF_DetalheL
     connect(btnModeloDocumento, &QToolButton::clicked, this, ui::guarded([this](bool) { btnModeloDocumentoClick(); }));
     setOnExit(edtModeloDocumento, [this](QWidget*) { edtModeloDocumentoExit(); });
     FirstTabField = edtCodigo;
+    siLang_F_DetailGrid5->translate();
     resize(560, 300);
 }
 

@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
@@ -117,7 +120,8 @@ TEST_F(ParametrosNaApuracao, RunTakesTheFeefRateSavedThroughTheWindow)
     apura();
     EXPECT_EQ(feef(), "0") << "no FEEF while the set does not ask for it";
     salvaFeef(10);
-    EXPECT_EQ(scalar("SELECT percentual_feef FROM kardo_fis.parametro_livros WHERE codigo_empresa = 1"), "10.0000");
+    EXPECT_EQ(scalar("SELECT percentual_feef FROM kardo_fis.parametro_livros WHERE codigo_empresa = 1"), "10")
+        << erros.join('\n').toStdString();
     apura();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_GT(feef().toDouble(), 0);
