@@ -6,7 +6,6 @@
 #include "frame/U_PesquisaGlobal.h"
 #include "frame/U_PesquisaGlobal2.h"
 #include "frame/U_PesquisaGlobal5.h"
-#include "frame/U_PesquisaGlobal5Report.h"
 #include "platform/core/clock.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
@@ -33,7 +32,7 @@ void libera(T*& global)
 
 }  // namespace
 
-void InicializaBiblioteca()
+void InicializaBiblioteca(const std::function<void()>& criaDialogosModulo)
 {
     ui::dxInitialize();
     auto& app = ui::ModuleApplication::instance();
@@ -43,13 +42,7 @@ void InicializaBiblioteca()
     app.ownWindow(F_PesquisaGlobal2);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     app.ownWindow(F_PesquisaGlobal5);
-    // Not freed by LibExit: it goes with the application object when the module unloads.
-    auto* relatorio = new TF_PesquisaGlobal5Report;
-    F_PesquisaGlobal5Report = relatorio;
-    app.ownWindow(relatorio);
-    QObject::connect(relatorio, &QObject::destroyed, [relatorio] {
-        if (F_PesquisaGlobal5Report == relatorio) F_PesquisaGlobal5Report = nullptr;
-    });
+    if (criaDialogosModulo) criaDialogosModulo();
     F_Erro = new TF_Erro;
     app.ownWindow(F_Erro);
     DataModule_Library = new TDataModule_Library(app.root());

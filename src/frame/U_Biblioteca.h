@@ -15,7 +15,12 @@ class Database;
 }
 
 // What the module's entry points do; the exported functions only hand over to these.
+// The first module's start-up, with the report search dialog (defined beside that dialog, so a
+// module that never calls it links no report search at all).
 void InicializaBiblioteca();
+// The shared start-up; criaDialogosModulo creates the module's own dialogs after the search
+// dialogs.
+void InicializaBiblioteca(const std::function<void()>& criaDialogosModulo);
 void DBSync(PGconn* handle);
 QString LeParametrosSessao(db::Database& database);
 void LibExit();

@@ -1,5 +1,7 @@
 #include "frame/U_PesquisaGlobal5Report.h"
 
+#include "frame/U_Biblioteca.h"
+
 #include "platform/core/format.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid/data_grid.h"
@@ -295,6 +297,19 @@ QStringList TF_PesquisaGlobal5Report::Resultado()
         valores << q.field(campo - 1).asString();
     }
     return valores;
+}
+
+void InicializaBiblioteca()
+{
+    InicializaBiblioteca([] {
+        // Not freed by LibExit: it goes with the application object when the module unloads.
+        auto* relatorio = new TF_PesquisaGlobal5Report;
+        F_PesquisaGlobal5Report = relatorio;
+        ui::ModuleApplication::instance().ownWindow(relatorio);
+        QObject::connect(relatorio, &QObject::destroyed, [relatorio] {
+            if (F_PesquisaGlobal5Report == relatorio) F_PesquisaGlobal5Report = nullptr;
+        });
+    });
 }
 
 }  // namespace kardo

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QToolButton>
 #include <dlfcn.h>
 
 namespace {
@@ -17,10 +19,11 @@ using LibExitFn = void (*)();
 
 class ModuleLoad : public kardo::test::DatabaseTest {
 protected:
-    void sessionRows()
+    void sessionRows(int language = 3)
     {
-        exec("INSERT INTO kardo.kardo_session (name, c_value, n_value) VALUES "
-             "('*BDE*SERVER NAME', 'localhost', 1), ('*BDE*LANGUAGE', '3', 2)");
+        exec(QStringLiteral("INSERT INTO kardo.kardo_session (name, c_value, n_value) VALUES "
+                            "('*BDE*SERVER NAME', 'localhost', 1), ('*BDE*LANGUAGE', '%1', 2)")
+                 .arg(language));
     }
     int rowsLeft() { return scalar("SELECT count(*) FROM kardo.kardo_session WHERE name LIKE '*BDE*%'").toInt(); }
 };
@@ -108,6 +111,73 @@ TEST_F(ModuleWindow, NonModalListStaysUntilTheModuleIsUnloaded)
     EXPECT_EQ(lista->windowTitle(), "Apuração ICMS e IPI");
     unload();
     EXPECT_TRUE(lista.isNull());
+}
+
+// Both modules in one host: each its own frame, connection hand-over, language and LibExit.
+struct LoadedModule {
+    void* handle = nullptr;
+    EntryFn entry = nullptr;
+    void unload()
+    {
+        reinterpret_cast<LibExitFn>(dlsym(handle, "LibExit"))();
+        EXPECT_EQ(dlclose(handle), 0);
+        handle = nullptr;
+    }
+};
+
+QString caption(QWidget* window, const char* button)
+{
+    auto* b = window ? window->findChild<QToolButton*>(QLatin1String(button)) : nullptr;
+    return b ? b->text() : QString();
+}
+
+TEST_F(ModuleLoad, TwoModulesRunSideBySideEachInItsOwnLanguage)
+{
+    exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Empresa Um')");
+    exec("INSERT INTO kardo_fis.parametro_livros (id_parametro_livro, codigo_empresa) VALUES (1, 1)");
+    auto load = [&](const char* path, const char* entry, int language) {
+        LoadedModule m;
+        m.handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(m.handle, nullptr) << dlerror();
+        if (!m.handle) return m;
+        m.entry = reinterpret_cast<EntryFn>(dlsym(m.handle, entry));
+        sessionRows(language);
+        reinterpret_cast<DBSyncFn>(dlsym(m.handle, "DBSync"))(nullptr, db().handle(), nullptr);
+        EXPECT_EQ(rowsLeft(), 0);
+        return m;
+    };
+    LoadedModule apuracao = load(MODULE_PATH, "Ex_F_ApuracaoIcmsIPI", 1);
+    LoadedModule parametros = load(MODULE2_PATH, "Ex_F_ParametroLivros", 3);
+    ASSERT_TRUE(apuracao.entry && parametros.entry);
+    EXPECT_EQ(dlsym(parametros.handle, "Ex_F_ApuracaoIcmsIPI"), nullptr);
+    EXPECT_EQ(dlsym(parametros.handle, "_ZN5kardo6DBSyncEP6pg_conn"), nullptr) << "the frame stays hidden";
+
+    apuracao.entry(nullptr, 0);
+    parametros.entry(nullptr, 0);
+    QPointer<QWidget> lista = janelaAberta("F_ApuracaoIcmsIPI");
+    QPointer<QWidget> conjuntos = janelaAberta("F_ParametroLivros");
+    ASSERT_TRUE(lista && conjuntos);
+    EXPECT_EQ(lista->windowTitle(), "Apuração ICMS e IPI");
+    EXPECT_EQ(caption(lista, "B_Novo"), "&Novo");
+    EXPECT_EQ(conjuntos->windowTitle(), "Fiscal Book Parameters");
+    EXPECT_EQ(caption(conjuntos, "B_Novo"), "&New");
+
+    // The first module goes; the second keeps its windows, language and connection.
+    apuracao.unload();
+    EXPECT_TRUE(lista.isNull());
+    ASSERT_FALSE(conjuntos.isNull());
+    EXPECT_EQ(caption(conjuntos, "B_Novo"), "&New");
+    conjuntos->close();
+    parametros.entry(nullptr, 0);
+    QWidget* outra = janelaAberta("F_ParametroLivros");
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(caption(outra, "B_Sair"), "E&xit");
+    auto* grade = outra->findChild<QAbstractItemView*>();
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->model()->rowCount(), 1) << "the set of company 1, read on the module's connection";
+    parametros.unload();
+    EXPECT_TRUE(conjuntos.isNull());
+    EXPECT_EQ(scalar("SELECT 1"), "1") << "the host's connection outlives both modules";
 }
 
 TEST(ModuleUnloadDeathTest, UnloadingWithoutLibExitIsRefused)

@@ -6,6 +6,13 @@
 #include "bank_slips/blBancos.h"
 #include "bank_slips/forms/blPreencherBoleto.h"
 #include "bank_slips/forms/blSaidaBoleto.h"
+#include "book_parameters/U_DetalhesDIEF.h"
+#include "book_parameters/U_ListaParametro.h"
+#include "book_parameters/U_ParametroLivros.h"
+#include "book_parameters/U_ParametroLivrosDetalhe.h"
+#include "book_parameters/U_ParametroLivrosICMSInsumosDetalhe.h"
+#include "book_parameters/U_ParametrosNotaTecnica.h"
+#include "book_parameters/U_PesquisaMultiplaSelecao5.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
@@ -15,12 +22,14 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -266,6 +275,87 @@ void boleto(const QString& banco, int registrada, bool fichaRegistro, const Capt
     janela.resize(1000, 780);
     capturaModal(&janela, captura);
     janela.exec();
+// The fiscal book parameters of demo company 1, the set's window on one of its pages, or one
+// editor of its lists opened from it (the window's loop is level 1, the editor's level 2).
+void aposNivel(int nivel, const std::function<void()>& passos)
+{
+    QTimer::singleShot(0, [nivel, passos] {
+        if (QThread::currentThread()->loopLevel() < nivel) {
+            aposNivel(nivel, passos);
+            return;
+        }
+        passos();
+    });
+}
+
+void parametros(const std::function<void(TF_ParametroLivrosDetalhe&)>& passos)
+{
+    const ui::MessageResponder anterior =
+        ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::No); });
+    auto lista = std::make_unique<TF_ParametroLivros>();
+    F_ParametroLivros = lista.get();
+    lista->show();
+    TF_ParametroLivrosDetalhe* detalhe = F_ParametroLivrosDetalhe;
+    aposNivel(1, [detalhe, passos] {
+        ui::guard([&] { passos(*detalhe); });
+        detalhe->close();
+    });
+    lista->B_AlteraClick();
+    lista.reset();
+    F_ParametroLivros = nullptr;
+    ui::setMessageResponder(anterior);
+}
+
+void paginaParametros(QWidget* TF_ParametroLivrosDetalhe::*pagina, QWidget* TF_ParametroLivrosDetalhe::*sub,
+                      const Captura& captura)
+{
+    parametros([&](TF_ParametroLivrosDetalhe& d) {
+        d.PageControl1->setCurrentWidget(d.*pagina);
+        if (sub) d.PageControlApuracao->setCurrentWidget(d.*sub);
+        captura(&d);
+    });
+}
+
+void estornoParametros(int regra, const Captura& captura)
+{
+    parametros([&](TF_ParametroLivrosDetalhe& d) {
+        d.Estorno[regra].gera->click();
+        d.PageControl1->setCurrentWidget(d.tsApuracao);
+        d.PageControlApuracao->setCurrentWidget(d.tsEstornos);
+        d.PageControlEstornos->setCurrentWidget(d.Estorno[regra].pagina);
+        captura(&d);
+    });
+}
+
+template <typename Editor>
+void editorParametros(const std::function<std::unique_ptr<Editor>(TF_ParametroLivrosDetalhe&)>& cria,
+                      const std::function<kardo::TListaParametro&(TF_ParametroLivrosDetalhe&)> lista, const Captura& captura)
+{
+    parametros([&](TF_ParametroLivrosDetalhe& d) {
+        d.PageControl1->setCurrentWidget(d.tsApuracao);
+        std::unique_ptr<Editor> editor = cria(d);
+        Editor* janela = editor.get();
+        aposNivel(2, [janela, captura] {
+            captura(janela);
+            janela->close();
+        });
+        kardo::TListaParametro& l = lista(d);
+        if (l.Query->isEmpty()) janela->NovoRegistro(*l.Query);
+        else janela->AlteraRegistro(*l.Query);
+    });
+}
+
+void pesquisaMultipla(const Captura& captura)
+{
+    aposNivel(1, [captura] {
+        F_PesquisaMultiplaSelecao5->B_SelecionaTudo->click();
+        captura(F_PesquisaMultiplaSelecao5);
+        F_PesquisaMultiplaSelecao5->close();
+    });
+    PesquisaMultiplaSelecao(QStringLiteral("SELECT CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\", "
+                                           "CODIGO_GRUPO AS \"Grupo\", CODIGO_FAMILIA AS \"Família\" "
+                                           "FROM KARDO_MAT.MATERIAL WHERE SITUACAO = 'A' ORDER BY CODIGO_MATERIAL"),
+                            1, 2, 1);
 }
 
 }  // namespace
@@ -291,6 +381,39 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("boleto_104"), [](const Captura& c) { boleto(QStringLiteral("104"), 1, false, c); }},
         {QStringLiteral("boleto_021"), [](const Captura& c) { boleto(QStringLiteral("021"), 1, false, c); }},
         {QStringLiteral("boleto_sem_registro"), [](const Captura& c) { boleto(QStringLiteral("399"), 0, false, c); }},
+        {QStringLiteral("parametros_lista"), [](const Captura& c) {
+             TF_ParametroLivros lista;
+             lista.show();
+             c(&lista);
+         }},
+        {QStringLiteral("parametros_livros"), [](const Captura& c) { paginaParametros(&TF_ParametroLivrosDetalhe::tsLivrosEntradas, nullptr, c); }},
+        {QStringLiteral("parametros_efd"), [](const Captura& c) { paginaParametros(&TF_ParametroLivrosDetalhe::tsEFD, nullptr, c); }},
+        {QStringLiteral("parametros_geral"), [](const Captura& c) { paginaParametros(&TF_ParametroLivrosDetalhe::tsApuracao, &TF_ParametroLivrosDetalhe::tsGeral, c); }},
+        {QStringLiteral("parametros_dief"), [](const Captura& c) { paginaParametros(&TF_ParametroLivrosDetalhe::tsApuracao, &TF_ParametroLivrosDetalhe::tsDIEF, c); }},
+        {QStringLiteral("parametros_estorno_consumo"), [](const Captura& c) { estornoParametros(0, c); }},
+        {QStringLiteral("parametros_estorno_beneficiadas"), [](const Captura& c) { estornoParametros(1, c); }},
+        {QStringLiteral("parametros_notas_tecnicas"), [](const Captura& c) { paginaParametros(&TF_ParametroLivrosDetalhe::tsNotasTecnicas, nullptr, c); }},
+        {QStringLiteral("parametros_despesa_dief"), [](const Captura& c) {
+             editorParametros<TF_LinhaDIEF_Detalhes>([](TF_ParametroLivrosDetalhe& d) { return CriaEditorDIEF(TTipoDIEF::Despesa, &d); },
+                                                     [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.DespesasDIEF.lista; }, c);
+         }},
+        {QStringLiteral("parametros_estoque_dief"), [](const Captura& c) {
+             editorParametros<TF_LinhaDIEF_Detalhes>([](TF_ParametroLivrosDetalhe& d) { return CriaEditorDIEF(TTipoDIEF::Estoque, &d); },
+                                                     [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.EstoqueDIEF.lista; }, c);
+         }},
+        {QStringLiteral("parametros_nota_tecnica"), [](const Captura& c) {
+             editorParametros<TF_ParametrosNotaTecnica>([](TF_ParametroLivrosDetalhe& d) { return std::make_unique<TF_ParametrosNotaTecnica>(&d); },
+                                                        [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.NotaTecnica.lista; }, c);
+         }},
+        {QStringLiteral("parametros_insumos_escriturada"), [](const Captura& c) {
+             editorParametros<TF_ParametroLivrosICMSInsumosDetalhe>([](TF_ParametroLivrosDetalhe& d) { return CriaEditorInsumos(false, &d); },
+                                                                    [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.EstornoCreditoEscriturada.lista; }, c);
+         }},
+        {QStringLiteral("parametros_insumos_devolucao"), [](const Captura& c) {
+             editorParametros<TF_ParametroLivrosICMSInsumosDetalhe>([](TF_ParametroLivrosDetalhe& d) { return CriaEditorInsumos(true, &d); },
+                                                                    [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.EstornoCreditoDevolucao.lista; }, c);
+         }},
+        {QStringLiteral("parametros_pesquisa_multipla"), pesquisaMultipla},
     };
     return lista;
 }

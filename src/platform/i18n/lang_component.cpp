@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
@@ -21,13 +20,19 @@ void LangComponent::setDispatcher(LangDispatcher* dispatcher)
     translate();
 }
 
+QString LangComponent::translated(const char* source, const char* disambiguation) const
+{
+    if (!dispatcher_) return QString::fromUtf8(source);
+    return dispatcher_->translate(context_, source, disambiguation);
+}
+
 void LangComponent::addMessage(const QString& key, const char* portuguese) { messages_.insert(key, portuguese); }
 
 QString LangComponent::message(const QString& key) const
 {
     const auto it = messages_.constFind(key);
     if (it == messages_.constEnd()) return {};
-    return QCoreApplication::translate(context_, it->constData(), key.toUtf8().constData());
+    return translated(it->constData(), key.toUtf8().constData());
 }
 
 void LangComponent::translateProperty(QObject* object, const char* property)
@@ -37,7 +42,7 @@ void LangComponent::translateProperty(QObject* object, const char* property)
     // A text the code set since the last translation is the new source.
     if (current != text.shown) text.source = current;
     if (text.source.isEmpty()) return;
-    text.shown = QCoreApplication::translate(context_, text.source.toUtf8().constData());
+    text.shown = translated(text.source.toUtf8().constData());
     if (text.shown != current) object->setProperty(property, text.shown);
 }
 

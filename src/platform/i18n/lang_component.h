@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/i18n/lang_dispatcher.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -9,12 +11,11 @@ class QWidget;
 
 namespace kardo::i18n {
 
-class LangDispatcher;
-
 // The translation component of a form: bound to the dispatcher, it puts the form's captions
 // and hints into the active language and holds the form's keyed messages. Its texts are the
 // Portuguese ones; the other languages come from the dispatcher's Qt translation files under
-// the component's context. A text without a translation stays as it is.
+// the component's context, through its own dispatcher only. A text without a translation stays
+// as it is.
 class LangComponent : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ private:
         QString shown;
     };
     void translateProperty(QObject* object, const char* property);
+    QString translated(const char* source, const char* disambiguation = nullptr) const;
 
     const char* context_;
     QPointer<QWidget> form_;

@@ -1,43 +1,51 @@
 #include "platform/i18n/lang_dispatcher.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QTranslator>
 
 namespace kardo::i18n {
 
 LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent) {}
 
-LangDispatcher::~LangDispatcher()
-{
-    if (translator_) QCoreApplication::removeTranslator(translator_);
-    delete translator_;
-}
+LangDispatcher::~LangDispatcher() = default;
 
 void LangDispatcher::setTranslationFile(int language, const QString& qmPath)
 {
-    if (language >= 1 && language <= names_.size()) files_[language - 1] = qmPath;
+    if (language >= 1 && language <= names_.size()) files_[std::size_t(language - 1)] = QStringList{qmPath};
+}
+
+void LangDispatcher::addTranslationFile(int language, const QString& qmPath)
+{
+    if (language >= 1 && language <= names_.size()) files_[std::size_t(language - 1)] << qmPath;
 }
 
 void LangDispatcher::setActiveLanguage(int language)
 {
     if (language < 1 || language > names_.size()) language = 1;
-    if (translator_) {
-        QCoreApplication::removeTranslator(translator_);
-        delete translator_;
-        translator_ = nullptr;
-    }
-    const QString file = files_[language - 1];
-    if (!file.isEmpty()) {
-        auto* t = new QTranslator;
-        if (t->load(file)) {
-            QCoreApplication::installTranslator(t);
-            translator_ = t;
-        } else {
-            delete t;
-        }
+    translators_.clear();
+    data_.clear();
+    for (const QString& file : files_[std::size_t(language - 1)]) {
+        // The dispatcher keeps its own copy of the texts: a translator loaded from a resource
+        // would read another module's memory when two modules hold the same resource name.
+        QFile qm(file);
+        if (file.isEmpty() || !qm.open(QIODevice::ReadOnly)) continue;
+        data_.push_back(qm.readAll());
+        auto t = std::make_unique<QTranslator>();
+        const QByteArray& texto = data_.back();
+        if (t->load(reinterpret_cast<const uchar*>(texto.constData()), int(texto.size())))
+            translators_.push_back(std::move(t));
     }
     active_ = language;
     emit languageChanged(language);
+}
+
+QString LangDispatcher::translate(const char* context, const char* source, const char* disambiguation) const
+{
+    for (const auto& t : translators_) {
+        const QString text = t->translate(context, source, disambiguation);
+        if (!text.isNull()) return text;
+    }
+    return QString::fromUtf8(source);
 }
 
 }  // namespace kardo::i18n
