@@ -275,6 +275,8 @@ void boleto(const QString& banco, int registrada, bool fichaRegistro, const Capt
     janela.resize(1000, 780);
     capturaModal(&janela, captura);
     janela.exec();
+}
+
 // The fiscal book parameters of demo company 1, the set's window on one of its pages, or one
 // editor of its lists opened from it (the window's loop is level 1, the editor's level 2).
 void aposNivel(int nivel, const std::function<void()>& passos)
