@@ -77,3 +77,21 @@ TEST(ModalLoop, AWindowClosedWhileShowingEndsTheCallInsteadOfHanging)
     EXPECT_FALSE(janela.isVisible());
     EXPECT_FALSE(janela.isModal()) << "the window's modality is given back";
 }
+
+TEST(ModalLoop, MinimisingTheWindowKeepsItsLoopUntilItIsClosed)
+{
+    QWidget janela;
+    bool aindaModal = false;
+    QTimer::singleShot(0, &janela, [&] {
+        janela.showMinimized();
+        QApplication::processEvents();
+        janela.showNormal();
+        QTimer::singleShot(0, &janela, [&] {
+            aindaModal = janela.isVisible() && janela.isModal();
+            janela.close();
+        });
+    });
+    kardo::ui::showModal(&janela);
+    EXPECT_TRUE(aindaModal) << "the loop ended when the window was minimised";
+    EXPECT_FALSE(janela.isVisible());
+}

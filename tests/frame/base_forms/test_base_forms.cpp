@@ -512,6 +512,33 @@ TEST_F(BaseForms, FailedNestedDeleteKeepsTheOuterTransaction)
     EXPECT_EQ(descricao(2), "Dois");
 }
 
+TEST_F(BaseForms, MinimisedEditorKeepsWhatWasTypedThroughARestoreAndASave)
+{
+    mostraLista();
+    lista->MainTable->first();
+    auto* e = lista->F_EditorTeste;
+    bool aberto = false;
+    QTimer::singleShot(0, e, [&] {
+        e->edtDescricao->setFocus();
+        e->edtDescricao->selectAll();
+        QTest::keyClicks(e->edtDescricao, "Digitado");
+        e->showMinimized();
+        QApplication::processEvents();
+        e->showNormal();
+        QApplication::processEvents();
+        // The save comes from the restored window's own loop.
+        QTimer::singleShot(0, e, [&] {
+            aberto = e->isVisible() && e->isModal();
+            EXPECT_EQ(e->edtDescricao->text(), "Digitado");
+            e->B_Grava->click();
+        });
+    });
+    lista->B_Altera->click();
+    EXPECT_TRUE(aberto) << "the editor's loop ended when it was minimised";
+    EXPECT_EQ(descricao(1), "Digitado");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // -- Read-only mode
 
 TEST_F(BaseForms, WithoutUpdatePermissionTheEditorIsReadOnlyAndStoresNothing)
