@@ -442,7 +442,13 @@ void TF_DetailGrid5::closeEvent(QCloseEvent* e)
 
 bool TF_DetailGrid5::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
+    // Another window, a message box, a popup or another application taking the focus is no
+    // leaving of the field: its check runs when the user moves on inside the window.
+    const auto saiDoCampo = [e] {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (e->type() == QEvent::FocusOut && saiDoCampo()) {
         const auto it = exitHandlers_.constFind(watched);
         if (it != exitHandlers_.constEnd()) {
             const auto handler = it.value();

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -635,6 +637,38 @@ TEST_F(BaseForms, ExitValidationRunsOnceBeforeTheSaveAndItsErrorStopsIt)
     EXPECT_EQ(chamadas, 1);
     EXPECT_EQ(QApplication::focusWidget(), e.edtDescricao);
     EXPECT_EQ(descricao(1), "Um");
+    e.setOnExit(e.edtDescricao, {});
+    e.MainTable->cancel();
+    e.hide();
+}
+
+TEST_F(BaseForms, ExitCheckRunsOnceWhenTheUserLeavesTheFieldNotWhenAnotherWindowTakesTheFocus)
+{
+    TF_EditorTeste& e = editorEmEdicao(1);
+    ativa(e);
+    int chamadas = 0;
+    e.setOnExit(e.edtDescricao, [&](QWidget*) { ++chamadas; });
+    e.edtDescricao->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), e.edtDescricao);
+
+    QMessageBox caixa(QMessageBox::Warning, "Advertência", "Histórico não cadastrado.", QMessageBox::Ok);
+    caixa.show();
+    caixa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+    caixa.close();
+    ativa(e);
+    QMenu menu;
+    menu.addAction("Item");
+    menu.popup(e.mapToGlobal(QPoint(5, 5)));
+    QApplication::processEvents();
+    menu.close();
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 0) << "a message box or a popup is no leaving of the field";
+
+    e.edtDescricao->setFocus();
+    QTest::keyClick(e.edtDescricao, Qt::Key_Tab);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_NE(QApplication::focusWidget(), e.edtDescricao);
     e.setOnExit(e.edtDescricao, {});
     e.MainTable->cancel();
     e.hide();
