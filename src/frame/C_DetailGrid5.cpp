@@ -250,7 +250,8 @@ void TF_DetailGrid5::Grava()
 // The save and the delete: the work, then commit and forget the cached changes; on any error
 // roll back, put the record back as it was before the attempt and raise the error again. A
 // transaction the caller opened (an editor saving inside another editor's save) stays the
-// caller's: the work goes into a savepoint and the commit or rollback is left to its owner.
+// caller's: the work goes into a savepoint and the commit or rollback is left to its owner,
+// whose rollback gives the dataset back the rows and the state it had before.
 void TF_DetailGrid5::ExecutaNaTransacao(const std::function<void()>& trabalho, const std::function<void()>& aoFalhar)
 {
     kardo::ExecutaNaTransacao(MainTable->database(), trabalho, aoFalhar);

@@ -69,6 +69,8 @@ public:
     void setParams(const QStringList& lines);
     QString paramValue(const QString& name) const;
 
+    // Queries changed inside a transaction are told when the outermost one ends: a rollback
+    // gives each the rows, cached changes and state it had before its first change in it.
     void startTransaction();
     void commit();
     void rollback();
@@ -90,12 +92,15 @@ private:
     friend class Query;
     void registerQuery(Query* q);
     void unregisterQuery(Query* q);
+    void joinTransaction(Query* q);
+    void endTransaction(bool committed);
 
     QString alias_;
     PGconn* conn_ = nullptr;
     bool owned_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
+    std::vector<Query*> inTransaction_;  // changed since the transaction began
     int savepointSerial_ = 0;
     friend class Savepoint;
 };

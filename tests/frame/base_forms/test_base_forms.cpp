@@ -480,6 +480,47 @@ TEST_F(BaseForms, NestedSaveLeavesTheOuterTransactionToItsOwner)
     EXPECT_EQ(scalar("SELECT count(*) FROM teste_item WHERE id = 10"), "0");
 }
 
+TEST_F(BaseForms, OwnersRollbackGivesTheDatasetBackWhatANestedSaveOrDeleteTook)
+{
+    TF_EditorTeste& e = editorEmEdicao(1);
+    Query& t = *lista->MainTable;
+    t.fieldByName("descricao").setValue("Aninhado");
+    db().startTransaction();
+    e.Grava();
+    EXPECT_EQ(t.state(), Query::State::Browse);
+    db().rollback();
+    // The row is in editing again with what was typed; the stored value is back under it.
+    EXPECT_EQ(t.state(), Query::State::Edit);
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Aninhado");
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Um") << "the list shows what the database holds";
+    EXPECT_FALSE(t.updatesPending());
+    // Saved again outside, it reaches the database.
+    t.edit();
+    t.fieldByName("descricao").setValue("Aninhado");
+    e.Grava();
+    EXPECT_EQ(descricao(1), "Aninhado");
+
+    // A nested delete comes back with the owner's rollback.
+    t.moveTo(2);
+    db().startTransaction();
+    e.ExcluiRegistro(t, false, TF_DetailGrid5::mrYes);
+    EXPECT_EQ(t.recordCount(), 2);
+    db().rollback();
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(linhas(), 3);
+    // After the owner's commit the changes stay forgotten.
+    db().startTransaction();
+    t.first();
+    t.edit();
+    t.fieldByName("descricao").setValue("Confirmado");
+    e.Grava();
+    db().commit();
+    EXPECT_FALSE(t.updatesPending());
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Confirmado");
+    EXPECT_EQ(descricao(1), "Confirmado");
+}
+
 TEST_F(BaseForms, FailedNestedSaveUndoesOnlyItsOwnWork)
 {
     TF_EditorTeste& e = editorEmEdicao(1);
