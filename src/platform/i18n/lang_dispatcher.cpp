@@ -1,5 +1,7 @@
 #include "platform/i18n/lang_dispatcher.h"
 
+#include "platform/i18n/message_captions.h"
+
 #include <QCoreApplication>
 #include <QTranslator>
 
@@ -37,6 +39,7 @@ void LangDispatcher::setActiveLanguage(int language)
         }
     }
     active_ = language;
+    setMessageLanguage(language);
     emit languageChanged(language);
 }
 
