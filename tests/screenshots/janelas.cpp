@@ -12,11 +12,17 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -212,6 +218,37 @@ void blocoK(const Captura& captura)
     janela.ShowModal();
 }
 
+// Each kind of control enabled and, beside it, disabled: disabled ones are grey.
+void controlesDesabilitados(const Captura& captura)
+{
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Controles habilitados e desabilitados"));
+    auto* grade = new QGridLayout(&janela);
+    for (const bool habilitado : {true, false}) {
+        const int coluna = habilitado ? 0 : 1;
+        grade->addWidget(new QLabel(habilitado ? QStringLiteral("Habilitados") : QStringLiteral("Desabilitados")), 0, coluna);
+        auto* botao = new ui::SpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QString());
+        auto* link = new QLabel(QStringLiteral("Detalhes"));
+        QFont sublinhado = link->font();
+        sublinhado.setUnderline(true);
+        link->setFont(sublinhado);
+        ui::setEnabledTextColour(link, QPalette::WindowText, QColor(0, 0, 255));
+        auto* edit = new QLineEdit(QStringLiteral("Texto"));
+        auto* marca = new QCheckBox(QStringLiteral("Gera registro 1400"));
+        marca->setChecked(true);
+        auto* data = new ui::DBDateEdit;
+        data->setValue(QDate(2026, 12, 15));
+        int linha = 1;
+        for (QWidget* w : std::initializer_list<QWidget*>{botao, link, edit, marca, data}) {
+            w->setEnabled(habilitado);
+            grade->addWidget(w, linha++, coluna);
+        }
+    }
+    janela.resize(420, 220);
+    janela.show();
+    captura(&janela);
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -231,6 +268,7 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_bloco_k"), blocoK},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
+        {QStringLiteral("controles_desabilitados"), controlesDesabilitados},
     };
     return lista;
 }
