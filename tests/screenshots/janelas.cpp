@@ -227,7 +227,7 @@ void controlesDesabilitados(const Captura& captura)
     for (const bool habilitado : {true, false}) {
         const int coluna = habilitado ? 0 : 1;
         grade->addWidget(new QLabel(habilitado ? QStringLiteral("Habilitados") : QStringLiteral("Desabilitados")), 0, coluna);
-        auto* botao = new ui::SpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QString());
+        auto* botao = new ui::SpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QString(), nullptr);
         auto* link = new QLabel(QStringLiteral("Detalhes"));
         QFont sublinhado = link->font();
         sublinhado.setUnderline(true);
