@@ -345,6 +345,7 @@ TEST_F(DataControls, CalendarOfAnEmptyDateOpensAtTodaysMonthInPortuguese)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(data));
     // The arrow at the right end opens the calendar.
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
+    QApplication::processEvents();
     QCalendarWidget* calendario = data->calendarWidget();
     ASSERT_TRUE(calendario->isVisible());
     EXPECT_EQ(calendario->yearShown(), QDate::currentDate().year());

@@ -108,8 +108,8 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), DataBound(this)
     setDisplayFormat(formatSettings().shortDateFormat);
     setCalendarPopup(true);
     setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    calendarWidget()->setLocale(locale());
-    calendarWidget()->window()->installEventFilter(this);
+    // The calendar is made when it first opens, on a click on the arrow.
+    installEventFilter(this);
     // The minimum stands for the empty date.
     setSpecialValueText(QStringLiteral(" "));
     setDate(minimumDate());
@@ -218,8 +218,14 @@ void DBDateEdit::focusOutEvent(QFocusEvent* event)
 
 bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched == calendarWidget()->window() && isEmpty())
-        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    // Once the click has opened the calendar: Portuguese, and today's month for an empty date.
+    if (watched == this && event->type() == QEvent::MouseButtonPress)
+        QMetaObject::invokeMethod(this, [this] {
+            auto* calendario = findChild<QCalendarWidget*>();
+            if (!calendario || !calendario->isVisible()) return;
+            calendario->setLocale(locale());
+            if (isEmpty()) calendario->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        }, Qt::QueuedConnection);
     return QDateEdit::eventFilter(watched, event);
 }
 
