@@ -61,9 +61,7 @@ void corFundo(QWidget* w, const QColor& cor)
 
 void corTexto(QWidget* w, const QColor& cor)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, cor);
-    w->setPalette(p);
+    ui::setEnabledTextColour(w, QPalette::Text, cor);
 }
 
 bool editandoQuery(const Query* q)
@@ -796,9 +794,7 @@ QLabel* TF_ApuracaoIcmsIPIDetalhe::criaDetalhe(const QString& nome)
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(p);
+    ui::setEnabledTextColour(l, QPalette::WindowText, QColor(0, 0, 255));
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
     detalhes_ << l;
@@ -2494,45 +2490,38 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
         atualizaBotoesFechamento();
         return;
     }
-    // 8. and 9.
-    struct Anterior {
-        QString campo;
-        QVariant valor;
-    };
-    QList<Anterior> anteriores;
-    const auto muda = [&](const QString& campo, const QVariant& valor) {
-        anteriores << Anterior{campo, MainTable->fieldByName(campo).value()};
-        MainTable->fieldByName(campo).setValue(valor);
-    };
-    const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
-    muda(QStringLiteral("ANO"), inicio.year());
-    muda(QStringLiteral("MES"), inicio.month());
-    const int id = idApuracao();
-    if (id != 0) {
-        atualizaBotoesFechamento();
-        muda(QStringLiteral("DATA_FECHAMENTO"), kardo::DataHoraServidor());
-        muda(QStringLiteral("USUARIO_FECHAMENTO"), kardo::UsuarioAtual());
-        const std::pair<const char*, const char*> totais[] = {
-            {"SALDO_CREDOR_PERIODO_ANTERIOR", "saldo_credor_icms"},
-            {"SALDO_CREDOR_TRANSPORTAR", "saldocr_trans_seguinte_icms"},
-            {"TOTAL_DEBITO", "total_debito_imposto_icms"},
-            {"TOTAL_CREDITO", "total_credito_imposto_icms"},
-            {"SALDO_DEVEDOR", "saldo_devedor_icms"},
-            {"IMPOSTO_RECOLHER", "imposto_recolher_icms"},
-            {"DEDUCAO", "deducao_icms"},
-            {"ESTORNO_CREDITO", "estornos_credito_icms"},
-            {"ESTORNO_DEBITO", "estornos_debito_icms"},
-            {"VALOR_SAIDA", "valor_imposto_icms_debito"},
-            {"VALOR_ENTRADA", "valor_imposto_icms_credito"},
-        };
-        for (const auto& [coluna, total] : totais)
-            muda(QLatin1String(coluna), valorDe(QryResumo, QLatin1String(total)));
-    }
-    // 10., 11. and the stamps of the partial assessments in one transaction: a failure leaves
-    // the period open in every table.
+    // 8. to 11. and the stamps of the partial assessments in one transaction: a failure leaves
+    // the period open in every table, and the row is given back as it stood, still in editing.
     kardo::ExecutaNaTransacao(
         MainTable->database(),
         [&] {
+            const auto muda = [&](const QString& campo, const QVariant& valor) {
+                MainTable->fieldByName(campo).setValue(valor);
+            };
+            const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
+            muda(QStringLiteral("ANO"), inicio.year());
+            muda(QStringLiteral("MES"), inicio.month());
+            const int id = idApuracao();
+            if (id != 0) {
+                atualizaBotoesFechamento();
+                muda(QStringLiteral("DATA_FECHAMENTO"), kardo::DataHoraServidor());
+                muda(QStringLiteral("USUARIO_FECHAMENTO"), kardo::UsuarioAtual());
+                const std::pair<const char*, const char*> totais[] = {
+                    {"SALDO_CREDOR_PERIODO_ANTERIOR", "saldo_credor_icms"},
+                    {"SALDO_CREDOR_TRANSPORTAR", "saldocr_trans_seguinte_icms"},
+                    {"TOTAL_DEBITO", "total_debito_imposto_icms"},
+                    {"TOTAL_CREDITO", "total_credito_imposto_icms"},
+                    {"SALDO_DEVEDOR", "saldo_devedor_icms"},
+                    {"IMPOSTO_RECOLHER", "imposto_recolher_icms"},
+                    {"DEDUCAO", "deducao_icms"},
+                    {"ESTORNO_CREDITO", "estornos_credito_icms"},
+                    {"ESTORNO_DEBITO", "estornos_debito_icms"},
+                    {"VALOR_SAIDA", "valor_imposto_icms_debito"},
+                    {"VALOR_ENTRADA", "valor_imposto_icms_credito"},
+                };
+                for (const auto& [coluna, total] : totais)
+                    muda(QLatin1String(coluna), valorDe(QryResumo, QLatin1String(total)));
+            }
             Grava();
             GravaAtualizaApuracaoIPI(id, valorDe(MainTable, QStringLiteral("DATA_APURACAO")).toDateTime());
             GravaAtualizaApuracaoIcmsST();
@@ -2542,11 +2531,7 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
                 kardo::apuracao::CarimbaFechamentoParciais(
                     id, valorDe(MainTable, QStringLiteral("USUARIO_FECHAMENTO")), fechamento);
         },
-        [&] {
-            // The row shows again what is stored.
-            if (!editando()) MainTable->edit();
-            for (const Anterior& a : anteriores) MainTable->fieldByName(a.campo).setValue(a.valor);
-        });
+        {});
     // 12. and 13.
     if (!editando()) MainTable->edit();
     atualizaBotoesFechamento();

@@ -250,7 +250,8 @@ void TF_DetailGrid5::Grava()
 // The save and the delete: the work, then commit and forget the cached changes; on any error
 // roll back, put the record back as it was before the attempt and raise the error again. A
 // transaction the caller opened (an editor saving inside another editor's save) stays the
-// caller's: the work goes into a savepoint and the commit or rollback is left to its owner.
+// caller's: the work goes into a savepoint and the commit or rollback is left to its owner,
+// whose rollback gives the dataset back the rows and the state it had before.
 void TF_DetailGrid5::ExecutaNaTransacao(const std::function<void()>& trabalho, const std::function<void()>& aoFalhar)
 {
     kardo::ExecutaNaTransacao(MainTable->database(), trabalho, aoFalhar);
@@ -442,7 +443,13 @@ void TF_DetailGrid5::closeEvent(QCloseEvent* e)
 
 bool TF_DetailGrid5::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
+    // Another window, a message box, a popup or another application taking the focus is no
+    // leaving of the field: its check runs when the user moves on inside the window.
+    const auto saiDoCampo = [e] {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (e->type() == QEvent::FocusOut && saiDoCampo()) {
         const auto it = exitHandlers_.constFind(watched);
         if (it != exitHandlers_.constEnd()) {
             const auto handler = it.value();

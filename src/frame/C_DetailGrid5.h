@@ -97,8 +97,8 @@ public:
     virtual void ExecutaOnExit();
     virtual void CliqueTitulo(kardo::ui::DataGrid* grid, int column);
 
-    // The exit validation of a data-aware edit, run when the edit loses the focus and once
-    // more by ExecutaOnExit before a save (where its error stops the save).
+    // The exit validation of a data-aware edit, run when the user leaves the edit inside the
+    // window and once more by ExecutaOnExit before a save (where its error stops the save).
     void setOnExit(QWidget* control, std::function<void(QWidget*)> handler);
 
     // -- Handlers

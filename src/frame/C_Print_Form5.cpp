@@ -163,7 +163,8 @@ void TF_Print_Form5::exportar_excel2(db::Query* Q_Registro, const QString& camin
         if (!Q_Registro) throw Error(QStringLiteral("Sem consulta."));
         grid_export::write_xlsx(caminho, TabelaDaConsulta(*Q_Registro));
         if (ui::MessageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                           ui::MsgType::Confirmation, ui::Yes | ui::No) == ui::Yes)
+                           ui::MsgType::Confirmation, ui::Yes | ui::No, QStringLiteral(".:: Processo Concluído ::."))
+            == ui::Yes)
             AbrePlanilha(caminho);
     } catch (const Abort&) {
         throw;
@@ -179,7 +180,7 @@ void TF_Print_Form5::AbrePlanilha(const QString& arquivo)
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath())))
         ui::MessageDlg(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                       "Verifique se algum destes softwares estão instalado!"),
-                       ui::MsgType::Warning, ui::Ok);
+                       ui::MsgType::Warning, ui::Ok, QStringLiteral(".:: Advertência ::."));
 }
 
 void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& caminho)

@@ -9,9 +9,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -52,11 +56,17 @@ TF_Erro::TF_Erro(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     setPalette(cores);
 
     auto* layout = new QVBoxLayout(this);
+    auto* linha = new QHBoxLayout;
+    layout->addLayout(linha, 1);
+    Icone = new QLabel(this);
+    Icone->setObjectName(QStringLiteral("Icone"));
+    Icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    linha->addWidget(Icone, 0, Qt::AlignTop);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(Memo1, 1);
+    linha->addWidget(Memo1, 1);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -91,6 +101,14 @@ void TF_Erro::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
+}
+
+void TF_Erro::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter pintor(this);
+    pintor.setPen(QPen(QColor(0, 0, 128), 2));
+    pintor.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void TF_Erro::SpeedButton1Click() { close(); }

@@ -5,6 +5,7 @@
 #include <exception>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
@@ -18,6 +19,7 @@ class TF_Erro : public QWidget {
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
 
+    QLabel* Icone;  // the error icon of the message boxes
     QPlainTextEdit* Memo1;
     QToolButton* SpeedButton1;
     QMenu* PopupMenu1;
@@ -37,6 +39,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Borderless, the window draws its own frame, so it stands out from what lies under it.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString MensagemServidor(const QString& mensagem);

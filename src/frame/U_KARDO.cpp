@@ -9,6 +9,8 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/grid_export.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/dbcontrols/db_controls.h"
+#include "platform/ui/grid/data_grid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,9 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <algorithm>
 #include <dlfcn.h>
 #include <optional>
 
@@ -221,22 +226,53 @@ void AjustaMarcadoresSQL(db::Query& query, const QStringList& nomes, bool ligar)
     query.sql().setText(AjustaMarcadoresTexto(query.sql().text(), nomes, ligar));
 }
 
+namespace {
+
+// A group box of radio buttons: the data-bound group, or a plain box whose buttons are all radios.
+bool grupoDeRadios(const QWidget* w)
+{
+    if (w->property("kardoRadioGroup").toBool()) return true;
+    if (!qobject_cast<const QGroupBox*>(w)) return false;
+    const auto botoes = w->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    return !botoes.isEmpty()
+           && std::all_of(botoes.begin(), botoes.end(), [](QAbstractButton* b) { return qobject_cast<QRadioButton*>(b); });
+}
+
+enum class Chave { SomenteLeitura, Habilita, Mantem };
+
+Chave chaveDoControle(const QWidget* w)
+{
+    if (w->metaObject() == &QLineEdit::staticMetaObject || qobject_cast<const ui::DBEdit*>(w)) return Chave::SomenteLeitura;
+    // Plain and data-bound combo boxes, single radio buttons and other item views keep their state.
+    if (qobject_cast<const ui::DBLookupComboBox*>(w) || qobject_cast<const ui::DataGrid*>(w) || grupoDeRadios(w))
+        return Chave::Habilita;
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QRadioButton*>(w) || qobject_cast<const QAbstractItemView*>(w))
+        return Chave::Mantem;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w))
+        return Chave::Habilita;
+    return Chave::Mantem;
+}
+
+// Controls whose inner parts (an edit in a combo or date edit, the views of a grid) are theirs.
+bool composto(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const ui::DataGrid*>(w);
+}
+
+}  // namespace
+
 void HabilitaControles(QWidget* container, bool habilitar)
 {
     for (QObject* object : container->children()) {
         auto* w = qobject_cast<QWidget*>(object);
         if (!w) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            edit->setReadOnly(!habilitar);
-        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
-                   || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTextEdit*>(w)
-                   || qobject_cast<QPlainTextEdit*>(w)) {
-            // Composite controls are switched whole; their inner parts are theirs.
-            w->setEnabled(habilitar);
-        } else if (w->property("kardoRadioGroup").toBool()) {
-            w->setEnabled(habilitar);
-        } else {
-            HabilitaControles(w, habilitar);
+        if (!composto(w)) HabilitaControles(w, habilitar);
+        switch (chaveDoControle(w)) {
+        case Chave::SomenteLeitura: static_cast<QLineEdit*>(w)->setReadOnly(!habilitar); break;
+        case Chave::Habilita: w->setEnabled(habilitar); break;
+        case Chave::Mantem: break;
         }
     }
 }

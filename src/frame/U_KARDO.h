@@ -43,6 +43,8 @@ void AjustaMarcadoresSQL(db::Query& query, const QStringList& nomes, bool ligar)
 // The same switch over a text, for code that holds SQL outside a query.
 QString AjustaMarcadoresTexto(const QString& sql, const QStringList& nomes, bool ligar);
 
+// Line edits and data-bound edits turn read-only; other edits, buttons, check boxes, date edits,
+// radio groups, lookup combos and data grids are enabled or disabled; the rest keeps its state.
 void HabilitaControles(QWidget* container, bool habilitar);
 
 // Runs the work in a transaction of its own, or in a savepoint of the caller's transaction, whose

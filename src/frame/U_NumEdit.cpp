@@ -1,12 +1,19 @@
 #include "frame/U_NumEdit.h"
 
 #include "platform/core/format.h"
+#include "platform/ui/message_box.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
+#include <memory>
 
 namespace {
 QChar decimalSeparator() { return kardo::formatSettings().decimalSeparator; }
@@ -113,11 +120,11 @@ void TNumEdit::insertText(const QString& s)
 
 void TNumEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
-        if (e->matches(QKeySequence::Paste) && cursorPosition() == 0 && !hasSelectedText() && Value() < 0) {
-            beep();
-            return;
-        }
+    if (e->matches(QKeySequence::Paste)) {
+        colaConferido();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -187,6 +194,36 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
         setCursorPosition(pos);
     }
     insertText(QString(c));
+}
+
+// Pasted text goes in only when it is a number: letters are refused with a message, never
+// dropped on the quiet.
+void TNumEdit::colaConferido()
+{
+    if (cursorPosition() == 0 && !hasSelectedText() && Value() < 0) {
+        beep();
+        return;
+    }
+    const QString colado = QGuiApplication::clipboard()->text().trimmed();
+    const bool numero = std::all_of(colado.begin(), colado.end(), [](QChar c) {
+        return (c.isDigit() && c.unicode() < 128) || c == u'-' || c == decimalSeparator() || c == thousandsSeparator();
+    });
+    if (!numero) {
+        kardo::ui::MessageDlg(QStringLiteral("'%1' não é um valor numérico válido.").arg(colado), kardo::ui::MsgType::Warning,
+                              kardo::ui::Ok);
+        return;
+    }
+    paste();
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction* colar = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(colar, &QAction::triggered, nullptr, nullptr);
+        connect(colar, &QAction::triggered, this, [this] { colaConferido(); });
+    }
+    menu->exec(e->globalPos());
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* e)

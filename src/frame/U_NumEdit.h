@@ -35,9 +35,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void colaConferido();
     QString fixedText(double v) const;
     bool wholeSelected() const;
     bool fits(const QString& text) const;

@@ -111,6 +111,19 @@ TEST_F(ErrorWindow, ShowsTheServersWordingAndKeepsTheRawMessage)
     EXPECT_TRUE(janela->sMensagemTecnica.contains("ctb_online"));
 }
 
+TEST_F(ErrorWindow, HasAVisibleFrameAndTheErrorIcon)
+{
+    janela->resize(420, 220);
+    ASSERT_TRUE(janela->Icone);
+    EXPECT_FALSE(janela->Icone->pixmap().isNull());
+    const QImage imagem = janela->grab().toImage();
+    const QColor branco(Qt::white);
+    // The edges are drawn, the inside stays white.
+    for (const QPoint p : {QPoint(1, 1), QPoint(imagem.width() - 2, imagem.height() / 2), QPoint(imagem.width() / 2, imagem.height() - 2)})
+        EXPECT_NE(imagem.pixelColor(p), branco) << p.x() << "," << p.y();
+    EXPECT_EQ(imagem.pixelColor(imagem.width() - 6, 6), branco);
+}
+
 TEST_F(ErrorWindow, CopyGivesBothHeadersTheShownLinesAndTheRawMessage)
 {
     exec("INSERT INTO kardo.mensagem_erro (texto_servidor, mensagem) VALUES ('falha de teste%', E'Linha um\\nLinha dois')");

@@ -1,19 +1,30 @@
 #include "frame/U_KARDO.h"
+#include "frame/U_NumEdit.h"
 #include "platform/db/query.h"
+#include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid_export.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 
 using kardo::db::Query;
 
@@ -303,34 +314,86 @@ TEST_F(SharedRoutines, RecordChangedLooksAtEveryField)
     EXPECT_TRUE(kardo::RegistroAlterado(&q));
 }
 
-TEST(ControlSwitch, EditsBecomeReadOnlyAndActionControlsDisabledLabelsStay)
+// What disabling does to each kind of control; enabling gives every state back.
+struct KindOfControl {
+    const char* kind;
+    std::function<QWidget*(QWidget*)> make;
+    enum { ReadOnly, Disabled, Kept } becomes;
+};
+
+QWidget* radioGroup(QWidget* parent)
 {
-    QWidget form;
-    auto* edit = new QLineEdit(&form);
-    auto* button = new QPushButton(&form);
-    auto* label = new QLabel(&form);
-    auto* group = new QGroupBox(&form);
-    auto* nestedEdit = new QLineEdit(group);
-    auto* check = new QCheckBox(group);
-    auto* combo = new QComboBox(group);
-    combo->setEditable(true);
+    auto* group = new QGroupBox(parent);
+    new QRadioButton("A", group);
+    new QRadioButton("B", group);
+    return group;
+}
 
-    kardo::HabilitaControles(&form, false);
-    EXPECT_TRUE(edit->isReadOnly());
-    EXPECT_TRUE(edit->isEnabled());
-    EXPECT_TRUE(nestedEdit->isReadOnly());
-    EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(check->isEnabled());
-    EXPECT_FALSE(combo->isEnabled());
-    EXPECT_FALSE(combo->lineEdit()->isReadOnly()) << "inner parts of a combo are the combo's";
-    EXPECT_TRUE(label->isEnabled());
-    EXPECT_TRUE(group->isEnabled());
+const KindOfControl controlKinds[] = {
+    {"line edit", [](QWidget* p) -> QWidget* { return new QLineEdit(p); }, KindOfControl::ReadOnly},
+    {"DBEdit", [](QWidget* p) -> QWidget* { return new kardo::ui::DBEdit(p); }, KindOfControl::ReadOnly},
+    {"numeric edit", [](QWidget* p) -> QWidget* { return new TNumEdit(p); }, KindOfControl::Disabled},
+    {"memo", [](QWidget* p) -> QWidget* { return new QPlainTextEdit(p); }, KindOfControl::Disabled},
+    {"DBMemo", [](QWidget* p) -> QWidget* { return new kardo::ui::DBMemo(p); }, KindOfControl::Disabled},
+    {"spin edit", [](QWidget* p) -> QWidget* { return new QSpinBox(p); }, KindOfControl::Disabled},
+    {"button", [](QWidget* p) -> QWidget* { return new QPushButton(p); }, KindOfControl::Disabled},
+    {"speed button", [](QWidget* p) -> QWidget* { return new kardo::ui::SpeedButton(p); }, KindOfControl::Disabled},
+    {"check box", [](QWidget* p) -> QWidget* { return new QCheckBox(p); }, KindOfControl::Disabled},
+    {"DBCheckBox", [](QWidget* p) -> QWidget* { return new kardo::ui::DBCheckBox(p); }, KindOfControl::Disabled},
+    {"radio group", radioGroup, KindOfControl::Disabled},
+    {"DBRadioGroup", [](QWidget* p) -> QWidget* { return new kardo::ui::DBRadioGroup(p); }, KindOfControl::Disabled},
+    {"date edit", [](QWidget* p) -> QWidget* { return new QDateEdit(p); }, KindOfControl::Disabled},
+    {"DBDateEdit", [](QWidget* p) -> QWidget* { return new kardo::ui::DBDateEdit(p); }, KindOfControl::Disabled},
+    {"DBLookupComboBox", [](QWidget* p) -> QWidget* { return new kardo::ui::DBLookupComboBox(p); }, KindOfControl::Disabled},
+    {"DataGrid", [](QWidget* p) -> QWidget* { return new kardo::ui::DataGrid(p); }, KindOfControl::Disabled},
+    {"combo box", [](QWidget* p) -> QWidget* { auto* c = new QComboBox(p); c->setEditable(true); return c; }, KindOfControl::Kept},
+    {"DBComboBox", [](QWidget* p) -> QWidget* { return new kardo::ui::DBComboBox(p); }, KindOfControl::Kept},
+    {"single radio button", [](QWidget* p) -> QWidget* { return new QRadioButton(p); }, KindOfControl::Kept},
+    {"table view", [](QWidget* p) -> QWidget* { return new QTableView(p); }, KindOfControl::Kept},
+    {"list widget", [](QWidget* p) -> QWidget* { return new QListWidget(p); }, KindOfControl::Kept},
+    {"label", [](QWidget* p) -> QWidget* { return new QLabel(p); }, KindOfControl::Kept},
+    {"plain group box", [](QWidget* p) -> QWidget* { return new QGroupBox(p); }, KindOfControl::Kept},
+};
 
-    kardo::HabilitaControles(&form, true);
-    EXPECT_FALSE(edit->isReadOnly());
-    EXPECT_FALSE(nestedEdit->isReadOnly());
-    EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(combo->isEnabled());
+bool readOnly(QWidget* w)
+{
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    return edit && edit->isReadOnly();
+}
+
+TEST(ControlSwitch, EachKindOfControlIsSwitchedAsItsKindSays)
+{
+    for (const bool nested : {false, true}) {
+        QWidget form;
+        // A control inside a container is switched like one on the form.
+        QWidget* parent = nested ? new QGroupBox(&form) : &form;
+        std::vector<QWidget*> controls;
+        for (const KindOfControl& k : controlKinds) controls.push_back(k.make(parent));
+
+        kardo::HabilitaControles(&form, false);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const KindOfControl& k = controlKinds[i];
+            SCOPED_TRACE(std::string(k.kind) + (nested ? " in a group" : ""));
+            EXPECT_EQ(controls[i]->isEnabled(), k.becomes != KindOfControl::Disabled);
+            EXPECT_EQ(readOnly(controls[i]), k.becomes == KindOfControl::ReadOnly);
+        }
+        const auto of = [&](std::string_view kind) {
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                if (kind == controlKinds[i].kind) return controls[i];
+            return static_cast<QWidget*>(nullptr);
+        };
+        auto* combo = static_cast<QComboBox*>(of("combo box"));
+        EXPECT_FALSE(combo->lineEdit()->isReadOnly()) << "inner parts of a combo are the combo's";
+        for (auto* radio : of("radio group")->findChildren<QRadioButton*>())
+            EXPECT_FALSE(radio->testAttribute(Qt::WA_ForceDisabled)) << "the group is switched as a whole";
+
+        kardo::HabilitaControles(&form, true);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            SCOPED_TRACE(controlKinds[i].kind);
+            EXPECT_TRUE(controls[i]->isEnabled());
+            EXPECT_FALSE(readOnly(controls[i]));
+        }
+    }
 }
 
 struct RecordingGrid : kardo::ui::GridExportSource {

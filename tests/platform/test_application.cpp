@@ -1,12 +1,18 @@
 #include "platform/core/errors.h"
+#include "platform/i18n/lang_dispatcher.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/toolbar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,4 +82,100 @@ TEST(ModalLoop, AWindowClosedWhileShowingEndsTheCallInsteadOfHanging)
     kardo::ui::showModal(&janela);
     EXPECT_FALSE(janela.isVisible());
     EXPECT_FALSE(janela.isModal()) << "the window's modality is given back";
+}
+
+TEST(ModalLoop, MinimisingTheWindowKeepsItsLoopUntilItIsClosed)
+{
+    QWidget janela;
+    bool aindaModal = false;
+    QTimer::singleShot(0, &janela, [&] {
+        janela.showMinimized();
+        QApplication::processEvents();
+        janela.showNormal();
+        QTimer::singleShot(0, &janela, [&] {
+            aindaModal = janela.isVisible() && janela.isModal();
+            janela.close();
+        });
+    });
+    kardo::ui::showModal(&janela);
+    EXPECT_TRUE(aindaModal) << "the loop ended when the window was minimised";
+    EXPECT_FALSE(janela.isVisible());
+}
+
+// What a real box shows: its title and the captions of its buttons, in the active language.
+struct BoxLanguage {
+    int language;
+    const char* confirmation;
+    const char* warning;
+    QStringList captions;  // Yes, No, Cancel
+};
+
+class RealMessageBox : public ::testing::TestWithParam<BoxLanguage> {
+protected:
+    void TearDown() override { dispatcher.setActiveLanguage(1); }
+    // Opens the box, notes what it shows and answers with the button in the given place.
+    unsigned ask(kardo::ui::MsgType type, unsigned buttons, const QString& title = {}, int answer = 1)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            shownTitle = box->windowTitle();
+            shownButtons.clear();
+            const auto list = box->buttons();
+            for (QAbstractButton* b : list) shownButtons << b->text();
+            // The buttons in the order they were asked for, whatever the style lays out.
+            std::sort(shownButtons.begin(), shownButtons.end(), [&](const QString& a, const QString& b) {
+                return GetParam().captions.indexOf(a) < GetParam().captions.indexOf(b);
+            });
+            for (QAbstractButton* b : list)
+                if (b->text() == GetParam().captions.value(answer)) b->click();
+        });
+        return kardo::ui::MessageDlg("Texto", type, buttons, title);
+    }
+    kardo::i18n::LangDispatcher dispatcher;
+    QString shownTitle;
+    QStringList shownButtons;
+};
+
+TEST_P(RealMessageBox, CarriesTheTitlesAndButtonCaptionsOfTheLanguage)
+{
+    const BoxLanguage& l = GetParam();
+    dispatcher.setActiveLanguage(l.language);
+    using namespace kardo::ui;
+    EXPECT_EQ(ask(MsgType::Confirmation, Yes | No | Cancel), unsigned(No));
+    EXPECT_EQ(shownTitle, l.confirmation);
+    EXPECT_EQ(shownButtons, l.captions);
+    ask(MsgType::Warning, Yes | No);
+    EXPECT_EQ(shownTitle, l.warning);
+    EXPECT_EQ(shownButtons, l.captions.mid(0, 2));
+    ask(MsgType::Information, Yes | No, ".:: Processo Concluído ::.");
+    EXPECT_EQ(shownTitle, ".:: Processo Concluído ::.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealMessageBox,
+                         ::testing::Values(BoxLanguage{1, "Confirmação", "Advertência", {"&Sim", "&Não", "Cancela"}},
+                                           BoxLanguage{2, "Confirmar", "Advertencia", {"&Sí", "&No", "Cancelar"}},
+                                           BoxLanguage{3, "Confirm", "Warning", {"&Yes", "&No", "Cancel"}}));
+
+TEST(DisabledLook, ButtonsAndLinksTakeTheStylesGreyWhenDisabled)
+{
+    kardo::ui::SpeedButton botao;
+    QLabel link("Detalhes");
+    kardo::ui::setEnabledTextColour(&link, QPalette::WindowText, QColor(0, 0, 255));
+    const QPalette padrao = QApplication::palette();
+    const struct {
+        QWidget* control;
+        QPalette::ColorRole role;
+        QColor enabled;
+    } cases[] = {
+        {&botao, QPalette::ButtonText, QColor(0, 0, 128)},
+        {&botao, QPalette::WindowText, QColor(0, 0, 128)},
+        {&link, QPalette::WindowText, QColor(0, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.control->palette().color(QPalette::Active, c.role), c.enabled);
+        EXPECT_EQ(c.control->palette().color(QPalette::Inactive, c.role), c.enabled);
+        EXPECT_EQ(c.control->palette().color(QPalette::Disabled, c.role), padrao.color(QPalette::Disabled, c.role));
+        EXPECT_NE(padrao.color(QPalette::Disabled, c.role), c.enabled);
+    }
 }

@@ -1,9 +1,13 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/dbcontrols/db_controls.h"
+#include "platform/ui/message_box.h"
 #include "support/db_fixture.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
@@ -219,11 +223,21 @@ TEST_F(DataControls, TypedNumbersAndDatesTakeTheModulesFormats)
     valor->selectAll();
     QTest::keyClicks(valor, "1234,25");
     EXPECT_EQ(value("valor"), QVariant(1234.25));
-    // A half-typed number leaves the field as it was and the row shows again on leaving.
+    // A half-typed number leaves the field as it was; leaving refuses the whole entry and the
+    // field gets back the value it showed before the typing.
+    QStringList messages;
+    setMessageResponder([&](const MessageRequest& r) {
+        messages << r.text;
+        return unsigned(Ok);
+    });
     QTest::keyClicks(valor, "x");
     EXPECT_EQ(value("valor"), QVariant(1234.25));
     emit valor->editingFinished();
-    EXPECT_EQ(valor->text(), "1234,25");
+    QApplication::processEvents();
+    EXPECT_EQ(valor->text(), "10,5");
+    EXPECT_EQ(value("valor"), QVariant(10.5));
+    EXPECT_EQ(messages, QStringList{"'1234,25x' não é um valor numérico válido."});
+    setMessageResponder({});
     valor->clear();
     emit valor->textEdited("");
     EXPECT_TRUE(q->fieldByName("valor").isNull());
@@ -288,6 +302,146 @@ TEST_F(DataControls, DateEditCanBeEmptied)
     EXPECT_TRUE(q->fieldByName("emissao").isNull());
 }
 
+// Typing into a date edit, as the user does it: into the field, then on to the next one.
+struct DateTyping {
+    const char* caso;
+    int row;  // 0: 01/03/2024, 1: empty
+    std::function<void(DBDateEdit*)> entra;
+    const char* typed;
+    QVariant stored;
+    const char* message;  // "" when none
+};
+
+class DateEditTyping : public DataControls, public ::testing::WithParamInterface<DateTyping> {
+protected:
+    void SetUp() override
+    {
+        DataControls::SetUp();
+        setMessageResponder([this](const MessageRequest& r) {
+            messages << r.text;
+            return unsigned(Ok);
+        });
+    }
+    void TearDown() override
+    {
+        setMessageResponder({});
+        DataControls::TearDown();
+    }
+    QStringList messages;
+};
+
+const QVariant noDate;
+const QVariant typedDay = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
+const QVariant firstDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+
+const DateTyping dateTypings[] = {
+    {"EmptyField", 1, [](DBDateEdit* d) { d->setFocus(Qt::TabFocusReason); }, "15/12/2026", typedDay, ""},
+    {"EmptyFieldDigitsOnly", 1, [](DBDateEdit* d) { d->setFocus(Qt::TabFocusReason); }, "15122026", typedDay, ""},
+    {"OverAFilledDate", 0, [](DBDateEdit* d) { d->setFocus(Qt::TabFocusReason); }, "15/12/2026", typedDay, ""},
+    {"SelectAllThenType", 0,
+     [](DBDateEdit* d) {
+         d->setFocus(Qt::MouseFocusReason);
+         d->findChild<QLineEdit*>()->setCursorPosition(4);
+         QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+     },
+     "15/12/2026", typedDay, ""},
+    {"ImpossibleDateOverAFilledOne", 0, [](DBDateEdit* d) { d->setFocus(Qt::TabFocusReason); }, "31/02/2026", firstDate,
+     "'31/02/2026' não é uma data válida."},
+    {"ImpossibleDateInAnEmptyField", 1, [](DBDateEdit* d) { d->setFocus(Qt::TabFocusReason); }, "31/02/2026", noDate,
+     "'31/02/2026' não é uma data válida."},
+};
+
+TEST_P(DateEditTyping, KeepsTheWholeTypedDateOrRefusesAnImpossibleOne)
+{
+    const DateTyping& c = GetParam();
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* data = new DBDateEdit(&janela);
+    auto* outro = new QLineEdit(&janela);
+    layout->addWidget(data);
+    layout->addWidget(outro);
+    data->setDataField("emissao");
+    data->setDataSource(ds.get());
+    q->moveTo(c.row);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    c.entra(data);
+    QTest::keyClicks(data, c.typed);
+    outro->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(value("emissao"), c.stored);
+    EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(data->text(), c.stored.isValid() ? c.stored.toDate().toString("dd/MM/yyyy") : " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateEditTyping, ::testing::ValuesIn(dateTypings),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(DataControls, CalendarOfAnEmptyDateOpensAtTodaysMonthInPortuguese)
+{
+    auto* data = bind(new DBDateEdit, "emissao");
+    q->moveTo(1);
+    data->resize(160, 26);
+    data->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(data));
+    // The arrow at the right end opens the calendar.
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
+    QApplication::processEvents();
+    QCalendarWidget* calendario = data->calendarWidget();
+    ASSERT_TRUE(calendario->isVisible());
+    EXPECT_EQ(calendario->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendario->monthShown(), QDate::currentDate().month());
+    EXPECT_EQ(calendario->locale().language(), QLocale::Portuguese);
+    calendario->window()->hide();
+    EXPECT_TRUE(data->isEmpty()) << "opening the calendar chooses nothing";
+}
+
+// What the user types into a numeric field and leaves: never dropped on the quiet.
+TEST_F(DataControls, NumberWithLettersIsRefusedWithAMessageAndTheFieldKeepsItsValue)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        QVariant stored;
+        const char* message;
+    } cases[] = {
+        {"codigo", "318ABC27465", 20, "'318ABC27465' não é um valor inteiro válido."},
+        {"valor", "abc12,x5", 10.5, "'abc12,x5' não é um valor numérico válido."},
+        {"codigo", "31827465", 31827465, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        q->cancel();
+        QStringList messages;
+        setMessageResponder([&](const MessageRequest& r) {
+            messages << r.text;
+            return unsigned(Ok);
+        });
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* campo = new DBEdit(&janela);
+        auto* outro = new QLineEdit(&janela);
+        layout->addWidget(campo);
+        layout->addWidget(outro);
+        campo->setDataField(c.field);
+        campo->setDataSource(ds.get());
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        campo->setFocus(Qt::TabFocusReason);
+        campo->selectAll();
+        QTest::keyClicks(campo, c.typed);
+        outro->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(value(c.field).toString(), c.stored.toString());
+        EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message});
+        for (const QString& m : messages) EXPECT_FALSE(m.contains("is not a valid")) << m.toStdString();
+        setMessageResponder({});
+    }
+}
+
 TEST_F(DataControls, LookupListFollowsItsQuery)
 {
     auto* c = new DBLookupComboBox;
@@ -306,6 +460,26 @@ TEST_F(DataControls, LookupListFollowsItsQuery)
     q->edit();
     q->fieldByName("codigo").setValue(99);
     EXPECT_EQ(c->currentIndex(), -1);
+}
+
+TEST_F(DataControls, UnboundLookupKeepsTheChosenItemWhenItsListReloads)
+{
+    DBLookupComboBox selector;
+    selector.setKeyField("codigo");
+    selector.setListField("nome");
+    selector.setListSource(dsLista.get());
+    selector.setCurrentIndex(selector.findData(20));
+    ASSERT_EQ(selector.currentText(), "Vinte");
+    lista->moveTo(1);
+    lista->refresh();
+    EXPECT_EQ(selector.currentText(), "Vinte");
+    lista->close();
+    lista->open();
+    EXPECT_EQ(selector.currentText(), "Vinte");
+    exec("DELETE FROM tipo WHERE codigo = 20");
+    lista->close();
+    lista->open();
+    EXPECT_EQ(selector.currentIndex(), -1) << "an item no longer listed is not shown";
 }
 
 TEST_F(DataControls, RadioGroupIsMarkedForTheEnableRoutine)

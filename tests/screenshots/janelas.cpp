@@ -27,7 +27,12 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QThread>
@@ -360,6 +365,37 @@ void pesquisaMultipla(const Captura& captura)
                             1, 2, 1);
 }
 
+// Each kind of control enabled and, beside it, disabled: disabled ones are grey.
+void controlesDesabilitados(const Captura& captura)
+{
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Controles habilitados e desabilitados"));
+    auto* grade = new QGridLayout(&janela);
+    for (const bool habilitado : {true, false}) {
+        const int coluna = habilitado ? 0 : 1;
+        grade->addWidget(new QLabel(habilitado ? QStringLiteral("Habilitados") : QStringLiteral("Desabilitados")), 0, coluna);
+        auto* botao = new ui::SpeedButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QString(), nullptr);
+        auto* link = new QLabel(QStringLiteral("Detalhes"));
+        QFont sublinhado = link->font();
+        sublinhado.setUnderline(true);
+        link->setFont(sublinhado);
+        ui::setEnabledTextColour(link, QPalette::WindowText, QColor(0, 0, 255));
+        auto* edit = new QLineEdit(QStringLiteral("Texto"));
+        auto* marca = new QCheckBox(QStringLiteral("Gera registro 1400"));
+        marca->setChecked(true);
+        auto* data = new ui::DBDateEdit;
+        data->setValue(QDate(2026, 12, 15));
+        int linha = 1;
+        for (QWidget* w : std::initializer_list<QWidget*>{botao, link, edit, marca, data}) {
+            w->setEnabled(habilitado);
+            grade->addWidget(w, linha++, coluna);
+        }
+    }
+    janela.resize(420, 220);
+    janela.show();
+    captura(&janela);
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -416,6 +452,7 @@ const std::vector<Janela>& janelas()
                                                                     [](TF_ParametroLivrosDetalhe& d) -> kardo::TListaParametro& { return *d.EstornoCreditoDevolucao.lista; }, c);
          }},
         {QStringLiteral("parametros_pesquisa_multipla"), pesquisaMultipla},
+        {QStringLiteral("controles_desabilitados"), controlesDesabilitados},
     };
     return lista;
 }

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kardo::db {
 
@@ -115,6 +116,7 @@ void Database::close()
 {
     if (!conn_) return;
     closeDatasets();
+    inTransaction_.clear();
     for (Query* q : queries_) q->unprepare();
     if (owned_) PQfinish(conn_);
     conn_ = nullptr;
@@ -212,18 +214,34 @@ void Database::commit()
     if (transactionLost_) {
         // Never reported as committed: the server undid it with the lost connection.
         transactionLost_ = false;
+        endTransaction(false);
         throw DatabaseError(connectionLostMessage(true), QStringLiteral("08006"));
     }
-    execDirect(QStringLiteral("COMMIT"));
+    try {
+        execDirect(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit the server refused has rolled the work back.
+        if (!inTransaction()) endTransaction(false);
+        throw;
+    }
+    endTransaction(true);
 }
 
 void Database::rollback()
 {
     if (transactionLost_ || (conn_ && PQstatus(conn_) == CONNECTION_BAD)) {
         transactionLost_ = false;
+        endTransaction(false);
         return;  // nothing is left to undo
     }
-    if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) execDirect(QStringLiteral("ROLLBACK"));
+    if (!conn_ || PQtransactionStatus(conn_) == PQTRANS_IDLE) return;
+    try {
+        execDirect(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        endTransaction(false);
+        throw;
+    }
+    endTransaction(false);
 }
 
 bool Database::inTransaction() const
@@ -253,7 +271,22 @@ void Database::raiseConnectionError(const QString& context) const
 
 void Database::registerQuery(Query* q) { queries_.push_back(q); }
 
-void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+void Database::unregisterQuery(Query* q)
+{
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
+    inTransaction_.erase(std::remove(inTransaction_.begin(), inTransaction_.end(), q), inTransaction_.end());
+}
+
+void Database::joinTransaction(Query* q)
+{
+    if (std::find(inTransaction_.begin(), inTransaction_.end(), q) == inTransaction_.end()) inTransaction_.push_back(q);
+}
+
+void Database::endTransaction(bool committed)
+{
+    const auto joined = std::exchange(inTransaction_, {});
+    for (Query* q : joined) q->transactionEnded(committed);
+}
 
 Savepoint::Savepoint(Database& db) : db_(db)
 {

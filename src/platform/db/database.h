@@ -74,6 +74,8 @@ public:
     void setParams(const QStringList& lines);
     QString paramValue(const QString& name) const;
 
+    // Queries changed inside a transaction are told when the outermost one ends: a rollback
+    // gives each the rows, cached changes and state it had before its first change in it.
     void startTransaction();
     void commit();
     void rollback();
@@ -105,6 +107,8 @@ private:
     // connection is one message, and a transaction open at the loss is remembered as lost.
     [[noreturn]] void raiseStatementError(PGresult* r, bool wasInTransaction);
     bool usable() const;
+    void joinTransaction(Query* q);
+    void endTransaction(bool committed);
 
     QString alias_;
     PGconn* conn_ = nullptr;
@@ -112,6 +116,7 @@ private:
     bool transactionLost_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
+    std::vector<Query*> inTransaction_;  // changed since the transaction began
     int savepointSerial_ = 0;
     friend class Savepoint;
 };

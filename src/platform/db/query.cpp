@@ -392,6 +392,7 @@ void Query::open()
         columns_.push_back({QString::fromUtf8(PQfname(r, i)), oid, typeOf(oid), scaleOf(oid, PQfmod(r, i))});
     }
     const int nt = PQntuples(r);
+    beforeTransaction_.reset();
     rows_.clear();
     rows_.resize(std::size_t(nt));
     for (int i = 0; i < nt; ++i) rows_[std::size_t(i)].source = i;
@@ -411,6 +412,7 @@ void Query::close()
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
     state_ = State::Inactive;
+    beforeTransaction_.reset();
     rows_.clear();
     deleted_.clear();
     columns_.clear();
@@ -560,6 +562,7 @@ void Query::materialize(Row& row) const
 
 void Query::setCell(int column, const QVariant& v)
 {
+    joinTransaction();
     editBuffer_.values.at(std::size_t(column)) = v;
     const FieldType t = columns_[std::size_t(column)].type;
     if (t == FieldType::Blob || t == FieldType::Memo) editBuffer_.blobModified[std::size_t(column)] = true;
@@ -571,6 +574,7 @@ void Query::setCell(int column, const QVariant& v)
 
 void Query::edit()
 {
+    joinTransaction();
     requireActive();
     if (state_ == State::Edit || state_ == State::Insert) return;
     if (rows_.empty()) throw Error(QStringLiteral("Não há registro para editar."));
@@ -586,6 +590,7 @@ void Query::edit()
 
 void Query::append()
 {
+    joinTransaction();
     requireActive();
     if (state_ == State::Edit || state_ == State::Insert) post();
     editBuffer_ = Row();
@@ -602,6 +607,7 @@ void Query::append()
 
 void Query::post()
 {
+    joinTransaction();
     requireActive();
     if (state_ != State::Edit && state_ != State::Insert) return;
     if (beforePost) beforePost(*this);
@@ -633,6 +639,7 @@ void Query::post()
 
 void Query::cancel()
 {
+    joinTransaction();
     if (state_ != State::Edit && state_ != State::Insert) return;
     editBuffer_ = Row();
     editRow_ = -1;
@@ -644,6 +651,7 @@ void Query::cancel()
 
 void Query::remove()
 {
+    joinTransaction();
     requireActive();
     if (state_ == State::Insert) {
         cancel();
@@ -692,6 +700,7 @@ void Query::applyRow(UpdateKind kind, const std::vector<QVariant>& values, const
 
 void Query::applyUpdates()
 {
+    joinTransaction();
     requireActive();
     if (state_ == State::Edit || state_ == State::Insert) post();
     // Deletes go first, so a row that takes the key of a deleted one can be inserted.
@@ -704,6 +713,7 @@ void Query::applyUpdates()
 
 void Query::commitUpdates()
 {
+    joinTransaction();
     deleted_.clear();
     for (Row& r : rows_) {
         r.status = Row::Status::Unmodified;
@@ -714,6 +724,7 @@ void Query::commitUpdates()
 
 void Query::cancelUpdates()
 {
+    joinTransaction();
     if (!active()) return;
     if (state_ == State::Edit || state_ == State::Insert) cancel();
     std::vector<Row> kept;
@@ -740,6 +751,31 @@ void Query::cancelUpdates()
     current_ = rows_.empty() ? -1 : std::clamp(current_, 0, recordCount() - 1);
     updatePosition();
     emit dataChanged();
+}
+
+void Query::joinTransaction()
+{
+    if (beforeTransaction_ || !active() || !db_ || !db_->inTransaction()) return;
+    beforeTransaction_ = Snapshot{rows_, deleted_, current_, state_, editBuffer_, editRow_};
+    db_->joinTransaction(this);
+}
+
+void Query::transactionEnded(bool committed)
+{
+    if (!beforeTransaction_) return;
+    Snapshot before = std::move(*beforeTransaction_);
+    beforeTransaction_.reset();
+    if (committed) return;
+    rows_ = std::move(before.rows);
+    deleted_ = std::move(before.deleted);
+    current_ = before.current;
+    state_ = before.state;
+    editBuffer_ = std::move(before.editBuffer);
+    editRow_ = before.editRow;
+    updatePosition();
+    emit stateChanged();
+    emit dataChanged();
+    emit scrolled();
 }
 
 }  // namespace kardo::db

@@ -207,6 +207,10 @@ private:
     void updatePosition();
     void applyRow(UpdateKind kind, const std::vector<QVariant>& values, const std::vector<QVariant>& original);
     int columnIndex(const QString& name) const;
+    // Before the first change inside a transaction the query keeps what it holds, and gives it
+    // back when the outermost transaction rolls back (a commit forgets it).
+    void joinTransaction();
+    void transactionEnded(bool committed);
 
     Database* db_;
     SqlText sql_;
@@ -236,6 +240,16 @@ private:
         int position;
     };
     std::vector<DeletedRow> deleted_;
+
+    struct Snapshot {
+        std::vector<Row> rows;
+        std::vector<DeletedRow> deleted;
+        int current;
+        State state;
+        Row editBuffer;
+        int editRow;
+    };
+    std::optional<Snapshot> beforeTransaction_;
 };
 
 }  // namespace kardo::db

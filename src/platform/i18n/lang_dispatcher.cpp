@@ -1,5 +1,8 @@
 #include "platform/i18n/lang_dispatcher.h"
 
+#include "platform/i18n/message_captions.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QTranslator>
 
@@ -36,6 +39,7 @@ void LangDispatcher::setActiveLanguage(int language)
             translators_.push_back(std::move(t));
     }
     active_ = language;
+    setMessageLanguage(language);
     emit languageChanged(language);
 }
 

@@ -1,7 +1,10 @@
 #include "platform/ui/message_box.h"
 
+#include "platform/i18n/message_captions.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kardo::ui {
 
@@ -20,26 +23,38 @@ MessageResponder setMessageResponder(MessageResponder r)
     return std::exchange(responder(), std::move(r));
 }
 
-unsigned MessageDlg(const QString& text, MsgType type, unsigned buttons)
+unsigned MessageDlg(const QString& text, MsgType type, unsigned buttons, const QString& title)
 {
-    if (responder()) return responder()({text, type, buttons});
+    if (responder()) return responder()({text, type, buttons, title});
+    const i18n::MessageCaptions& captions = i18n::messageCaptions(i18n::messageLanguage());
     QMessageBox box(QApplication::activeWindow());
-    switch (type) {
-    case MsgType::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QStringLiteral("Aviso")); break;
-    case MsgType::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QStringLiteral("Erro")); break;
-    case MsgType::Information: box.setIcon(QMessageBox::Information); box.setWindowTitle(QStringLiteral("Informação")); break;
-    case MsgType::Confirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle(QStringLiteral("Confirmação")); break;
-    }
+    struct Look {
+        QMessageBox::Icon icon;
+        const QString& title;
+    };
+    const Look look = [&]() -> Look {
+        switch (type) {
+        case MsgType::Warning: return {QMessageBox::Warning, captions.warning};
+        case MsgType::Error: return {QMessageBox::Critical, captions.error};
+        case MsgType::Information: return {QMessageBox::Information, captions.information};
+        case MsgType::Confirmation: break;
+        }
+        return {QMessageBox::Question, captions.confirmation};
+    }();
+    box.setIcon(look.icon);
+    box.setWindowTitle(title.isEmpty() ? look.title : title);
     box.setText(text);
     struct Pair {
         unsigned ours;
         QMessageBox::StandardButton qt;
+        const QString& caption;
     };
-    static const Pair pairs[] = {{Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
-    QMessageBox::StandardButtons standard;
+    const Pair pairs[] = {{Yes, QMessageBox::Yes, captions.yes},
+                          {No, QMessageBox::No, captions.no},
+                          {Ok, QMessageBox::Ok, captions.ok},
+                          {Cancel, QMessageBox::Cancel, captions.cancel}};
     for (const Pair& p : pairs)
-        if (buttons & p.ours) standard |= p.qt;
-    box.setStandardButtons(standard);
+        if (buttons & p.ours) box.addButton(p.qt)->setText(p.caption);
     const int chosen = box.exec();
     for (const Pair& p : pairs)
         if (chosen == p.qt) return p.ours;

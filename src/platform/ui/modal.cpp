@@ -14,7 +14,8 @@ public:
     explicit EndOnHide(QEventLoop& loop) : loop_(loop) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide) loop_.quit();
+        // Minimising sends a spontaneous hide: the window is still open.
+        if (e->type() == QEvent::Hide && !e->spontaneous()) loop_.quit();
         return false;
     }
 

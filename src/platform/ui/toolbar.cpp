@@ -14,10 +14,16 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
     QFont f = font();
     f.setBold(true);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    setPalette(p);
+    setEnabledTextColour(this, QPalette::ButtonText, QColor(0, 0, 128));
+    setEnabledTextColour(this, QPalette::WindowText, QColor(0, 0, 128));
+}
+
+void setEnabledTextColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette p = control->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    control->setPalette(p);
 }
 
 SpeedButton::SpeedButton(const QString& name, const QString& caption, const QString& hint, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QSize>
+#include <QPalette>
 #include <QToolButton>
 
 class QHBoxLayout;
@@ -61,5 +62,8 @@ private:
     QHBoxLayout* buttons_;
     QSize buttonSize_{DefaultButtonWidth, DefaultButtonHeight};
 };
+
+// Gives a control a text colour for its enabled look only: disabled, it keeps the style's grey.
+void setEnabledTextColour(QWidget* control, QPalette::ColorRole role, const QColor& colour);
 
 }  // namespace kardo::ui

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -485,6 +487,47 @@ TEST_F(BaseForms, NestedSaveLeavesTheOuterTransactionToItsOwner)
     EXPECT_EQ(scalar("SELECT count(*) FROM teste_item WHERE id = 10"), "0");
 }
 
+TEST_F(BaseForms, OwnersRollbackGivesTheDatasetBackWhatANestedSaveOrDeleteTook)
+{
+    TF_EditorTeste& e = editorEmEdicao(1);
+    Query& t = *lista->MainTable;
+    t.fieldByName("descricao").setValue("Aninhado");
+    db().startTransaction();
+    e.Grava();
+    EXPECT_EQ(t.state(), Query::State::Browse);
+    db().rollback();
+    // The row is in editing again with what was typed; the stored value is back under it.
+    EXPECT_EQ(t.state(), Query::State::Edit);
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Aninhado");
+    t.cancel();
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Um") << "the list shows what the database holds";
+    EXPECT_FALSE(t.updatesPending());
+    // Saved again outside, it reaches the database.
+    t.edit();
+    t.fieldByName("descricao").setValue("Aninhado");
+    e.Grava();
+    EXPECT_EQ(descricao(1), "Aninhado");
+
+    // A nested delete comes back with the owner's rollback.
+    t.moveTo(2);
+    db().startTransaction();
+    e.ExcluiRegistro(t, false, TF_DetailGrid5::mrYes);
+    EXPECT_EQ(t.recordCount(), 2);
+    db().rollback();
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(linhas(), 3);
+    // After the owner's commit the changes stay forgotten.
+    db().startTransaction();
+    t.first();
+    t.edit();
+    t.fieldByName("descricao").setValue("Confirmado");
+    e.Grava();
+    db().commit();
+    EXPECT_FALSE(t.updatesPending());
+    EXPECT_EQ(t.fieldByName("descricao").asString(), "Confirmado");
+    EXPECT_EQ(descricao(1), "Confirmado");
+}
+
 TEST_F(BaseForms, FailedNestedSaveUndoesOnlyItsOwnWork)
 {
     TF_EditorTeste& e = editorEmEdicao(1);
@@ -517,6 +560,33 @@ TEST_F(BaseForms, FailedNestedDeleteKeepsTheOuterTransaction)
     db().commit();
     EXPECT_EQ(descricao(10), "Externo");
     EXPECT_EQ(descricao(2), "Dois");
+}
+
+TEST_F(BaseForms, MinimisedEditorKeepsWhatWasTypedThroughARestoreAndASave)
+{
+    mostraLista();
+    lista->MainTable->first();
+    auto* e = lista->F_EditorTeste;
+    bool aberto = false;
+    QTimer::singleShot(0, e, [&] {
+        e->edtDescricao->setFocus();
+        e->edtDescricao->selectAll();
+        QTest::keyClicks(e->edtDescricao, "Digitado");
+        e->showMinimized();
+        QApplication::processEvents();
+        e->showNormal();
+        QApplication::processEvents();
+        // The save comes from the restored window's own loop.
+        QTimer::singleShot(0, e, [&] {
+            aberto = e->isVisible() && e->isModal();
+            EXPECT_EQ(e->edtDescricao->text(), "Digitado");
+            e->B_Grava->click();
+        });
+    });
+    lista->B_Altera->click();
+    EXPECT_TRUE(aberto) << "the editor's loop ended when it was minimised";
+    EXPECT_EQ(descricao(1), "Digitado");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 // -- Read-only mode
@@ -615,6 +685,38 @@ TEST_F(BaseForms, ExitValidationRunsOnceBeforeTheSaveAndItsErrorStopsIt)
     EXPECT_EQ(chamadas, 1);
     EXPECT_EQ(QApplication::focusWidget(), e.edtDescricao);
     EXPECT_EQ(descricao(1), "Um");
+    e.setOnExit(e.edtDescricao, {});
+    e.MainTable->cancel();
+    e.hide();
+}
+
+TEST_F(BaseForms, ExitCheckRunsOnceWhenTheUserLeavesTheFieldNotWhenAnotherWindowTakesTheFocus)
+{
+    TF_EditorTeste& e = editorEmEdicao(1);
+    ativa(e);
+    int chamadas = 0;
+    e.setOnExit(e.edtDescricao, [&](QWidget*) { ++chamadas; });
+    e.edtDescricao->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), e.edtDescricao);
+
+    QMessageBox caixa(QMessageBox::Warning, "Advertência", "Histórico não cadastrado.", QMessageBox::Ok);
+    caixa.show();
+    caixa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+    caixa.close();
+    ativa(e);
+    QMenu menu;
+    menu.addAction("Item");
+    menu.popup(e.mapToGlobal(QPoint(5, 5)));
+    QApplication::processEvents();
+    menu.close();
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 0) << "a message box or a popup is no leaving of the field";
+
+    e.edtDescricao->setFocus();
+    QTest::keyClick(e.edtDescricao, Qt::Key_Tab);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_NE(QApplication::focusWidget(), e.edtDescricao);
     e.setOnExit(e.edtDescricao, {});
     e.MainTable->cancel();
     e.hide();

@@ -1,6 +1,8 @@
 #include "frame/U_NumEdit.h"
+#include "platform/ui/message_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -192,4 +194,34 @@ TEST(TNumEdit, AClickIntoTheUnfocusedFieldSelectsAll)
     // A second click, with the focus already there, places the caret.
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_FALSE(e->hasSelectedText());
+}
+
+TEST(TNumEdit, PastedTextWithLettersIsRefusedWithAMessage)
+{
+    QStringList messages;
+    kardo::ui::setMessageResponder([&](const kardo::ui::MessageRequest& r) {
+        messages << r.text;
+        return unsigned(kardo::ui::Ok);
+    });
+    const struct {
+        const char* pasted;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"318ABC27465", "12", "'318ABC27465' não é um valor numérico válido."},
+        {"abc12,x5", "12", "'abc12,x5' não é um valor numérico válido."},
+        {"1.234,5", "121.234,5", ""},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        CountingEdit e;
+        e.setDecimals(2);
+        e.setText("12");
+        e.setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e.text(), c.text) << c.pasted;
+        EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message}) << c.pasted;
+    }
+    kardo::ui::setMessageResponder({});
 }

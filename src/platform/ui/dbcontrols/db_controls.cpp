@@ -2,11 +2,15 @@
 
 #include "platform/core/format.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kardo::ui {
 
@@ -35,13 +39,34 @@ void fillItems(QComboBox& combo, const QStringList& texts, const QVariantList& v
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataBound(this)
 {
     connect(this, &QLineEdit::textEdited, this, guarded([this](const QString& text) { writeText(text); }));
-    // Leaving shows what the row holds, in its own format.
-    connect(this, &QLineEdit::editingFinished, this, [this] { refresh(); });
+    connect(this, &QLineEdit::editingFinished, this, guarded([this] {
+                if (!switchingWindow_) leave();
+            }));
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    switchingWindow_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
+    switchingWindow_ = false;
+}
+
+// Leaving shows what the row holds, in its own format, or refuses what cannot be stored.
+void DBEdit::leave()
+{
+    const auto f = field();
+    if (f && canModify() && !valueFromText(text(), f->dataType())) {
+        const QString refusal = refusalOfText(text(), f->dataType());
+        if (!sameValue(shownValue_, f->value())) write(shownValue_);
+        QMetaObject::invokeMethod(this, [refusal] { MessageDlg(refusal, MsgType::Warning, Ok); }, Qt::QueuedConnection);
+    }
+    refresh();
 }
 
 void DBEdit::showValue()
 {
     const auto f = field();
+    shownValue_ = f ? f->value() : QVariant();
     const QString text = f ? f->asString() : QString();
     if (text != this->text()) setText(text);
 }
@@ -64,10 +89,27 @@ void DBMemo::showValue()
 
 // --- DBDateEdit
 
+namespace {
+
+QString dateFormat() { return formatSettings().shortDateFormat; }
+QDate typedDate(const QString& text) { return QDate::fromString(text.trimmed(), dateFormat()); }
+
+// Digits and separators, no longer than a whole date: what may still become one.
+bool partOfADate(const QString& text)
+{
+    if (text.size() > dateFormat().size()) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'/'; });
+}
+
+}  // namespace
+
 DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), DataBound(this)
 {
     setDisplayFormat(formatSettings().shortDateFormat);
     setCalendarPopup(true);
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The calendar is made when it first opens, on a click on the arrow.
+    installEventFilter(this);
     // The minimum stands for the empty date.
     setSpecialValueText(QStringLiteral(" "));
     setDate(minimumDate());
@@ -86,8 +128,65 @@ void DBDateEdit::showValue()
     setValue(f && !f->isNull() ? f->asDate() : QDate());
 }
 
+QValidator::State DBDateEdit::validate(QString& input, int&) const
+{
+    if (input.trimmed().isEmpty() || typedDate(input).isValid()) return QValidator::Acceptable;
+    return partOfADate(input) ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+// A date that does not exist is not moved to a neighbouring one: leaving refuses it.
+void DBDateEdit::fixup(QString&) const {}
+
+QDateTime DBDateEdit::dateTimeFromText(const QString& text) const
+{
+    const QDate d = typedDate(text);
+    return QDateTime(d.isValid() ? d : minimumDate(), QTime(0, 0));
+}
+
+// One typed character: over the whole text when it is selected (or the field is empty), over
+// the selection, or over the character at the caret; the separators come by themselves.
+void DBDateEdit::type(QChar c)
+{
+    QLineEdit* edit = lineEdit();
+    QString t = edit->text();
+    int pos = edit->cursorPosition();
+    if (t.trimmed().isEmpty() || edit->selectedText().size() == t.size()) {
+        t.clear();
+        pos = 0;
+    } else if (edit->hasSelectedText()) {
+        pos = edit->selectionStart();
+        t.remove(pos, edit->selectedText().size());
+    }
+    if (c == u'/' && pos > 0 && t.at(pos - 1) == u'/') return;  // the separator came by itself
+    if (pos < t.size() && t.at(pos) == u'/' && c != u'/') ++pos;
+    if (pos < t.size()) t[pos] = c;
+    else t += c;
+    ++pos;
+    const qsizetype separator = dateFormat().indexOf(u'/', pos);
+    if (pos == t.size() && separator == pos) {
+        t += u'/';
+        ++pos;
+    }
+    if (!partOfADate(t)) return;
+    edit->setText(t);
+    edit->setCursorPosition(pos);
+}
+
 void DBDateEdit::keyPressEvent(QKeyEvent* event)
 {
+    const QString typed = event->text();
+    const bool typing = typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == u'/')
+                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing && !isReadOnly()) {
+        type(typed.at(0));
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        lineEdit()->selectAll();
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !isReadOnly()
         && lineEdit()->selectedText() == lineEdit()->text()) {
         setValue(QDate());
@@ -95,6 +194,39 @@ void DBDateEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    // Typing replaces the whole date.
+    lineEdit()->selectAll();
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* event)
+{
+    const QString text = lineEdit()->text();
+    const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    if (leaving && !text.trimmed().isEmpty() && !typedDate(text).isValid()) {
+        // The field shows its date again; the message comes once the focus has settled.
+        QMetaObject::invokeMethod(this, [text] {
+            MessageDlg(refusalOfText(text, db::FieldType::Date), MsgType::Warning, Ok);
+        }, Qt::QueuedConnection);
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
+bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the click has opened the calendar: Portuguese, and today's month for an empty date.
+    if (watched == this && event->type() == QEvent::MouseButtonPress)
+        QMetaObject::invokeMethod(this, [this] {
+            auto* calendario = findChild<QCalendarWidget*>();
+            if (!calendario || !calendario->isVisible()) return;
+            calendario->setLocale(locale());
+            if (isEmpty()) calendario->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        }, Qt::QueuedConnection);
+    return QDateEdit::eventFilter(watched, event);
 }
 
 // --- DBComboBox
@@ -117,6 +249,9 @@ void DBComboBox::showValue() { setCurrentIndex(indexOfValue(*this, fieldValue())
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), DataBound(this)
 {
     connect(this, &QComboBox::activated, this, guarded([this](int index) { write(itemData(index)); }));
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!reloading_) chosen_ = itemData(index);
+    });
 }
 
 void DBLookupComboBox::setListSource(DataSource* source)
@@ -145,8 +280,12 @@ void DBLookupComboBox::setListField(const QString& name)
     reloadList();
 }
 
+bool DBLookupComboBox::bound() const { return dataSource() && !dataField().isEmpty(); }
+
 void DBLookupComboBox::reloadList()
 {
+    // Not bound to a field, the combo keeps the item the user chose.
+    reloading_ = true;
     clear();
     db::Query* list = listSource_ ? listSource_->dataSet() : nullptr;
     if (list && list->active()) {
@@ -162,10 +301,15 @@ void DBLookupComboBox::reloadList()
             for (int row = 0; row < list->recordCount(); ++row)
                 addItem(formatValue(list->valueAt(row, shown)), list->valueAt(row, key));
     }
-    refresh();
+    if (bound()) refresh();
+    else setCurrentIndex(indexOfValue(*this, chosen_));
+    reloading_ = false;
 }
 
-void DBLookupComboBox::showValue() { setCurrentIndex(indexOfValue(*this, fieldValue())); }
+void DBLookupComboBox::showValue()
+{
+    if (bound()) setCurrentIndex(indexOfValue(*this, fieldValue()));
+}
 
 // --- DBRadioGroup
 

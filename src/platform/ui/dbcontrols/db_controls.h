@@ -18,6 +18,9 @@ namespace kardo::ui {
 // changes into it, putting the dataset into editing first; when the dataset cannot edit, the
 // change is refused and the control shows the field again.
 
+// Leaving it with text that is no value of the field's type (a number with letters, a date that
+// does not exist) is refused with a message: the field gets back the value it had when the
+// user entered it. Switching to another window leaves the text as typed.
 class DBEdit : public QLineEdit, public DataBound {
     Q_OBJECT
 public:
@@ -25,6 +28,12 @@ public:
 
 protected:
     void showValue() override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void leave();
+    bool switchingWindow_ = false;
+    QVariant shownValue_;  // what the row held when the control last showed it
 };
 
 class DBMemo : public QPlainTextEdit, public DataBound {
@@ -36,7 +45,11 @@ protected:
     void showValue() override;
 };
 
-// A date that may be empty (Null), in the module's short date format.
+// A date that may be empty (Null), in the module's short date format. The date is typed as a
+// whole, as text ("15/12/2026"), over the empty field, over a selection or character by
+// character over the date shown; leaving the field with a date that does not exist is refused
+// with a message and the field shows its date again. The calendar is Portuguese and opens at
+// today's month when the field is empty.
 class DBDateEdit : public QDateEdit, public DataBound {
     Q_OBJECT
 public:
@@ -46,10 +59,20 @@ public:
     QDate value() const { return isEmpty() ? QDate() : date(); }
     void setValue(const QDate& d) { setDate(d.isValid() ? d : minimumDate()); }
 
+    QValidator::State validate(QString& input, int& pos) const override;
+
 protected:
     void showValue() override;
     // Delete or backspace over the whole text empties the date.
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fixup(QString& input) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+
+private:
+    void type(QChar c);
 };
 
 // Fixed items, each with the value stored for it (its text when no values are given).
@@ -63,7 +86,8 @@ protected:
     void showValue() override;
 };
 
-// The rows of a list data source: the key field is stored, the list field shown.
+// The rows of a list data source: the key field is stored, the list field shown. Without a
+// field of its own it is a selector that keeps the chosen item through reloads of the list.
 class DBLookupComboBox : public QComboBox, public DataBound {
     Q_OBJECT
 public:
@@ -76,10 +100,13 @@ protected:
     void showValue() override;
 
 private:
+    bool bound() const;
     void reloadList();
     QPointer<DataSource> listSource_;
     QString keyField_, listField_;
     QList<QMetaObject::Connection> listLinks_;
+    QVariant chosen_;  // unbound: the key of the item chosen
+    bool reloading_ = false;
 };
 
 // A group of radio buttons, one per value.

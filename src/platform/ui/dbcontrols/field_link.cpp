@@ -146,4 +146,16 @@ std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, i
     }
 }
 
+QString refusalOfText(const QString& text, db::FieldType type)
+{
+    const QString t = text.trimmed();
+    switch (type) {
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt: return QStringLiteral("'%1' não é um valor inteiro válido.").arg(t);
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: return QStringLiteral("'%1' não é uma data válida.").arg(t);
+    default: return QStringLiteral("'%1' não é um valor numérico válido.").arg(t);
+    }
+}
+
 }  // namespace kardo::ui

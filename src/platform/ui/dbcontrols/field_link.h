@@ -59,5 +59,7 @@ private:
 // Text typed by the user in the module's formats (decimal comma, "dd/mm/yyyy") as a value of
 // the field's type; an empty text is Null, text that is no such value gives nothing.
 std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, int decimals = -1);
+// The message that refuses such a text ("'12x' não é um valor numérico válido.").
+QString refusalOfText(const QString& text, db::FieldType type);
 
 }  // namespace kardo::ui
