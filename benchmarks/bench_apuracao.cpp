@@ -253,6 +253,43 @@ void enquantoModal(const std::function<void()>& passos)
 
 QString ms(double v) { return QString::number(v, 'f', 1); }
 
+// The floor of a run: one pass over the month's item rows of the three item tables, read note
+// by note through the item index from the notes' company and period index, one amount of each
+// row, without JIT compilation (set for the floor alone).
+QString sqlPiso(int empresa, const QDate& mes)
+{
+    const QString itens = QStringLiteral(
+        "(SELECT count(*) + sum(x.valor_icms) FROM %1 n CROSS JOIN LATERAL"
+        " (SELECT i.valor_icms FROM %2 i WHERE i.%3 = n.%3 OFFSET 0) x"
+        " WHERE n.codigo_empresa = %4 AND date_trunc('day', n.%5) >= DATE '%6' AND date_trunc('day', n.%5) < DATE '%7')");
+    const QString de = mes.toString(Qt::ISODate), ate = mes.addMonths(1).toString(Qt::ISODate);
+    auto parte = [&](const char* nota, const char* item, const char* chave, const char* data) {
+        return itens.arg(QLatin1String(nota), QLatin1String(item), QLatin1String(chave)).arg(empresa).arg(QLatin1String(data), de, ate);
+    };
+    return Marca + QStringLiteral("SELECT %1 + %2 + %3")
+                       .arg(parte("kardo_mat.nota_saida", "kardo_ven.item_saida_produto", "sequencial_nota_saida", "data_emissao"),
+                            parte("kardo_mat.nota_saida", "kardo_mat.item_nota_servico", "sequencial_nota_saida", "data_emissao"),
+                            parte("kardo_mat.nota_entrada", "kardo_mat.item_entrada", "sequencial_nota_entrada",
+                                  "data_saida_entrada"));
+}
+
+// Median wall time of the floor query over a few passes, after one that warms the caches.
+double piso(Medidor& medidor, int empresa, const QDate& mes)
+{
+    const QString sql = sqlPiso(empresa, mes);
+    medidor.exec(Marca + QStringLiteral("SET jit = off"));
+    medidor.scalar(sql);
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer r;
+        r.start();
+        medidor.scalar(sql);
+        t.push_back(double(r.nsecsElapsed()) / 1e6);
+    }
+    medidor.exec(Marca + QStringLiteral("RESET jit"));
+    return median(t);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -460,6 +497,19 @@ int main(int argc, char** argv)
                      medidor.scalar(QStringLiteral("SELECT count(*) FROM kardo_fis.apuracao_icms_item WHERE id_apuracao_icms = %1"
                                                    " AND automatico = 1").arg(id)),
                      medidor.scalar(QStringLiteral("SELECT count(*) FROM kardo_fis.apuracao_ipi WHERE id_apuracao_ipi = %1").arg(id))));
+    }
+    if (!rodadas.empty()) {
+        const double p = piso(medidor, o.empresa, o.mes);
+        const double t = median(totais);
+        out(QString());
+        out(QStringLiteral("Floor (one pass over the month's item rows with the header filter, median of 7): %1 ms;"
+                           " the run's median %2 ms is %3 times the floor")
+                .arg(ms(p), ms(t), QString::number(t / p, 'f', 1)));
+        // For benchmarks/run-apuracao: items, the run's median and the floor.
+        out(QStringLiteral("summary %1 %2 %3")
+                .arg(itensSaida.toLongLong() + itensEntrada.toLongLong())
+                .arg(t, 0, 'f', 1)
+                .arg(p, 0, 'f', 1));
     }
     if (!comSql) out(QStringLiteral("\n(pg_stat_statements is not loaded: no split of the module's time into its SQL and its own work)"));
     if (!mensagens.isEmpty()) out(QStringLiteral("\nMessages shown: ") + mensagens.join(QStringLiteral(" | ")));

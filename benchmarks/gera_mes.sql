@@ -437,3 +437,4 @@ analyze kardo_mat.nota_entrada;
 analyze kardo_ven.item_saida_produto;
 analyze kardo_mat.item_nota_servico;
 analyze kardo_mat.item_entrada;
+analyze kardo_fis.total_documento;

@@ -2,6 +2,9 @@
 -- KARDO_FIS.V_NOTA_SAIDA_ICMS (outbound product and service items), one row per
 -- item with its document, company and participant columns repeated. The dates
 -- are whole days, so that "between start and end" takes the last day of a period.
+-- Every table joined to the note and its item is reached by a foreign key that
+-- cannot be empty, so the outer joins give the rows an inner join would, and
+-- the planner leaves out those whose columns a query does not read.
 set client_min_messages = warning;
 
 -- Company switches the run and the EFD blocks read
@@ -190,12 +193,12 @@ select
   inf.usuario_conferido,
   inf.data_conferido
 from kardo_mat.nota_saida ns
-join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
-join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
-join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
 join kardo_ven.item_saida_produto it on it.sequencial_nota_saida = ns.sequencial_nota_saida
-join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
-join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
+left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
+left join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
+left join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
+left join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
+left join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
 left join kardo_ven.categoria_pedido cp on cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
 left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
@@ -335,12 +338,12 @@ select
   inf.usuario_conferido,
   inf.data_conferido
 from kardo_mat.nota_saida ns
-join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
-join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
-join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
 join kardo_mat.item_nota_servico it on it.sequencial_nota_saida = ns.sequencial_nota_saida
-join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
-join kardo_mat.material mt on mt.codigo_material = it.codigo_material
+left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
+left join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
+left join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
+left join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
+left join kardo_mat.material mt on mt.codigo_material = it.codigo_material
 left join kardo_ven.categoria_pedido cp on cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
 left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
@@ -488,13 +491,13 @@ select
   inf.usuario_conferido,
   inf.data_conferido
 from kardo_mat.nota_entrada ne
-join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal
-join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
-join kardo_fis.empresa emp on emp.codigo_empresa = ne.codigo_empresa
 join kardo_mat.item_entrada it on it.sequencial_nota_entrada = ne.sequencial_nota_entrada
-join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
-join kardo_mat.material mt on mt.codigo_material = it.codigo_material
-join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
+left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal
+left join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
+left join kardo_fis.empresa emp on emp.codigo_empresa = ne.codigo_empresa
+left join kardo_nfe.item_nota inf on inf.id_item_nota = it.id_item_nota
+left join kardo_mat.material mt on mt.codigo_material = it.codigo_material
+left join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
 left join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
 left join kardo_mat.categoria_nota_entrada cat on cat.sequencial_categoria_entrada = ne.sequencial_categoria_entrada

@@ -166,8 +166,8 @@ begin
   select coalesce(sum(round(v.reducao_icms * v.aliquota_icms / 100, 2) + v.valor_credito_presumido), 0)
     into v_beneficio
     from kardo_fis.v_nota_saida_icms v
-   where v.codigo_empresa in (select g.codigo_empresa
-                                from pkg_apuracao_icms.empresas_consolidadas(v_empresa, p_consolidar_empresa_cnpj) g)
+   where v.codigo_empresa = any (array(select g.codigo_empresa
+                                  from pkg_apuracao_icms.empresas_consolidadas(v_empresa, p_consolidar_empresa_cnpj) g))
      and v.data_emissao >= date_trunc('day', p_data_inicio)
      and v.data_emissao < date_trunc('day', p_data_fim) + interval '1 day'
      and v.data_emissao <@ v_dias
@@ -243,8 +243,8 @@ begin
   select coalesce(sum(v.valor_fundersul), 0), count(*)
     into v_total, v_itens
     from kardo_fis.v_nota_saida_icms v
-   where v.codigo_empresa in (select g.codigo_empresa
-                                from pkg_apuracao_icms.empresas_consolidadas(v_empresa, p_consolidar_empresa_cnpj) g)
+   where v.codigo_empresa = any (array(select g.codigo_empresa
+                                  from pkg_apuracao_icms.empresas_consolidadas(v_empresa, p_consolidar_empresa_cnpj) g))
      and v.data_emissao >= date_trunc('day', p_data_inicio)
      and v.data_emissao < date_trunc('day', p_data_fim) + interval '1 day'
      and v.cod_sit not in ('02', '03', '04', '05')
@@ -390,7 +390,7 @@ begin
     select v.id_historico_cred_presumido, btrim(v.cod_ajuste_presumido_apuracao) as codigo,
            v.data_saida_entrada as data_livro, v.base_calculo_credito_presumido, v.base_calculo_icms
       from kardo_fis.v_nota_entrada_icms v
-     where v.codigo_empresa in (select codigo_empresa from empresas)
+     where v.codigo_empresa = any (array(select codigo_empresa from empresas))
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
        and v.data_saida_entrada <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')
@@ -401,7 +401,7 @@ begin
            v.data_emissao, v.base_calculo_credito_presumido, v.base_calculo_icms
       from kardo_fis.v_nota_saida_icms v
      where v_saidas
-       and v.codigo_empresa in (select codigo_empresa from empresas)
+       and v.codigo_empresa = any (array(select codigo_empresa from empresas))
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.data_emissao <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')

@@ -44,8 +44,8 @@ begin
   with movimento as (
     select v.uf, v.valor_icms_st as saida, 0 as devolucao, 0 as anterior
       from kardo_fis.v_nota_saida_icms v
-     where v.codigo_empresa in (select g.codigo_empresa
-                                  from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g)
+     where v.codigo_empresa = any (array(select g.codigo_empresa
+                                    from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem <> 'DE'
@@ -53,8 +53,8 @@ begin
     union all
     select v.uf, 0, v.valor_icms_st, 0
       from kardo_fis.v_nota_entrada_icms v
-     where v.codigo_empresa in (select g.codigo_empresa
-                                  from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g)
+     where v.codigo_empresa = any (array(select g.codigo_empresa
+                                    from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem = 'DS'

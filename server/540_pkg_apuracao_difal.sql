@@ -59,7 +59,7 @@ begin
            case when v.aliquota_icms_interestadual > 0 then v.aliquota_icms_interestadual
                 else v.aliquota_icms end as interestadual
       from kardo_fis.v_nota_saida_icms v
-     where v.codigo_empresa in (select codigo_empresa from empresas)
+     where v.codigo_empresa = any (array(select codigo_empresa from empresas))
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.consumidor_final = 1
@@ -68,7 +68,7 @@ begin
     union all
     select 'E', v.uf, v.data_emissao, v.base_calculo_icms, v.aliquota_icms
       from kardo_fis.v_nota_entrada_icms v
-     where v.codigo_empresa in (select codigo_empresa from empresas)
+     where v.codigo_empresa = any (array(select codigo_empresa from empresas))
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem = 'DS'

@@ -1,6 +1,9 @@
 -- Package PKG_INCONSISTENCIA_FISCAL: the documents of a period that the books
 -- and the EFD file cannot take as they stand.
 set client_min_messages = warning;
+-- The report reads the item sums per document of 600_total_documento.sql, which
+-- runs later: the body is checked when it first runs.
+set check_function_bodies = off;
 
 -- One row per document and fault (APURACAO 'ICMS/IPI'), over the inbound
 -- notes entered and the outbound notes issued in the period by the company,
@@ -42,7 +45,7 @@ as $$
       join kardo_fis.modelo_documento_efd md on md.id_modelo_documento_efd = nf.id_modelo_documento_efd
       join kardo_fis.empresa emp on emp.codigo_empresa = ne.codigo_empresa
       join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
-     where ne.codigo_empresa in (select e.codigo_empresa from empresas e)
+     where ne.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
        and date_trunc('day', ne.data_saida_entrada) >= date_trunc('day', p_data_inicial)
        and date_trunc('day', ne.data_saida_entrada) <= date_trunc('day', p_data_final)
     union all
@@ -60,29 +63,41 @@ as $$
       join kardo_fis.empresa emp on emp.codigo_empresa = ns.codigo_empresa
       left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
       left join kardo_fin.pdv p on p.sequencial_pdv = ns.sequencial_pdv
-     where ns.codigo_empresa in (select e.codigo_empresa from empresas e)
+     where ns.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
        and date_trunc('day', ns.data_emissao) >= date_trunc('day', p_data_inicial)
        and date_trunc('day', ns.data_emissao) <= date_trunc('day', p_data_final)
-  ), itens as (
-    select 'Entrada'::text as tipo, i.sequencial_nota_entrada as sequencial, i.numero_item, i.cfop, i.cst_icms,
-           i.valor_total, i.valor_icms, i.valor_icms_st, i.valor_ipi
-      from kardo_mat.item_entrada i
-     where i.sequencial_nota_entrada in (select d.sequencial from documentos d where d.tipo = 'Entrada')
-    union all
-    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms,
-           i.valor_total, i.valor_icms, i.valor_icms_st, i.valor_ipi
-      from kardo_ven.item_saida_produto i
-     where i.sequencial_nota_saida in (select d.sequencial from documentos d where d.tipo = 'Saída')
-    union all
-    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms,
-           i.valor_total, i.valor_icms, i.valor_icms_st, 0
-      from kardo_mat.item_nota_servico i
-     where i.sequencial_nota_saida in (select d.sequencial from documentos d where d.tipo = 'Saída')
   ), somas as (
-    select i.tipo, i.sequencial, sum(i.valor_total) as produtos, sum(i.valor_icms) as icms,
-           sum(i.valor_icms_st) as icms_st, sum(i.valor_ipi) as ipi
-      from itens i
-     group by i.tipo, i.sequencial
+    -- the sums of the items, kept per document (600_total_documento.sql)
+    select d.tipo, d.sequencial, coalesce(t.itens, 0) as itens, coalesce(t.valor_total, 0) as produtos,
+           coalesce(t.valor_icms, 0) as icms, coalesce(t.valor_icms_st, 0) as icms_st, coalesce(t.valor_ipi, 0) as ipi,
+           coalesce(t.itens_sem_cst, 0) as sem_cst,
+           coalesce(case
+                      when d.uf = 'EX' then case d.tipo when 'Entrada' then t.itens_cfop_3 else t.itens_cfop_7 end
+                      when d.uf = d.uf_empresa then case d.tipo when 'Entrada' then t.itens_cfop_1 else t.itens_cfop_5 end
+                      else case d.tipo when 'Entrada' then t.itens_cfop_2 else t.itens_cfop_6 end
+                    end, 0) as cfop_certo
+      from documentos d
+      -- each note's row by its key ("offset 0" keeps it a lookup, whatever the
+      -- size of the history or the state of the statistics)
+      left join lateral (select t.* from kardo_fis.total_documento t
+                          where t.tipo_nota = (case d.tipo when 'Entrada' then 'E' else 'S' end)::char(1)
+                            and t.sequencial_nota = d.sequencial
+                         offset 0) t on true
+  ), suspeitos as (
+    -- documents with an item without CST or under a CFOP of another direction or state
+    select s.tipo, s.sequencial from somas s where s.sem_cst > 0 or s.cfop_certo < s.itens
+  ), itens as (
+    select 'Entrada'::text as tipo, i.sequencial_nota_entrada as sequencial, i.numero_item, i.cfop, i.cst_icms
+      from kardo_mat.item_entrada i
+     where i.sequencial_nota_entrada in (select x.sequencial from suspeitos x where x.tipo = 'Entrada')
+    union all
+    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms
+      from kardo_ven.item_saida_produto i
+     where i.sequencial_nota_saida in (select x.sequencial from suspeitos x where x.tipo = 'Saída')
+    union all
+    select 'Saída', i.sequencial_nota_saida, i.numero_item, i.cfop, i.cst_icms
+      from kardo_mat.item_nota_servico i
+     where i.sequencial_nota_saida in (select x.sequencial from suspeitos x where x.tipo = 'Saída')
   ), falhas as (
     -- header totals against the items
     select d.tipo, d.sequencial,
@@ -90,11 +105,11 @@ as $$
                   pkg_apuracao_icms.formata_valor(t.documento), pkg_apuracao_icms.formata_valor(t.itens)) as descricao
       from documentos d
       -- a document without items sums to 0
-      left join somas s on s.tipo = d.tipo and s.sequencial = d.sequencial
-      cross join lateral (values (1, 'dos produtos', d.valor_produtos, coalesce(s.produtos, 0)),
-                                 (2, 'do ICMS', d.valor_icms, coalesce(s.icms, 0)),
-                                 (3, 'do ICMS ST', d.valor_icms_st, coalesce(s.icms_st, 0)),
-                                 (4, 'do IPI', d.valor_ipi, coalesce(s.ipi, 0))) as t(ordem, nome, documento, itens)
+      join somas s on s.tipo = d.tipo and s.sequencial = d.sequencial
+      cross join lateral (values (1, 'dos produtos', d.valor_produtos, s.produtos),
+                                 (2, 'do ICMS', d.valor_icms, s.icms),
+                                 (3, 'do ICMS ST', d.valor_icms_st, s.icms_st),
+                                 (4, 'do IPI', d.valor_ipi, s.ipi)) as t(ordem, nome, documento, itens)
      where d.cod_sit not in ('02', '03', '04', '05')
        and t.documento <> t.itens
     union all

@@ -31,3 +31,5 @@ revoke update, delete on kardo.log_kardo from kardo_user;
 -- A login that holds no rights until it enables KARDO_USER still reaches
 -- kardo.habilita_papel.
 grant usage on schema kardo to public;
+-- Kept by the triggers of the item tables.
+revoke insert, update, delete on kardo_fis.total_documento from kardo_user;

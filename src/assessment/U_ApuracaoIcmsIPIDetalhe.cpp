@@ -4,6 +4,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "assessment/U_ApuracaoResumo.h"
+#include "assessment/U_GeracaoArquivos.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
@@ -235,7 +236,8 @@ QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda 
 
 }  // namespace
 
-TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI* owner) : TF_DetailGrid5(owner), lista_(owner)
+TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI* owner)
+    : TF_DetailGrid5(owner), lista_(owner), arquivos_(std::make_unique<TGeracaoArquivos>(*this))
 {
     setObjectName(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
     setWindowTitle(QStringLiteral("Apuração ICMS e IPI - Detalhe"));
@@ -1326,14 +1328,13 @@ void TF_ApuracaoIcmsIPIDetalhe::liga()
     clique(b_GerarArquivoDIME, &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIMEClick);
     clique(b_GerarArquivoPGVAT, &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick);
     clique(b_GerarArquivoDIEF, &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick);
-    // The path buttons belong to the file generation of each kind.
     const std::pair<ui::SpeedButton*, const char*> caminhos[] = {
-        {b_diretorioEFD, "EFD"},   {b_diretorioSintegra, "Sintegra"}, {b_diretorioGIA, "GIA"},  {b_diretorioDMA, "DMA"},
+        {b_diretorioEFD, "EFD"},   {b_diretorioSintegra, "SINTEGRA"}, {b_diretorioGIA, "GIA"},  {b_diretorioDMA, "DMA"},
         {b_diretorioDIME, "DIME"}, {b_diretorioPGVAT, "PGVAT"},       {b_DiretorioDIEF, "DIEF"},
     };
     for (const auto& [b, tipo] : caminhos) {
-        const QString oque = QStringLiteral("A geração do arquivo ") + QLatin1String(tipo);
-        connect(b, &QAbstractButton::clicked, this, ui::guarded([oque](bool) { throw kardo::Error(naoFazParte(oque)); }));
+        const QString t = QLatin1String(tipo);
+        connect(b, &QAbstractButton::clicked, this, ui::guarded([this, t](bool) { arquivos_->EscolheCaminho(t); }));
     }
 }
 
@@ -1962,40 +1963,19 @@ void TF_ApuracaoIcmsIPIDetalhe::MarcaItensGrade(int /*modo*/, const QString& /*g
     throw kardo::Error(naoFazParte(QStringLiteral("A seleção de itens")));
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo EFD")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() { arquivos_->GeraEFD(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo Sintegra")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click() { arquivos_->GeraSintegra(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo GIA")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() { arquivos_->GeraGIA(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMAClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo DMA")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMAClick() { arquivos_->GeraDMA(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIMEClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo DIME")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIMEClick() { arquivos_->GeraDIME(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo PGVAT")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick() { arquivos_->GeraPGVAT(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A geração do arquivo DIEF")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick() { arquivos_->GeraDIEF(); }
 
 // -- Summaries
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -33,6 +34,7 @@ class PanelGrid;
 class SpeedButton;
 }
 class TF_ApuracaoIcmsIPI;
+class TGeracaoArquivos;
 
 // The modal record editor of one assessment: the current row of the list's MainTable, with its
 // parameters, invoice grids and summaries, partial assessments, results and payment fields,
@@ -445,6 +447,7 @@ private:
     void reabreNaLinha(kardo::db::Query* q);
 
     TF_ApuracaoIcmsIPI* lista_;
+    std::unique_ptr<TGeracaoArquivos> arquivos_;  // the file launch of the "Arquivos" tabs
     QList<QLabel*> detalhes_;
     QList<QWidget*> paineisObrigacao_;
 };

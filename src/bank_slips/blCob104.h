@@ -6,9 +6,9 @@
 
 namespace kardo::bank_slips {
 
-// Its remittance and return files are not built yet: until they are, both
-// operations refuse with the "not available" messages rather than answer an empty file.
-class TblBanco104 : public TblBancoArquivosIndisponiveis {
+// Writes its remittance in CNAB 240 or CNAB 400, by the collection's layout, and reads returns of
+// either layout.
+class TblBanco104 : public TblBancoClasse {
 public:
     static constexpr const char* NomeClasse = "TblBanco104";
 
@@ -17,9 +17,14 @@ public:
     QString GetCampoLivreCodigoBarra(const TblTitulo& ATitulo) const override;
     void FormatarBoleto(const TblTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
                         QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
+    bool GerarRemessa(TblCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TblCobranca& ACobranca, const QStringList& Retorno) const override;
 
-protected:
-    QString CodigoBanco() const override { return QStringLiteral("104"); }
+    // The routines of each layout; each makes all of its own checks.
+    bool GerarRemessaCNAB240(TblCobranca& ACobranca, QStringList& Remessa) const;
+    bool GerarRemessaCNAB400(TblCobranca& ACobranca, QStringList& Remessa) const;
+    bool LerRetornoCNAB240(TblCobranca& ACobranca, const QStringList& Retorno) const;
+    bool LerRetornoCNAB400(TblCobranca& ACobranca, const QStringList& Retorno) const;
 };
 
 }  // namespace kardo::bank_slips

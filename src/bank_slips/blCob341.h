@@ -2,13 +2,12 @@
 
 // Unit blCob341: bank 341, "Banco Itaú S.A.".
 
-#include "bank_slips/blCobranca.h"
+#include "bank_slips/blCnab400.h"
 
 namespace kardo::bank_slips {
 
-// Its remittance and return files are not built yet: until they are, both
-// operations refuse with the "not available" messages rather than answer an empty file.
-class TblBanco341 : public TblBancoArquivosIndisponiveis {
+// Writes and reads the CNAB 400 files.
+class TblBanco341 : public TblBancoCnab400 {
 public:
     static constexpr const char* NomeClasse = "TblBanco341";
 

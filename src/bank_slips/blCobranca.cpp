@@ -284,7 +284,8 @@ bool SoDigitos(const QString& texto) {
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// Cents of an amount of 1/10000 units, a half cent going to the even cent.
+}  // namespace
+
 qint64 Centavos(TMoeda valor) {
     qint64 q = valor / 100;
     qint64 r = valor % 100;
@@ -295,6 +296,8 @@ qint64 Centavos(TMoeda valor) {
     if (r > 50 || (r == 50 && (q % 2) != 0)) ++q;
     return q;
 }
+
+namespace {
 
 QString CampoComDigito(const QString& campo) { return campo + DigitoModulo10(campo); }
 
@@ -601,8 +604,8 @@ CodigosBanco CodigosDoTitulo(const TblTitulo& titulo) {
     return {codigo3, codigo == QLatin1String("229") ? QStringLiteral("237") : codigo3};
 }
 
-// Finds the bank class and its operation, or raises the entry point's two messages; the instance
-// lives for the one call.
+}  // namespace
+
 std::unique_ptr<TblBancoClasse> InstanciaBanco(const QString& codigo3, const QString& citado, const char* operacao,
                                                const char* mensagemClasse, const char* mensagemOperacao) {
     const TblFabricaBanco* fabrica = FindClass(QStringLiteral("TblBanco") + codigo3);
@@ -612,8 +615,6 @@ std::unique_ptr<TblBancoClasse> InstanciaBanco(const QString& codigo3, const QSt
         throw BankSlipError(FormatarMensagem(Texto(mensagemOperacao), {citado}));
     return banco;
 }
-
-}  // namespace
 
 bool TblBancoClasse::Publica(const QString& operacao) const { return OperacoesPublicadas().contains(operacao); }
 

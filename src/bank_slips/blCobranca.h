@@ -31,6 +31,8 @@ using TDataHora = double;
 TDataHora DataParaDataHora(const QDate& data);
 // The calendar day of a day count (its whole part); an invalid QDate for 0.
 QDate DataHoraParaData(TDataHora valor);
+// Whole cents of an amount, a half cent going to the even cent.
+qint64 Centavos(TMoeda valor);
 
 // ---------------------------------------------------------------------------------------------------
 // Errors
@@ -432,10 +434,14 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TblTituloList Titulos;
-    const QStringList& Relatorio() const { return relatorio_; }
 
-private:
-    QStringList relatorio_;  // built by GerarRelatorio
+    // Writes the remittance file NomeArquivo through the bank of the first title; true when written.
+    bool GerarRemessa();
+    // Reads the return file NomeArquivo into Titulos; false when it holds fewer than three lines.
+    bool LerRetorno();
+    // The movement report of the collection, a new list on every call.
+    QStringList GerarRelatorio() const;
+    QStringList Relatorio() const { return GerarRelatorio(); }
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -484,6 +490,11 @@ void RegisterClass(const QString& nomeClasse, TblFabricaBanco fabrica);
 void UnregisterClass(const QString& nomeClasse);
 const TblFabricaBanco* FindClass(const QString& nomeClasse);
 QStringList ClassesRegistradas();  // in the order of registration
+
+// Finds the bank class "TblBanco" + codigo3 and its operation, or raises the caller's two messages
+// naming `citado`; the instance lives for the one call.
+std::unique_ptr<TblBancoClasse> InstanciaBanco(const QString& codigo3, const QString& citado, const char* operacao,
+                                               const char* mensagemClasse, const char* mensagemOperacao);
 
 template <class T>
 void RegisterClass() {

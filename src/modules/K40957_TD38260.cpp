@@ -2,9 +2,11 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
 #include "frame/U_Biblioteca.h"
+#include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid_pack.h"
+#include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -26,12 +28,14 @@ __attribute__((constructor)) void carregaModulo()
 {
     kardo::bank_slips::RegistraClassesBancos();
     kardo::InicializaBiblioteca();
+    kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.
 __attribute__((destructor)) void descarregaModulo()
 {
     kardo::ui::checkGridPackShutdown();
+    kardo::service_definitions::FinalizaDefinicoesServicos();
     kardo::ui::ModuleApplication::instance().destroy();
 }
 

@@ -1,6 +1,7 @@
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
 
 #include "assessment/U_ApuracaoICMSInserirCadHistorico.h"
+#include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "frame/U_PesquisaGlobal5.h"
@@ -26,6 +27,7 @@
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
+using kardo::test::enquantoModal;
 using Lista = TF_ApuracaoICMSCadHistorico;
 using Editor = TF_ApuracaoICMSInserirCadHistorico;
 
@@ -87,24 +89,6 @@ SELECT setval('kardo_fis.sq_apuracao_ipi_item', 1000);
 SELECT setval('kardo_fis.sq_apuracao_icms_st_item', 1000);
 SELECT setval('kardo_fis.sq_apuracao_difal_item', 1000);
 )SQL";
-
-// Runs the steps once the modal loop that the next call opens is running. A modal window the
-// steps left open is hidden, so a failing test never hangs.
-void enquantoModal(const std::function<void()>& passos)
-{
-    QTimer::singleShot(0, [passos] {
-        if (QThread::currentThread()->loopLevel() < 1) {
-            enquantoModal(passos);
-            return;
-        }
-        ui::guard(passos);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isModal()) {
-                ADD_FAILURE() << "modal window left open: " << w->objectName().toStdString();
-                w->hide();
-            }
-    });
-}
 
 // For an action that must open nothing: a window it opens after all is failed and hidden.
 class SemModal {

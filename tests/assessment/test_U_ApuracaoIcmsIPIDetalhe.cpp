@@ -2,6 +2,7 @@
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
+#include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "frame/U_PesquisaGlobal5.h"
@@ -35,6 +36,7 @@
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
+using kardo::test::enquantoModal;
 using Detalhe = TF_ApuracaoIcmsIPIDetalhe;
 
 namespace {
@@ -81,25 +83,6 @@ VALUES (1, 1, 'P', '2026-09-01', '2026-09-30', 2026, 9, 'Maria Souza', '1SP12345
         1, 1, 0, 1, 1, 1, 10, NULL, NULL);
 SELECT setval('kardo_fis.sq_apuracao_icms', 100);
 )SQL";
-
-// Runs the steps once the modal loop that the next call opens is running: the window's load
-// lets pending events through while it is shown, and the steps wait until it is done. A modal
-// window the steps left open is hidden, so a failing test never hangs.
-void enquantoModal(const std::function<void()>& passos)
-{
-    QTimer::singleShot(0, [passos] {
-        if (QThread::currentThread()->loopLevel() < 1) {
-            enquantoModal(passos);
-            return;
-        }
-        ui::guard(passos);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isModal()) {
-                ADD_FAILURE() << "modal window left open: " << w->objectName().toStdString();
-                w->hide();
-            }
-    });
-}
 
 class JanelaApuracao : public kardo::test::DatabaseTest {
 protected:
@@ -770,8 +753,8 @@ TEST_P(AindaNaoConstruido, SaysSoAndStoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Botoes, AindaNaoConstruido,
-    ::testing::Values(NaoConstruido{"ArquivoEFD", [](Detalhe& d) { d.SpeedButton10->click(); },
-                                    "A geração do arquivo EFD ainda não faz parte desta versão do módulo."}),
+    ::testing::Values(NaoConstruido{"LivroApuracao", [](Detalhe& d) { d.btnImprimirApuracao->click(); },
+                                    "O livro de apuração ainda não faz parte desta versão do módulo."}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 // -- Block K information

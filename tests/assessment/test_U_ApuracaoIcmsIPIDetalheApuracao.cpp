@@ -2,6 +2,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoResumo.h"
+#include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "platform/core/errors.h"
@@ -31,6 +32,7 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
+using kardo::test::enquantoModal;
 namespace ap = kardo::apuracao;
 using Detalhe = TF_ApuracaoIcmsIPIDetalhe;
 
@@ -142,24 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.caso); });
 
 // -- The window on the demo data
-
-// Runs the steps once the modal loop that the next call opens is running; a modal window left
-// open is hidden, so a failing test never hangs.
-void enquantoModal(const std::function<void()>& passos)
-{
-    QTimer::singleShot(0, [passos] {
-        if (QThread::currentThread()->loopLevel() < 1) {
-            enquantoModal(passos);
-            return;
-        }
-        ui::guard(passos);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isModal()) {
-                ADD_FAILURE() << "modal window left open: " << w->objectName().toStdString();
-                w->hide();
-            }
-    });
-}
 
 // Every call of a package step is logged in teste_chamadas; the step itself still runs, as a
 // copy of the package's function under the name ..._original.

@@ -388,7 +388,6 @@ TEST(TblCobranca, Defaults) {
     EXPECT_EQ(cobranca.TipoMovimento, tmRetorno);
     EXPECT_EQ(cobranca.NumeroArquivo, 0);
     EXPECT_EQ(cobranca.Titulos.Count(), 0);
-    EXPECT_TRUE(cobranca.Relatorio().isEmpty());
 }
 
 class AmbienteTest : public BankSlipTest {};

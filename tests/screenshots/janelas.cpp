@@ -3,6 +3,9 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
+#include "bank_slips/blBancos.h"
+#include "bank_slips/forms/blPreencherBoleto.h"
+#include "bank_slips/forms/blSaidaBoleto.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
@@ -242,6 +245,59 @@ void blocoK(const Captura& captura)
     janela.ShowModal();
 }
 
+// A demo title of the bank on its form, in the boleto preview.
+void boleto(const QString& banco, int registrada, bool fichaRegistro, const Captura& captura)
+{
+    using namespace bank_slips;
+    RegistraClassesBancos();
+    TblTitulo t;
+    auto& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(banco);
+    conta.CodigoAgencia = QStringLiteral("1234");
+    conta.DigitoAgencia = QStringLiteral("5");
+    conta.NumeroConta = QStringLiteral("12345");
+    conta.DigitoConta = QStringLiteral("6");
+    conta.ImprimirDigitoBoleto = 1;
+    t.Cedente.CodigoCedente = QStringLiteral("123456");
+    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+    t.Cedente.CodigoConvenio = QStringLiteral("1234567");
+    t.Cedente.Nome = QStringLiteral("Frigorífico Modelo Ltda");
+    t.Cedente.RazaoSocial = QStringLiteral("Frigorífico Modelo Ltda");
+    t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000195");
+    t.Cedente.EnderecoCedente = QStringLiteral("Rua das Palmeiras, 100 - Centro - Campo Grande/MS - 79000-000");
+    t.Cedente.Endereco.Rua = QStringLiteral("Rua das Palmeiras, 100 - Centro");
+    t.Cedente.Endereco.Complemento = QStringLiteral("79000-000 Campo Grande MS");
+    t.Cedente.LinhaDigitavelRecibPagador = QStringLiteral("1");
+    t.Sacado.Nome = QStringLiteral("Açougue São João Ltda");
+    t.Sacado.TipoInscricao = tiPessoaJuridica;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("98765432000110");
+    t.Sacado.Endereco.Rua = QStringLiteral("Avenida Afonso Pena");
+    t.Sacado.Endereco.Numero = QStringLiteral("2500");
+    t.Sacado.Endereco.Complemento = QStringLiteral("loja 3");
+    t.Sacado.Endereco.CEP = QStringLiteral("79002070");
+    t.Sacado.Endereco.Bairro = QStringLiteral("Centro");
+    t.Sacado.Endereco.Cidade = QStringLiteral("Campo Grande");
+    t.Sacado.Endereco.Estado = QStringLiteral("MS");
+    t.Carteira = QStringLiteral("09");
+    t.NossoNumero = QStringLiteral("12345678");
+    t.NumeroDocumento = QStringLiteral("000123-1");
+    t.Parcela = QStringLiteral("1/3");
+    t.LocalPagamento = QStringLiteral("Pagável em qualquer banco até o vencimento");
+    t.DataDocumento = DataParaDataHora(QDate(2026, 11, 30));
+    t.DataVencimento = DataParaDataHora(QDate(2026, 12, 30));
+    t.ValorDocumento = 154320000;  // 15.432,00
+    t.GeraObsevacaoPadraoVariaveis = 1;
+    t.ValorMoraJuros = 51400;
+    t.DataProtesto = DataParaDataHora(QDate(2027, 1, 14));
+    t.Instrucoes = QStringList{QStringLiteral("Referente à NF-e 123, parcela 1 de 3")};
+    t.CobrancaRegistrada = registrada;
+    t.ImprimeFichaRegistro = fichaRegistro ? tSim : tNao;
+    TblVisualizacaoBoleto janela(FormularioBoleto(t));
+    janela.resize(1000, 780);
+    capturaModal(&janela, captura);
+    janela.exec();
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -263,6 +319,10 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
         {QStringLiteral("apuracao_st_dois_estados"), [](const Captura& c) { resultadoDoisEstados(false, c); }},
         {QStringLiteral("apuracao_difal_dois_estados"), [](const Captura& c) { resultadoDoisEstados(true, c); }},
+        {QStringLiteral("boleto"), [](const Captura& c) { boleto(QStringLiteral("748"), 1, true, c); }},
+        {QStringLiteral("boleto_104"), [](const Captura& c) { boleto(QStringLiteral("104"), 1, false, c); }},
+        {QStringLiteral("boleto_021"), [](const Captura& c) { boleto(QStringLiteral("021"), 1, false, c); }},
+        {QStringLiteral("boleto_sem_registro"), [](const Captura& c) { boleto(QStringLiteral("399"), 0, false, c); }},
     };
     return lista;
 }

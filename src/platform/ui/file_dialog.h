@@ -10,6 +10,8 @@ struct SaveDialogRequest {
     QString title;
     QStringList filters;  // "Name (patterns)"
     QString defaultExtension;  // added when the typed name has none
+    QString directory = {};  // where the dialog starts; empty: the platform's choice
+    QString fileName = {};  // the name proposed in it
 };
 
 // The save dialog: the chosen path, or empty when cancelled. The dialog asks nothing about an
