@@ -62,6 +62,15 @@ PGconn* login(const LoginSettings& s)
     PGresult* r = PQexecParams(conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
     check(conn, r);
     PQclear(r);
+    // The clerk's login holds no rights of its own: the session works as KARDO_USER.
+    r = PQexec(conn, "SET ROLE kardo_user");
+    try {
+        check(conn, r);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQclear(r);
     return conn;
 }
 

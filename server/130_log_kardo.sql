@@ -21,7 +21,7 @@ as $$
 begin
   begin
     insert into kardo.log_kardo (usuario, data, form, action, observacao)
-    values (upper(session_user), localtimestamp(0), p_form, p_action, p_observacao);
+    values (upper(session_user), kardo.sysdate(), p_form, p_action, p_observacao);
   exception when others then
     null;
   end;

@@ -130,3 +130,38 @@ alter table kardo_fis.apuracao_icms add column if not exists crc_contador_dief v
 alter table kardo_fis.apuracao_icms add column if not exists email_contador_dief varchar(100);
 alter table kardo_fis.apuracao_icms add column if not exists telefone_contador_dief varchar(20);
 alter table kardo_fis.apuracao_icms add column if not exists uf_contador_dief varchar(2);
+
+-- Amounts are numeric(15,2): a value with more decimals is rounded to the
+-- cent by the column type, and NaN (which numeric takes) is refused. Runs on
+-- every table of the assessment; columns that already have a precision stay.
+create or replace function kardo_fis.ajusta_colunas_valor(p_tabela text) returns void
+  language plpgsql
+as $$
+declare
+  v_coluna text;
+begin
+  for v_coluna in
+    select a.attname
+      from pg_catalog.pg_attribute a
+     where a.attrelid = ('kardo_fis.' || p_tabela)::regclass
+       and a.atttypid = 'numeric'::regtype and a.atttypmod = -1
+       and a.attnum > 0 and not a.attisdropped
+  loop
+    execute format('alter table kardo_fis.%I alter column %I type numeric(15,2)', p_tabela, v_coluna);
+  end loop;
+  for v_coluna in
+    select a.attname
+      from pg_catalog.pg_attribute a
+     where a.attrelid = ('kardo_fis.' || p_tabela)::regclass
+       and a.atttypid = 'numeric'::regtype and a.atttypmod = ((15 << 16) | 2) + 4
+       and a.attnum > 0 and not a.attisdropped
+       and not exists (select 1 from pg_catalog.pg_constraint c
+                        where c.conrelid = a.attrelid and c.conname = 'ck_' || a.attname || '_numero')
+  loop
+    execute format('alter table kardo_fis.%I add constraint %I check (%I <> ''NaN'')',
+                   p_tabela, 'ck_' || v_coluna || '_numero', v_coluna);
+  end loop;
+end
+$$;
+
+select kardo_fis.ajusta_colunas_valor('apuracao_icms');

@@ -155,3 +155,7 @@ alter table kardo_fis.apuracao_icms_item add column if not exists id_apuracao_ic
 alter table kardo_fis.apuracao_icms_item add column if not exists data_vencimento timestamp(0);
 create index if not exists ix_apuracao_icms_item_apuracao on kardo_fis.apuracao_icms_item (id_apuracao_icms);
 create index if not exists ix_apuracao_icms_item_parcial on kardo_fis.apuracao_icms_item (id_apuracao_icms_item_parcial);
+
+select kardo_fis.ajusta_colunas_valor(t)
+  from unnest(array['apuracao_ipi', 'apuracao_ipi_item', 'apuracao_icms_st', 'apuracao_icms_st_item',
+                    'apuracao_difal', 'apuracao_difal_item', 'apuracao_icms_item']) t;

@@ -65,3 +65,6 @@ create table if not exists kardo_fis.historico_icms_doc_itens (
   unique (id_historico_icms_doc, codigo_material)
 );
 alter table kardo_fis.historico_icms_doc_itens add column if not exists valor_ajuste numeric;
+
+select kardo_fis.ajusta_colunas_valor(t)
+  from unnest(array['ressarcimento', 'historico_icms_doc_itens']) t;

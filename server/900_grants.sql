@@ -25,8 +25,13 @@ revoke insert, update, delete on kardo.permissao_empresa_usuario from kardo_user
 revoke insert, update, delete on kardo_fis.tabela_obrigacao_icms from kardo_user;
 revoke insert, update, delete on kardo_fis.efd_clas_estabelecimento from kardo_user;
 revoke insert, update, delete on kardo_fis.v_efd_clas_estabelecimento from kardo_user;
--- The audit log is only ever added to.
-revoke update, delete on kardo.log_kardo from kardo_user;
+-- The audit log is only ever added to, and only through kardo.grava_log_kardo,
+-- which writes the session's user and the server's time itself.
+revoke insert, update, delete on kardo.log_kardo from kardo_user;
+revoke execute on function kardo.grava_log_kardo(text, text, text) from public;
+grant execute on function kardo.grava_log_kardo(text, text, text) to kardo_user;
+-- Only the schema owner changes the installation's configuration.
+revoke insert, update, delete on kardo.config_kardo from kardo_user;
 
 -- A login that holds no rights until it enables KARDO_USER still reaches
 -- kardo.habilita_papel.

@@ -187,6 +187,9 @@ extern "C" int ConsisteInscricaoEstadual(const char* inscricao, const char* uf)
     if (!inscricao || !uf) return kInvalida;
     const Estado* estado = procuraEstado(uf);
     if (!estado) return kInvalida;
+    const std::string numero = semPontuacao(inscricao);
+    // Zeros alone pass several check-digit rules, but no state issues such a number.
+    if (!numero.empty() && numero.find_first_not_of('0') == std::string::npos) return kInvalida;
     if (!estado->regra) return kValida;
-    return estado->regra(semPontuacao(inscricao)) ? kValida : kInvalida;
+    return estado->regra(numero) ? kValida : kInvalida;
 }

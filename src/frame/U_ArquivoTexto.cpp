@@ -43,8 +43,12 @@ void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int m
     QString linha;
     if (modo == 1) linha += separador;
     for (int i = 0; i < colunas; ++i) {
-        const QString valor = query.field(i).asString();
-        linha += apara ? TiraControles(valor) : valor;
+        QString valor = query.field(i).asString();
+        if (apara) valor = TiraControles(valor);
+        // No value adds a line or a field to the file: the layouts forbid these characters in a field.
+        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!separador.isEmpty()) valor.replace(separador, QStringLiteral(" "));
+        linha += valor;
         if (n <= 0 || modo != 0 || i < colunas - 1) linha += separador;
     }
     arquivo.writeLine(linha);

@@ -93,6 +93,8 @@ void DBSync(PGconn* handle)
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
     database.setParams(linhas);
     database.adoptHandle(handle);
+    DataModule_Library->ConfiguraSessao(database);
+    DataModule_Library->LembraSessao();
     bool inteiro = false;
     const int idioma = database.paramValue(QStringLiteral("LANGUAGE")).toInt(&inteiro);
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(inteiro ? idioma : 1);
@@ -106,6 +108,8 @@ bool RelogiosDivergem(const QDateTime& servidor, const QDateTime& local)
 
 void ExibeFormularioPrincipal(QWidget* formulario, bool modal, const std::function<void()>& limpaGlobal)
 {
+    // The host named the function's screen just before the call.
+    if (DataModule_Library && DataModule_Library->Database1.connected()) DataModule_Library->LembraSessao();
     const QDateTime servidor = DataHoraServidor();
     const QDateTime local = agoraLocal();
     if (!modal) {

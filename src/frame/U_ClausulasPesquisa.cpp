@@ -1,6 +1,7 @@
 #include "frame/U_ClausulasPesquisa.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 #include "platform/db/query.h"
 #include "platform/ui/message_box.h"
 
@@ -17,6 +18,15 @@ void exigeColuna(const QStringList& colunas, const QString& coluna)
 }
 
 bool ehTexto(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::Memo; }
+
+db::FieldType tipoDaColuna(db::Query& query, const QString& coluna)
+{
+    const auto field = query.findField(coluna);
+    return field ? field->dataType() : db::FieldType::String;
+}
+
+// Generated LIKE patterns have no escape character: a backslash the user types is an ordinary one.
+const QString semEscape = QStringLiteral(" ESCAPE ''");
 
 struct SqlCriterio {
     QString operador;
@@ -46,32 +56,37 @@ SqlCriterio operadorSql(const QString& operador)
 
 class DataInvalida {};
 
-// A criterion's value in the type of the main query's column.
+// A criterion's value in the type of the main query's column; a date that is not "dd/mm/yyyy"
+// raises DataInvalida.
 QVariant valorDoTipo(db::FieldType tipo, const QString& texto)
+{
+    const QVariant v = ValorNoTipo(tipo, texto);
+    if ((tipo == db::FieldType::Date || tipo == db::FieldType::DateTime) && v.typeId() != QMetaType::QDate)
+        throw DataInvalida();
+    return v;
+}
+
+}  // namespace
+
+QVariant ValorNoTipo(db::FieldType tipo, const QString& texto)
 {
     switch (tipo) {
     case db::FieldType::Date:
     case db::FieldType::DateTime: {
         const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-        if (!data.isValid()) throw DataInvalida();
-        return data;
+        return data.isValid() ? QVariant(data) : QVariant(texto);
     }
     case db::FieldType::Integer:
     case db::FieldType::LargeInt:
     case db::FieldType::Float: {
-        QString numero = texto;
-        numero.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double v = numero.toDouble(&ok);
-        // A text that is no number goes as it is and fails the test on the server.
-        return ok ? QVariant(v) : QVariant(texto);
+        // A text that is no finite number goes as it is and fails on the server.
+        const TypedNumber n = parseTypedNumber(texto);
+        return n.ok() ? QVariant(n.value) : QVariant(texto);
     }
     default:
         return texto;
     }
 }
-
-}  // namespace
 
 LinhasTag LocalizaTags(const QStringList& linhas)
 {
@@ -90,6 +105,20 @@ QString ColunaSql(const QString& nome)
     return QLatin1Char('"') + interno + QLatin1Char('"');
 }
 
+QString ColunaComoTexto(const QString& nome, db::FieldType tipo)
+{
+    const QString coluna = ColunaSql(nome);
+    switch (tipo) {
+    case db::FieldType::String:
+    case db::FieldType::Memo: return coluna;
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: return QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(coluna);
+    case db::FieldType::Float:
+        return QStringLiteral("replace(CAST(trim_scale(CAST(%1 AS numeric)) AS text), '.', ',')").arg(coluna);
+    default: return QStringLiteral("CAST(%1 AS text)").arg(coluna);
+    }
+}
+
 void AplicaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QString& coluna,
                            const QString& operador, CaixaPesquisa caixa, const QString& texto)
 {
@@ -101,6 +130,7 @@ void MontaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QS
                           const QString& operador, CaixaPesquisa caixa, const QString& texto)
 {
     exigeColuna(colunas, coluna);
+    const db::FieldType tipo = tipoDaColuna(query, coluna);
     QStringList linhas = query.sql().lines();
     const LinhasTag tags = LocalizaTags(linhas);
     int posicao = int(linhas.size());
@@ -110,10 +140,11 @@ void MontaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QS
         linhas.erase(linhas.begin() + tags.where, linhas.begin() + fim);
     }
 
-    // The column as text, as the original server compared it.
-    const QString comoTexto = QStringLiteral("CAST(%1 AS text)").arg(ColunaSql(coluna));
+    // The column as text in the module's forms, as the original server compared it.
+    const QString comoTexto = ColunaComoTexto(coluna, tipo);
     QString expressao = ColunaSql(coluna);
     QString valor = texto.trimmed();
+    QVariant valorTipado;
     if (caixa == CaixaPesquisa::Maiusculas) {
         expressao = QStringLiteral("UPPER(%1)").arg(comoTexto);
         valor = valor.toUpper();
@@ -126,16 +157,18 @@ void MontaPesquisaPalavra(db::Query& query, const QStringList& colunas, const QS
         if (caixa == CaixaPesquisa::Identico) expressao = comoTexto;
         if (operador != QLatin1String("Iniciado")) valor.prepend(QLatin1Char('%'));
         if (operador != QLatin1String("Finalizado")) valor.append(QLatin1Char('%'));
-        condicao = QStringLiteral("LIKE :") + parametroPesquisa;
+        condicao = QStringLiteral("LIKE :") + parametroPesquisa + semEscape;
     } else {
         static const QStringList comparacoes{"=", "<", "<=", ">", ">=", "<>"};
         if (!comparacoes.contains(operador)) throw Error(QStringLiteral("Operador \"%1\" inválido.").arg(operador));
         condicao = operador + QStringLiteral(" :") + parametroPesquisa;
+        // The column itself is compared in its own type, with the text read in the module's forms.
+        if (caixa == CaixaPesquisa::Identico && !ehTexto(tipo)) valorTipado = ValorNoTipo(tipo, valor);
     }
     linhas.insert(posicao, QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + condicao);
     linhas.insert(posicao, QLatin1String(TagWhere));
     query.sql().setLines(linhas);
-    query.paramByName(parametroPesquisa).setAsString(valor);
+    query.paramByName(parametroPesquisa).setValue(valorTipado.isValid() ? valorTipado : QVariant(valor));
 }
 
 void AcrescentaFiltroAtivo(db::Query& query, const QStringList& colunas, const QString& coluna, int valor)
@@ -226,10 +259,8 @@ bool AplicaCriterios(db::Query& MTable, const QList<TCriterio>& criterios)
             if (i == 0) linhas << QLatin1String(TagWhere) << QStringLiteral("WHERE ");
             const SqlCriterio op = operadorSql(c.OPERADOR);
             const QString campo = c.CAMPO.trimmed();
-            const auto field = MTable.findField(campo);
-            const db::FieldType tipo = field ? field->dataType() : db::FieldType::String;
-            QString coluna = ColunaSql(campo);
-            if (op.like && !ehTexto(tipo)) coluna = QStringLiteral("CAST(%1 AS text)").arg(coluna);
+            const db::FieldType tipo = tipoDaColuna(MTable, campo);
+            const QString coluna = op.like ? ColunaComoTexto(campo, tipo) : ColunaSql(campo);
 
             QString valor;
             const QString v1 = c.VALOR1.trimmed();
@@ -243,7 +274,7 @@ bool AplicaCriterios(db::Query& MTable, const QList<TCriterio>& criterios)
                 QString padrao = v1;
                 if (c.OPERADOR != QLatin1String("INICIADO")) padrao.prepend(QLatin1Char('%'));
                 if (c.OPERADOR != QLatin1String("FINALIZADO")) padrao.append(QLatin1Char('%'));
-                valor = novoParametro(padrao);
+                valor = novoParametro(padrao) + semEscape;
             } else {
                 valor = novoParametro(valorDoTipo(tipo, v1));
                 if (c.OPERADOR == QLatin1String("ENTRE"))
@@ -256,6 +287,13 @@ bool AplicaCriterios(db::Query& MTable, const QList<TCriterio>& criterios)
         }
     } catch (const DataInvalida&) {
         ui::MessageDlg(QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"), ui::MsgType::Error, ui::Ok);
+        return false;
+    }
+    if (int(parametrosSalvos.size() + valores.size()) > db::MaxParametros) {
+        ui::MessageDlg(QStringLiteral("O critério tem valores demais: o banco de dados aceita no máximo %1 valores "
+                                      "por consulta.")
+                           .arg(db::MaxParametros - int(parametrosSalvos.size())),
+                       ui::MsgType::Error, ui::Ok);
         return false;
     }
 

@@ -7,6 +7,7 @@
 
 namespace kardo::db {
 class Query;
+enum class FieldType;
 }
 
 namespace kardo {
@@ -26,6 +27,13 @@ LinhasTag LocalizaTags(const QStringList& linhas);
 
 // A column name of the query as a quoted SQL identifier.
 QString ColunaSql(const QString& nome);
+// The column as text in the module's forms, for LIKE and the case-folding searches: dates
+// "dd/mm/yyyy", numbers with the decimal comma and without trailing zeros, as the original
+// server wrote them; text columns as they are.
+QString ColunaComoTexto(const QString& nome, db::FieldType tipo);
+// A typed text in the column's type: a date "dd/mm/yyyy", a number with the decimal comma;
+// what does not convert stays text and fails on the server.
+QVariant ValorNoTipo(db::FieldType tipo, const QString& texto);
 
 // Word search of the search dialogs.
 enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };

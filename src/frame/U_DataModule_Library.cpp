@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace kardo {
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -16,6 +18,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setParams(parametrosPadrao());
     Database1.afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
+    Database1.afterReconnect = [this](db::Database& d) { RestauraSessao(d); };
     siLangDispatcher_Main.setTranslationFile(2, QStringLiteral(":/i18n/kardo_frame_es.qm"));
     siLangDispatcher_Main.setTranslationFile(3, QStringLiteral(":/i18n/kardo_frame_en.qm"));
     DataModuleCreate();
@@ -66,6 +69,54 @@ void TDataModule_Library::SetEmpresa(double empresa)
     q.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(:empresa)"));
     q.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     q.execSql();
+    sessao_.empresa = empresa;
+}
+
+void TDataModule_Library::ConfiguraSessao(db::Database& database)
+{
+    bool numero = false;
+    const double segundos =
+        ValorConfiguracaoModulo(QStringLiteral("Conexao/TempoEsperaBloqueio"), QStringLiteral("10")).toDouble(&numero);
+    db::Query q(database);
+    q.setSql(QStringLiteral("SELECT set_config('lock_timeout', :espera, false)"));
+    q.paramByName(QStringLiteral("espera"))
+        .setAsString(QString::number(std::llround((numero && segundos > 0 ? segundos : 10) * 1000)));
+    q.execSql();
+}
+
+void TDataModule_Library::LembraSessao()
+{
+    db::Query q(Database1);
+    q.setSql(QStringLiteral("SELECT CASE WHEN current_user <> session_user THEN current_user END AS papel, "
+                            "pkg_kardo.get_empresa() AS empresa, pkg_kardo.get_tela() AS tela"));
+    q.open();
+    sessao_ = {q.field(0).asString(), q.field(1).value(), q.field(2).asString()};
+}
+
+void TDataModule_Library::RestauraSessao(db::Database& database)
+{
+    db::Query q(database);
+    if (!sessao_.papel.isEmpty()) {
+        q.setSql(QStringLiteral("SELECT set_config('role', :papel, false)"));
+        q.paramByName(QStringLiteral("papel")).setAsString(sessao_.papel);
+        q.execSql();
+    }
+    // The formats of a connection of the module's own (the host's come back with its handle).
+    if (database.ownsHandle()) {
+        q.setSql(QStringLiteral("SELECT kardo.set_nls_parameters()"));
+        q.execSql();
+    }
+    if (!sessao_.empresa.isNull()) {
+        q.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(:empresa)"));
+        q.paramByName(QStringLiteral("empresa")).setValue(sessao_.empresa);
+        q.execSql();
+    }
+    if (!sessao_.tela.isEmpty()) {
+        q.setSql(QStringLiteral("SELECT pkg_kardo.set_tela(:tela)"));
+        q.paramByName(QStringLiteral("tela")).setAsString(sessao_.tela);
+        q.execSql();
+    }
+    ConfiguraSessao(database);
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& database)
@@ -83,6 +134,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
     double empresa = database.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&numero);
     q.paramByName(QStringLiteral("empresa")).setAsFloat(numero ? empresa : 1);
     q.execSql();
+    ConfiguraSessao(database);
 }
 
 }  // namespace kardo

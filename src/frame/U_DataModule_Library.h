@@ -5,6 +5,7 @@
 #include "platform/ui/grid_pack.h"
 
 #include <QObject>
+#include <QVariant>
 
 namespace kardo {
 
@@ -22,12 +23,26 @@ public:
 
     void SetEmpresa(double empresa);
 
+    // The module's settings of the session: how long a statement waits for another session's
+    // lock (setting "Conexao/TempoEsperaBloqueio", seconds, default 10).
+    void ConfiguraSessao(db::Database& database);
+    // Remembers the session's role, company and screen, which a lost connection takes with it;
+    // after a reconnect RestauraSessao sets them again with the NLS formats and ConfiguraSessao.
+    void LembraSessao();
+    void RestauraSessao(db::Database& database);
+
     // Parameters used only if the module ever connects by itself.
     static QStringList parametrosPadrao();
 
 private:
     void DataModuleCreate();
     void Database1AfterConnect(db::Database& database);
+
+    struct EstadoSessao {
+        QString papel;  // empty: the login's own
+        QVariant empresa;
+        QString tela;
+    } sessao_;
 };
 
 extern TDataModule_Library* DataModule_Library;

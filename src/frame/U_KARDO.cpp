@@ -94,7 +94,7 @@ QVariant EmpresaAtual()
     return QVariant(v.toInt());
 }
 
-QDateTime DataHoraServidor() { return primeiroValor(QStringLiteral("SELECT localtimestamp(0) AS data_hora")).toDateTime(); }
+QDateTime DataHoraServidor() { return primeiroValor(QStringLiteral("SELECT kardo.sysdate() AS data_hora")).toDateTime(); }
 
 QVariant ValorConfiguracao(const QString& coluna)
 {
@@ -106,7 +106,8 @@ QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString&
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(coluna, tabela, colunaChave);
     if (!condicao.isEmpty()) sql += QStringLiteral("\nAND (%1)").arg(condicao);
-    return primeiroValor(sql, [&](db::Query& q) { q.param(0).setAsString(formatValue(valorChave)); });
+    // The key in its own type: its text in the module's format ("12,5") is no number to the server.
+    return primeiroValor(sql, [&](db::Query& q) { q.param(0).setValue(valorChave); });
 }
 
 double ProximoSequencial(const QString& sequencia)
@@ -135,6 +136,7 @@ void InsereClausulaIn(int chave, const QVariant& valor)
     switch (valor.typeId()) {
     case QMetaType::Short:
     case QMetaType::Int:
+    case QMetaType::LongLong:  // what the query layer reads count(*) and bigint as
     case QMetaType::Float:
     case QMetaType::Double:
     case QMetaType::UChar:

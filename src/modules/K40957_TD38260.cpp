@@ -1,6 +1,7 @@
 // Entry points of the first module. Everything they do lives in the frame.
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
+#include "efd/current/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"
@@ -29,6 +30,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::bank_slips::RegistraClassesBancos();
     kardo::InicializaBiblioteca();
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
+    kardo::efd::RegistraJanelasEFD();
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.

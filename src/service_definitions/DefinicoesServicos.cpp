@@ -14,6 +14,9 @@ std::span<const UnitDef* const> UnidadesServico()
     // the classes of the first.
     static const UnitDef* const units[] = {
         &WSCargas,
+        &WSNFe,
+        &WSCTe,
+        &WSMDFe,
         &WSIntegracaoRavex,
         &WSIntegracaoSafeTrace,
         &WS_CEP,

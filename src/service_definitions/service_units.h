@@ -8,6 +8,9 @@ namespace kardo::service_definitions {
 
 // The service units, each with its tables.
 extern const UnitDef WSCargas;
+extern const UnitDef WSNFe;
+extern const UnitDef WSCTe;
+extern const UnitDef WSMDFe;
 extern const UnitDef WSIntegracaoRavex;
 extern const UnitDef WSIntegracaoSafeTrace;
 extern const UnitDef WS_CEP;

@@ -33,6 +33,7 @@ QString ConfiguracaoServicos::resolve(Ns ns) const
     case NsRoot::FreightPayment: return namespacePagamentoFrete;
     case NsRoot::DataContract: return raizContratosDados + QStringLiteral("2004/07/") + str(ns.path);
     case NsRoot::SerializationArrays: return raizSerializacao + QStringLiteral("2003/10/Serialization/Arrays");
+    case NsRoot::StreamedMessage: return raizSerializacao + QStringLiteral("Message");
     }
     return {};
 }

@@ -30,6 +30,7 @@ enum class NsRoot {
     FreightPayment,
     DataContract,         // data-contract root, "2004/07/", then the CLR namespace path
     SerializationArrays,  // serialization root, "2003/10/Serialization/Arrays"
+    StreamedMessage,      // serialization root, "Message": streamed message bodies
 };
 
 struct Ns {
@@ -44,6 +45,7 @@ inline constexpr Ns routeMonitoring{NsRoot::RouteMonitoring};
 inline constexpr Ns traceability{NsRoot::Traceability};
 inline constexpr Ns freightPayment{NsRoot::FreightPayment};
 inline constexpr Ns serializationArrays{NsRoot::SerializationArrays};
+inline constexpr Ns streamedMessage{NsRoot::StreamedMessage};
 
 struct MemberDef {
     const char* name;

@@ -118,7 +118,7 @@ const QString PerguntaGravar = QStringLiteral("Dados alterados. Deseja gravar o 
 const QString Fechada = QStringLiteral("Apuração já está fechada.");
 const QString NaoEncontrada = QStringLiteral("Apuração do lançamento não encontrada. Por favor verifique!");
 
-class Lancamento : public kardo::test::DemoDatabaseTest {
+class Lancamento : public kardo::test::ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -318,19 +318,19 @@ struct Novo {
 TEST_F(Lancamento, NewEntryIsCommittedToItsTableUnderItsParent)
 {
     const Novo casos[] = {
-        {"ICMS", "Outros Débitos - ICMS", 3, 2, "SP000299", "3|2|M|SP000299|12.5",
+        {"ICMS", "Outros Débitos - ICMS", 3, 2, "SP000299", "3|2|M|SP000299|12.50",
          "SELECT concat_ws('|', id_apuracao_icms, id_historico_icms, origem, codigo_ajuste, valor) "
          "FROM kardo_fis.apuracao_icms_item WHERE observacao = 'novo'"},
-        {"ICMS", "Outros Créditos - ICMS", 903, 5, "SP020999", "903|5|M|SP020999|12.5",
+        {"ICMS", "Outros Créditos - ICMS", 903, 5, "SP020999", "903|5|M|SP020999|12.50",
          "SELECT concat_ws('|', id_apuracao_icms, id_historico_icms, origem, codigo_ajuste, valor) "
          "FROM kardo_fis.apuracao_icms_item WHERE observacao = 'novo'"},
-        {"IPI", "Outros Débitos - IPI", 901, 1, "", "901|1|12.5",
+        {"IPI", "Outros Débitos - IPI", 901, 1, "", "901|1|12.50",
          "SELECT concat_ws('|', id_apuracao_ipi, id_historico_ipi, valor) "
          "FROM kardo_fis.apuracao_ipi_item WHERE observacao = 'novo'"},
-        {"ST", "Outros Débitos - ICMS ST", 502, 2, "RJ100002", "502|3|2|RJ100002|12.5",
+        {"ST", "Outros Débitos - ICMS ST", 502, 2, "RJ100002", "502|3|2|RJ100002|12.50",
          "SELECT concat_ws('|', id_apuracao_icms_st, id_apuracao_icms, id_historico_icms, codigo_ajuste, valor) "
          "FROM kardo_fis.apuracao_icms_st_item WHERE observacao = 'novo'"},
-        {"FCP", "Outros Débitos - FCP", 702, 1, "BA100009", "702|1|BA100009|12.5",
+        {"FCP", "Outros Débitos - FCP", 702, 1, "BA100009", "702|1|BA100009|12.50",
          "SELECT concat_ws('|', id_apuracao_difal, id_historico_icms, codigo_ajuste, valor) "
          "FROM kardo_fis.apuracao_difal_item WHERE observacao = 'novo'"},
     };
@@ -391,7 +391,7 @@ TEST_F(Lancamento, ChangeAndDeleteReachOnlyTheirRow)
         EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', observacao, valor) FROM %1 WHERE %2 = %3")
                              .arg(tabela, QLatin1String(c.coluna))
                              .arg(c.chave)),
-                  "alterado|99")
+                  "alterado|99.00")
             << c.tabela;
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE observacao = 'alterado'").arg(tabela)), 1) << c.tabela;
 
@@ -595,9 +595,9 @@ TEST_F(Lancamento, ACopyOfAPartialsEntryIsReadOnlyInTheMainAssessment)
 
 TEST_F(Lancamento, DeniedDeleteStaysDeniedWhileMovingThroughTheList)
 {
-    exec("SELECT pkg_kardo.set_tela('F_APURACAOICMSCADHISTORICO');"
-         "INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
-         "VALUES (upper(session_user), 'F_APURACAOICMSCADHISTORICO', 0, 0, 1)");
+    db().execDirect("SELECT pkg_kardo.set_tela('F_APURACAOICMSCADHISTORICO')");
+    exec("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+         "VALUES ('" + sessionUser() + "', 'F_APURACAOICMSCADHISTORICO', 0, 0, 1)");
     abre("ICMS", "Outros Débitos - ICMS", 3);
     for (int chave : {11, 17, 11}) {
         posiciona(chave);

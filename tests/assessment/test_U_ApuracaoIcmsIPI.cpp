@@ -23,7 +23,7 @@ namespace ui = kardo::ui;
 
 namespace {
 
-class ListaApuracao : public kardo::test::DemoDatabaseTest {
+class ListaApuracao : public kardo::test::ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
     {

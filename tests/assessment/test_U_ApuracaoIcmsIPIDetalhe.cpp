@@ -84,7 +84,7 @@ VALUES (1, 1, 'P', '2026-09-01', '2026-09-30', 2026, 9, 'Maria Souza', '1SP12345
 SELECT setval('kardo_fis.sq_apuracao_icms', 100);
 )SQL";
 
-class JanelaApuracao : public kardo::test::DatabaseTest {
+class JanelaApuracao : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -899,9 +899,9 @@ TEST_F(Exclusao, APeriodClosedMeanwhileIsNotDeleted)
 
 TEST_F(JanelaApuracao, WithoutUpdatePermissionNothingCanBeSaved)
 {
-    exec("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
+    db().execDirect("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
     exec("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
-         "VALUES (upper(session_user), 'F_APURACAOICMSIPI', 0, 1, 0)");
+         "VALUES ('" + sessionUser() + "', 'F_APURACAOICMSIPI', 0, 1, 0)");
     QStringList ativos;
     auto confereBotoes = [&](Detalhe& d, const char* momento) {
         for (ui::SpeedButton* b : d.findChildren<ui::SpeedButton*>())

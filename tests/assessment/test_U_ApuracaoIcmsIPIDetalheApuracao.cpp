@@ -52,7 +52,7 @@ struct CasoResumo {
     std::map<std::string, double> esperado;
 };
 
-class ResumoApuracao : public kardo::test::DemoDatabaseTest, public ::testing::WithParamInterface<CasoResumo> {};
+class ResumoApuracao : public kardo::test::ClerkDemoDatabaseTest, public ::testing::WithParamInterface<CasoResumo> {};
 
 TEST_P(ResumoApuracao, TotalsOfTheOpenMonth)
 {
@@ -203,7 +203,7 @@ CREATE TRIGGER teste_falha_ipi BEFORE UPDATE ON kardo_fis.apuracao_ipi
   FOR EACH ROW EXECUTE FUNCTION public.teste_falha_ipi();
 )SQL";
 
-class ApuracaoDemo : public kardo::test::DemoDatabaseTest {
+class ApuracaoDemo : public kardo::test::ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -344,12 +344,12 @@ TEST_F(ApuracaoDemo, RunOnTheOpenMonthStampsWritesTheIpiRowAndShowsTheResults)
         EXPECT_NEAR(d.Q_ResumoFCP->fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat(), 5.74, 0.001);
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    EXPECT_EQ(apuracao(3, "usuario_apuracao"), valor("SELECT upper(session_user)"));
+    EXPECT_EQ(apuracao(3, "usuario_apuracao"), sessionUser());
     EXPECT_EQ(apuracao(3, "data_apuracao::date"), valor("SELECT current_date::text"));
     EXPECT_EQ(ipi(3, "data_apuracao"), valor("SELECT current_date::timestamp(0)::text")) << "date only";
     EXPECT_EQ(ipi(3, "saldo_credor_transportar"), "1785.84");
     EXPECT_EQ(ipi(3, "total_credito"), "3613.85");
-    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0") << "the totals reach the row only at the close";
+    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00") << "the totals reach the row only at the close";
     EXPECT_EQ(chamadas("fundersul"), 1);
     EXPECT_EQ(chamadas("fundeinfra"), 1);
     EXPECT_EQ(chamadas("difal"), 1);
@@ -458,7 +458,7 @@ TEST_P(FechamentoRecusado, IsRaisedAndWritesNothing)
     });
     EXPECT_EQ(erros, QStringList{QString::fromUtf8(GetParam().mensagem)});
     EXPECT_EQ(apuracao(3, "data_fechamento"), "-");
-    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0");
+    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00");
     EXPECT_EQ(ipi(3, "data_fechamento"), "-");
 }
 
@@ -537,7 +537,7 @@ TEST_F(ApuracaoDemo, CloseCopiesTheTotalsAndStampsThePartialsInBothTables)
         EXPECT_FALSE(d.MainTable->fieldByName("DATA_FECHAMENTO").isNull());
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    EXPECT_EQ(apuracao(3, "usuario_fechamento"), valor("SELECT upper(session_user)"));
+    EXPECT_EQ(apuracao(3, "usuario_fechamento"), sessionUser());
     EXPECT_NE(apuracao(3, "data_fechamento"), "-");
     for (const auto& [coluna, esperado] :
          {std::pair{"imposto_recolher", 10379.25}, std::pair{"total_debito", 59277.75},
@@ -567,7 +567,7 @@ TEST_F(ApuracaoDemo, AFailingCloseLeavesThePeriodOpenEverywhere)
     EXPECT_TRUE(erros[0].contains("falha de teste no IPI")) << erros[0].toStdString();
     EXPECT_EQ(apuracao(3, "data_fechamento"), "-");
     EXPECT_EQ(apuracao(3, "usuario_fechamento"), "-");
-    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0");
+    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00");
     EXPECT_EQ(apuracao(50, "data_fechamento"), "-");
     EXPECT_EQ(ipi(3, "data_fechamento"), "-");
 }
@@ -658,8 +658,9 @@ TEST_F(ApuracaoDemo, CloseButtonOfAPeriodChangedMeanwhileDoesNothing)
         SCOPED_TRACE(c.id);
         erros.clear();
         altera(c.id, [&](Detalhe& d) {
-            auto outra = openSecondSession();
-            kardo::db::Query q(*outra);
+            // The administrator's session: the second case reopens a period before the one the
+            // first case closed.
+            kardo::db::Query q(admin());
             q.setSql(QString::fromUtf8(c.outraSessao));
             q.execSql();
             d.btnReabrir->click();
@@ -753,9 +754,9 @@ TEST_F(ApuracaoDemo, TheWriteBackStatementItselfRefusesAClosedAssessment)
 TEST_F(ApuracaoDemo, WithoutUpdatePermissionPaymentFieldsAreNotStored)
 {
     exec(QString::fromUtf8(EstadoST));
-    exec("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
+    db().execDirect("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
     exec("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
-         "VALUES (upper(session_user), 'F_APURACAOICMSIPI', 0, 1, 0)");
+         "VALUES ('" + sessionUser() + "', 'F_APURACAOICMSIPI', 0, 1, 0)");
     altera(3, [&](Detalhe& d) {
         EXPECT_NE(d.Q_ResumoIcmsST->state(), Query::State::Edit);
         d.Q_ResumoIcmsST->edit();

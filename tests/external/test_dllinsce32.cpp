@@ -92,6 +92,22 @@ const Caso kAlteradas[] = {
     {"MG", "062.307.905/0081"},
 };
 
+// Zeros alone, in the punctuation of each state; states without a rule of their own too.
+const Caso kZeradas[] = {
+    {"SP", "000.000.000.000"}, {"MS", "00000000-0"}, {"MT", "0000000000-0"}, {"PE", "0000000-00"},
+    {"SC", "000.000.000"},     {"RS", "000/0000000"}, {"BA", "000000-00"},   {"PR", "000.00000-00"},
+    {"MG", "000.000.000/0000"}, {"RJ", "00.000.00-0"}, {"GO", "00.000.000-0"}, {"SP", "0"},
+};
+
+class Zeradas : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Zeradas, SaoRecusadas)
+{
+    EXPECT_EQ(consiste(GetParam()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PorEstado, Zeradas, ::testing::ValuesIn(kZeradas));
+
 class Validas : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Validas, SaoAceitas)

@@ -171,6 +171,10 @@ TEST_F(GravaLinhaRegistroTest, LinhasPorModoEColunas)
         {"SELECT 1234.5 AS v, 10.00 AS w, 7 AS i, -0.25 AS f", 4, "|", 1, "|1234,5|10|7|-0,25|\r\n"},
         {"SELECT DATE '2024-02-29' AS d, TIMESTAMP '2024-05-31 00:00:00' AS t", 2, "|", 1,
          "|29/02/2024|31/05/2024|\r\n"},
+        // A line end or the separator inside a value would add a line or a field: each is a blank.
+        {"SELECT E'Rua A\r\nFundos' AS a, 'A|B' AS b, E'x\ny' AS c", 3, "|", 0, "Rua A  Fundos|A B|x  y\r\n"},
+        {"SELECT E'Rua A\r\nFundos' AS a, 'A|B' AS b", 2, "|", 9, "Rua A  Fundos|A B|\r\n"},
+        {"SELECT 'A;B|C' AS a, 'D' AS b", 2, ";", 1, ";A B|C;D;\r\n"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(grava(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.separador), c.modo).toStdString(),

@@ -9,7 +9,7 @@ using kardo::db::Query;
 
 namespace {
 
-class SearchClauses : public kardo::test::DatabaseTest {
+class SearchClauses : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
     {
         SearchClauses::SetUp();
         q = std::make_unique<Query>(db());
-        q->sql().setLines({"SELECT * FROM (", "SELECT codigo AS \"Código\", descricao AS \"Descrição\", valor AS \"Valor\" FROM itens", ") PESQUISA",
+        q->sql().setLines({"SELECT * FROM (", "SELECT codigo AS \"Código\", descricao AS \"Descrição\", valor AS \"Valor\", data AS \"Data\" FROM itens", ") PESQUISA",
                            kardo::TagWhere, kardo::TagOrderBy, "ORDER BY \"Código\""});
         q->open();
         columns = q->fieldNames();
@@ -75,16 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"Descrição", "Iniciado", CaixaPesquisa::Minusculas, "CARNE S", {"2"}},
                       WordCase{"Descrição", "Finalizado", CaixaPesquisa::Maiusculas, "go", {"3"}},
                       WordCase{"Descrição", "Contendo", CaixaPesquisa::Maiusculas, "x' OR '1'='1", {"4"}},
-                      WordCase{"Valor", "Contendo", CaixaPesquisa::Maiusculas, "0.5", {"1"}},
-                      WordCase{"Código", ">=", CaixaPesquisa::Identico, "3", {"3", "4"}}));
+                      WordCase{"Valor", "Contendo", CaixaPesquisa::Maiusculas, "0,5", {"1"}},
+                      WordCase{"Código", ">=", CaixaPesquisa::Identico, "3", {"3", "4"}},
+                      // Dates and decimals as the module writes them: "dd/mm/yyyy", decimal comma.
+                      WordCase{"Data", "Contendo", CaixaPesquisa::Maiusculas, "31/01/2024", {"2"}},
+                      WordCase{"Data", "Iniciado", CaixaPesquisa::Identico, "01/02", {"3"}},
+                      WordCase{"Data", "=", CaixaPesquisa::Identico, "31/01/2024", {"2"}},
+                      WordCase{"Data", "<", CaixaPesquisa::Identico, "31/01/2024", {"1"}},
+                      WordCase{"Valor", "=", CaixaPesquisa::Identico, "10,5", {"1"}},
+                      WordCase{"Valor", "=", CaixaPesquisa::Maiusculas, "10,5", {"1"}},
+                      WordCase{"Valor", ">", CaixaPesquisa::Identico, "20,5", {"3", "4"}},
+                      WordCase{"Valor", "Finalizado", CaixaPesquisa::Minusculas, "0", {"2", "3", "4"}}));
+
+TEST_F(WordSearch, ABackslashTypedIsAnOrdinaryCharacter)
+{
+    exec("INSERT INTO itens VALUES (5, 'CAIXA 10\\20 KG', 1, NULL, 1), (6, 'CAIXA 1020 KG', 1, NULL, 1)");
+    kardo::AplicaPesquisaPalavra(*q, columns, "Descrição", "Contendo", CaixaPesquisa::Identico, "10\\20");
+    EXPECT_EQ(codes(*q), (QStringList{"5"}));
+    kardo::AplicaPesquisaPalavra(*q, columns, "Descrição", "Finalizado", CaixaPesquisa::Maiusculas, "\\20 kg");
+    EXPECT_EQ(codes(*q), (QStringList{"5"}));
+}
 
 TEST_F(WordSearch, ANewSearchReplacesTheLastOneAndKeepsTheOrder)
 {
     kardo::AplicaPesquisaPalavra(*q, columns, "Descrição", "Contendo", CaixaPesquisa::Maiusculas, "carne");
     kardo::AplicaPesquisaPalavra(*q, columns, "Descrição", "Contendo", CaixaPesquisa::Maiusculas, "frango");
     EXPECT_EQ(q->sql().lines(),
-              (QStringList{"SELECT * FROM (", "SELECT codigo AS \"Código\", descricao AS \"Descrição\", valor AS \"Valor\" FROM itens", ") PESQUISA",
-                           kardo::TagWhere, "WHERE UPPER(CAST(\"Descrição\" AS text)) LIKE :KARDO_PESQUISA",
+              (QStringList{"SELECT * FROM (", "SELECT codigo AS \"Código\", descricao AS \"Descrição\", valor AS \"Valor\", data AS \"Data\" FROM itens", ") PESQUISA",
+                           kardo::TagWhere, "WHERE UPPER(\"Descrição\") LIKE :KARDO_PESQUISA ESCAPE ''",
                            kardo::TagOrderBy, "ORDER BY \"Código\""}));
     EXPECT_EQ(codes(*q), QStringList{"3"});
 }
@@ -136,10 +154,47 @@ TEST_F(Criteria, ConnectorsListsAndLikeOnNumbers)
                                                {"E", "data", "NULO", "", ""}}));
     EXPECT_EQ(main->sql().lines().mid(4, 3),
               (QStringList{"  \"codigo\" IN (:KARDO_CRITERIO_1, :KARDO_CRITERIO_2)",
-                           "OR  CAST(\"valor\" AS text) LIKE :KARDO_CRITERIO_3", "AND  \"data\" IS NULL"}));
+                           "OR  replace(CAST(trim_scale(CAST(\"valor\" AS numeric)) AS text), '.', ',') "
+                           "LIKE :KARDO_CRITERIO_3 ESCAPE ''",
+                           "AND  \"data\" IS NULL"}));
     EXPECT_EQ(main->paramByName("KARDO_CRITERIO_3").value().toString(), "%20%");
     // AND binds tighter than OR, as the server reads the lines.
     EXPECT_EQ(codes(*main), (QStringList{"1", "3"}));
+}
+
+TEST_F(Criteria, LikeComparesDatesAndDecimalsInTheModulesFormsAndTakesABackslashAsItIs)
+{
+    const struct {
+        TCriterio criterio;
+        QStringList esperado;
+    } casos[] = {
+        {{"E", "valor", "CONTENDO", "10,5", ""}, {"1"}},
+        {{"E", "data", "CONTENDO", "31/01/2024", ""}, {"2"}},
+        {{"E", "data", "FINALIZADO", "/01/2024", ""}, {"1", "2"}},
+        {{"E", "descricao", "INICIADO", "CAIXA 10\\", ""}, {"5"}},
+    };
+    exec("INSERT INTO itens VALUES (5, 'CAIXA 10\\20 KG', 1, NULL, 1), (6, 'CAIXA 1020 KG', 1, NULL, 1)");
+    for (const auto& c : casos) {
+        ASSERT_TRUE(kardo::AplicaCriterios(*main, {c.criterio})) << c.criterio.VALOR1.toStdString();
+        EXPECT_EQ(codes(*main), c.esperado) << c.criterio.VALOR1.toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Criteria, MoreValuesThanTheServerTakesAreRefusedWithAClearMessage)
+{
+    const QString antes = main->sql().text();
+    QStringList itens;
+    for (int i = 0; i < kardo::db::MaxParametros; ++i) itens << QString::number(i);
+    EXPECT_FALSE(kardo::AplicaCriterios(*main, {{"E", "codigo", "DENTRO", itens.join(","), ""}}));
+    EXPECT_EQ(messages, QStringList{"O critério tem valores demais: o banco de dados aceita no máximo 65534 valores "
+                                    "por consulta."});
+    EXPECT_EQ(main->sql().text(), antes);
+    // One fewer fits, with the caller's own parameter.
+    itens.removeLast();
+    messages.clear();
+    EXPECT_TRUE(kardo::AplicaCriterios(*main, {{"E", "codigo", "DENTRO", itens.join(","), ""}}));
+    EXPECT_EQ(codes(*main), (QStringList{"1", "2", "3"}));
 }
 
 TEST_F(Criteria, FailuresLeaveTheMainQueryAsItWas)

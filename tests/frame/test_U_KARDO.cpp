@@ -50,6 +50,17 @@ TEST_F(SharedRoutines, SessionValues)
     EXPECT_LT(std::abs(servidor.secsTo(QDateTime::fromString(scalar("SELECT to_char(localtimestamp(0), 'YYYY-MM-DD\"T\"HH24:MI:SS')"), Qt::ISODate))), 2);
 }
 
+TEST_F(SharedRoutines, TheServerTimeIsTheClockNotTheStartOfTheTransaction)
+{
+    db().startTransaction();
+    const QDateTime primeiro = kardo::DataHoraServidor();
+    exec("SELECT pg_sleep(1.1)");
+    const QDateTime segundo = kardo::DataHoraServidor();
+    db().rollback();
+    EXPECT_GE(primeiro.secsTo(segundo), 1);
+    EXPECT_EQ(segundo.time().msec(), 0) << "to the second";
+}
+
 TEST_F(SharedRoutines, LogoOfTheSessionCompany)
 {
     exec("SELECT pkg_kardo.set_empresa(901)");
@@ -132,6 +143,11 @@ TEST_F(SharedRoutines, LookupBindsTheKeyAndAddsTheCondition)
     EXPECT_EQ(kardo::BuscaValor("KARDO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", 902).toString(), "Segunda");
     EXPECT_TRUE(kardo::BuscaValor("KARDO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", 902, "CODIGO_EMPRESA > 950").isNull());
     EXPECT_TRUE(kardo::BuscaValor("KARDO_FIS.EMPRESA", "RAZAO_SOCIAL", "RAZAO_SOCIAL", "x' OR '1'='1").isNull());
+    // A key in its own type: a fractional one and a date find their rows.
+    exec("CREATE TABLE kardo_fis.teste_chave (chave numeric(5,1), dia date, nome text)");
+    exec("INSERT INTO kardo_fis.teste_chave VALUES (12.5, '2024-02-29', 'meio'), (12, '2024-03-01', 'inteiro')");
+    EXPECT_EQ(kardo::BuscaValor("KARDO_FIS.TESTE_CHAVE", "NOME", "CHAVE", 12.5).toString(), "meio");
+    EXPECT_EQ(kardo::BuscaValor("KARDO_FIS.TESTE_CHAVE", "NOME", "DIA", QDate(2024, 2, 29)).toString(), "meio");
 }
 
 TEST_F(SharedRoutines, NextSequenceValueOrTheMissingSequenceMessage)
@@ -153,12 +169,14 @@ TEST_F(SharedRoutines, ScratchListTakesEachTypeInItsColumnAndIsPrivateToTheSessi
     kardo::InsereClausulaIn(7, QVariant(2.5));
     kardo::InsereClausulaIn(7, QVariant(QStringLiteral("5102")));
     kardo::InsereClausulaIn(7, QVariant(QDate(2024, 2, 29)));
+    kardo::InsereClausulaIn(7, QVariant(qlonglong(5000000000)));  // count(*) and bigint columns read as 64-bit
     kardo::InsereClausulaIn(8, QVariant(int(1)));
     EXPECT_EQ(scalar("SELECT string_agg(concat(numero, '/', caracter, '/', to_char(data, 'DD/MM/YYYY')), ';' ORDER BY numero, caracter, data) "
                      "FROM kardo.clausula_in WHERE chave = 7"),
-              "2.5//;15//;/5102/;//29/02/2024");
+              "2.5//;15//;5000000000//;/5102/;//29/02/2024");
 
-    for (const QVariant& invalido : {QVariant(true), QVariant(qlonglong(1)), QVariant(), QVariant::fromValue(nullptr)}) {
+    for (const QVariant& invalido : {QVariant(true), QVariant(qulonglong(1)), QVariant(uint(1)), QVariant(),
+                                     QVariant::fromValue(nullptr)}) {
         try {
             kardo::InsereClausulaIn(7, invalido);
             FAIL() << invalido.typeName();

@@ -35,7 +35,7 @@ namespace {
 
 const QString sqlContas = R"(SELECT codigo AS "Código", nome AS "Nome" FROM contas ORDER BY codigo)";
 
-class SearchDialogs : public kardo::test::DatabaseTest {
+class SearchDialogs : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {

@@ -234,6 +234,49 @@ TEST_F(DataControls, TypedNumbersAndDatesTakeTheModulesFormats)
     EXPECT_EQ(value("emissao"), QVariant(QDateTime(QDate(2024, 4, 15), QTime(0, 0))));
 }
 
+TEST_F(DataControls, NoNonFiniteOrOverlongNumberReachesTheRow)
+{
+    auto* valor = bind(new DBEdit, "valor");
+    for (const char* digitado : {"nan", "NaN", "inf", "-inf", "infinity", "1e400", "1e5", "10,555", "99999999999999999999"}) {
+        valor->setText(QString::fromUtf8(digitado));
+        emit valor->textEdited(valor->text());
+        EXPECT_EQ(value("valor"), QVariant(10.5)) << digitado;
+    }
+    // What the column keeps still goes in.
+    valor->selectAll();
+    QTest::keyClicks(valor, "-7,25");
+    EXPECT_EQ(value("valor"), QVariant(-7.25));
+}
+
+TEST(ParseTypedNumber, RefusesWhatIsNoFiniteNumberWithTheMessageToShow)
+{
+    const struct {
+        const char* texto;
+        int casas;
+        double valor;
+        const char* erro;
+    } casos[] = {
+        {"1234,25", 2, 1234.25, ""},
+        {" -0,5 ", -1, -0.5, ""},
+        {"12.5", 1, 12.5, ""},
+        {",5", 2, 0.5, ""},
+        {"nan", 2, 0, "'nan' não é um valor numérico válido."},
+        {"inf", -1, 0, "'inf' não é um valor numérico válido."},
+        {"1e3", -1, 0, "'1e3' não é um valor numérico válido."},
+        {"1,2,3", -1, 0, "'1,2,3' não é um valor numérico válido."},
+        {"10,555", 2, 0, "O valor '10,555' aceita no máximo 2 casas decimais."},
+        {"3,0", 0, 0, "O valor '3,0' não aceita casas decimais."},
+        {"1000000000000000", -1, 0, "O valor '1000000000000000' excede o maior valor numérico aceito."},
+    };
+    for (const auto& c : casos) {
+        const kardo::TypedNumber n = kardo::parseTypedNumber(QString::fromUtf8(c.texto), c.casas);
+        EXPECT_EQ(n.error, QString::fromUtf8(c.erro)) << c.texto;
+        if (n.ok()) {
+            EXPECT_EQ(n.value, c.valor) << c.texto;
+        }
+    }
+}
+
 TEST_F(DataControls, DateEditCanBeEmptied)
 {
     auto* emissao = bind(new DBDateEdit, "emissao");

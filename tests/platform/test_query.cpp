@@ -4,6 +4,9 @@
 
 #include <libpq-fe.h>
 
+#include <cmath>
+#include <limits>
+
 using kardo::db::Database;
 using kardo::db::DatabaseError;
 using kardo::db::Query;
@@ -89,6 +92,64 @@ TEST_F(QueryTest, EmptyTextBindsAsNullAndTypesBindCanonically)
     EXPECT_TRUE(q.fieldByName("vazio_nulo").asBoolean());
     EXPECT_EQ(q.fieldByName("dobro").asString(), "2,5");
     EXPECT_EQ(q.fieldByName("amanha").asDate(), QDate(2024, 2, 29));
+}
+
+TEST_F(QueryTest, NoNonFiniteNumberIsBoundOrRead)
+{
+    Query q(db());
+    q.setSql("SELECT :v::numeric AS v");
+    for (double v : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        q.paramByName("v").setAsFloat(v);
+        EXPECT_THROW(q.open(), kardo::Error) << v;
+        EXPECT_FALSE(q.active());
+    }
+    // The server's NaN and infinities are errors, never 0.
+    for (const char* sql : {"SELECT 'NaN'::numeric AS v", "SELECT 'Infinity'::float8 AS v", "SELECT '-Infinity'::numeric AS v"}) {
+        q.setSql(sql);
+        q.open();
+        EXPECT_THROW(q.field(0).asFloat(), DatabaseError) << sql;
+        EXPECT_THROW(q.field(0).asString(), DatabaseError) << sql;
+    }
+}
+
+TEST_F(QueryTest, AnEmptyTextReadIsNull)
+{
+    Query q(db());
+    q.setSql("SELECT ''::varchar AS v, ''::text AS t, ' '::text AS b");
+    q.open();
+    EXPECT_TRUE(q.field(0).isNull());
+    EXPECT_TRUE(q.field(1).isNull());
+    EXPECT_FALSE(q.field(2).isNull());
+}
+
+TEST_F(QueryTest, ValuesWrittenAreRoundedToTheColumnsScaleAsTheServerWould)
+{
+    // The statement writes a column of finer scale, so what arrives is what the module bound.
+    exec("ALTER TABLE t ADD COLUMN exato numeric(15,4)");
+    Query q(db());
+    UpdateSql upd(db());
+    q.setSql("SELECT id, valor FROM t WHERE id = 1");
+    upd.modifySql().setText("UPDATE t SET exato = :valor WHERE id = :OLD_id");
+    q.setUpdateObject(&upd);
+    q.open();
+    EXPECT_EQ(q.fieldByName("valor").decimals(), 2);
+    EXPECT_EQ(q.fieldByName("id").decimals(), -1);
+    for (const auto& [digitado, gravado] : {std::pair{1.005, "1.0100"}, {2.675, "2.6800"}, {-0.125, "-0.1300"}, {7.004, "7.0000"}}) {
+        q.edit();
+        q.fieldByName("valor").setValue(digitado);
+        q.post();
+        EXPECT_EQ(scalar("SELECT exato::text FROM t WHERE id = 1"), gravado) << digitado;
+    }
+}
+
+TEST_F(QueryTest, ParametersAreLimitedToWhatTheServerTakes)
+{
+    QStringList marcas;
+    for (int i = 0; i <= kardo::db::MaxParametros; ++i) marcas << QStringLiteral(":p%1").arg(i);
+    Query q(db());
+    q.setSql("SELECT 1 WHERE 1 IN (" + marcas.join(",") + ")");
+    ASSERT_EQ(q.paramCount(), kardo::db::MaxParametros + 1);
+    EXPECT_THROW(q.open(), kardo::Error);
 }
 
 TEST_F(QueryTest, ChangingTheSqlClosesAndKeepsValuesOfSameNamedParameters)

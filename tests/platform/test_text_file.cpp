@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 
 namespace kardo {
 namespace {
@@ -129,9 +131,82 @@ TEST_F(TextFileTest, FailedWriteIsRaisedAtCloseNamingTheFile)
         f.close();
         FAIL() << "closed without error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("/dev/full"))) << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao gravar o arquivo \"/dev/full\": não há espaço livre no disco."));
     }
     EXPECT_FALSE(f.isOpen());
+}
+
+// A file that can grow only so far: writes beyond the limit fail with EFBIG.
+class LimiteDeTamanho {
+public:
+    explicit LimiteDeTamanho(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit novo = antes_;
+        novo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &novo);
+    }
+    ~LimiteDeTamanho()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit antes_{};
+};
+
+TEST_F(TextFileTest, AFailedFlushIsRaisedThereAndANewFileIsRemoved)
+{
+    const QString line(1000, QLatin1Char('x'));
+    {
+        TextFile f(path());
+        LimiteDeTamanho limite(100 * 1024);
+        QString erro;
+        int linhas = 0;
+        try {
+            for (; linhas < 1000; ++linhas) f.writeLine(line);
+        } catch (const Error& e) {
+            erro = e.message();
+        }
+        EXPECT_EQ(erro, QStringLiteral("Erro ao gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido.")
+                            .arg(path()));
+        EXPECT_LT(linhas, 200) << "raised by the flush that failed, not at the end";
+        EXPECT_FALSE(f.isOpen());
+    }
+    EXPECT_FALSE(QFile::exists(path())) << "no truncated file is left";
+}
+
+TEST_F(TextFileTest, AWriterEndingWithoutClosingLeavesNoTruncatedFile)
+{
+    // An error unwinding past the writer: the new file goes.
+    try {
+        TextFile f(path());
+        f.writeLine(QStringLiteral("|0000|"));
+        throw Error(QStringLiteral("falha do gerador"));
+    } catch (const Error&) {
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+    // A close that fails in the destructor: reported, and the new file goes.
+    {
+        LimiteDeTamanho limite(10 * 1024);
+        TextFile f(path());
+        f.writeLine(QString(50 * 1024, QLatin1Char('x')));
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+    // An appended file keeps what it held.
+    {
+        TextFile f(path());
+        f.writeLine(QStringLiteral("A"));
+    }
+    {
+        LimiteDeTamanho limite(4);
+        TextFile f(path(), TextFile::Mode::Append);
+        f.writeLine(QStringLiteral("BBBBBBBB"));
+        EXPECT_THROW(f.close(), Error);
+    }
+    EXPECT_EQ(contents().left(3).toStdString(), std::string("A\r\n"));
 }
 
 TEST_F(TextFileTest, FailedWriteIsRaisedOnceTheBufferFills)

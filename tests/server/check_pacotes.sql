@@ -328,9 +328,9 @@ create function pg_temp.difal() returns text language sql as $$
 $$;
 do $$
 begin
-  assert pg_temp.st() = 'GO 50.00 0 0 0 | 50.00 0 50.00 0; MG 200.00 0 30.00 5.00 | 200.00 35.00 165.00 0; SC 0 0 0 0 | 0 0 0 0',
+  assert pg_temp.st() = 'GO 50.00 0.00 0.00 0.00 | 50.00 0.00 50.00 0.00; MG 200.00 0.00 30.00 5.00 | 200.00 35.00 165.00 0.00; SC 0.00 0.00 0.00 0.00 | 0.00 0.00 0.00 0.00',
          'ST rows: ' || pg_temp.st();
-  assert pg_temp.difal() = 'MGD 20.00 0 0 0 0 | 20.00 0 20.00 0; RJD 100.00 0 8.00 0 15.00 | 77.00 0 77.00 0; RJF 0 25.00 0 2.00 0 | 23.00 0 23.00 0',
+  assert pg_temp.difal() = 'MGD 20.00 0.00 0.00 0.00 0.00 | 20.00 0.00 20.00 0.00; RJD 100.00 0.00 8.00 0.00 15.00 | 77.00 0.00 77.00 0.00; RJF 0.00 25.00 0.00 2.00 0.00 | 23.00 0.00 23.00 0.00',
          'DIFAL rows: ' || pg_temp.difal();
 end $$;
 
@@ -366,9 +366,9 @@ begin
   assert (select count(*) from kardo_fis.apuracao_icms_item where id_apuracao_icms_item in (9301001, 9301002)) = 2,
          'the typed entries stay';
   -- GO: 50.00 + the other debit 10.00 = 60.00; RJ D: 77.00 - the deduction 100.00 = -23.00, a credit of 23.00
-  assert pg_temp.st() = 'GO 50.00 0 0 0 | 60.00 0 60.00 0; MG 200.00 0 30.00 5.00 | 200.00 35.00 165.00 0; SC 0 0 0 0 | 0 0 0 0',
+  assert pg_temp.st() = 'GO 50.00 0.00 0.00 0.00 | 60.00 0.00 60.00 0.00; MG 200.00 0.00 30.00 5.00 | 200.00 35.00 165.00 0.00; SC 0.00 0.00 0.00 0.00 | 0.00 0.00 0.00 0.00',
          'ST rows after the runs: ' || pg_temp.st();
-  assert pg_temp.difal() = 'MGD 20.00 0 0 0 0 | 20.00 0 20.00 0; RJD 100.00 0 8.00 0 15.00 | 77.00 100.00 -23.00 23.00; RJF 0 25.00 0 2.00 0 | 23.00 0 23.00 0',
+  assert pg_temp.difal() = 'MGD 20.00 0.00 0.00 0.00 0.00 | 20.00 0.00 20.00 0.00; RJD 100.00 0.00 8.00 0.00 15.00 | 77.00 100.00 -23.00 23.00; RJF 0.00 25.00 0.00 2.00 0.00 | 23.00 0.00 23.00 0.00',
          'DIFAL rows after the runs: ' || pg_temp.difal();
   assert (select codigo_receita_efd || ' ' || data_vencimento_recolher::date from kardo_fis.apuracao_icms_st
            where id_apuracao_icms = 9301000 and uf = 'MG') = '100013 2025-04-09', 'ST payment fields';
@@ -506,7 +506,7 @@ select pkg_apuracao_icms_st.apurar_icms_st(3);
 do $$ begin
   assert (select string_agg(format('%s%s %s %s %s', uf, origem, valor_saida_difal, valor_saida_fcp, imposto_recolher),
                             '; ' order by uf, origem)
-            from kardo_fis.apuracao_difal where id_apuracao_icms = 3) = 'RJD 22.94 0 22.94; RJF 0 5.74 5.74',
+            from kardo_fis.apuracao_difal where id_apuracao_icms = 3) = 'RJD 22.94 0.00 22.94; RJF 0.00 5.74 5.74',
          'demo DIFAL of 11/2026';
   assert not exists (select 1 from kardo_fis.apuracao_icms_st where id_apuracao_icms = 3), 'demo ST of 11/2026';
 end $$;

@@ -49,6 +49,9 @@ TEST(ServiceRegistrations, InterfacesHaveTheirOperationCounts)
         std::size_t operations;
     } expected[] = {
         {"ICargas", 101},
+        {"INFe", 34},
+        {"ICTe", 42},
+        {"IMDFe", 11},
         {"SiviraFullWebServiceSoap", 27}, {"SiviraFullWebServiceHttpGet", 11}, {"SiviraFullWebServiceHttpPost", 11},
         {"LeitorCarnesWS", 1},            {"ISDMCep", 9},                     {"ISDM", 9},
         {"InvoiceCareServicesSoap", 2},   {"VisiLog_Rotas_PRO_WSSoap", 3},    {"WSTransacional", 1},

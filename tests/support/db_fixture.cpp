@@ -43,33 +43,63 @@ void DatabaseTest::SetUp()
                                      : env("KARDO_TEST_TEMPLATE", "kardo_template");
     name_ = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     execAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name_, templ));
-    db_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-    db_->open(settings());
+    if (asClerk()) {
+        admin_ = openAs(QStringLiteral("Admin_Fixture"), false);
+        // Tables and sequences a test makes for itself are the clerk's to use, as the server's are.
+        admin_->execDirect(QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO kardo_user; "
+                                          "ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT ON SEQUENCES TO kardo_user"));
+    }
+    db_ = openAs(QStringLiteral("Data_Base"), asClerk());
 }
 
 void DatabaseTest::TearDown()
 {
     db_.reset();
+    admin_.reset();
     if (!name_.isEmpty()) execAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
 }
 
 db::ConnectionSettings DatabaseTest::settings() const { return clusterSettings(name_); }
 
-std::unique_ptr<db::Database> DatabaseTest::openSecondSession(const QString& alias)
+db::ConnectionSettings DatabaseTest::clerkSettings() const
 {
-    auto second = std::make_unique<db::Database>(alias);
-    second->open(settings());
-    return second;
+    db::ConnectionSettings s = clusterSettings(name_);
+    s.user = env("KARDO_TEST_CLERK", "kardo_fiscal");
+    s.password = env("KARDO_TEST_CLERK_PASSWORD");
+    return s;
 }
+
+std::unique_ptr<db::Database> DatabaseTest::openAs(const QString& alias, bool clerk) const
+{
+    auto d = std::make_unique<db::Database>(alias);
+    if (!clerk) {
+        d->open(settings());
+        return d;
+    }
+    // As the host does after the login: the clerk's login holds no rights of its own.
+    d->afterConnect = [](db::Database& c) { c.execDirect(QStringLiteral("SET ROLE kardo_user")); };
+    d->open(clerkSettings());
+    return d;
+}
+
+std::unique_ptr<db::Database> DatabaseTest::openSecondSession(const QString& alias) { return openAs(alias, asClerk()); }
 
 QString DatabaseTest::scalar(const QString& sql)
 {
-    db::Query q(*db_);
+    db::Query q(admin());
     q.setSql(sql);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
-void DatabaseTest::exec(const QString& sql) { db_->execDirect(sql); }
+void DatabaseTest::exec(const QString& sql) { admin().execDirect(sql); }
+
+QString DatabaseTest::sessionUser()
+{
+    db::Query q(*db_);
+    q.setSql(QStringLiteral("SELECT upper(session_user)"));
+    q.open();
+    return q.field(0).asString();
+}
 
 }  // namespace kardo::test

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace kardo {
 
@@ -71,6 +74,46 @@ bool isNumeric(const QVariant& v)
     default:
         return false;
     }
+}
+
+double roundToScale(double v, int scale)
+{
+    if (!std::isfinite(v) || scale < 0) return v;
+    QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0 || t.size() - dot - 1 <= scale) return v;
+    const bool up = t.at(dot + 1 + scale) >= QLatin1Char('5');
+    t.truncate(scale == 0 ? dot : dot + 1 + scale);
+    double r = t.toDouble();
+    if (up) r += (v < 0 ? -1.0 : 1.0) * std::pow(10.0, -scale);
+    return QString::number(r, 'f', scale).toDouble();
+}
+
+TypedNumber parseTypedNumber(const QString& text, int decimals, double limit)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    const QString t = text.trimmed();
+    TypedNumber n;
+    if (!form.match(t).hasMatch()) {
+        n.error = QStringLiteral("'%1' não é um valor numérico válido.").arg(text.trimmed());
+        return n;
+    }
+    QString numero = t;
+    numero.replace(QLatin1Char(','), QLatin1Char('.'));
+    const qsizetype dot = numero.indexOf(QLatin1Char('.'));
+    if (decimals >= 0 && dot >= 0 && numero.size() - dot - 1 > decimals) {
+        n.error = decimals == 0 ? QStringLiteral("O valor '%1' não aceita casas decimais.").arg(t)
+                                : QStringLiteral("O valor '%1' aceita no máximo %2 casas decimais.").arg(t).arg(decimals);
+        return n;
+    }
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) >= limit) {
+        n.error = QStringLiteral("O valor '%1' excede o maior valor numérico aceito.").arg(t);
+        return n;
+    }
+    n.value = v;
+    return n;
 }
 
 }  // namespace kardo

@@ -25,4 +25,19 @@ QString formatValue(const QVariant& v);
 // A value of one of the integer or floating-point types.
 bool isNumeric(const QVariant& v);
 
+// Rounds half away from zero on the number's shortest decimal text, as the server rounds a
+// numeric(p,s) column, so the module and the server agree on the stored cents.
+double roundToScale(double v, int scale);
+
+// A number typed by the user: an optional sign, digits and one decimal separator (the comma; a
+// point is taken too), no exponent. Refuses, with the message to show, what is not a finite
+// number ("nan", "inf", letters), more decimals than `decimals` (negative: any), and an
+// absolute value of `limit` or more (the largest a double keeps to the cent by default).
+struct TypedNumber {
+    double value = 0;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+TypedNumber parseTypedNumber(const QString& text, int decimals = -1, double limit = 1e15);
+
 }  // namespace kardo

@@ -138,29 +138,91 @@ QString Database::paramValue(const QString& name) const
 
 void Database::execDirect(const QString& sql)
 {
+    reconnectIfLost();
+    const bool wasInTransaction = inTransaction();
     PGresult* r = PQexec(handle(), sql.toUtf8().constData());
     const auto status = PQresultStatus(r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const QString message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
-        const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
-        PQclear(r);
-        if (message.isEmpty()) raiseConnectionError();
-        throw DatabaseError(message, state, detail);
-    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raiseStatementError(r, wasInTransaction);
     PQclear(r);
 }
+
+QString Database::lockTimeoutMessage()
+{
+    return QStringLiteral("O registro está sendo alterado por outro usuário. Tente novamente em instantes.");
+}
+
+QString Database::connectionLostMessage(bool transactionLost)
+{
+    return transactionLost ? QStringLiteral("A conexão com o banco de dados foi perdida. A operação em andamento "
+                                            "foi desfeita e nada dela foi gravado; repita-a.")
+                           : QStringLiteral("A conexão com o banco de dados foi perdida. Repita a operação.");
+}
+
+void Database::raiseStatementError(PGresult* r, bool wasInTransaction)
+{
+    const QString message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+    const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+    if (r) PQclear(r);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        // The server undid whatever the transaction held; its owner learns it at commit or rollback.
+        transactionLost_ = transactionLost_ || wasInTransaction;
+        throw DatabaseError(connectionLostMessage(wasInTransaction), QStringLiteral("08006"));
+    }
+    if (state == QLatin1String("55P03")) throw DatabaseError(lockTimeoutMessage(), state, message);
+    if (message.isEmpty()) raiseConnectionError();
+    throw DatabaseError(message, state, detail);
+}
+
+void Database::reconnectIfLost()
+{
+    if (!conn_ || PQstatus(conn_) != CONNECTION_BAD) return;
+    // The host's part of the session: what libpq last heard from the server.
+    const QByteArray encoding = PQparameterStatus(conn_, "client_encoding");
+    std::vector<std::pair<QByteArray, QByteArray>> settings;
+    for (const char* name : {"TimeZone", "DateStyle", "IntervalStyle"})
+        settings.emplace_back(name, PQparameterStatus(conn_, name));
+    for (Query* q : queries_) q->forgetPrepared();
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("Não foi possível restabelecer a conexão com o banco de dados."),
+                            QStringLiteral("08001"));
+    PQsetClientEncoding(conn_, encoding.isEmpty() ? "UTF8" : encoding.constData());
+    for (const auto& [name, value] : settings) {
+        if (value.isEmpty()) continue;
+        const char* values[] = {name.constData(), value.constData()};
+        PGresult* r = PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) raiseStatementError(r, false);
+        PQclear(r);
+    }
+    if (afterReconnect) afterReconnect(*this);
+}
+
+bool Database::usable() const { return conn_ && PQstatus(conn_) == CONNECTION_OK && !transactionLost_; }
 
 void Database::startTransaction()
 {
     if (inTransaction()) throw Error(QStringLiteral("Já existe uma transação em andamento."));
+    transactionLost_ = false;
     execDirect(QStringLiteral("BEGIN"));
 }
 
-void Database::commit() { execDirect(QStringLiteral("COMMIT")); }
+void Database::commit()
+{
+    if (transactionLost_) {
+        // Never reported as committed: the server undid it with the lost connection.
+        transactionLost_ = false;
+        throw DatabaseError(connectionLostMessage(true), QStringLiteral("08006"));
+    }
+    execDirect(QStringLiteral("COMMIT"));
+}
 
 void Database::rollback()
 {
+    if (transactionLost_ || (conn_ && PQstatus(conn_) == CONNECTION_BAD)) {
+        transactionLost_ = false;
+        return;  // nothing is left to undo
+    }
     if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) execDirect(QStringLiteral("ROLLBACK"));
 }
 
@@ -222,6 +284,7 @@ void Savepoint::rollback()
 {
     if (!active_) return;
     active_ = false;
+    if (!db_.usable()) return;  // the lost connection took the savepoint with it
     db_.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
     db_.execDirect(QStringLiteral("RELEASE SAVEPOINT ") + name_);
 }

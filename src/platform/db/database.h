@@ -9,6 +9,8 @@
 
 struct pg_conn;
 using PGconn = pg_conn;
+struct pg_result;
+using PGresult = pg_result;
 
 namespace kardo::db {
 
@@ -63,6 +65,9 @@ public:
 
     // Runs only after open() made a connection of its own.
     std::function<void(Database&)> afterConnect;
+    // Runs after a lost connection was re-established on the same handle, once its client
+    // encoding and TimeZone are back: the rest of the session's set-up.
+    std::function<void(Database&)> afterReconnect;
 
     // The parameter list: "NAME=value" lines. Only changed while no handle is attached.
     const QStringList& params() const { return params_; }
@@ -86,14 +91,25 @@ public:
     // Raises a DatabaseError from the connection's last error.
     [[noreturn]] void raiseConnectionError(const QString& context = {}) const;
 
+    // The statement text the server sends back, SQLSTATE 55P03, once lock_timeout passed.
+    static QString lockTimeoutMessage();
+    static QString connectionLostMessage(bool transactionLost);
+
 private:
     friend class Query;
     void registerQuery(Query* q);
     void unregisterQuery(Query* q);
+    // Before a statement: a handle whose connection was lost is reset and its session set up again.
+    void reconnectIfLost();
+    // After a failed statement (r may be null): the error in the system's words. A lost
+    // connection is one message, and a transaction open at the loss is remembered as lost.
+    [[noreturn]] void raiseStatementError(PGresult* r, bool wasInTransaction);
+    bool usable() const;
 
     QString alias_;
     PGconn* conn_ = nullptr;
     bool owned_ = false;
+    bool transactionLost_ = false;
     QStringList params_;
     std::vector<Query*> queries_;
     int savepointSerial_ = 0;

@@ -62,13 +62,25 @@ QDateTime parseTimestamp(QString text)
     return dt;
 }
 
+double convertNumber(const char* raw, int length)
+{
+    bool ok = false;
+    const double v = QByteArray::fromRawData(raw, length).toDouble(&ok);
+    // NaN, Infinity, or beyond a double: never read as a number the user would take for true.
+    if (!ok || !std::isfinite(v))
+        throw DatabaseError(QStringLiteral("O banco de dados devolveu um valor numérico inválido (%1).")
+                                .arg(QString::fromLatin1(raw, length)),
+                            QStringLiteral("22P02"));
+    return v;
+}
+
 QVariant convert(const char* raw, int length, FieldType type)
 {
     switch (type) {
     case FieldType::Boolean: return QVariant(raw[0] == 't');
     case FieldType::Integer: return QVariant(QByteArray::fromRawData(raw, length).toInt());
     case FieldType::LargeInt: return QVariant(QByteArray::fromRawData(raw, length).toLongLong());
-    case FieldType::Float: return QVariant(QByteArray::fromRawData(raw, length).toDouble());
+    case FieldType::Float: return QVariant(convertNumber(raw, length));
     case FieldType::Date: return QVariant(QDate::fromString(QString::fromLatin1(raw, length), Qt::ISODate));
     case FieldType::Time: return QVariant(QTime::fromString(QString::fromLatin1(raw, length), Qt::ISODateWithMs));
     case FieldType::DateTime: return QVariant(parseTimestamp(QString::fromLatin1(raw, length)));
@@ -78,26 +90,25 @@ QVariant convert(const char* raw, int length, FieldType type)
         return QVariant(text);
     }
     case FieldType::String:
-    case FieldType::Memo: return QVariant(QString::fromUtf8(raw, length));
+    case FieldType::Memo:
+        // An empty text is Null, as the original server stores it.
+        if (length == 0) return {};
+        return QVariant(QString::fromUtf8(raw, length));
     }
     return {};
+}
+
+// numeric(p,s) carries its scale in the type modifier; other types have none.
+int scaleOf(unsigned oid, int modifier)
+{
+    if (oid != NumericOid || modifier < 4) return -1;
+    return (modifier - 4) & 0xffff;
 }
 
 QString newStatementName()
 {
     static std::atomic<int> serial{0};
     return QStringLiteral("kardo_q%1").arg(++serial);
-}
-
-[[noreturn]] void raiseResult(PGresult* r, PGconn* conn)
-{
-    QString message = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
-    const QString state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-    const QString detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
-    if (r) PQclear(r);
-    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    if (message.isEmpty()) message = QStringLiteral("Falha de comunicação com o banco de dados.");
-    throw DatabaseError(message, state, detail);
 }
 
 }  // namespace
@@ -117,7 +128,12 @@ std::optional<QByteArray> Param::boundText() const
     switch (value_.typeId()) {
     case QMetaType::Bool: return QByteArray(value_.toBool() ? "1" : "0");
     case QMetaType::Double:
-    case QMetaType::Float: return QByteArray::number(value_.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: {
+        const double v = value_.toDouble();
+        if (!std::isfinite(v))
+            throw Error(QStringLiteral("O parâmetro '%1' não tem um valor numérico válido.").arg(name_));
+        return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+    }
     case QMetaType::QDate: return value_.toDate().toString(Qt::ISODate).toLatin1();
     case QMetaType::QDateTime: return value_.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     case QMetaType::QTime: return value_.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
@@ -131,6 +147,8 @@ std::optional<QByteArray> Param::boundText() const
 const QString& Field::fieldName() const { return q_->columns_.at(std::size_t(index_)).name; }
 
 FieldType Field::dataType() const { return q_->columns_.at(std::size_t(index_)).type; }
+
+int Field::decimals() const { return q_->columns_.at(std::size_t(index_)).scale; }
 
 QVariant Field::value() const
 {
@@ -266,20 +284,29 @@ void Query::sqlChanged()
     parsed_ = parseSql(sql_.text());
     // Values of parameters that keep their name survive the change.
     std::vector<Param> rebuilt;
+    QHash<QString, int> index;
     rebuilt.reserve(std::size_t(parsed_.paramNames.size()));
+    index.reserve(parsed_.paramNames.size());
     for (const QString& name : parsed_.paramNames) {
         Param p(name);
         if (Param* old = findParam(name)) p.setValue(old->value());
-        rebuilt.push_back(p);
+        index.insert(name.toUpper(), int(rebuilt.size()));
+        rebuilt.push_back(std::move(p));
     }
     params_ = std::move(rebuilt);
+    paramIndex_ = std::move(index);
 }
 
 Param* Query::findParam(const QString& name)
 {
-    for (Param& p : params_)
-        if (p.name().compare(name, Qt::CaseInsensitive) == 0) return &p;
-    return nullptr;
+    const auto it = paramIndex_.constFind(name.toUpper());
+    return it == paramIndex_.constEnd() ? nullptr : &params_[std::size_t(*it)];
+}
+
+void Query::forgetPrepared()
+{
+    statementName_.clear();
+    preparedOn_ = nullptr;
 }
 
 Param& Query::paramByName(const QString& name)
@@ -290,11 +317,13 @@ Param& Query::paramByName(const QString& name)
 
 void Query::prepare()
 {
+    db_->reconnectIfLost();
     if (prepared() && preparedOn_ == db_->handle()) return;
     const QString name = newStatementName();
+    const bool wasInTransaction = db_->inTransaction();
     PGresult* r = PQprepare(db_->handle(), name.toLatin1().constData(), parsed_.sql.toUtf8().constData(),
                             int(params_.size()), nullptr);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) raiseResult(r, db_->handle());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) db_->raiseStatementError(r, wasInTransaction);
     PQclear(r);
     statementName_ = name;
     preparedOn_ = db_->handle();
@@ -316,7 +345,13 @@ void Query::unprepare()
 
 PGresult* Query::execute()
 {
+    if (params_.size() > std::size_t(MaxParametros))
+        throw Error(QStringLiteral("O comando tem %1 parâmetros; o banco de dados aceita no máximo %2.")
+                        .arg(params_.size())
+                        .arg(MaxParametros));
+    db_->reconnectIfLost();
     PGconn* conn = db_->handle();
+    const bool wasInTransaction = db_->inTransaction();
     std::vector<QByteArray> texts(params_.size());
     std::vector<const char*> values(params_.size(), nullptr);
     for (std::size_t i = 0; i < params_.size(); ++i) {
@@ -335,7 +370,7 @@ PGresult* Query::execute()
                          nullptr, 0);
     }
     const auto status = PQresultStatus(r);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) raiseResult(r, conn);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) db_->raiseStatementError(r, wasInTransaction);
     return r;
 }
 
@@ -355,7 +390,7 @@ void Query::open()
     for (int i = 0; i < nf; ++i) {
         const unsigned oid = PQftype(r, i);
         // The server's own names, so a quoted name taken from this list still finds its column.
-        columns_.push_back({QString::fromUtf8(PQfname(r, i)), oid, typeOf(oid)});
+        columns_.push_back({QString::fromUtf8(PQfname(r, i)), oid, typeOf(oid), scaleOf(oid, PQfmod(r, i))});
     }
     const int nt = PQntuples(r);
     rows_.clear();

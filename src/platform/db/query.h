@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 #include <functional>
@@ -23,6 +24,9 @@ class Query;
 class UpdateSql;
 
 enum class FieldType { String, Integer, LargeInt, Float, Boolean, Date, DateTime, Time, Blob, Memo };
+
+// The most bind parameters one statement may carry (the server's protocol limit).
+inline constexpr int MaxParametros = 65535;
 
 // A bind parameter. Values travel as text in the server's canonical form (numbers with a
 // point, dates ISO); an empty text binds as Null.
@@ -60,6 +64,7 @@ public:
 
     const QString& fieldName() const;
     FieldType dataType() const;
+    int decimals() const;  // the column's scale, numeric(p,s); -1 when it has none
     int index() const { return index_; }
 
     bool isNull() const;
@@ -177,10 +182,12 @@ signals:
 private:
     friend class Field;
     friend class Database;
+    friend class UpdateSql;
     struct Column {
         QString name;
         unsigned oid = 0;
         FieldType type = FieldType::String;
+        int scale = -1;
     };
     struct Row {
         int source = -1;  // row of the server result, or -1 for a row inserted here
@@ -193,7 +200,7 @@ private:
     };
 
     void sqlChanged();
-    void run(bool expectRows);
+    void forgetPrepared();  // the server session that held the statement is gone
     PGresult* execute();
     void requireActive() const;
     void requireEditing() const;
@@ -208,6 +215,7 @@ private:
     SqlText sql_;
     ParsedSql parsed_;
     std::vector<Param> params_;
+    QHash<QString, int> paramIndex_;  // upper-case name -> position
     QString statementName_;
     PGconn* preparedOn_ = nullptr;
 

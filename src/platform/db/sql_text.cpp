@@ -1,5 +1,7 @@
 #include "platform/db/sql_text.h"
 
+#include <unordered_map>
+
 namespace kardo::db {
 
 QString SqlText::text() const
@@ -82,6 +84,7 @@ QString dollarTag(const QString& s, qsizetype i)
 ParsedSql parseSql(const QString& s)
 {
     ParsedSql out;
+    std::unordered_map<QString, qsizetype> numbers;
     out.sql.reserve(s.size());
     const qsizetype n = s.size();
     qsizetype i = 0;
@@ -148,17 +151,10 @@ ParsedSql parseSql(const QString& s)
             qsizetype j = i + 1;
             while (j < n && isNameChar(s[j])) ++j;
             const QString name = s.mid(i + 1, j - i - 1);
-            qsizetype number = -1;
-            for (qsizetype k = 0; k < out.paramNames.size(); ++k) {
-                if (out.paramNames[k].compare(name, Qt::CaseInsensitive) == 0) {
-                    number = k;
-                    break;
-                }
-            }
-            if (number < 0) {
-                out.paramNames.append(name);
-                number = out.paramNames.size() - 1;
-            }
+            // A hash keeps long IN lists linear: one lookup per marker.
+            const auto [it, added] = numbers.try_emplace(name.toUpper(), out.paramNames.size());
+            if (added) out.paramNames.append(name);
+            const qsizetype number = it->second;
             out.sql += QLatin1Char('$') + QString::number(number + 1);
             i = j;
         } else {

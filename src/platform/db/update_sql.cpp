@@ -1,6 +1,23 @@
 #include "platform/db/update_sql.h"
 
+#include "platform/core/format.h"
+
+#include <cmath>
+
 namespace kardo::db {
+
+namespace {
+
+// A number goes to the server with no more decimals than its column keeps.
+QVariant roundedToScale(const QVariant& v, int scale)
+{
+    if (scale < 0 || (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)) return v;
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) return v;  // refused when bound
+    return QVariant(roundToScale(d, scale));
+}
+
+}  // namespace
 
 UpdateSql::UpdateSql(Database& db)
     : modify_(std::make_unique<Query>(db)), insert_(std::make_unique<Query>(db)), delete_(std::make_unique<Query>(db))
@@ -54,10 +71,14 @@ void UpdateSql::apply(Query::UpdateKind kind, const Query& dataset, const std::v
             }
         // A marker that names no field keeps the value the code gave it.
         if (index < 0) continue;
-        p.setValue(old ? original[std::size_t(index)] : values[std::size_t(index)]);
+        p.setValue(roundedToScale(old ? original[std::size_t(index)] : values[std::size_t(index)],
+                                  dataset.columns_[std::size_t(index)].scale));
     }
     if (!q.prepared()) q.prepare();
     q.execSql();
+    // The row read is gone or no longer has the key it was read with.
+    if (kind != Query::UpdateKind::Insert && q.rowsAffected() == 0)
+        throw Error(QStringLiteral("Registro alterado ou excluído por outro usuário."));
 }
 
 }  // namespace kardo::db

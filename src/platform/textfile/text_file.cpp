@@ -2,9 +2,37 @@
 
 #include "platform/core/errors.h"
 
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <exception>
+#include <unistd.h>
+
 namespace kardo {
 
 namespace {
+
+// The system's reason, in the module's language (the toolkit's own text is English).
+QString motivo(int erro)
+{
+    switch (erro) {
+    case ENOSPC: return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT: return QStringLiteral("a cota de disco do usuário foi excedida");
+    case EACCES:
+    case EPERM: return QStringLiteral("permissão negada");
+    case EROFS: return QStringLiteral("o disco ou a pasta só permite leitura");
+    case EFBIG: return QStringLiteral("o arquivo excede o tamanho máximo permitido");
+    case ENOENT: return QStringLiteral("a pasta não existe");
+    case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("o caminho é uma pasta");
+    case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no dispositivo");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("há arquivos abertos demais");
+    default: return QStringLiteral("erro %1 do sistema").arg(erro);
+    }
+}
 
 // EFD files reach a million lines: gather the text and hand it to the system in large blocks.
 constexpr qsizetype kBufferSize = 64 * 1024;
@@ -54,10 +82,15 @@ TextFile::TextFile(const QString& path, Mode mode)
 
 TextFile::~TextFile()
 {
+    if (!file_.isOpen()) return;
+    if (std::uncaught_exceptions() > unwinding_) {
+        discard();  // the writer failed: half a file is worth nothing
+        return;
+    }
     try {
         close();
-    } catch (...) {
-        // A destructor cannot report; callers that care call close() themselves.
+    } catch (const std::exception& e) {
+        qCritical("%s", e.what());  // close() has removed a new file already
     }
 }
 
@@ -67,10 +100,30 @@ void TextFile::open(const QString& path, Mode mode)
     file_.setFileName(path);
     QIODevice::OpenMode flags = QIODevice::WriteOnly | QIODevice::Unbuffered;
     flags |= mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate;
+    errno = 0;
     if (!file_.open(flags))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2")
-                        .arg(path, file_.errorString()));
+        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.")
+                        .arg(path, motivo(errno)));
+    created_ = mode == Mode::Rewrite;
+    unwinding_ = std::uncaught_exceptions();
     buffer_.reserve(kBufferSize);
+}
+
+void TextFile::discard()
+{
+    const QString path = file_.fileName();
+    buffer_.clear();
+    file_.close();
+    // Only a regular file of our own making; a device such as /dev/null stays.
+    if (created_ && QFileInfo(path).isFile()) QFile::remove(path);
+    created_ = false;
+}
+
+void TextFile::fail(const QString& action, int error)
+{
+    const QString path = file_.fileName();
+    discard();
+    throw Error(QStringLiteral("Erro ao %1 o arquivo \"%2\": %3.").arg(action, path, motivo(error)));
 }
 
 void TextFile::requireOpen() const
@@ -103,27 +156,29 @@ void TextFile::flush()
 void TextFile::writeOut()
 {
     if (buffer_.isEmpty()) return;
-    const qint64 written = file_.write(buffer_);
-    const bool ok = written == buffer_.size();
-    // What could not be written is lost either way; never retry it from the destructor.
+    // Straight to the descriptor, so the system's reason of a failure is at hand.
+    const int fd = file_.handle();
+    const char* data = buffer_.constData();
+    qsizetype left = buffer_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(QStringLiteral("gravar"), n < 0 ? errno : ENOSPC);
+        data += n;
+        left -= n;
+    }
     buffer_.clear();
-    if (!ok)
-        throw Error(QStringLiteral("Erro ao gravar o arquivo \"%1\": %2").arg(file_.fileName(), file_.errorString()));
 }
 
 void TextFile::close()
 {
     if (!file_.isOpen()) return;
-    try {
-        writeOut();
-    } catch (...) {
-        file_.close();
-        throw;
-    }
-    file_.unsetError();
+    writeOut();
+    const int fd = file_.handle();
+    // Delayed write errors (a full disk behind a cache, a network share) surface here.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) fail(QStringLiteral("gravar"), errno);
     file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Erro ao fechar o arquivo \"%1\": %2").arg(file_.fileName(), file_.errorString()));
+    created_ = false;
 }
 
 }  // namespace kardo

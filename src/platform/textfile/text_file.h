@@ -7,14 +7,18 @@
 namespace kardo {
 
 // An output text file of the government layouts: Windows-1252, CR LF line ends, buffered.
-// A character the code page lacks is written as "?". Failures raise kardo::Error naming the file.
+// A character the code page lacks is written as "?". Failures raise kardo::Error naming the file
+// and the system's reason in Portuguese, at the write, flush or close that failed; a file opened
+// anew (Rewrite) is then removed, so no truncated file is left for a government program.
 class TextFile {
 public:
     enum class Mode { Rewrite, Append };
 
     TextFile() = default;
     explicit TextFile(const QString& path, Mode mode = Mode::Rewrite);
-    ~TextFile();  // closes quietly; call close() to learn of a failed write
+    // A file still open here was not closed by its writer: while an error unwinds, a new file is
+    // removed; otherwise it is closed, and a failure removes a new file and is logged.
+    ~TextFile();
 
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -33,9 +37,14 @@ public:
 private:
     void requireOpen() const;
     void writeOut();
+    // Closes without writing what is buffered, removes a new file, and raises the failure.
+    [[noreturn]] void fail(const QString& action, int error);
+    void discard();
 
     QFile file_;
     QByteArray buffer_;
+    bool created_ = false;  // opened anew: a failure removes it
+    int unwinding_ = 0;     // exceptions in flight when the file was opened
 };
 
 }  // namespace kardo

@@ -54,7 +54,7 @@ void ativa(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-class BaseForms : public kardo::test::DatabaseTest {
+class BaseForms : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,10 @@ protected:
             perguntas << r.text;
             return respostas.isEmpty() ? unsigned(ui::Ok) : respostas.takeFirst();
         });
-        lista.reset(static_cast<TF_ListaTeste*>(CriaJanelaTesteLista(db())));
+        // The tables are the administrator's; the window works as the clerk.
+        CriaTabelasTeste(admin());
+        db().execDirect("SELECT pkg_kardo.set_tela('TESTE')");
+        lista = std::make_unique<TF_ListaTeste>();
     }
     void TearDown() override
     {
@@ -79,10 +82,11 @@ protected:
     void nega(int noInsert, int noUpdate, int noDelete)
     {
         exec(QStringLiteral("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
-                            "VALUES (upper(session_user), 'TESTE', %1, %2, %3)")
+                            "VALUES ('%4', 'TESTE', %1, %2, %3)")
                  .arg(noInsert)
                  .arg(noUpdate)
-                 .arg(noDelete));
+                 .arg(noDelete)
+                 .arg(sessionUser()));
     }
     QString descricao(int id)
     {
@@ -467,11 +471,14 @@ TEST_F(BaseForms, NestedSaveLeavesTheOuterTransactionToItsOwner)
     TF_EditorTeste& e = editorEmEdicao(1);
     Query& t = *lista->MainTable;
     db().startTransaction();
-    exec("INSERT INTO teste_item (id, descricao) VALUES (10, 'Externo')");
+    db().execDirect("INSERT INTO teste_item (id, descricao) VALUES (10, 'Externo')");
     t.fieldByName("descricao").setValue("Aninhado");
     e.Grava();
     EXPECT_TRUE(db().inTransaction());
-    EXPECT_EQ(descricao(1), "Aninhado");
+    Query naTransacao(db());
+    naTransacao.setSql("SELECT descricao FROM teste_item WHERE id = 1");
+    naTransacao.open();
+    EXPECT_EQ(naTransacao.field(0).asString(), "Aninhado");
     // The owner rolls back: the nested save goes with it.
     db().rollback();
     EXPECT_EQ(descricao(1), "Um");

@@ -55,7 +55,7 @@ private:
     kardo::ui::MessageResponder previous_;
 };
 
-class Exportacao : public kardo::test::DatabaseTest {
+class Exportacao : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {

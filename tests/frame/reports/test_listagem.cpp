@@ -16,7 +16,7 @@ using kardo::test::textLines;
 
 namespace {
 
-class ListagemTest : public kardo::test::DatabaseTest {
+class ListagemTest : public kardo::test::ClerkDatabaseTest {
 protected:
     void SetUp() override
     {
@@ -143,7 +143,7 @@ TEST_F(ListagemTest, WithoutAModelNothingIsBuilt)
 TEST_F(ListagemTest, TheLogoIsReadOnceAndAFailureIsNotRetried)
 {
     exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social) VALUES (31, 'Frigorífico Logo')");
-    exec("SELECT pkg_kardo.set_empresa(31)");
+    db().execDirect("SELECT pkg_kardo.set_empresa(31)");
     const QString path = dir_.filePath("d.pdf");
 
     // No logo: the report prints without it, and a logo stored later is not read.

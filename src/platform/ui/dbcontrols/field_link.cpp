@@ -112,13 +112,13 @@ bool DataBound::writeText(const QString& text)
 {
     const auto f = field();
     if (!f || !canModify()) return write(text);
-    const auto value = valueFromText(text, f->dataType());
+    const auto value = valueFromText(text, f->dataType(), f->decimals());
     // A half-typed number or date stays in the control until it makes sense.
     if (!value) return false;
     return write(*value);
 }
 
-std::optional<QVariant> valueFromText(const QString& text, db::FieldType type)
+std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, int decimals)
 {
     const QString t = text.trimmed();
     if (text.isEmpty() || (t.isEmpty() && type != db::FieldType::String && type != db::FieldType::Memo)) return QVariant();
@@ -132,8 +132,9 @@ std::optional<QVariant> valueFromText(const QString& text, db::FieldType type)
         return ok ? std::optional<QVariant>(QVariant(v)) : std::nullopt;
     }
     case db::FieldType::Float: {
-        const double v = numero.toDouble(&ok);
-        return ok ? std::optional<QVariant>(QVariant(v)) : std::nullopt;
+        // "nan", "inf", an overflow or more decimals than the column keeps never reach the row.
+        const TypedNumber n = parseTypedNumber(t, decimals);
+        return n.ok() ? std::optional<QVariant>(QVariant(n.value)) : std::nullopt;
     }
     case db::FieldType::Date: {
         const QDate d = QDate::fromString(t, formatSettings().shortDateFormat);

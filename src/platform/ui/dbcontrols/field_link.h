@@ -58,6 +58,6 @@ private:
 
 // Text typed by the user in the module's formats (decimal comma, "dd/mm/yyyy") as a value of
 // the field's type; an empty text is Null, text that is no such value gives nothing.
-std::optional<QVariant> valueFromText(const QString& text, db::FieldType type);
+std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, int decimals = -1);
 
 }  // namespace kardo::ui

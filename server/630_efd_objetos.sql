@@ -1,0 +1,191 @@
+-- What the EFD run of layouts 015 to 017 reads beyond the assessment: branches,
+-- the saved inventory, book observations, the point-of-sale receipts with their
+-- payments and the sale category's intermediary, bank agencies and movements
+-- with the company's bank-history list, two check functions and the two
+-- state-registration work tables. The block scripts add columns; none of these
+-- is redefined.
+set client_min_messages = warning;
+
+-- Digits of a text, in order; Null for Null.
+create or replace function kardo.so_numero(p_texto text) returns text
+  language sql immutable
+as $$
+  select regexp_replace(p_texto, '[^0-9]', '', 'g')
+$$;
+
+-- 'S' when the text holds a CNPJ with valid check digits (punctuation ignored), else 'N'.
+create or replace function kardo_mat.cnpj(p_cnpj text) returns text
+  language plpgsql immutable
+as $$
+declare
+  v text := kardo.so_numero(p_cnpj);
+  v_pesos1 int[] := array[5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2];
+  v_pesos2 int[] := array[6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2];
+  v_soma int;
+  v_dv1 int;
+  v_dv2 int;
+begin
+  if v is null or length(v) <> 14 or v ~ '^(.)\1*$' then
+    return 'N';
+  end if;
+  v_soma := 0;
+  for i in 1..12 loop v_soma := v_soma + substr(v, i, 1)::int * v_pesos1[i]; end loop;
+  v_dv1 := case when v_soma % 11 < 2 then 0 else 11 - v_soma % 11 end;
+  v_soma := 0;
+  for i in 1..13 loop v_soma := v_soma + substr(v, i, 1)::int * v_pesos2[i]; end loop;
+  v_dv2 := case when v_soma % 11 < 2 then 0 else 11 - v_soma % 11 end;
+  return case when substr(v, 13, 1)::int = v_dv1 and substr(v, 14, 1)::int = v_dv2 then 'S' else 'N' end;
+end
+$$;
+
+-- Branches: codigo_empresa_filial is a branch of codigo_empresa.
+create table if not exists kardo_fis.filial (
+  codigo_empresa        integer not null references kardo_fis.empresa (codigo_empresa),
+  codigo_empresa_filial integer not null references kardo_fis.empresa (codigo_empresa),
+  primary key (codigo_empresa, codigo_empresa_filial)
+);
+
+-- The saved inventory of block H (one row per item of a company, period and base date).
+create sequence if not exists kardo_fis.sq_inventario_efd;
+create table if not exists kardo_fis.inventario_efd (
+  id_inventario_efd integer primary key default nextval('kardo_fis.sq_inventario_efd'),
+  codigo_empresa    integer not null references kardo_fis.empresa (codigo_empresa),
+  data_inicial      timestamp(0) not null,
+  data_final        timestamp(0) not null,
+  data_base         timestamp(0) not null,
+  codigo_produto    integer,
+  codigo_material   integer,
+  unidade           varchar(6),
+  quantidade        numeric(15,3) not null default 0,
+  valor_unitario    numeric(17,6) not null default 0,
+  valor_item        numeric(15,2) not null default 0,
+  -- 0 own stock held by the company, 1 own held by others, 2 of others held by the company
+  ind_prop          varchar(1) not null default '0',
+  id_entidade       integer references kardo_ven.entidade (id_entidade),
+  codigo_conta_contabil integer
+);
+create index if not exists ix_inventario_efd_periodo on kardo_fis.inventario_efd (codigo_empresa, data_base);
+
+-- Book observations of an invoice (registers 0460 and C195/D195).
+create sequence if not exists kardo_fis.sq_observacao_livro;
+create table if not exists kardo_fis.observacao_livro (
+  id_observacao_livro integer primary key default nextval('kardo_fis.sq_observacao_livro'),
+  id_nota_fiscal      integer not null references kardo_nfe.nota_fiscal (id_nota_fiscal) on delete cascade,
+  descricao           varchar(4000)
+);
+create index if not exists ix_observacao_livro_nota on kardo_fis.observacao_livro (id_nota_fiscal);
+
+-- The intermediary of a sale category: a column of the landed sale category,
+-- reached by the point-of-sale schema under its own name.
+alter table kardo_ven.categoria_pedido add column if not exists cnpj_intermediador varchar(18);
+create or replace view kardo_pdv.categoria_pedido as
+  select c.sequencial_categoria_pedido, c.descricao, c.cnpj_intermediador
+    from kardo_ven.categoria_pedido c;
+
+-- Point-of-sale consumer receipts and how they were paid.
+create sequence if not exists kardo_pdv.sq_cupom;
+create table if not exists kardo_pdv.cupom (
+  id_cupom                    integer primary key default nextval('kardo_pdv.sq_cupom'),
+  codigo_empresa              integer not null references kardo_fis.empresa (codigo_empresa),
+  data_emissao                timestamp(0) not null,
+  -- A active, D cancelled
+  situacao                    varchar(1) not null default 'A' check (situacao in ('A', 'D')),
+  -- 1: issued in contingency
+  tipo_contingencia           smallint not null default 0,
+  sequencial_categoria_pedido integer references kardo_ven.categoria_pedido (sequencial_categoria_pedido),
+  valor_total                 numeric(15,2) not null default 0
+);
+create index if not exists ix_cupom_emissao on kardo_pdv.cupom (codigo_empresa, data_emissao);
+
+create sequence if not exists kardo_pdv.sq_cupom_recebimento;
+create table if not exists kardo_pdv.cupom_recebimento (
+  id_cupom_recebimento integer primary key default nextval('kardo_pdv.sq_cupom_recebimento'),
+  id_cupom             integer not null references kardo_pdv.cupom (id_cupom) on delete cascade,
+  -- the card fee of a card payment; Null for other payments
+  id_cartao_tarifa     integer,
+  valor                numeric(15,2) not null default 0
+);
+
+-- Bank agencies, current accounts and their movements.
+create table if not exists kardo_fin.agencia (
+  id_agencia     integer primary key,
+  codigo_banco   varchar(3) not null,
+  codigo_agencia integer not null,
+  nome           varchar(60) not null,
+  cnpj           varchar(18)
+);
+
+create table if not exists kardo_fin.conta_corrente (
+  id_conta_corrente integer primary key,
+  id_agencia        integer not null references kardo_fin.agencia (id_agencia),
+  codigo_empresa    integer not null references kardo_fis.empresa (codigo_empresa),
+  numero_conta      varchar(20) not null
+);
+
+create table if not exists kardo_fin.tipo_movimento (
+  id_tipo_movimento integer primary key,
+  descricao         varchar(60) not null,
+  -- C credit, D debit
+  tipo              varchar(1) not null check (tipo in ('C', 'D'))
+);
+
+create sequence if not exists kardo_fin.sq_movimento_bancario;
+create table if not exists kardo_fin.movimento_bancario (
+  id_movimento_bancario integer primary key default nextval('kardo_fin.sq_movimento_bancario'),
+  id_conta_corrente     integer not null references kardo_fin.conta_corrente (id_conta_corrente),
+  codigo_empresa        integer not null references kardo_fis.empresa (codigo_empresa),
+  data_movimento        timestamp(0) not null,
+  -- R received (credit movements of sales)
+  origem                varchar(1) not null,
+  id_tipo_movimento     integer not null references kardo_fin.tipo_movimento (id_tipo_movimento),
+  codigo_historico      integer not null,
+  valor                 numeric(15,2) not null
+);
+create index if not exists ix_movimento_bancario_data on kardo_fin.movimento_bancario (codigo_empresa, data_movimento);
+
+-- The bank-history codes whose movements the company reports in register 1601.
+create table if not exists kardo_fis.empresa_historico_bancario_efd (
+  codigo_empresa   integer not null references kardo_fis.empresa (codigo_empresa),
+  codigo_historico integer not null,
+  primary key (codigo_empresa, codigo_historico)
+);
+
+-- The state-registration work tables of registers 0015 and 0150: private to
+-- the session that fills them, like kardo.clausula_in.
+create table if not exists kardo_privado.temp_inscricao_estadual_0015 (
+  id      bigint generated always as identity primary key,
+  sessao  text not null default kardo.session_key(),
+  uf_dest varchar(2),
+  inscricao_estadual_dest varchar(20)
+);
+create index if not exists ix_temp_ie_0015_sessao on kardo_privado.temp_inscricao_estadual_0015 (sessao);
+create or replace view kardo_nfe.temp_inscricao_estadual_0015 with (security_barrier) as
+  select uf_dest, inscricao_estadual_dest
+    from kardo_privado.temp_inscricao_estadual_0015
+   where sessao = kardo.session_key()
+  with local check option;
+
+create table if not exists kardo_privado.temp_inscricao_estadual_0150 (
+  id      bigint generated always as identity primary key,
+  sessao  text not null default kardo.session_key(),
+  inscricao_estadual_dest varchar(20),
+  id_entidade_dest        integer,
+  tipo_dest               varchar(1),
+  nome_dest               varchar(60),
+  codigo_pais_dest        varchar(5),
+  cnpj_dest               varchar(14),
+  cpf_dest                varchar(11),
+  codigo_municipio_dest   varchar(7),
+  suframa_dest            varchar(9),
+  logradouro_dest         varchar(60),
+  numero_dest             varchar(60),
+  bairro_dest             varchar(60),
+  codigo_cliente          integer
+);
+create index if not exists ix_temp_ie_0150_sessao on kardo_privado.temp_inscricao_estadual_0150 (sessao);
+create or replace view kardo_nfe.temp_inscricao_estadual_0150 with (security_barrier) as
+  select inscricao_estadual_dest, id_entidade_dest, tipo_dest, nome_dest, codigo_pais_dest, cnpj_dest, cpf_dest,
+         codigo_municipio_dest, suframa_dest, logradouro_dest, numero_dest, bairro_dest, codigo_cliente
+    from kardo_privado.temp_inscricao_estadual_0150
+   where sessao = kardo.session_key()
+  with local check option;

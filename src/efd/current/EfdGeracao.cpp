@@ -1,0 +1,317 @@
+#include "efd/current/EfdGeracao.h"
+
+#include "efd/current/EfdCatalogo.h"
+#include "frame/U_ArquivoTexto.h"
+#include "frame/U_KARDO.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <filesystem>
+
+using kardo::db::Param;
+using kardo::db::Query;
+
+namespace kardo::efd {
+
+namespace {
+
+const QString Alias = QStringLiteral("Data_Base");
+
+// Keys of a batched child and of its parent compare as numbers when both are, else as text.
+int comparaChave(const QVariant& a, const QVariant& b)
+{
+    bool na = false, nb = false;
+    const double da = a.toDouble(&na), db = b.toDouble(&nb);
+    if (na && nb) return da < db ? -1 : (da > db ? 1 : 0);
+    return a.toString().compare(b.toString());
+}
+
+void preencheLista(const QString& fonte, const QString& versao, const QVariantMap& valores, int chave,
+                   const QString& coluna)
+{
+    Query q(Alias);
+    q.setSql(ExpandeFonte(fonte, versao));
+    for (Param& p : q.params())
+        if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(chave, q.fieldByName(coluna).asFloat());
+}
+
+}  // namespace
+
+SemExercicio::SemExercicio()
+    : Error(QStringLiteral("Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! "))
+{
+}
+
+GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
+    : perfil_(perfil), parametros_(std::move(parametros))
+{
+    valores_.insert(QStringLiteral("codigo_empresa"), parametros_.codigoEmpresa);
+    valores_.insert(QStringLiteral("id_apuracao_icms"), parametros_.idApuracao);
+    valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
+    valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
+    valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+}
+
+GeracaoEFD::~GeracaoEFD()
+{
+    // A run that did not reach its end leaves no file behind.
+    if (arquivo_.isOpen()) {
+        try {
+            arquivo_.close();
+        } catch (const std::exception&) {
+        }
+    }
+    QFile::remove(caminhoTemporario());
+}
+
+QString GeracaoEFD::caminhoTemporario() const { return parametros_.caminhoArquivo + QStringLiteral(".tmp"); }
+
+void GeracaoEFD::Executa()
+{
+    // 2.
+    contadores_.clear();
+    linhasBloco_ = 0;
+    linhasArquivo_ = 0;
+    totalBlocoH = 0;
+    fontes_.clear();
+    lotes_.clear();
+    // 3.
+    arquivo_.open(caminhoTemporario());
+    // 4.
+    for (int chave : perfil_.chavesLimpas) ExcluiClausulaIn(chave);
+    // 5. and 6.
+    verificaDocumentos();
+    verificaExercicio();
+    // 7.
+    if (preBlocoH) preBlocoH(*this);
+    // 8.
+    for (const Bloco& b : perfil_.blocos) escreveBloco(b);
+    escreveBloco9();
+    // 9. The whole file, then its name.
+    arquivo_.close();
+    std::error_code erro;
+    std::filesystem::rename(caminhoTemporario().toStdString(), parametros_.caminhoArquivo.toStdString(), erro);
+    if (erro)
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo ") + parametros_.caminhoArquivo
+                    + QStringLiteral(": ") + QString::fromStdString(erro.message()));
+}
+
+// Documents the file cannot carry as they stand feed the report; they never stop the run.
+void GeracaoEFD::verificaDocumentos()
+{
+    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_.versao, valores_, 12,
+                  QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
+    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_.versao, valores_, 16,
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_.versao, valores_, 16,
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+}
+
+void GeracaoEFD::verificaExercicio()
+{
+    Query& q = fonte(QStringLiteral("Q_Registro0100"));
+    vincula(q, nullptr, nullptr);
+    q.open();
+    if (q.isEmpty()) throw SemExercicio();
+}
+
+Query& GeracaoEFD::fonte(const QString& id)
+{
+    auto& q = fontes_[id];
+    if (!q) {
+        q = std::make_unique<Query>(Alias);
+        q->setObjectName(id);
+        q->setSql(ExpandeFonte(id, perfil_.versao));
+        q->prepare();
+    }
+    return *q;
+}
+
+Query& GeracaoEFD::registro0000() { return fonte(QStringLiteral("Q_Registro0000")); }
+
+void GeracaoEFD::vincula(Query& q, const No* no, Query* pai)
+{
+    q.close();
+    for (Param& p : q.params()) {
+        const QString nome = p.name().toLower();
+        const Vinculo* v = nullptr;
+        if (no)
+            for (const Vinculo& c : no->vinculos)
+                if (c.parametro.compare(nome, Qt::CaseInsensitive) == 0) v = &c;
+        if (v && v->origem == Vinculo::Origem::Pai && pai)
+            p.setValue(pai->fieldByName(v->coluna).value());
+        else if (v && v->origem == Vinculo::Origem::Registro0000)
+            p.setValue(registro0000().fieldByName(v->coluna).value());
+        else if (valores_.contains(nome))
+            p.setValue(valores_.value(nome));
+    }
+}
+
+void GeracaoEFD::escreveLinha(const QString& registro, Query& q, int campos)
+{
+    GravaLinhaRegistro(q, campos, QStringLiteral("|"), 1, arquivo_);
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[registro] += 1;
+}
+
+void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
+{
+    arquivo_.writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
+    ++linhasArquivo_;
+}
+
+double GeracaoEFD::contador(const QString& registro) const
+{
+    const auto it = contadores_.find(registro);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void GeracaoEFD::IncluirClausulaIN(int chave, const QString& caracter, double numero)
+{
+    Query q(Alias);
+    q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
+    q.paramByName(QStringLiteral("chave")).setAsInteger(chave);
+    q.paramByName(QStringLiteral("caracter")).setAsString(caracter);
+    q.paramByName(QStringLiteral("numero")).setAsFloat(numero);
+    q.execSql();
+}
+
+void GeracaoEFD::registraContagem(const QString& registro)
+{
+    IncluirClausulaIN(2, registro, contador(registro));
+}
+
+void GeracaoEFD::registraContagens(const No& no)
+{
+    registraContagem(no.registro);
+    for (const No& f : no.filhos) registraContagens(f);
+}
+
+// -- The walker
+
+void GeracaoEFD::escreveBloco(const Bloco& bloco)
+{
+    if (bloco.letra != QLatin1Char('0')) linhasBloco_ = 0;
+    const int n = int(bloco.registros.size());
+    const int antes = std::min(bloco.antesDaAbertura, n);
+    for (int i = 0; i < antes; ++i) escreveNo(bloco.registros[i], nullptr);
+
+    const QString abertura = bloco.letra + QStringLiteral("001");
+    Query& x001 = fonte(bloco.abertura());
+    vincula(x001, nullptr, nullptr);
+    if (Param* p = x001.findParam(QStringLiteral("tem_movimento"))) {
+        const auto m = movimentos.constFind(bloco.movimento);
+        p->setAsInteger(m != movimentos.constEnd() ? (*m)(*this) : 0);
+    }
+    x001.open();
+    escreveLinha(abertura, x001, 2);
+    for (int i = antes; i < n; ++i) escreveNo(bloco.registros[i], nullptr);
+
+    // The closing line counts the block's lines with itself.
+    const QString fechamento = bloco.fechamento();
+    if (bloco.fechamentoPorConsulta) {
+        Query& x990 = fonte(QStringLiteral("Q_Registro") + fechamento);
+        vincula(x990, nullptr, nullptr);
+        x990.paramByName(QStringLiteral("quantidade")).setAsInteger(linhasBloco_ + 1);
+        x990.open();
+        escreveLinha(fechamento, x990, 2);
+    } else {
+        escreveLinhaCodigo(fechamento, linhasBloco_ + 1);
+        contadores_[fechamento] = 1;
+    }
+    registraContagem(abertura);
+    for (const No& no : bloco.registros) registraContagens(no);
+    registraContagem(fechamento);
+}
+
+void GeracaoEFD::escreveNo(const No& no, Query* pai)
+{
+    if (!no.condicao.isEmpty()) {
+        const auto c = condicoes.constFind(no.condicao);
+        if (c == condicoes.constEnd() || !(*c)(*this)) return;
+    }
+    if (!no.gancho.isEmpty()) {
+        const auto g = ganchos.constFind(no.gancho);
+        if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);
+        (*g)(*this, no, pai);
+        return;
+    }
+    if (!no.chaveLote.isEmpty() && pai) {
+        escreveLote(no, *pai);
+        return;
+    }
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, pai);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        escreveLinha(no.registro, q, no.campos);
+        escreveFilhos(no, q);
+        if (no.soPrimeiraLinha) break;
+    }
+}
+
+void GeracaoEFD::escreveFilhos(const No& no, Query& linha)
+{
+    for (const No& f : no.filhos) escreveNo(f, &linha);
+}
+
+// One query for the whole period, ordered by the key, read forward as the parent rows come.
+void GeracaoEFD::escreveLote(const No& no, Query& pai)
+{
+    auto& lote = lotes_[no.registro];
+    if (!lote) {
+        lote = std::make_unique<Query>(Alias);
+        lote->setObjectName(no.fonte);
+        lote->setSql(ExpandeFonte(no.fonte, perfil_.versao));
+        vincula(*lote, nullptr, nullptr);
+        lote->open();
+        lote->first();
+    }
+    Query& q = *lote;
+    const QVariant chave = pai.fieldByName(no.chavePai).value();
+    while (!q.eof() && comparaChave(q.fieldByName(no.chaveLote).value(), chave) < 0) q.next();
+    bool primeira = true;
+    while (!q.eof() && comparaChave(q.fieldByName(no.chaveLote).value(), chave) == 0) {
+        if (primeira || !no.soPrimeiraLinha) {
+            escreveLinha(no.registro, q, no.campos);
+            escreveFilhos(no, q);
+        }
+        primeira = false;
+        q.next();
+    }
+}
+
+void GeracaoEFD::escreveBloco9()
+{
+    // 1.
+    linhasBloco_ = 0;
+    Query& x001 = fonte(QStringLiteral("Q_Registro9001"));
+    vincula(x001, nullptr, nullptr);
+    x001.paramByName(QStringLiteral("tem_movimento")).setAsInteger(1);
+    x001.open();
+    escreveLinha(QStringLiteral("9001"), x001, 2);
+    registraContagem(QStringLiteral("9001"));
+    // 2.
+    Query& contagens = fonte(QStringLiteral("Q_Registro9900"));
+    vincula(contagens, nullptr, nullptr);
+    contagens.open();
+    for (contagens.first(); !contagens.eof(); contagens.next())
+        escreveLinha(QStringLiteral("9900"), contagens, 3);
+    // 3.
+    const auto linha9900 = [this](const QString& registro, qint64 quantidade) {
+        arquivo_.writeLine(QStringLiteral("|9900|%1|%2|").arg(registro).arg(quantidade));
+        ++linhasBloco_;
+        ++linhasArquivo_;
+    };
+    linha9900(QStringLiteral("9900"), qint64(contador(QStringLiteral("9900"))) + 3);
+    linha9900(QStringLiteral("9990"), 1);
+    linha9900(QStringLiteral("9999"), 1);
+    // 4. and 5.
+    escreveLinhaCodigo(QStringLiteral("9990"), linhasBloco_ + 2);
+    escreveLinhaCodigo(QStringLiteral("9999"), linhasArquivo_ + 1);
+}
+
+}  // namespace kardo::efd

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "efd/current/EfdLeiaute.h"
+#include "platform/core/errors.h"
+#include "platform/textfile/text_file.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace kardo::db {
+class Query;
+}
+
+namespace kardo::efd {
+
+struct ParametrosEFD {
+    int codigoEmpresa = 0;
+    int idApuracao = 0;
+    QDate dataInicial;
+    QDate dataFinal;
+    QString caminhoArquivo;  // trimmed
+    int finalidade = 0;      // COD_FIN: 0 original, 1 substitute
+};
+
+// The exercise check found no accountant row for the assessment: the run stops before block 0.
+class SemExercicio : public Error {
+public:
+    SemExercicio();
+};
+
+// One generation run of the EFD file of a layout: the checks before the file, the blocks by
+// the profile, block 9 and the counts. No widgets: the export window shows the messages and
+// the report. The file is written beside the target under a temporary name and takes the
+// target's name only once block 9 is written; a failed run removes it and leaves the target
+// as it was.
+class GeracaoEFD {
+public:
+    GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros);
+    ~GeracaoEFD();
+    GeracaoEFD(const GeracaoEFD&) = delete;
+    GeracaoEFD& operator=(const GeracaoEFD&) = delete;
+
+    // Steps 2 to 9 of the run; raises on any failure.
+    void Executa();
+
+    // -- What the windows and the block registers hook in
+    // The block H pre-pass (before block 0); nothing by default.
+    std::function<void(GeracaoEFD&)> preBlocoH;
+    // tem_movimento of a block's opening line, by the block's movement name; 0 when none.
+    QHash<QString, std::function<int(GeracaoEFD&)>> movimentos;
+    QHash<QString, std::function<bool(GeracaoEFD&)>> condicoes;
+    QHash<QString, std::function<void(GeracaoEFD&, const No&, db::Query*)>> ganchos;
+
+    // -- The frame every register writes through
+    // The current row of the source as one line of the register (N fields).
+    void escreveLinha(const QString& registro, db::Query& fonte, int campos);
+    // "|code|value|", built by the run (the closing lines and the last lines of block 9).
+    void escreveLinhaCodigo(const QString& registro, qint64 valor);
+    // The source of the catalogue for this layout, prepared once per run; parameters bound by
+    // name from the run's values before each opening.
+    db::Query& fonte(const QString& id);
+    // The 0000 row, open from block 0 to the end of the run.
+    db::Query& registro0000();
+    void IncluirClausulaIN(int chave, const QString& caracter, double numero);
+
+    double contador(const QString& registro) const;
+    int linhasBloco() const { return linhasBloco_; }
+    int linhasArquivo() const { return linhasArquivo_; }
+    double totalBlocoH = 0;
+    const Perfil& perfil() const { return perfil_; }
+    const ParametrosEFD& parametros() const { return parametros_; }
+    // The values every source may bind by name (codigo_empresa, id_apuracao_icms, data_inicial,
+    // data_final, codigo_finalidade).
+    const QVariantMap& valores() const { return valores_; }
+    QString caminhoTemporario() const;
+
+private:
+    void verificaDocumentos();
+    void verificaExercicio();
+    void escreveBloco(const Bloco& bloco);
+    void escreveNo(const No& no, db::Query* pai);
+    void escreveLote(const No& no, db::Query& pai);
+    void escreveFilhos(const No& no, db::Query& linha);
+    void vincula(db::Query& q, const No* no, db::Query* pai);
+    void registraContagens(const No& no);
+    void registraContagem(const QString& registro);
+    void escreveBloco9();
+
+    const Perfil& perfil_;
+    ParametrosEFD parametros_;
+    QVariantMap valores_;
+    TextFile arquivo_;
+    std::map<QString, double> contadores_;
+    int linhasBloco_ = 0;
+    int linhasArquivo_ = 0;
+    std::map<QString, std::unique_ptr<db::Query>> fontes_;
+    std::map<QString, std::unique_ptr<db::Query>> lotes_;
+};
+
+}  // namespace kardo::efd

@@ -1,0 +1,74 @@
+#include "efd/current/EfdLeiaute.h"
+
+namespace kardo::efd {
+
+const Bloco* Perfil::bloco(QChar letra) const
+{
+    for (const Bloco& b : blocos)
+        if (b.letra == letra) return &b;
+    return nullptr;
+}
+
+Bloco* Perfil::bloco(QChar letra)
+{
+    for (Bloco& b : blocos)
+        if (b.letra == letra) return &b;
+    return nullptr;
+}
+
+Perfil perfil015()
+{
+    Perfil p;
+    p.versao = QStringLiteral("015");
+    p.classe = QStringLiteral("TF_ExportacaoEFD306");
+    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6");
+    // Keys 8, 9, 14, 15 and 77 receive nothing in these layouts but are cleared as the others;
+    // key 92 (the items of K291) too, so no run reads an earlier run's codes.
+    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+
+    Bloco b0{QChar('0'), {}, {}, false, 1};
+    b0.registros = {
+        No{QStringLiteral("0000"), QStringLiteral("Q_Registro0000"), 15, true, {}, {}, {}, {}, {}, {}},
+    };
+    p.blocos << b0;
+    for (QChar letra : {QChar('B'), QChar('C'), QChar('D'), QChar('E'), QChar('G'), QChar('H'), QChar('K'), QChar('1')}) {
+        Bloco b{letra, {}, {}, letra == QChar('K'), 0};
+        // The opening of blocks with data comes from the block's hook; without one it says "no data".
+        if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
+        p.blocos << b;
+    }
+    return p;
+}
+
+Perfil perfil016()
+{
+    Perfil p = perfil015();
+    p.versao = QStringLiteral("016");
+    p.classe = QStringLiteral("TF_ExportacaoEFD308");
+    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
+    p.grupoCnpj = true;
+    p.secaoIntermediador = true;
+    return p;
+}
+
+Perfil perfil017()
+{
+    Perfil p = perfil016();
+    p.versao = QStringLiteral("017");
+    p.classe = QStringLiteral("TF_ExportacaoEFD312");
+    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
+    p.secaoAgencia = true;
+    return p;
+}
+
+const Perfil* PerfilEFD(const QString& versao)
+{
+    static const Perfil perfis[] = {perfil015(), perfil016(), perfil017()};
+    for (const Perfil& p : perfis)
+        if (p.versao == versao) return &p;
+    return nullptr;
+}
+
+QStringList VersoesEFD() { return {QStringLiteral("015"), QStringLiteral("016"), QStringLiteral("017")}; }
+
+}  // namespace kardo::efd

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A layout of the EFD ICMS/IPI file as data: its blocks in file order, the register tree of
+// each block, the scratch keys a run clears and the sections of its inconsistency report. A
+// profile is its predecessor's plus the changes of its layout; one walker writes every block.
+namespace kardo::efd {
+
+// Where a parameter of a register's source takes its value.
+struct Vinculo {
+    enum class Origem {
+        Pai,           // a column of the parent register's current row
+        Registro0000,  // a column of the 0000 row, open from block 0 to the end
+    };
+    QString parametro;
+    Origem origem = Origem::Pai;
+    QString coluna;
+};
+
+// One register of a block: its source in the SQL catalogue, how many columns become fields
+// (N; 0 or less: up to the "#FIM#" column) and its children, written after each of its rows.
+struct No {
+    QString registro;  // "0000", "C170"
+    QString fonte;     // the catalogue id, "Q_Registro0000"
+    int campos = 0;
+    bool soPrimeiraLinha = false;
+    QList<Vinculo> vinculos;  // besides the run's own values, bound by name
+    // A named condition of the run; empty: always written.
+    QString condicao;
+    // A batched child: one query for the whole period ordered by this column, walked in step
+    // with the parent rows, whose column chavePai holds the same key in the same order.
+    QString chaveLote;
+    QString chavePai;
+    // A named hook of the run writes the node instead of the walker.
+    QString gancho;
+    QList<No> filhos;
+};
+
+struct Bloco {
+    QChar letra;  // '0', 'B', ... '1'
+    // The opening X001: its IND_MOV is fixed in the query ("0" for 0 and E, "1" for B) or
+    // comes from the parameter tem_movimento, set by the named hook of the run (0: no data).
+    QString movimento;
+    QList<No> registros;
+    // Block K closes with its own query (Q_RegistroK990) and counter.
+    bool fechamentoPorConsulta = false;
+    // Registers written before the opening line: 0000 comes before 0001.
+    int antesDaAbertura = 0;
+
+    QString abertura() const { return QStringLiteral("Q_Registro") + letra + QStringLiteral("001"); }
+    QString fechamento() const { return letra + QStringLiteral("990"); }
+};
+
+struct Perfil {
+    QString versao;   // "015", "016", "017"
+    QString classe;   // the window class that writes it
+    QString titulo;   // the window's caption
+    // The companies of the document checks and of the block sources: the export company
+    // alone, or every company of its CNPJ.
+    bool grupoCnpj = false;
+    QList<Bloco> blocos;
+    // Cleared at the start of every run, in this order.
+    QList<int> chavesLimpas;
+    // The sections of the inconsistency report after the three common ones.
+    bool secaoIntermediador = false;
+    bool secaoAgencia = false;
+
+    const Bloco* bloco(QChar letra) const;
+    Bloco* bloco(QChar letra);
+};
+
+Perfil perfil015();
+Perfil perfil016();
+Perfil perfil017();
+// The profile of a layout code; null for a code these windows do not write.
+const Perfil* PerfilEFD(const QString& versao);
+QStringList VersoesEFD();
+
+}  // namespace kardo::efd

@@ -1,0 +1,563 @@
+#include "efd/current/U_ExportacaoEFD.h"
+
+#include "assessment/U_ApuracaoIcmsIPI.h"
+#include "efd/current/EfdCatalogo.h"
+#include "efd/current/EfdGeracao.h"
+#include "efd/current/U_ExportacaoEFD306.h"
+#include "efd/current/U_ExportacaoEFD308.h"
+#include "efd/current/U_ExportacaoEFD312.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "frame/U_Preview.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/ui/application.h"
+#include "platform/ui/data_source.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using kardo::db::Query;
+using kardo::arquivos::ResultadoGeracao;
+namespace ui = kardo::ui;
+namespace efd = kardo::efd;
+
+namespace {
+
+const QString Alias = QStringLiteral("Data_Base");
+// The date edit shows this day as empty.
+const QDate SemData(1899, 12, 30);
+
+// Active accounts of the company or of a company of which it is a branch.
+const char* const ContasDaEmpresa =
+    "  FROM KARDO_FIS.CONTA_CONTABIL C\n"
+    " WHERE C.ATIVA = 1\n"
+    "   AND (C.CODIGO_EMPRESA = %1\n"
+    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KARDO_FIS.FILIAL F\n"
+    "                                 WHERE F.CODIGO_EMPRESA_FILIAL = %1))";
+
+}  // namespace
+
+TRadioGrupo::TRadioGrupo(const QString& nome, const QString& titulo, const QStringList& itens, int colunas,
+                         QWidget* pai)
+    : QGroupBox(titulo, pai), grupo_(new QButtonGroup(this))
+{
+    setObjectName(nome);
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(6, 2, 6, 4);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* r = new QRadioButton(itens[i], this);
+        grupo_->addButton(r, i);
+        g->addWidget(r, i / colunas, i % colunas);
+    }
+    setItemIndex(0);
+}
+
+int TRadioGrupo::itemIndex() const { return grupo_->checkedId(); }
+
+void TRadioGrupo::setItemIndex(int i)
+{
+    if (QAbstractButton* b = grupo_->button(i)) b->setChecked(true);
+}
+
+TF_ExportacaoEFD::TF_ExportacaoEFD(const efd::Perfil& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                                   int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
+                                   const QString& caminhoArquivo, const QVariant& contaContabil)
+    : TF_Print_Form5(AOwner), perfil_(perfil)
+{
+    setWindowFlag(Qt::Window, true);
+    setWindowTitle(perfil.titulo);
+    // 1. and 2.
+    vconta_contabil = QVariant();
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_DataInicial = dataInicial;
+    v_DataFinal = dataFinal;
+    v_idApuracaoIcms = IdApuracao;
+    v_caminhoArquivo = caminhoArquivo.trimmed();
+    v_geraBloco1010 = geraBloco1010;
+    montaJanela();
+    montaRelatorio();
+    // 3. and 4.
+    cxdDataBase->setEnabled(true);
+    setDataBase(dataFinal);
+    resize(957, 340);
+    // 5. The account is held even when the chart has no row for it.
+    if (!contaContabil.isNull()) {
+        vconta_contabil = contaContabil;
+        mostraConta(contaContabil);
+    }
+}
+
+TF_ExportacaoEFD::~TF_ExportacaoEFD() = default;
+
+void TF_ExportacaoEFD::montaJanela()
+{
+    B_Imprime->setCaption(QStringLiteral("&Gerar Arquivo"));
+    B_Imprime->setToolTip(QStringLiteral("Gerar arquivo"));
+    B_Visualiza->hide();
+
+    auto* corpo = new QWidget(this);
+    auto* v = new QVBoxLayout(corpo);
+    v->setContentsMargins(8, 6, 8, 6);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, corpo, 1);
+
+    cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
+                                    {QStringLiteral("Remessa do Arquivo Original"),
+                                     QStringLiteral("Remessa do Arquivo Substituto")},
+                                    2, corpo);
+    v->addWidget(cxRadioGroup1);
+
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    CheckBox2 = new QCheckBox(QStringLiteral("Gerar Bloco H - Inventário Físico"), corpo);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    Label4 = new QLabel(QStringLiteral("Data Base"), corpo);
+    cxdDataBase = new QDateEdit(corpo);
+    cxdDataBase->setObjectName(QStringLiteral("cxdDataBase"));
+    cxdDataBase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    cxdDataBase->setMinimumDate(SemData);
+    cxdDataBase->setSpecialValueText(QStringLiteral(" "));
+    cxdDataBase->installEventFilter(this);
+    chkRegistroH010 = new QCheckBox(QStringLiteral("Editar Itens do Inventário - RegistroH010"), corpo);
+    chkRegistroH010->setObjectName(QStringLiteral("chkRegistroH010"));
+    chkItensInativos = new QCheckBox(QStringLiteral("Não incluir Itens Inativos"), corpo);
+    chkItensInativos->setObjectName(QStringLiteral("chkItensInativos"));
+    chkItensInativos->setChecked(true);
+    chkItensInativos->setEnabled(false);
+    g->addWidget(CheckBox2, 0, 0);
+    g->addWidget(Label4, 0, 1);
+    g->addWidget(cxdDataBase, 0, 2);
+    g->addWidget(chkRegistroH010, 0, 3);
+    g->addWidget(chkItensInativos, 0, 4);
+
+    Label1 = new QLabel(QStringLiteral("Conta Contábil"), corpo);
+    DBEdtConta = new QLineEdit(corpo);
+    DBEdtConta->setObjectName(QStringLiteral("DBEdtConta"));
+    DBEdtConta->installEventFilter(this);
+    b_conta_contabil = new ui::SpeedButton(QStringLiteral("b_conta_contabil"), QStringLiteral("..."), {}, corpo);
+    lblContaContabil = new QLabel(corpo);
+    lblContaContabil->setObjectName(QStringLiteral("lblContaContabil"));
+    QFont negrito = lblContaContabil->font();
+    negrito.setBold(true);
+    lblContaContabil->setFont(negrito);
+    lblContaContabil->setStyleSheet(QStringLiteral("color: navy"));
+    g->addWidget(Label1, 1, 0);
+    g->addWidget(DBEdtConta, 1, 1, 1, 2);
+    g->addWidget(b_conta_contabil, 1, 3);
+    g->addWidget(lblContaContabil, 1, 4);
+
+    lblValorUnitarioBaseado = new QLabel(QStringLiteral("Valor Unitário Baseado em"), corpo);
+    cxRadioGroup2ValorUnitario = new TRadioGrupo(
+        QStringLiteral("cxRadioGroup2ValorUnitario"), {},
+        {QStringLiteral("Custo do Produto            "), QStringLiteral("Custo Médio Ponderado     "),
+         QStringLiteral("Tabela Preço Estoque"), QStringLiteral("Última Entrada        ")},
+        4, corpo);
+    v->addWidget(lblValorUnitarioBaseado);
+    v->addWidget(cxRadioGroup2ValorUnitario);
+
+    auto* tabela = new QHBoxLayout;
+    L_TabelaPreco = new QLabel(QStringLiteral("Tabela Preço"), corpo);
+    Ed_TabelaPreco = new QLineEdit(QStringLiteral("0"), corpo);
+    Ed_TabelaPreco->setObjectName(QStringLiteral("Ed_TabelaPreco"));
+    Btn_TabelaPreco = new ui::SpeedButton(QStringLiteral("Btn_TabelaPreco"), QStringLiteral("..."), {}, corpo);
+    L_DescricaoTabela = new QLabel(QStringLiteral("<Todos>"), corpo);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela}) {
+        tabela->addWidget(w);
+        w->hide();
+    }
+    tabela->addStretch();
+    v->addLayout(tabela);
+
+    auto* inclusao = new QHBoxLayout;
+    Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), corpo);
+    cxRadioGroup3 = new TRadioGrupo(QStringLiteral("cxRadioGroup3"), {},
+                                    {QStringLiteral("Valores do Sistema"), QStringLiteral("Último Processamento"),
+                                     QStringLiteral("Vazio")},
+                                    3, corpo);
+    SpeedButton1 = new ui::SpeedButton(QStringLiteral("SpeedButton1"), {}, QStringLiteral("Processar inventário"), corpo);
+    inclusao->addWidget(Label5);
+    inclusao->addWidget(cxRadioGroup3, 1);
+    inclusao->addWidget(SpeedButton1);
+    v->addLayout(inclusao);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Registro H010 - Itens do Inventário"), corpo);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* gi = new QVBoxLayout(GroupBox1);
+    Q_InventarioEFD = new Query(Alias, this);
+    Q_InventarioEFD->setObjectName(QStringLiteral("Q_InventarioEFD"));
+    Q_InventarioEFD->sql().setLines({
+        QStringLiteral("SELECT I.ID_INVENTARIO_EFD, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, I.UNIDADE, I.QUANTIDADE,"),
+        QStringLiteral("       I.VALOR_UNITARIO, I.VALOR_ITEM, I.IND_PROP, I.ID_ENTIDADE"),
+        QStringLiteral("  FROM KARDO_FIS.INVENTARIO_EFD I"),
+        QStringLiteral(" WHERE I.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+        QStringLiteral("   AND I.DATA_BASE = CAST(:data_base AS timestamp)"),
+        QStringLiteral("   AND I.DATA_INICIAL = CAST(:data_inicial AS timestamp)"),
+        QStringLiteral("   AND I.DATA_FINAL = CAST(:data_final AS timestamp)"),
+        QStringLiteral(" ORDER BY I.ID_INVENTARIO_EFD"),
+    });
+    DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
+    cxGrid1 = new ui::DataGrid(GroupBox1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setDataSource(DS_InventarioEFD);
+    cxGrid1->setReadOnly(true);
+    auto* botoes = new QHBoxLayout;
+    b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"), {}, GroupBox1);
+    b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"), {}, GroupBox1);
+    botoes->addWidget(b_AdicionaProduto);
+    botoes->addWidget(b_ExcluiProduto);
+    botoes->addStretch();
+    gi->addLayout(botoes);
+    gi->addWidget(cxGrid1, 1);
+    v->addWidget(GroupBox1, 1);
+
+    connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
+    connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
+    connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
+}
+
+// -- The inconsistency report
+
+void TF_ExportacaoEFD::montaRelatorio()
+{
+    namespace rp = kardo::report;
+    Q_Inscricao = new Query(Alias, this);
+    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
+    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_.versao));
+
+    RB_Inscricao = new rp::Report(this);
+    RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
+    RB_Inscricao->title = QStringLiteral("Inconsistências do Arquivo EFD");
+    RB_Inscricao->page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    RB_Inscricao->setDataSet(Q_Inscricao);
+    const qreal largura = RB_Inscricao->bandWidth();
+    const qreal colunas[] = {0, 110, largura - 190, largura - 50};
+    const qreal larguras[] = {105, largura - 305, 135, 50};
+    QFont negrito = RB_Inscricao->font;
+    negrito.setBold(true);
+
+    // One section per title, kept together: its header, its lines and their count.
+    rp::Group& secao = RB_Inscricao->addGroup(QStringLiteral("RELATORIO"));
+    secao.header.height = 40;
+    rp::FieldText* titulo = secao.header.addField({0, 2, largura, 16}, QStringLiteral("RELATORIO"));
+    titulo->font = negrito;
+    const char* const legendas[] = {"COLUNA_CODIGO", "COLUNA_NOME", "COLUNA_DETALHE", "COLUNA_UF"};
+    const char* const valores[] = {"CODIGO", "NOME", "RG_INSCRICAO", "UF"};
+    for (int i = 0; i < 4; ++i)
+        secao.header.addField({colunas[i], 22, larguras[i], 14}, QLatin1String(legendas[i]))->font = negrito;
+    rp::Band& detalhe = RB_Inscricao->detail();
+    detalhe.height = 16;
+    for (int i = 0; i < 4; ++i) detalhe.addField({colunas[i], 1, larguras[i], 14}, QLatin1String(valores[i]));
+    secao.footer.height = 22;
+    secao.footer.frameTop = true;
+    secao.footer.addLabel({0, 4, 230, 14}, QStringLiteral("Numero de inconsistências encontradas: "));
+    rp::FieldText* soma = secao.footer.addField({232, 4, 80, 14}, QStringLiteral("CONTADOR"));
+    soma->aggregate = rp::FieldText::Aggregate::Sum;
+}
+
+void TF_ExportacaoEFD::relatorioInconsistencias()
+{
+    Q_Inscricao->close();
+    Q_Inscricao->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
+    Q_Inscricao->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
+    Q_Inscricao->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
+    Q_Inscricao->open();
+    if (Q_Inscricao->isEmpty()) return;
+    if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
+                       ui::MsgType::Information, ui::Yes | ui::No)
+        != ui::Yes)
+        return;
+    auto F_Preview = std::make_unique<TF_Preview>(this);
+    F_Preview->Execute(RB_Inscricao);
+}
+
+// -- The run
+
+void TF_ExportacaoEFD::B_ImprimeClick()
+{
+    // 1.
+    TF_Print_Form5::B_ImprimeClick();
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    resultado_ = ResultadoGeracao::NaoGerado;
+    efd::ParametrosEFD p;
+    p.codigoEmpresa = v_CodigoEmpresa;
+    p.idApuracao = v_idApuracaoIcms;
+    p.dataInicial = v_DataInicial;
+    p.dataFinal = v_DataFinal;
+    p.caminhoArquivo = v_caminhoArquivo;
+    p.finalidade = cxRadioGroup1->itemIndex();
+    try {
+        efd::GeracaoEFD geracao(perfil_, p);
+        // The block H pre-pass and the inventory's handlers come with the inventory.
+        geracao.Executa();
+        resultado_ = ResultadoGeracao::Gerado;
+        relatorioInconsistencias();
+    } catch (const efd::SemExercicio& e) {
+        resultado_ = ResultadoGeracao::Falhou;
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
+        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
+        kardo::abortSilently();
+    } catch (const std::exception&) {
+        // The file is complete once generated: a failing report leaves it for the launcher.
+        if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
+        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
+        throw;
+    }
+    ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
+    if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
+}
+
+// -- The window and its block H options
+
+QDate TF_ExportacaoEFD::dataBase() const
+{
+    return cxdDataBase->date() == SemData ? QDate() : cxdDataBase->date();
+}
+
+void TF_ExportacaoEFD::setDataBase(const QDate& data) { cxdDataBase->setDate(data.isValid() ? data : SemData); }
+
+void TF_ExportacaoEFD::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    GroupBox1->hide();
+    Label5->hide();
+    cxRadioGroup3->hide();
+    cxRadioGroup2ValorUnitario->hide();
+    lblValorUnitarioBaseado->hide();
+    const bool h = CheckBox2->isChecked();
+    cxdDataBase->setEnabled(h);
+    chkRegistroH010->setEnabled(h);
+    setDataBase(h ? v_DataFinal : QDate());
+    SpeedButton1->setEnabled(false);
+    DBEdtConta->setEnabled(h);
+    b_conta_contabil->setEnabled(h);
+}
+
+void TF_ExportacaoEFD::CheckBox2Click()
+{
+    if (!CheckBox2->isChecked()) {
+        cxdDataBase->setEnabled(false);
+        chkRegistroH010->setEnabled(false);
+        setDataBase(QDate());
+        SpeedButton1->setEnabled(false);
+        Label5->hide();
+        cxRadioGroup3->hide();
+        chkRegistroH010->setChecked(false);
+        chkRegistroH010Click();
+        cxRadioGroup2ValorUnitario->hide();
+        lblValorUnitarioBaseado->hide();
+        chkItensInativos->setEnabled(false);
+        // The field and the held account go together.
+        limpaConta();
+        DBEdtConta->setEnabled(false);
+        b_conta_contabil->setEnabled(false);
+        ajustaTela(false);
+        return;
+    }
+    cxdDataBase->setEnabled(true);
+    chkRegistroH010->setEnabled(true);
+    if (!dataBase().isValid()) setDataBase(v_DataFinal);
+    SpeedButton1->setEnabled(false);
+    cxRadioGroup2ValorUnitario->show();
+    lblValorUnitarioBaseado->show();
+    DBEdtConta->setEnabled(true);
+    b_conta_contabil->setEnabled(true);
+    chkItensInativos->setEnabled(true);
+
+    Query apuracao(Alias);
+    apuracao.setSql(QStringLiteral("SELECT A.ID_APURACAO_ICMS FROM KARDO_FIS.APURACAO_ICMS A "
+                                   "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.CODIGO_EMPRESA = :codigo_empresa"));
+    apuracao.paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(v_idApuracaoIcms);
+    apuracao.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
+    apuracao.open();
+    if (apuracao.isEmpty()) return;
+    QDate inicioBlocoK;
+    if (F_ApuracaoIcmsIPI && F_ApuracaoIcmsIPI->QryEmpresa->active())
+        inicioBlocoK = F_ApuracaoIcmsIPI->QryEmpresa->fieldByName(QStringLiteral("DATA_VIGENCIA_BLOCO_K")).asDateTime().date();
+    const bool trancar = inicioBlocoK.isValid() && dataBase() >= inicioBlocoK;
+    trancaEdicaoInventario(trancar);
+}
+
+// With block K in force at the base date the saved inventory is read only.
+void TF_ExportacaoEFD::trancaEdicaoInventario(bool trancar)
+{
+    chkRegistroH010->setChecked(!trancar);
+    chkRegistroH010Click();
+    chkRegistroH010->setEnabled(!trancar);
+    b_AdicionaProduto->setVisible(!trancar);
+    b_ExcluiProduto->setVisible(!trancar);
+    cxGrid1->setReadOnly(trancar);
+    SpeedButton1->setEnabled(true);
+    if (!trancar) return;
+    abreInventario();
+    ajustaTela(true);
+    Label5->show();
+    cxRadioGroup3->show();
+}
+
+void TF_ExportacaoEFD::abreInventario()
+{
+    Q_InventarioEFD->close();
+    Q_InventarioEFD->paramByName(QStringLiteral("data_base")).setAsDate(dataBase());
+    Q_InventarioEFD->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
+    Q_InventarioEFD->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
+    Q_InventarioEFD->paramByName(QStringLiteral("empresa")).setAsString(QString::number(v_CodigoEmpresa));
+    if (!Q_InventarioEFD->prepared()) Q_InventarioEFD->prepare();
+    Q_InventarioEFD->open();
+}
+
+void TF_ExportacaoEFD::chkRegistroH010Click()
+{
+    if (chkRegistroH010->isChecked()) {
+        abreInventario();
+        ajustaTela(true);
+        Label5->show();
+        cxRadioGroup3->show();
+        SpeedButton1->setEnabled(true);
+    } else {
+        ajustaTela(false);
+        Label5->hide();
+        cxRadioGroup3->hide();
+        SpeedButton1->setEnabled(false);
+    }
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    cxdDataBase->setEnabled(true);
+}
+
+void TF_ExportacaoEFD::cxdDataBaseExit()
+{
+    if (CheckBox2->isChecked()) CheckBox2Click();
+}
+
+void TF_ExportacaoEFD::ajustaTela(bool expandir)
+{
+    move(x(), expandir ? 50 : 172);
+    resize(957, expandir ? 657 : 335);
+    GroupBox1->setVisible(expandir);
+}
+
+// -- The accounting account
+
+void TF_ExportacaoEFD::mostraConta(const QVariant& codigo)
+{
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.DESCRICAO, C.CONTA FROM KARDO_FIS.CONTA_CONTABIL C "
+                                "WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil"));
+    conta.paramByName(QStringLiteral("codigo_conta_contabil")).setValue(codigo);
+    conta.open();
+    if (conta.isEmpty()) return;
+    lblContaContabil->setText(conta.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    DBEdtConta->setText(conta.fieldByName(QStringLiteral("CONTA")).asString());
+}
+
+void TF_ExportacaoEFD::limpaConta()
+{
+    vconta_contabil = QVariant();
+    DBEdtConta->clear();
+    lblContaContabil->clear();
+}
+
+QString TF_ExportacaoEFD::contaDoInventario() const
+{
+    if (vconta_contabil.isNull()) return {};
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.CONTA FROM KARDO_FIS.CONTA_CONTABIL C "
+                                "WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil"));
+    conta.paramByName(QStringLiteral("codigo_conta_contabil")).setValue(vconta_contabil);
+    conta.open();
+    return conta.isEmpty() ? QString() : conta.fieldByName(QStringLiteral("CONTA")).asString();
+}
+
+void TF_ExportacaoEFD::DBEdtContaExit()
+{
+    const QString texto = DBEdtConta->text().trimmed();
+    // An emptied field lets the held account go with it, so the two never disagree.
+    if (texto.isEmpty() || texto == QLatin1String("0")) {
+        limpaConta();
+        return;
+    }
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.DESCRICAO, C.CODIGO_CONTA_CONTABIL") + QString::fromLatin1(ContasDaEmpresa).arg(QStringLiteral(":codigo_empresa"))
+                 + QStringLiteral("\n   AND C.CONTA = :conta"));
+    conta.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
+    conta.paramByName(QStringLiteral("conta")).setAsString(texto);
+    conta.open();
+    if (conta.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("Conta Contábil inexistente, inativa ou não pertence à empresa selecionada! Por "
+                                      "favor, verifique!"),
+                       ui::MsgType::Warning, ui::Ok);
+        limpaConta();
+        DBEdtConta->setFocus();
+        kardo::abortSilently();
+    }
+    lblContaContabil->setText(conta.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    vconta_contabil = conta.fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).value();
+}
+
+bool TF_ExportacaoEFD::DBEdtContaKeyDown(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_F3) return false;
+    b_conta_contabil->click();
+    return true;
+}
+
+void TF_ExportacaoEFD::b_conta_contabilClick()
+{
+    DBEdtConta->setFocus();
+    // The company code is the window's own integer.
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT C.CONTA AS \"Conta Contábil\", C.DESCRICAO AS \"Descrição\"\n")
+            + QString::fromLatin1(ContasDaEmpresa).arg(v_CodigoEmpresa) + QStringLiteral("\n ORDER BY C.CONTA"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    DBEdtConta->setText(escolhida.toString());
+    DBEdtContaExit();
+}
+
+bool TF_ExportacaoEFD::eventFilter(QObject* watched, QEvent* e)
+{
+    bool tratado = false;
+    if (watched == DBEdtConta && e->type() == QEvent::KeyPress)
+        ui::guard([&] { tratado = DBEdtContaKeyDown(static_cast<QKeyEvent*>(e)); });
+    else if (watched == DBEdtConta && e->type() == QEvent::FocusOut)
+        ui::guard([this] { DBEdtContaExit(); });
+    else if (watched == cxdDataBase && e->type() == QEvent::FocusOut)
+        ui::guard([this] { cxdDataBaseExit(); });
+    return tratado || TF_Print_Form5::eventFilter(watched, e);
+}
+
+namespace kardo::efd {
+
+namespace {
+
+template <class Janela>
+void registra(const QString& classe)
+{
+    arquivos::RegistraJanelaExportacao(classe, [](const arquivos::ParametrosExportacao& p) {
+        return std::unique_ptr<arquivos::JanelaExportacao>(
+            new Janela(p.owner, p.codigoEmpresa, p.idApuracao.value_or(0), p.geraBloco1010.value_or(0), p.dataInicial,
+                       p.dataFinal, p.caminhoArquivo, p.contaContabil.value_or(QVariant())));
+    });
+}
+
+}  // namespace
+
+void RegistraJanelasEFD()
+{
+    registra<TF_ExportacaoEFD306>(QStringLiteral("TF_ExportacaoEFD306"));
+    registra<TF_ExportacaoEFD308>(QStringLiteral("TF_ExportacaoEFD308"));
+    registra<TF_ExportacaoEFD312>(QStringLiteral("TF_ExportacaoEFD312"));
+}
+
+}  // namespace kardo::efd

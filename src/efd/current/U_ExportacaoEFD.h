@@ -1,0 +1,142 @@
+#pragma once
+
+#include "assessment/U_FabricaExportacao.h"
+#include "frame/C_Print_Form5.h"
+
+#include <QGroupBox>
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+
+namespace kardo::db {
+class Query;
+}
+namespace kardo::report {
+class Report;
+}
+namespace kardo::ui {
+class DataGrid;
+class DataSource;
+class SpeedButton;
+}
+namespace kardo::efd {
+struct Perfil;
+}
+
+// A radio group whose item index is the choice, as the window's option groups are read.
+class TRadioGrupo : public QGroupBox {
+public:
+    TRadioGrupo(const QString& nome, const QString& titulo, const QStringList& itens, int colunas, QWidget* pai);
+    int itemIndex() const;
+    void setItemIndex(int i);
+
+private:
+    QButtonGroup* grupo_;
+};
+
+// The export window of the EFD layouts 015 to 017, configured by the layout's profile: the
+// finality, the block H options and "&Gerar Arquivo", which runs the generation (GeracaoEFD),
+// offers the inconsistency report and reports its outcome to the launcher.
+class TF_ExportacaoEFD : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
+    Q_OBJECT
+public:
+    TF_ExportacaoEFD(const kardo::efd::Perfil& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                     int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
+                     const QString& caminhoArquivo, const QVariant& contaContabil);
+    ~TF_ExportacaoEFD() override;
+
+    int v_CodigoEmpresa;
+    int v_idApuracaoIcms;
+    QDate v_DataInicial;
+    QDate v_DataFinal;
+    QString v_caminhoArquivo;
+    int v_geraBloco1010;
+    QVariant vconta_contabil;  // the held account's key; Null when none
+    double nSeq_TabelaPreco = 0;
+    QString v_inscricao_estadual;
+
+    TRadioGrupo* cxRadioGroup1;
+    QCheckBox* CheckBox2;
+    QLabel* Label4;
+    QDateEdit* cxdDataBase;
+    QCheckBox* chkRegistroH010;
+    QCheckBox* chkItensInativos;
+    QLabel* Label1;
+    QLineEdit* DBEdtConta;
+    kardo::ui::SpeedButton* b_conta_contabil;
+    QLabel* lblContaContabil;
+    QLabel* lblValorUnitarioBaseado;
+    TRadioGrupo* cxRadioGroup2ValorUnitario;
+    QLabel* L_TabelaPreco;
+    QLineEdit* Ed_TabelaPreco;
+    kardo::ui::SpeedButton* Btn_TabelaPreco;
+    QLabel* L_DescricaoTabela;
+    QLabel* Label5;
+    TRadioGrupo* cxRadioGroup3;
+    kardo::ui::SpeedButton* SpeedButton1;
+    QGroupBox* GroupBox1;
+    kardo::ui::DataGrid* cxGrid1;
+    kardo::ui::SpeedButton* b_AdicionaProduto;
+    kardo::ui::SpeedButton* b_ExcluiProduto;
+    kardo::db::Query* Q_InventarioEFD;
+    kardo::ui::DataSource* DS_InventarioEFD;
+    kardo::db::Query* Q_Inscricao;
+    kardo::report::Report* RB_Inscricao;
+
+    // -- Handlers
+    void FormShow() override;
+    void B_ImprimeClick() override;
+    virtual void CheckBox2Click();
+    virtual void chkRegistroH010Click();
+    virtual void cxdDataBaseExit();
+    virtual void DBEdtContaExit();
+    virtual bool DBEdtContaKeyDown(QKeyEvent* key);
+    virtual void b_conta_contabilClick();
+    void ajustaTela(bool expandir);
+
+    // The base date; invalid when empty.
+    QDate dataBase() const;
+    void setDataBase(const QDate& data);
+    // The held account's own code (its `conta`), as the inventory lines bind it; empty when
+    // the window holds none.
+    QString contaDoInventario() const;
+
+    // -- What the launcher reads
+    QWidget* janela() override { return this; }
+    kardo::arquivos::ResultadoGeracao resultadoGeracao() const override { return resultado_; }
+    QVariant getContaContabil() const override { return vconta_contabil; }
+
+    const kardo::efd::Perfil& perfil() const { return perfil_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void montaJanela();
+    void montaRelatorio();
+    void mostraConta(const QVariant& codigo);
+    void limpaConta();
+    void trancaEdicaoInventario(bool trancar);
+    void abreInventario();
+    void relatorioInconsistencias();
+
+    const kardo::efd::Perfil& perfil_;
+    kardo::arquivos::ResultadoGeracao resultado_ = kardo::arquivos::ResultadoGeracao::NaoGerado;
+};
+
+namespace kardo::efd {
+
+// Registers the windows of the layouts 015 to 017 with the file launch.
+void RegistraJanelasEFD();
+
+}  // namespace kardo::efd
