@@ -929,7 +929,7 @@ TEST_F(ApuracaoDemo, TheCloseRefusesWhenTheTotalsChangedMeanwhile)
     EXPECT_EQ(erros, QStringList{"Operação não permitida! Os valores da apuração foram alterados em outra sessão. "
                                  "Por favor apure novamente o período antes de fechar."});
     EXPECT_EQ(apuracao(3, "data_fechamento"), "-");
-    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0");
+    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00");
 }
 
 TEST_F(ApuracaoDemo, TheCloseKeepsAColumnOnlyAnotherSessionChanged)
@@ -966,9 +966,9 @@ TEST_F(ApuracaoDemo, TwoSessionsCannotCreateTwoMainAssessmentsOfOnePeriod)
 
 TEST_F(ApuracaoDemo, WithoutUpdatePermissionALabelDoesNotSaveTheRow)
 {
-    exec("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
+    db().execDirect("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
     exec("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
-         "VALUES (upper(session_user), 'F_APURACAOICMSIPI', 0, 1, 0)");
+         "VALUES ('" + sessionUser() + "', 'F_APURACAOICMSIPI', 0, 1, 0)");
     altera(3, [&](Detalhe& d) {
         if (d.MainTable->state() == Query::State::Browse) d.MainTable->edit();
         d.MainTable->fieldByName("NOME_CONTADOR").setValue("Outro Contador");
