@@ -617,12 +617,14 @@ struct Checagem {
     QVariant codigo;
     QVariant ajuste;
     QString mensagem;  // empty: saved
+    QVariant valor = 10;
 };
 
 TEST_F(Lancamento, SaveChecks)
 {
     const QString ajuste = QStringLiteral("O campo Código Ajuste deve ser preenchido!");
     const QString naoCadastrado = QStringLiteral("Histórico não cadastrado.");
+    const QString naoPositivo = QStringLiteral("O Valor não pode ser zero ou negativo, Por favor, Verifique!");
     const Checagem casos[] = {
         {"no code", "ICMS", "Outros Débitos - ICMS", 3, QVariant(), "SP000299", "Código é obrigatório."},
         {"no code, no adjustment code", "ST", "Outros Débitos - ICMS ST", 501, QVariant(), QVariant(), "Código é obrigatório."},
@@ -642,6 +644,10 @@ TEST_F(Lancamento, SaveChecks)
          "Art. 61, § 10, do RICMS/SP (Decreto 45.490/2000)"},
         {"a code the main assessment already has", "ICMS", "Outros Créditos - ICMS", 3, 4, "SP020799", QString()},
         {"a debit code under the IPI credits", "IPI", "Outros Créditos - ICMS IPI", 3, 1, QVariant(), naoCadastrado},
+        // The kind of the entry gives its sign.
+        {"a zero value", "ICMS", "Outros Débitos - ICMS", 3, 2, "SP000299", naoPositivo, 0},
+        {"a negative value", "DIFAL", "Outros Débitos - DIFAL", 701, 2, "SP000299", naoPositivo, -5},
+        {"no value", "IPI", "Outros Débitos - IPI", 3, 1, QVariant(), naoPositivo, QVariant()},
     };
     const QString contagem = QStringLiteral(
         "SELECT (SELECT count(*) FROM kardo_fis.apuracao_icms_item) + (SELECT count(*) FROM kardo_fis.apuracao_ipi_item)"
@@ -655,7 +661,7 @@ TEST_F(Lancamento, SaveChecks)
         QVariant observacao;
         QStringList ditas;
         noEditor(lista->B_Novo, [&](Editor& e) {
-            preenche(c.codigo, "verificado", 10, c.ajuste);
+            preenche(c.codigo, "verificado", c.valor, c.ajuste);
             e.B_Grava->click();
             ditas = semPerguntaGravar();
             aberto = e.isVisible();

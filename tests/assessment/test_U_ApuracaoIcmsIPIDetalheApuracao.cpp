@@ -10,10 +10,13 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/panel_grid.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTest>
 #include <QFrame>
 #include <QTabWidget>
 #include <QThread>
@@ -21,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <thread>
 #include <memory>
 
 // Readable values in the failure messages.
@@ -763,6 +767,285 @@ TEST_F(ApuracaoDemo, WithoutUpdatePermissionPaymentFieldsAreNotStored)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(valor("SELECT coalesce(codigo_receita_efd, '-') FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms_st = 71"),
               "-");
+}
+
+// -- Two states at once
+
+// The fixture of tests/fixtures: DIFAL in MG and RJ, FCP in RJ, ST in BA and PR in 11/2026.
+QString doisEstados()
+{
+    QFile f(QStringLiteral(KARDO_FIXTURES_DIR "/apuracao_dois_estados.sql"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Types a state's payment fields into the panel of its row.
+void pagaNoPainel(ui::PanelGrid* grade, int linha, ui::DBEdit* receita, ui::DBDateEdit* vencimento,
+                  ui::DBComboBox* obrigacao, const QString& codigo, const QDate& dia)
+{
+    QTest::mouseClick(grade->slotWidget(linha), Qt::LeftButton);
+    ASSERT_EQ(grade->currentPanel(), linha);
+    ASSERT_EQ(grade->slotWidget(linha), grade->panel());
+    receita->setFocus();
+    receita->selectAll();
+    QTest::keyClicks(receita, codigo);
+    vencimento->setValue(dia);
+    ASSERT_GT(obrigacao->count(), 1);
+    obrigacao->setCurrentIndex(1);
+    emit obrigacao->activated(1);  // the user's choice
+}
+
+TEST_F(ApuracaoDemo, EveryStateHasItsOwnPanelAndKeepsItsPaymentFieldsThroughTheClose)
+{
+    exec(doisEstados());
+    exec(QString::fromUtf8(PagamentoProprio));
+    altera(3, [&](Detalhe& d) {
+        d.PageControl1->setCurrentWidget(d.TabSheet4);
+        d.btnApurar->click();
+        ASSERT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        ASSERT_EQ(d.grdPaineisST->panelCount(), 2);
+        ASSERT_EQ(d.grdPaineisDIFAL->panelCount(), 2);
+        ASSERT_EQ(d.grdPaineisFCP->panelCount(), 1);
+        d.cxPageControl1->setCurrentWidget(d.tbsICMSST);
+        // The second panel shows its own state while the first holds the controls.
+        EXPECT_EQ(d.Q_ResumoIcmsST->fieldByName("UF").asString(), "BA");
+        pagaNoPainel(d.grdPaineisST, 1, d.dbeCodigoReceitaSt, d.ddeDataVencimentoST, d.rcbCodigoObrigacaoSt,
+                     "100-PR", QDate(2026, 12, 9));
+        pagaNoPainel(d.grdPaineisST, 0, d.dbeCodigoReceitaSt, d.ddeDataVencimentoST, d.rcbCodigoObrigacaoSt,
+                     "100-BA", QDate(2026, 12, 10));
+        d.cxPageControl1->setCurrentWidget(d.tbsDIFAL);
+        pagaNoPainel(d.grdPaineisDIFAL, 1, d.edtCodigoReceitaDIFAL, d.edtDataVencimentoDIFAL,
+                     d.cmbCodigoObrigadoDIFAL, "200-RJ", QDate(2026, 12, 11));
+        pagaNoPainel(d.grdPaineisDIFAL, 0, d.edtCodigoReceitaDIFAL, d.edtDataVencimentoDIFAL,
+                     d.cmbCodigoObrigadoDIFAL, "200-MG", QDate(2026, 12, 12));
+        d.cxPageControl1->setCurrentWidget(d.tbsFCP);
+        pagaNoPainel(d.grdPaineisFCP, 0, d.edtCodigoReceitaFCP, d.edtDataVencimentoFCP, d.cmbCodigoObrigadoFCP,
+                     "300-RJ", QDate(2026, 12, 13));
+        // The state the user looks at stays selected through the close.
+        d.cxPageControl1->setCurrentWidget(d.tbsICMSST);
+        d.grdPaineisST->setCurrentPanel(1);
+        d.btnReabrir->click();
+        EXPECT_EQ(d.btnReabrir->text(), "Reabrir");
+        EXPECT_EQ(d.Q_ResumoIcmsST->fieldByName("UF").asString(), "PR");
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_NE(apuracao(3, "data_fechamento"), "-");
+    EXPECT_EQ(valor("SELECT string_agg(uf || ' ' || codigo_receita_efd || ' ' || data_vencimento_recolher::date, ', ' "
+                    "ORDER BY uf) FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms = 3"),
+              "BA 100-BA 2026-12-10, PR 100-PR 2026-12-09");
+    EXPECT_EQ(valor("SELECT string_agg(uf || origem || ' ' || codigo_receita_efd || ' ' || data_vencimento_recolher::date, "
+                    "', ' ORDER BY uf, origem) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"),
+              "MGD 200-MG 2026-12-12, RJD 200-RJ 2026-12-11, RJF 300-RJ 2026-12-13");
+    EXPECT_EQ(valor("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3 "
+                    "AND id_tabela_obrigacao_icms IS NOT NULL"),
+              "3");
+}
+
+// A DIFAL credit carried to the next month, written by the close's rewrite of the DIFAL rows.
+TEST_F(ApuracaoDemo, TheDifalCreditSurvivesASecondCloseAndStartsTheNextMonth)
+{
+    exec(doisEstados());
+    exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
+    // 50.00 of other credits against MG's 17.21 of DIFAL: 32.79 carried on.
+    exec("INSERT INTO kardo_fis.apuracao_difal_item (id_apuracao_difal_item, id_apuracao_difal, id_historico_icms, valor) "
+         "SELECT 900, id_apuracao_difal, 4, 50.00 FROM kardo_fis.apuracao_difal "
+         "WHERE id_apuracao_icms = 3 AND uf = 'MG' AND origem = 'D'");
+    exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
+    const QString credito = "SELECT saldo_credor_transportar FROM kardo_fis.apuracao_difal "
+                            "WHERE id_apuracao_icms = %1 AND uf = 'MG' AND origem = 'D'";
+    ASSERT_EQ(valor(credito.arg(3)), "32,79");
+    Query resumo;
+    resumo.sql().setLines(ap::SqlResumoDIFAL());
+    ap::AbreResumo(resumo, 3);
+    ap::GravaTotaisDIFAL(resumo);  // the close
+    EXPECT_EQ(valor(credito.arg(3)), "32,79");
+    ap::GravaTotaisDIFAL(resumo);  // the close after a reopen, without a run
+    EXPECT_EQ(valor(credito.arg(3)), "32,79");
+    exec("INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final) "
+         "VALUES (60, 1, 'P', '2026-12-01', '2026-12-31')");
+    exec("SELECT pkg_apuracao_difal.apurar_difal(60)");
+    EXPECT_EQ(valor("SELECT saldo_credor_periodo_anterior FROM kardo_fis.apuracao_difal "
+                    "WHERE id_apuracao_icms = 60 AND uf = 'MG' AND origem = 'D'"),
+              "32,79");
+}
+
+// -- Two clerks at once
+
+const char* const FechaEmOutraSessao =
+    "UPDATE kardo_fis.apuracao_icms SET data_fechamento = TIMESTAMP '2026-12-10 10:00:00', "
+    "usuario_fechamento = 'OUTRO' WHERE id_apuracao_icms = 3";
+
+// The other session's transaction ends a moment later, from another thread, while this one waits.
+void confirmaDepois(kardo::db::Database& outra)
+{
+    std::thread([&outra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        outra.commit();
+    }).detach();
+}
+
+TEST_F(ApuracaoDemo, ASaveWhileAnotherSessionClosesWaitsForTheCloseAndThenRefuses)
+{
+    auto outra = openSecondSession();
+    altera(3, [&](Detalhe& d) {
+        d.MainTable->fieldByName("NOME_CONTADOR").setValue("Outro Contador");
+        outra->startTransaction();
+        outra->execDirect(QString::fromUtf8(FechaEmOutraSessao));
+        confirmaDepois(*outra);
+        d.B_Grava->click();
+        EXPECT_TRUE(d.isVisible()) << "the window stays open with what was typed";
+        d.MainTable->cancel();
+    });
+    EXPECT_EQ(erros, QStringList{"Operação não permitida! A apuração está fechada."});
+    EXPECT_EQ(apuracao(3, "data_fechamento"), "2026-12-10 10:00:00") << "the close stays";
+    EXPECT_NE(apuracao(3, "nome_contador"), "Outro Contador");
+}
+
+TEST_F(ApuracaoDemo, ARunNeverWritesTheIpiRowOfAPeriodClosedMeanwhile)
+{
+    Query apuracaoLida;
+    apuracaoLida.setSql("SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 3");
+    apuracaoLida.open();
+    Query resumo;
+    resumo.sql().setLines(ap::SqlResumoApuracao());
+    ap::AbreResumoApuracao(resumo, QDate(2026, 11, 1), QDate(2026, 11, 30), 1, 3);
+    const QString antes = ipi(3, "concat_ws(' ', data_apuracao, data_fechamento, imposto_recolher)");
+    openSecondSession()->execDirect(QString::fromUtf8(FechaEmOutraSessao));
+    EXPECT_THROW(ap::GravaApuracaoIPI(3, apuracaoLida, resumo, QDate(2026, 12, 11)), kardo::Error);
+    EXPECT_EQ(ipi(3, "concat_ws(' ', data_apuracao, data_fechamento, imposto_recolher)"), antes);
+}
+
+TEST_F(ApuracaoDemo, TheCloseRefusesWhenTheTotalsChangedMeanwhile)
+{
+    exec(QString::fromUtf8(PagamentoProprio));
+    altera(3, [&](Detalhe& d) {
+        // Another clerk types an other credit of 100,00 after this window read the totals.
+        openSecondSession()->execDirect(
+            "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, "
+            "valor, origem) VALUES (990, 3, 4, 100.00, 'M')");
+        d.btnReabrir->click();
+        EXPECT_EQ(d.btnReabrir->text(), "Fechar");
+    });
+    EXPECT_EQ(erros, QStringList{"Operação não permitida! Os valores da apuração foram alterados em outra sessão. "
+                                 "Por favor apure novamente o período antes de fechar."});
+    EXPECT_EQ(apuracao(3, "data_fechamento"), "-");
+    EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00");
+}
+
+TEST_F(ApuracaoDemo, TheCloseKeepsAColumnOnlyAnotherSessionChanged)
+{
+    exec(QString::fromUtf8(PagamentoProprio));
+    altera(3, [&](Detalhe& d) {
+        openSecondSession()->execDirect(
+            "UPDATE kardo_fis.apuracao_icms SET crc_contador = 'SP-999999/O-9' WHERE id_apuracao_icms = 3");
+        d.btnReabrir->click();
+        EXPECT_EQ(d.btnReabrir->text(), "Reabrir");
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_NE(apuracao(3, "data_fechamento"), "-");
+    EXPECT_EQ(apuracao(3, "crc_contador"), "SP-999999/O-9");
+}
+
+TEST_F(ApuracaoDemo, TwoSessionsCannotCreateTwoMainAssessmentsOfOnePeriod)
+{
+    const QString nova = "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, "
+                         "data_final) VALUES (%1, 1, 'P', '%2', '%3')";
+    openSecondSession()->execDirect(nova.arg(70).arg("2026-12-01", "2026-12-31"));
+    try {
+        exec(nova.arg(71).arg("2026-12-01", "2026-12-31"));
+        ADD_FAILURE() << "a second main assessment of 12/2026 was stored";
+    } catch (const kardo::db::DatabaseError& e) {
+        EXPECT_EQ(valor(QStringLiteral("SELECT pkg_erro.mensagem_erro('%1')").arg(QString::fromUtf8(e.what()).replace("'", "''"))),
+                  "Existem apurações no período informado, Verifique!");
+    }
+    // A partial assessment of part of the month is no second main one.
+    exec(nova.arg(72).arg("2026-12-01", "2026-12-15"));
+}
+
+// -- Smaller guards of the window
+
+TEST_F(ApuracaoDemo, WithoutUpdatePermissionALabelDoesNotSaveTheRow)
+{
+    db().execDirect("SELECT pkg_kardo.set_tela('F_APURACAOICMSIPI')");
+    exec("INSERT INTO kardo.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+         "VALUES ('" + sessionUser() + "', 'F_APURACAOICMSIPI', 0, 1, 0)");
+    altera(3, [&](Detalhe& d) {
+        if (d.MainTable->state() == Query::State::Browse) d.MainTable->edit();
+        d.MainTable->fieldByName("NOME_CONTADOR").setValue("Outro Contador");
+        std::function<void()> fecha = [&] {
+            if (QThread::currentThread()->loopLevel() < 2 || !F_ApuracaoICMSCadHistorico) {
+                QTimer::singleShot(0, fecha);
+                return;
+            }
+            F_ApuracaoICMSCadHistorico->close();
+        };
+        QTimer::singleShot(0, fecha);
+        d.LabelDetalheClick(d.Label15);
+        d.MainTable->cancel();
+    });
+    EXPECT_NE(apuracao(3, "nome_contador"), "Outro Contador");
+}
+
+TEST_F(ApuracaoDemo, AClosedPeriodCannotBeSavedNorItsEndDateOrBlockKChanged)
+{
+    exec("UPDATE kardo.config_kardo SET permite_alt_periodo_apuracao = 1");
+    altera(2, [&](Detalhe& d) {
+        EXPECT_TRUE(d.dtpDataFinal->isReadOnly());
+        EXPECT_FALSE(d.chkGeraBlocoK->isEnabled());
+        d.B_Grava->click();
+        EXPECT_TRUE(d.isVisible());
+        if (d.MainTable->state() != Query::State::Browse) d.MainTable->cancel();
+    });
+    EXPECT_EQ(erros, QStringList{"Operação não permitida! A apuração está fechada."});
+}
+
+TEST_F(ApuracaoDemo, ALetterInTheOfficeCodeGetsAPortugueseMessage)
+{
+    altera(3, [&](Detalhe& d) {
+        d.edtEscritorioContabilidade->setText("12a");
+        ui::guard([&] { d.edtEscritorioContabilidadeExit(); });
+        d.MainTable->cancel();
+    });
+    EXPECT_EQ(erros, QStringList{"'12a' não é um código válido. Informe somente números."});
+}
+
+TEST_F(ApuracaoDemo, PaymentFieldsTypedIntoTheStatePanelsSurviveANewRun)
+{
+    exec(doisEstados());
+    altera(3, [&](Detalhe& d) {
+        d.PageControl1->setCurrentWidget(d.TabSheet4);
+        d.btnApurar->click();
+        d.cxPageControl1->setCurrentWidget(d.tbsDIFAL);
+        d.edtCodigoReceitaDIFAL->setFocus();
+        QTest::keyClicks(d.edtCodigoReceitaDIFAL, "200-MG");
+        d.cxPageControl1->setCurrentWidget(d.tbsFCP);
+        d.edtCodigoReceitaFCP->setFocus();
+        QTest::keyClicks(d.edtCodigoReceitaFCP, "300-RJ");
+        d.btnApurar->click();
+        EXPECT_EQ(d.edtCodigoReceitaFCP->text(), "300-RJ");
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(valor("SELECT string_agg(uf || origem || ' ' || coalesce(codigo_receita_efd, '-'), ', ' ORDER BY uf, origem) "
+                    "FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"),
+              "MGD 200-MG, RJD -, RJF 300-RJ");
+}
+
+TEST_F(ApuracaoDemo, TheLayoutAndTheClassificationFollowTheStartDateAtOnce)
+{
+    altera(3, [&](Detalhe& d) {
+        if (d.MainTable->state() == Query::State::Browse) d.MainTable->edit();
+        d.MainTable->fieldByName("ATIVIDADE_PREPONDERANTE").setValue(0);
+        d.dtpDataInicial->setValue(QDate(2020, 3, 1));
+        d.dtpDataInicialExit();
+        EXPECT_EQ(d.MainTable->fieldByName("VERSAO_EFD").asString(), "014");
+        EXPECT_TRUE(d.pnlClassificacaoEstabelecimento->isVisibleTo(&d));
+        d.dtpDataInicial->setValue(QDate(2026, 11, 1));
+        d.dtpDataInicialExit();
+        EXPECT_EQ(d.MainTable->fieldByName("VERSAO_EFD").asString(), "017");
+        EXPECT_FALSE(d.pnlClassificacaoEstabelecimento->isVisibleTo(&d));
+        d.MainTable->cancel();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,15 +182,12 @@ void detalheApuracao(int aba, const Captura& captura)
 }
 
 // The results of the demo's open 11/2026 after "&Apurar", and once more after the close.
-void resultadoApuracao(bool fechar, const Captura& captura)
+// The demo assessment of 11/2026 (id 3) opened from its list; `antes` runs in the window's
+// modal loop before the picture is taken.
+void naApuracaoDeNovembro(const std::function<void(TF_ApuracaoIcmsIPIDetalhe*)>& antes, const Captura& captura)
 {
     const ui::MessageResponder anterior =
         ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::No); });
-    // The close wants the payment fields of every amount to pay.
-    if (fechar)
-        executa(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET id_tabela_obrigacao_icms = 1000, "
-                               "codigo_receita_efd = '046-2', data_vencimento_recolher = '2026-12-20' "
-                               "WHERE id_apuracao_icms = 3"));
     auto lista = std::make_unique<TF_ApuracaoIcmsIPI>();
     F_ApuracaoIcmsIPI = lista.get();
     lista->show();
@@ -197,9 +195,22 @@ void resultadoApuracao(bool fechar, const Captura& captura)
     for (apuracoes.first(); !apuracoes.eof(); apuracoes.next())
         if (apuracoes.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger() == 3) break;
     TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
-    capturaAposCarga(
-        detalhe,
-        [detalhe, fechar] {
+    capturaAposCarga(detalhe, [detalhe, antes] { antes(detalhe); }, captura);
+    lista->B_AlteraClick();
+    lista.reset();
+    F_ApuracaoIcmsIPI = nullptr;
+    ui::setMessageResponder(anterior);
+}
+
+void resultadoApuracao(bool fechar, const Captura& captura)
+{
+    // The close wants the payment fields of every amount to pay.
+    if (fechar)
+        executa(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET id_tabela_obrigacao_icms = 1000, "
+                               "codigo_receita_efd = '046-2', data_vencimento_recolher = '2026-12-20' "
+                               "WHERE id_apuracao_icms = 3"));
+    naApuracaoDeNovembro(
+        [fechar](TF_ApuracaoIcmsIPIDetalhe* detalhe) {
             detalhe->PageControl1->setCurrentWidget(detalhe->TabSheet4);
             ui::guard([detalhe] { detalhe->btnApurarClick(); });
             if (!fechar) return;
@@ -216,10 +227,29 @@ void resultadoApuracao(bool fechar, const Captura& captura)
             });
         },
         captura);
-    lista->B_AlteraClick();
-    lista.reset();
-    F_ApuracaoIcmsIPI = nullptr;
-    ui::setMessageResponder(anterior);
+}
+
+// The open month with taxes owed to two states (the fixture of the assessment tests), run, on
+// the ST or the DIFAL results.
+void resultadoDoisEstados(bool difal, const Captura& captura)
+{
+    executa(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+                           "WHERE id_apuracao_icms = 3"));
+    db::Query existe;
+    existe.setSql(QStringLiteral("SELECT count(*) FROM kardo_ven.entidade WHERE id_entidade = 90"));
+    existe.open();
+    if (existe.field(0).asInteger() == 0) {
+        QFile fixture(QStringLiteral(KARDO_FIXTURES_DIR "/apuracao_dois_estados.sql"));
+        if (!fixture.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Sem ") + fixture.fileName());
+        executa(QString::fromUtf8(fixture.readAll()));
+    }
+    naApuracaoDeNovembro(
+        [difal](TF_ApuracaoIcmsIPIDetalhe* detalhe) {
+            detalhe->PageControl1->setCurrentWidget(detalhe->TabSheet4);
+            ui::guard([detalhe] { detalhe->btnApurarClick(); });
+            detalhe->cxPageControl1->setCurrentWidget(difal ? detalhe->tbsDIFAL : detalhe->tbsICMSST);
+        },
+        captura);
 }
 
 void blocoK(const Captura& captura)
@@ -415,6 +445,8 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_bloco_k"), blocoK},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
+        {QStringLiteral("apuracao_st_dois_estados"), [](const Captura& c) { resultadoDoisEstados(false, c); }},
+        {QStringLiteral("apuracao_difal_dois_estados"), [](const Captura& c) { resultadoDoisEstados(true, c); }},
         {QStringLiteral("boleto"), [](const Captura& c) { boleto(QStringLiteral("748"), 1, true, c); }},
         {QStringLiteral("boleto_104"), [](const Captura& c) { boleto(QStringLiteral("104"), 1, false, c); }},
         {QStringLiteral("boleto_021"), [](const Captura& c) { boleto(QStringLiteral("021"), 1, false, c); }},
