@@ -370,8 +370,13 @@ declare
   v_inicio constant timestamp := date_trunc('day', p_data_inicio);
   v_fim    constant timestamp := date_trunc('day', p_data_final) + interval '1 day';
   v_grupos record;
+  v_saidas boolean;
 begin
   v_alvo := pkg_apuracao_icms.apuracao_em_aberto(p_codigo_empresa, p_id_apuracao_icms, p_id_apuracao_parcial);
+  -- The outbound presumed credit is booked in other credits only where the period asks for it.
+  select coalesce(a.saida_credito_registro_e110, 0) = 1 into v_saidas
+    from kardo_fis.apuracao_icms a
+   where a.id_apuracao_icms = p_id_apuracao_icms;
   delete from kardo_fis.apuracao_icms_item i
    where i.id_apuracao_icms = v_alvo
      and i.automatico = 1
@@ -395,7 +400,8 @@ begin
     select v.id_historico_cred_presumido, btrim(v.cod_ajuste_presumido_apuracao),
            v.data_emissao, v.base_calculo_credito_presumido, v.base_calculo_icms
       from kardo_fis.v_nota_saida_icms v
-     where v.codigo_empresa in (select codigo_empresa from empresas)
+     where v_saidas
+       and v.codigo_empresa in (select codigo_empresa from empresas)
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.data_emissao <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')

@@ -519,6 +519,12 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost(Query& DataSet)
     // The code must be one the total admits, or the entry would be filed under another total.
     if (editor && !editor->HistoricoValido(codigo.value()))
         recusa(QStringLiteral("Histórico não cadastrado."), ui::MsgType::Warning, editor->edt_Codigo);
+
+    // The kind of the entry gives its sign; the file admits no negative adjustment.
+    const kardo::db::Field valor = DataSet.fieldByName(QStringLiteral("Valor"));
+    if (valor.isNull() || valor.asFloat() <= 0)
+        recusa(QStringLiteral("O Valor não pode ser zero ou negativo, Por favor, Verifique!"), ui::MsgType::Warning,
+               editor ? editor->edt_Valor : nullptr);
 }
 
 void TF_ApuracaoICMSCadHistorico::MainTableBeforeDelete(Query& DataSet)

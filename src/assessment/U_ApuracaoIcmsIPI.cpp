@@ -85,10 +85,16 @@ QString listaColunas(const QStringList& colunas, const QString& prefixo)
 
 void montaAtualizacoes(kardo::db::UpdateSql& upd)
 {
-    QStringList atribuicoes;
-    for (const QString& c : colunasAtualizadas()) atribuicoes << c + QStringLiteral(" = :") + c;
-    upd.modifySql().setText(QStringLiteral("UPDATE KARDO_FIS.APURACAO_ICMS SET ") + atribuicoes.join(QStringLiteral(", "))
-                            + QStringLiteral(" WHERE ID_APURACAO_ICMS = :OLD_ID_APURACAO_ICMS"));
+    // Only the columns this window changed are written: what another session changed in the
+    // others since the row was read is kept.
+    upd.setModifyBuilder([](const QStringList& mudadas) {
+        QStringList atribuicoes;
+        for (const QString& c : colunasAtualizadas())
+            if (mudadas.contains(c, Qt::CaseInsensitive)) atribuicoes << c + QStringLiteral(" = :") + c;
+        if (atribuicoes.isEmpty()) atribuicoes << QStringLiteral("ID_APURACAO_ICMS = ID_APURACAO_ICMS");
+        return QStringLiteral("UPDATE KARDO_FIS.APURACAO_ICMS SET ") + atribuicoes.join(QStringLiteral(", "))
+               + QStringLiteral(" WHERE ID_APURACAO_ICMS = :OLD_ID_APURACAO_ICMS");
+    });
     QStringList inseridas = colunasAtualizadas();
     inseridas.removeAll(QStringLiteral("CODIGO_CONTA_CONTABIL"));
     upd.insertSql().setText(QStringLiteral("INSERT INTO KARDO_FIS.APURACAO_ICMS (") + listaColunas(inseridas, {})
@@ -465,16 +471,20 @@ void TF_ApuracaoIcmsIPI::MainTableAfterInsert(Query& DataSet)
 void TF_ApuracaoIcmsIPI::MainTableBeforePost(Query& DataSet)
 {
     TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
-    // A row read while open must not be saved over a close another session made since.
+    // A row read while open must not be saved over a close another session made since: the
+    // stored row is locked first, so a close under way is waited for and then seen.
     if (DataSet.state() == Query::State::Edit && DataSet.fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull()
-        && !kardo::apuracao::ApuracaoAberta(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger())))
+        && !kardo::apuracao::ApuracaoAberta(int(DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger()),
+                                            kardo::apuracao::Bloqueio::Bloqueia))
         throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
     const QDate inicio = DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).asDate();
     DataSet.fieldByName(QStringLiteral("ANO")).setValue(inicio.year());
     DataSet.fieldByName(QStringLiteral("MES")).setValue(inicio.month());
 
-    // The layout follows the start date as it is now, not as it was read.
+    // The layout follows the start date as it is now, not as it was read, and so does what
+    // the window shows of it.
     AtualizaVersaoEFD();
+    if (detalhe) detalhe->rgpAtividadeClick();
     kardo::db::Field classificacao = DataSet.fieldByName(QStringLiteral("EFD_CLAS_ESTAB_IND"));
     const int atividade = int(DataSet.fieldByName(QStringLiteral("ATIVIDADE_PREPONDERANTE")).asInteger());
     if (!vazio(classificacao) && atividade != 0) {

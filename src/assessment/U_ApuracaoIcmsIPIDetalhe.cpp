@@ -21,6 +21,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/panel_grid.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAbstractItemView>
@@ -1145,6 +1146,15 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
         c->setDataField(QLatin1String(campo));
         return c;
     };
+    // The panel of a state repeats for every row of its summary.
+    auto repete = [&](QWidget* aba, QFrame* painel, ui::DataSource* fonte) {
+        auto* grade = new ui::PanelGrid(aba);
+        grade->setObjectName(QStringLiteral("grd_") + painel->objectName());
+        grade->setPanel(painel);
+        grade->setDataSource(fonte);
+        aba->layout()->addWidget(grade);
+        return grade;
+    };
     auto painelImposto = [&](QWidget* aba, const char* nome, ui::DataSource* fonte, const QList<Linha>& ls,
                              const char* receitaNome, const char* vencimentoNome, const char* obrigacaoNome,
                              ui::DBEdit*& receita, ui::DBDateEdit*& vencimento, ui::DBComboBox*& obrigacao) {
@@ -1165,9 +1175,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
         vencimento = dbData(painel, vencimentoNome, fonte, "DATA_VENCIMENTO_RECOLHER");
         obrigacao = combo(painel, obrigacaoNome, fonte, "ID_TABELA_OBRIGACAO_ICMS");
         linha = pagamento(painel, g, linha, campoPagamento(receita), campoPagamento(vencimento), campoPagamento(obrigacao));
-        g->setRowStretch(linha, 1);
         g->setColumnStretch(0, 1);
-        aba->layout()->addWidget(painel);
         return painel;
     };
 
@@ -1185,6 +1193,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
                                          &lblDetalheEstornoCreditosST, &lblDetalheDeducoesST),
                             "dbeCodigoReceitaSt", "ddeDataVencimentoST", "rcbCodigoObrigacaoSt", dbeCodigoReceitaSt,
                             ddeDataVencimentoST, rcbCodigoObrigacaoSt);
+    grdPaineisST = repete(tbsICMSST, Panel23, DS_ResumoIcmsST);
 
     tbsDIFAL = subAba("tbsDIFAL", QStringLiteral("DIFAL"));
     Q_ResumoDIFAL = resumoQuery("Q_ResumoDIFAL", true, &upd_ResumoDIFAL, DS_ResumoDIFAL);
@@ -1200,6 +1209,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
                                           &lblDetalheEstornoDebitoDIFAL, &lblDetalheDeducoesDIFAL),
                              "edtCodigoReceitaDIFAL", "edtDataVencimentoDIFAL", "cmbCodigoObrigadoDIFAL",
                              edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL, cmbCodigoObrigadoDIFAL);
+    grdPaineisDIFAL = repete(tbsDIFAL, Panel179, DS_ResumoDIFAL);
 
     tbsFCP = subAba("tbsFCP", QStringLiteral("FCP"));
     Q_ResumoFCP = resumoQuery("Q_ResumoFCP", true, &upd_ResumoFCP, DS_ResumoFCP);
@@ -1214,6 +1224,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
                                         &Label31),
                            "edtCodigoReceitaFCP", "edtDataVencimentoFCP", "cmbCodigoObrigadoFCP", edtCodigoReceitaFCP,
                            edtDataVencimentoFCP, cmbCodigoObrigadoFCP);
+    grdPaineisFCP = repete(tbsFCP, pnlFCP, DS_ResumoFCP);
 
     tbsFundersul = subAba("tbsFundersul", QStringLiteral("FUNDERSUL"));
     Q_ResumoFundersul = resumoQuery("Q_ResumoFundersul", true, &upd_ResumoFundersul, DS_ResumoFundersul);
@@ -1226,11 +1237,9 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
         DBEdit1 = dbEdit(Panel263, "DBEdit1", DS_ResumoFundersul, "CODIGO_RECEITA_EFD");
         DBDateEdit1 = dbData(Panel263, "DBDateEdit1", DS_ResumoFundersul, "DATA_VENCIMENTO");
         RxDBComboBox1 = combo(Panel263, "RxDBComboBox1", DS_ResumoFundersul, "ID_TABELA_OBRIGACAO_ICMS");
-        const int l = pagamento(Panel263, g, 1, campoPagamento(DBEdit1), campoPagamento(DBDateEdit1),
-                                campoPagamento(RxDBComboBox1));
-        g->setRowStretch(l, 1);
+        pagamento(Panel263, g, 1, campoPagamento(DBEdit1), campoPagamento(DBDateEdit1), campoPagamento(RxDBComboBox1));
         g->setColumnStretch(0, 1);
-        tbsFundersul->layout()->addWidget(Panel263);
+        grdPaineisFundersul = repete(tbsFundersul, Panel263, DS_ResumoFundersul);
     }
 
     tbsFundeInfra = subAba("tbsFundeInfra", QStringLiteral("FUNDEINFRA"));
@@ -1427,7 +1436,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
         chkGeraBlocoK->setChecked(true);
         chkGeraBlocoK->setEnabled(false);
     } else {
-        chkGeraBlocoK->setEnabled(true);
+        // A closed period's switch stays as it was closed.
+        chkGeraBlocoK->setEnabled(ApuracaoFechada(idApuracao()));
         if (MainTable && MainTable->state() == Query::State::Insert) chkGeraBlocoK->setChecked(false);
     }
 
@@ -1653,8 +1663,9 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
         w->setEnabled(CK_GeraRegistro_c197->isEnabled());
     cadeiaParametros();
 
-    // 10. Null counts as not allowed.
-    const bool alteraPeriodo = kardo::ValorConfiguracao(QStringLiteral("PERMITE_ALT_PERIODO_APURACAO")).toInt() == 1;
+    // 10. Null counts as not allowed; a closed period's end date never changes.
+    const bool alteraPeriodo = kardo::ValorConfiguracao(QStringLiteral("PERMITE_ALT_PERIODO_APURACAO")).toInt() == 1
+                               && aberta;
     dtpDataFinal->setReadOnly(!alteraPeriodo);
     corFundo(dtpDataFinal, alteraPeriodo ? clWindow : clScrollBar);
 
@@ -1692,6 +1703,8 @@ void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick()
 
 void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick()
 {
+    if (idApuracao() != 0 && !ApuracaoFechada(idApuracao()))
+        throw kardo::Error(kardo::apuracao::MensagemApuracaoFechada());
     for (Query* q : {Q_NotaSaidaICMS, Q_NotaEntradaICMS})
         if (editandoQuery(q)) {
             q->post();
@@ -1742,6 +1755,9 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit()
     if (kardo::ValorConfiguracao(QStringLiteral("PERMITE_ALT_PERIODO_APURACAO")).toInt() == 0)
         dtpDataFinal->setValue(kardo::UltimoDiaMes(dtpDataInicial->value()));
     if (OldDataInicial != NewDataInicial || MainTable->state() == Query::State::Insert) CarregaTela();
+    // The layout in force and what it shows follow the new start at once.
+    lista_->AtualizaVersaoEFD();
+    rgpAtividadeClick();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_entidadeClick()
@@ -1765,7 +1781,7 @@ void TF_ApuracaoIcmsIPIDetalhe::edtEscritorioContabilidadeExit()
     if (texto.isEmpty()) return;
     bool ok = false;
     const int id = texto.toInt(&ok);
-    if (!ok) throw kardo::Error(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    if (!ok) throw kardo::Error(QStringLiteral("'%1' não é um código válido. Informe somente números.").arg(texto));
     gravaCampo(MainTable, lista_->DS_MainTable, QStringLiteral("NOME"), ObterNomeEntidade(id));
 }
 
@@ -2099,11 +2115,17 @@ void TF_ApuracaoIcmsIPIDetalhe::editaResumos()
         if (temLinha(q) && !editandoQuery(q)) q->edit();
 }
 
+// What was typed into the payment fields of a state's panel is stored.
+void TF_ApuracaoIcmsIPIDetalhe::postaResumos()
+{
+    for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
+        if (temLinha(q) && editandoQuery(q) && resumosEditaveis()) q->post();
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
 {
     // What was typed into a panel is kept before the summaries are read again.
-    for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
-        if (temLinha(q) && editandoQuery(q) && resumosEditaveis()) q->post();
+    postaResumos();
     const auto mostra = [this](QWidget* aba, bool visivel) {
         cxPageControl1->setTabVisible(cxPageControl1->indexOf(aba), visivel);
     };
@@ -2257,7 +2279,10 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(int IdApuracao)
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(int IdApuracao, const QDateTime& DataApuracao)
 {
     if (!temLinha(QryResumo)) reabreResumoApuracao();
-    kardo::apuracao::GravaApuracaoIPI(IdApuracao, *MainTable, *QryResumo, DataApuracao.date());
+    // The check of the stored row and the write share one transaction (the close's, when it runs).
+    kardo::ExecutaNaTransacao(MainTable->database(), [&] {
+        kardo::apuracao::GravaApuracaoIPI(IdApuracao, *MainTable, *QryResumo, DataApuracao.date());
+    });
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST() { kardo::apuracao::GravaTotaisIcmsST(*Q_ResumoIcmsST); }
@@ -2336,6 +2361,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
                        ui::MsgType::Information, ui::Ok);
         kardo::abortSilently();
     }
+    // The payment fields typed into the state panels are stored before the run reads them again.
+    postaResumos();
     // 2. A row opened for consultation only refreshes.
     if (editando()) {
         // 3.
@@ -2483,10 +2510,11 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
     };
     for (const auto& e : estados) {
         if (!temLinha(e.resumo)) continue;
-        // A refusal leaves the summary on the row it names.
+        // A refusal leaves the summary on the row it names; otherwise on the state the user chose.
+        const int escolhida = e.resumo->recNo();
         for (e.resumo->first(); !e.resumo->eof(); e.resumo->next())
             confere(e.resumo, QLatin1String(e.campo), QLatin1String(e.imposto), true);
-        e.resumo->first();
+        e.resumo->moveTo(escolhida);
     }
 
     // 7. Only a row in editing is closed.
@@ -2533,6 +2561,16 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
     kardo::ExecutaNaTransacao(
         MainTable->database(),
         [&] {
+            // Under the row's lock: still open, and the totals are still those on the screen (an
+            // entry another session added meanwhile asks for a new run).
+            if (!kardo::apuracao::ApuracaoAberta(id, kardo::apuracao::Bloqueio::Bloqueia))
+                throw Error(kardo::apuracao::MensagemApuracaoFechada());
+            const QStringList mostrados = totaisDoFechamento();
+            reabreResumoApuracao();
+            for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP}) reabreNaLinha(q);
+            if (totaisDoFechamento() != mostrados)
+                throw Error(QStringLiteral("Operação não permitida! Os valores da apuração foram alterados em outra "
+                                           "sessão. Por favor apure novamente o período antes de fechar."));
             Grava();
             GravaAtualizaApuracaoIPI(id, valorDe(MainTable, QStringLiteral("DATA_APURACAO")).toDateTime());
             GravaAtualizaApuracaoIcmsST();
@@ -2550,6 +2588,38 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
     // 12. and 13.
     if (!editando()) MainTable->edit();
     atualizaBotoesFechamento();
+}
+
+// What the close copies and checks: the own totals and every state's amount to pay.
+QStringList TF_ApuracaoIcmsIPIDetalhe::totaisDoFechamento()
+{
+    QStringList totais;
+    const char* const proprios[] = {"saldo_credor_icms", "saldocr_trans_seguinte_icms", "total_debito_imposto_icms",
+                                    "total_credito_imposto_icms", "saldo_devedor_icms", "imposto_recolher_icms",
+                                    "deducao_icms", "estornos_credito_icms", "estornos_debito_icms",
+                                    "valor_imposto_icms_debito", "valor_imposto_icms_credito"};
+    for (const char* c : proprios) totais << kardo::formatValue(valorDe(QryResumo, QLatin1String(c)));
+    const std::pair<Query*, const char*> estados[] = {{Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS"},
+                                                      {Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL"},
+                                                      {Q_ResumoFCP, "IMPOSTO_RECOLHER_DIFAL"}};
+    for (const auto& [q, c] : estados) {
+        if (!temLinha(q)) continue;
+        const int coluna = q->fieldByName(QLatin1String(c)).index();
+        const int uf = q->fieldByName(QStringLiteral("UF")).index();
+        for (int i = 0; i < q->recordCount(); ++i)
+            totais << q->valueAt(i, uf).toString() + QLatin1Char('=') + kardo::formatValue(q->valueAt(i, coluna));
+    }
+    return totais;
+}
+
+// Reads a state summary again and stays on the state that was selected.
+void TF_ApuracaoIcmsIPIDetalhe::reabreNaLinha(Query* q)
+{
+    if (!temSql(q)) return;
+    const char* chave = q == Q_ResumoIcmsST ? "ID_APURACAO_ICMS_ST" : "ID_APURACAO_DIFAL";
+    const QVariant selecionada = temLinha(q) ? valorDe(q, QLatin1String(chave)) : QVariant();
+    reabre(q);
+    kardo::apuracao::VaiParaLinha(*q, chave, selecionada);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::depoisDeFecharOuReabrir()
@@ -2626,7 +2696,10 @@ void TF_ApuracaoIcmsIPIDetalhe::LabelDetalheClick(QLabel* Sender)
         if (r.rotulo != Sender) continue;
         const QString tipo = QLatin1String(r.tipo);
         const bool salva = tipo == QLatin1String("ICMS") || tipo == QLatin1String("IPI") || tipo == QLatin1String("ST");
-        if (salva && editando()) {
+        // What was typed into a state's panel is stored before its summary is read again.
+        postaResumos();
+        // A user who may not change the row does not save it through a label.
+        if (salva && editando() && !somenteLeitura() && !NO_Update) {
             Grava();
             MainTable->edit();
         }

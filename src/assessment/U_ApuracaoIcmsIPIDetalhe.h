@@ -30,6 +30,7 @@ class DBDateEdit;
 class DBEdit;
 class DBLookupComboBox;
 class DBRadioGroup;
+class PanelGrid;
 class SpeedButton;
 }
 class TF_ApuracaoIcmsIPI;
@@ -232,6 +233,11 @@ public:
     QWidget* tbsFCP;
     QWidget* tbsFundersul;
     QWidget* tbsFundeInfra;
+    // One panel per state row of each summary.
+    kardo::ui::PanelGrid* grdPaineisST;
+    kardo::ui::PanelGrid* grdPaineisDIFAL;
+    kardo::ui::PanelGrid* grdPaineisFCP;
+    kardo::ui::PanelGrid* grdPaineisFundersul;
     QFrame* Panel23;  // ICMS ST
     kardo::db::Query* Q_ResumoIcmsST;
     kardo::db::UpdateSql* upd_ResumoST;
@@ -436,6 +442,9 @@ private:
     void fechaApuracao();
     void reabreApuracao();
     void depoisDeFecharOuReabrir();
+    QStringList totaisDoFechamento();
+    void postaResumos();
+    void reabreNaLinha(kardo::db::Query* q);
 
     TF_ApuracaoIcmsIPI* lista_;
     std::unique_ptr<TGeracaoArquivos> arquivos_;  // the file launch of the "Arquivos" tabs

@@ -44,7 +44,11 @@ QStringList resumoDifal(bool fcp)
         // The balances as the package stored them.
         QStringLiteral("       CASE WHEN X.IMPOSTO_RECOLHER > 0 THEN X.IMPOSTO_RECOLHER ELSE 0 END AS IMPOSTO_RECOLHER_DIFAL,"),
         QStringLiteral("       CASE WHEN X.IMPOSTO_RECOLHER > 0 THEN X.SALDO_DEVEDOR ELSE 0 END AS SALDO_DEVEDOR_DIFAL,"),
-        QStringLiteral("       CASE WHEN X.IMPOSTO_RECOLHER > 0 THEN 0 ELSE abs(X.IMPOSTO_RECOLHER) END AS SALDOCR_TRANS_SEGUINTE_DIFAL"),
+        // The close stores the amount to pay clipped at 0 and the credit apart: a credit read
+        // back from a closed row comes from where it was stored.
+        QStringLiteral("       CASE WHEN X.IMPOSTO_RECOLHER > 0 THEN 0"),
+        QStringLiteral("            WHEN X.IMPOSTO_RECOLHER < 0 THEN abs(X.IMPOSTO_RECOLHER)"),
+        QStringLiteral("            ELSE X.SALDO_CREDOR_GRAVADO END AS SALDOCR_TRANS_SEGUINTE_DIFAL"),
         QStringLiteral("  FROM (SELECT D.ID_APURACAO_DIFAL, D.ID_APURACAO_ICMS, D.UF, D.ORIGEM,"),
         QStringLiteral("               D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD, D.ID_TABELA_OBRIGACAO_ICMS,"),
         QStringLiteral("               coalesce(D.VALOR_SAIDA_DIFAL, 0) + coalesce(D.VALOR_SAIDA_FCP, 0) AS VALOR_DIFAL_DEBITO,"),
@@ -59,6 +63,7 @@ QStringList resumoDifal(bool fcp)
         QStringLiteral("               ITENS.DEDUCAO AS DEDUCAO_DIFAL,"),
         QStringLiteral("               coalesce(D.IMPOSTO_RECOLHER, 0) AS IMPOSTO_RECOLHER,"),
         QStringLiteral("               coalesce(D.SALDO_DEVEDOR, 0) AS SALDO_DEVEDOR,"),
+        QStringLiteral("               coalesce(D.SALDO_CREDOR_TRANSPORTAR, 0) AS SALDO_CREDOR_GRAVADO,"),
         fcp ? QStringLiteral("               0 AS VALOR_ENTRADA_DIFAL, 0 AS VALOR_SAIDA_DIFAL")
             : QStringLiteral("               0 AS VALOR_SAIDA_FCP, 0 AS VALOR_ENTRADA_FCP"),
         QStringLiteral("          FROM KARDO_FIS.APURACAO_DIFAL D"),
@@ -366,6 +371,9 @@ void AbreResumo(Query& resumo, int idApuracao)
 void GravaApuracaoIPI(int idApuracao, Query& apuracao, Query& resumo, const QDate& dataApuracao)
 {
     const QVariant empresa = campo(apuracao, "CODIGO_EMPRESA");
+    // A run on a row that shows open never writes the IPI row of a period closed meanwhile.
+    if (vazio(campo(apuracao, "DATA_FECHAMENTO")) && !ApuracaoAberta(idApuracao, Bloqueio::Bloqueia))
+        throw kardo::Error(MensagemApuracaoFechada());
     Query existe(Alias);
     existe.sql().setLines({
         QStringLiteral("SELECT APURACAO_IPI.ID_APURACAO_IPI"),
@@ -439,6 +447,7 @@ void GravaTotaisIcmsST(Query& resumoST)
         QStringLiteral("       SALDO_CREDOR_TRANSPORTAR = :SALDO_CREDOR_TRANSPORTAR, DEDUCAO = :DEDUCAO"),
         QStringLiteral(" WHERE ID_APURACAO_ICMS_ST = :ID_APURACAO_ICMS_ST"),
     });
+    const QVariant selecionada = resumoST.isEmpty() ? QVariant() : campo(resumoST, "ID_APURACAO_ICMS_ST");
     resumoST.close();
     resumoST.open();
     for (resumoST.first(); !resumoST.eof(); resumoST.next()) {
@@ -454,7 +463,7 @@ void GravaTotaisIcmsST(Query& resumoST)
             bloco.paramByName(QLatin1String(coluna)).setValue(campo(resumoST, origem));
         bloco.execSql();
     }
-    if (!resumoST.isEmpty()) resumoST.first();
+    VaiParaLinha(resumoST, "ID_APURACAO_ICMS_ST", selecionada);
 }
 
 void GravaTotaisDIFAL(Query& resumoDIFAL)
@@ -471,6 +480,7 @@ void GravaTotaisDIFAL(Query& resumoDIFAL)
         QStringLiteral(" WHERE ID_APURACAO_DIFAL = :ID_APURACAO_DIFAL"),
         QStringLiteral("   AND ORIGEM = 'D'"),
     });
+    const QVariant selecionada = resumoDIFAL.isEmpty() ? QVariant() : campo(resumoDIFAL, "ID_APURACAO_DIFAL");
     resumoDIFAL.close();
     resumoDIFAL.open();
     for (resumoDIFAL.first(); !resumoDIFAL.eof(); resumoDIFAL.next()) {
@@ -486,7 +496,18 @@ void GravaTotaisDIFAL(Query& resumoDIFAL)
             bloco.paramByName(QLatin1String(coluna)).setValue(campo(resumoDIFAL, origem));
         bloco.execSql();
     }
-    if (!resumoDIFAL.isEmpty()) resumoDIFAL.first();
+    VaiParaLinha(resumoDIFAL, "ID_APURACAO_DIFAL", selecionada);
+}
+
+void VaiParaLinha(Query& resumo, const char* chave, const QVariant& valor)
+{
+    if (resumo.isEmpty()) return;
+    for (int i = 0; i < resumo.recordCount(); ++i)
+        if (!vazio(valor) && resumo.valueAt(i, resumo.fieldByName(QLatin1String(chave)).index()).toString() == valor.toString()) {
+            resumo.moveTo(i);
+            return;
+        }
+    resumo.first();
 }
 
 QString MensagemApuracaoFechada()
@@ -579,7 +600,7 @@ void CarimbaFechamentoParciais(int idApuracao, const QVariant& usuario, const QV
 
 // -- Tests
 
-bool ApuracaoAberta(int idApuracao)
+bool ApuracaoAberta(int idApuracao, Bloqueio bloqueio)
 {
     Query q(Alias);
     q.sql().setLines({
@@ -588,6 +609,7 @@ bool ApuracaoAberta(int idApuracao)
         QStringLiteral("  FROM KARDO_FIS.APURACAO_ICMS APURACAO_ICMS"),
         QStringLiteral(" WHERE APURACAO_ICMS.ID_APURACAO_ICMS = :ID_APURACAO_ICMS"),
     });
+    if (bloqueio == Bloqueio::Bloqueia) q.sql().add(QStringLiteral("   FOR UPDATE"));
     q.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
     q.open();
     if (q.isEmpty()) return true;

@@ -59,6 +59,8 @@ void GravaPagamentoDIFAL(db::Query& resumoDIFAL);
 
 // The refusal of a change to a closed assessment.
 QString MensagemApuracaoFechada();
+// Moves a summary to the row whose key column holds the value (the first row without one).
+void VaiParaLinha(db::Query& resumo, const char* chave, const QVariant& valor);
 
 // Reopens the assessment: the closing stamps of its row, of its partial assessments and of the
 // IPI rows of all of them go, in one transaction.
@@ -70,7 +72,10 @@ void CarimbaFechamentoParciais(int idApuracao, const QVariant& usuario, const QV
 
 // True when the stored assessment has neither closing user nor closing date (an id without row
 // counts as open).
-bool ApuracaoAberta(int idApuracao);
+// Whether the stored row is open; with Bloqueia it is locked until the transaction ends, so a
+// close or reopen of another session is waited for.
+enum class Bloqueio { Nao, Bloqueia };
+bool ApuracaoAberta(int idApuracao, Bloqueio bloqueio = Bloqueio::Nao);
 // Another own-operation period of the company ending before the date and not closed.
 bool ExisteApuracaoAnterior(int codigoEmpresa, int idApuracao, const QDate& dataInicial);
 // Another own-operation period of the company starting after the date and closed.

@@ -10,10 +10,13 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols/db_controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/panel_grid.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTest>
 #include <QFrame>
 #include <QTabWidget>
 #include <QThread>
@@ -762,6 +765,106 @@ TEST_F(ApuracaoDemo, WithoutUpdatePermissionPaymentFieldsAreNotStored)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(valor("SELECT coalesce(codigo_receita_efd, '-') FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms_st = 71"),
               "-");
+}
+
+// -- Two states at once
+
+// The fixture of tests/fixtures: DIFAL in MG and RJ, FCP in RJ, ST in BA and PR in 11/2026.
+QString doisEstados()
+{
+    QFile f(QStringLiteral(KARDO_FIXTURES_DIR "/apuracao_dois_estados.sql"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Types a state's payment fields into the panel of its row.
+void pagaNoPainel(ui::PanelGrid* grade, int linha, ui::DBEdit* receita, ui::DBDateEdit* vencimento,
+                  ui::DBComboBox* obrigacao, const QString& codigo, const QDate& dia)
+{
+    QTest::mouseClick(grade->slotWidget(linha), Qt::LeftButton);
+    ASSERT_EQ(grade->currentPanel(), linha);
+    ASSERT_EQ(grade->slotWidget(linha), grade->panel());
+    receita->setFocus();
+    receita->selectAll();
+    QTest::keyClicks(receita, codigo);
+    vencimento->setValue(dia);
+    ASSERT_GT(obrigacao->count(), 1);
+    obrigacao->setCurrentIndex(1);
+    emit obrigacao->activated(1);  // the user's choice
+}
+
+TEST_F(ApuracaoDemo, EveryStateHasItsOwnPanelAndKeepsItsPaymentFieldsThroughTheClose)
+{
+    exec(doisEstados());
+    exec(QString::fromUtf8(PagamentoProprio));
+    altera(3, [&](Detalhe& d) {
+        d.PageControl1->setCurrentWidget(d.TabSheet4);
+        d.btnApurar->click();
+        ASSERT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        ASSERT_EQ(d.grdPaineisST->panelCount(), 2);
+        ASSERT_EQ(d.grdPaineisDIFAL->panelCount(), 2);
+        ASSERT_EQ(d.grdPaineisFCP->panelCount(), 1);
+        d.cxPageControl1->setCurrentWidget(d.tbsICMSST);
+        // The second panel shows its own state while the first holds the controls.
+        EXPECT_EQ(d.Q_ResumoIcmsST->fieldByName("UF").asString(), "BA");
+        pagaNoPainel(d.grdPaineisST, 1, d.dbeCodigoReceitaSt, d.ddeDataVencimentoST, d.rcbCodigoObrigacaoSt,
+                     "100-PR", QDate(2026, 12, 9));
+        pagaNoPainel(d.grdPaineisST, 0, d.dbeCodigoReceitaSt, d.ddeDataVencimentoST, d.rcbCodigoObrigacaoSt,
+                     "100-BA", QDate(2026, 12, 10));
+        d.cxPageControl1->setCurrentWidget(d.tbsDIFAL);
+        pagaNoPainel(d.grdPaineisDIFAL, 1, d.edtCodigoReceitaDIFAL, d.edtDataVencimentoDIFAL,
+                     d.cmbCodigoObrigadoDIFAL, "200-RJ", QDate(2026, 12, 11));
+        pagaNoPainel(d.grdPaineisDIFAL, 0, d.edtCodigoReceitaDIFAL, d.edtDataVencimentoDIFAL,
+                     d.cmbCodigoObrigadoDIFAL, "200-MG", QDate(2026, 12, 12));
+        d.cxPageControl1->setCurrentWidget(d.tbsFCP);
+        pagaNoPainel(d.grdPaineisFCP, 0, d.edtCodigoReceitaFCP, d.edtDataVencimentoFCP, d.cmbCodigoObrigadoFCP,
+                     "300-RJ", QDate(2026, 12, 13));
+        // The state the user looks at stays selected through the close.
+        d.cxPageControl1->setCurrentWidget(d.tbsICMSST);
+        d.grdPaineisST->setCurrentPanel(1);
+        d.btnReabrir->click();
+        EXPECT_EQ(d.btnReabrir->text(), "Reabrir");
+        EXPECT_EQ(d.Q_ResumoIcmsST->fieldByName("UF").asString(), "PR");
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_NE(apuracao(3, "data_fechamento"), "-");
+    EXPECT_EQ(valor("SELECT string_agg(uf || ' ' || codigo_receita_efd || ' ' || data_vencimento_recolher::date, ', ' "
+                    "ORDER BY uf) FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms = 3"),
+              "BA 100-BA 2026-12-10, PR 100-PR 2026-12-09");
+    EXPECT_EQ(valor("SELECT string_agg(uf || origem || ' ' || codigo_receita_efd || ' ' || data_vencimento_recolher::date, "
+                    "', ' ORDER BY uf, origem) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"),
+              "MGD 200-MG 2026-12-12, RJD 200-RJ 2026-12-11, RJF 300-RJ 2026-12-13");
+    EXPECT_EQ(valor("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3 "
+                    "AND id_tabela_obrigacao_icms IS NOT NULL"),
+              "3");
+}
+
+// A DIFAL credit carried to the next month, written by the close's rewrite of the DIFAL rows.
+TEST_F(ApuracaoDemo, TheDifalCreditSurvivesASecondCloseAndStartsTheNextMonth)
+{
+    exec(doisEstados());
+    exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
+    // 50.00 of other credits against MG's 17.21 of DIFAL: 32.79 carried on.
+    exec("INSERT INTO kardo_fis.apuracao_difal_item (id_apuracao_difal_item, id_apuracao_difal, id_historico_icms, valor) "
+         "SELECT 900, id_apuracao_difal, 4, 50.00 FROM kardo_fis.apuracao_difal "
+         "WHERE id_apuracao_icms = 3 AND uf = 'MG' AND origem = 'D'");
+    exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
+    const QString credito = "SELECT saldo_credor_transportar FROM kardo_fis.apuracao_difal "
+                            "WHERE id_apuracao_icms = %1 AND uf = 'MG' AND origem = 'D'";
+    ASSERT_EQ(valor(credito.arg(3)), "32,79");
+    Query resumo;
+    resumo.sql().setLines(ap::SqlResumoDIFAL());
+    ap::AbreResumo(resumo, 3);
+    ap::GravaTotaisDIFAL(resumo);  // the close
+    EXPECT_EQ(valor(credito.arg(3)), "32,79");
+    ap::GravaTotaisDIFAL(resumo);  // the close after a reopen, without a run
+    EXPECT_EQ(valor(credito.arg(3)), "32,79");
+    exec("INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final) "
+         "VALUES (60, 1, 'P', '2026-12-01', '2026-12-31')");
+    exec("SELECT pkg_apuracao_difal.apurar_difal(60)");
+    EXPECT_EQ(valor("SELECT saldo_credor_periodo_anterior FROM kardo_fis.apuracao_difal "
+                    "WHERE id_apuracao_icms = 60 AND uf = 'MG' AND origem = 'D'"),
+              "32,79");
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ insert into kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, dat
   (9301000, 9301, 'P', '2025-03-01', '2025-03-31', null, null),
   (9302000, 9301, 'P', '2025-04-01', '2025-04-30', null, null),
   (9302100, 9301, 'P', '2025-04-16', '2025-04-30', null, null);
+-- outbound presumed credit booked in other credits (the new row's default)
+update kardo_fis.apuracao_icms set saida_credito_registro_e110 = 1 where codigo_empresa = 9301;
 insert into kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, id_apuracao_icms_parcial,
                                                     id_apuracao_icms_principal) values
   (9302100, 9302100, 9302000);
@@ -292,6 +294,18 @@ begin
   assert (select count(*) from kardo_fis.apuracao_icms_item where id_apuracao_icms_item in (9301001, 9301002)) = 2,
          'the typed entries stay';
 end $$;
+
+-- with "Gera ajuste automático em Outros Créditos" off, B's sale books no presumed credit: 60.00 alone
+update kardo_fis.apuracao_icms set saida_credito_registro_e110 = 0 where id_apuracao_icms = 9301000;
+select pkg_apuracao_icms.apurar_credito_presumido(9301, '2025-03-01', '2025-03-31', 9301000, 0, 1);
+do $$
+begin
+  assert (select string_agg(valor::text, ';') from kardo_fis.apuracao_icms_item
+           where id_apuracao_icms = 9301000 and tipo_ajuste = 'CP') = '60.00',
+         'presumed credit without the outbound switch';
+end $$;
+update kardo_fis.apuracao_icms set saida_credito_registro_e110 = 1 where id_apuracao_icms = 9301000;
+select pkg_apuracao_icms.apurar_credito_presumido(9301, '2025-03-01', '2025-03-31', 9301000, 0, 1);
 
 -- ST: MG retained 180.00 (A) + 20.00 (B) = 200.00; the return of purchase (99.00) and the denied
 -- note (70.00) left out; MG's return of sale 30.00; MG's credit of 02/2025 5.00

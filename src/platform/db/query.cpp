@@ -135,6 +135,7 @@ FieldType Field::dataType() const { return q_->columns_.at(std::size_t(index_)).
 QVariant Field::value() const
 {
     q_->requireActive();
+    if (row_ >= 0 && row_ != q_->current_ && row_ < q_->recordCount()) return q_->valueAt(row_, index_);
     if (q_->state_ == Query::State::Edit || q_->state_ == Query::State::Insert)
         return q_->editBuffer_.values.at(std::size_t(index_));
     if (q_->current_ < 0) return {};

@@ -55,6 +55,8 @@ private:
 class Field {
 public:
     Field(Query* q, int index) : q_(q), index_(index) {}
+    // The column on another row, for views that show several rows at once; read only.
+    Field(Query* q, int index, int row) : q_(q), index_(index), row_(row) {}
 
     const QString& fieldName() const;
     FieldType dataType() const;
@@ -79,6 +81,7 @@ public:
 private:
     Query* q_;
     int index_;
+    int row_ = -1;
 };
 
 // A dataset over one statement. The result is fetched whole, so other statements can run on

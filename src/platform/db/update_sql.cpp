@@ -25,6 +25,21 @@ void UpdateSql::apply(Query::UpdateKind kind, const Query& dataset, const std::v
                       const std::vector<QVariant>& original)
 {
     Query& q = statement(kind);
+    if (kind == Query::UpdateKind::Modify && modifyBuilder_) {
+        const QStringList names = dataset.fieldNames();
+        QStringList changed;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            Param now, before;
+            now.setValue(values[std::size_t(i)]);
+            before.setValue(original[std::size_t(i)]);
+            if (now.boundText() != before.boundText()) changed << names[i];
+        }
+        const QString text = modifyBuilder_(changed);
+        if (q.sql().text() != text) {
+            q.unprepare();
+            q.sql().setText(text);
+        }
+    }
     if (q.sql().count() == 0) throw Error(QStringLiteral("Comando de atualização não definido."));
     const QStringList names = dataset.fieldNames();
     for (Param& p : q.params()) {

@@ -23,6 +23,13 @@ void DataSource::setDataSet(db::Query* dataSet)
     emit dataSetReplaced();
 }
 
+void DataSource::setDisplayRow(int row)
+{
+    if (row == displayRow_) return;
+    displayRow_ = row;
+    emit scrolled();
+}
+
 bool DataSource::beginEdit()
 {
     if (!dataSet_ || !dataSet_->active()) return false;

@@ -24,6 +24,11 @@ public:
     // Puts the dataset into editing when it is browsing and autoEdit is on; false when it cannot.
     bool beginEdit();
 
+    // The row the bound controls show instead of the current one (-1: the current row), for
+    // views that draw several rows with one set of controls. Showing a row does not move to it.
+    int displayRow() const { return displayRow_; }
+    void setDisplayRow(int row);
+
 signals:
     void activeChanged();  // opened or closed
     void scrolled();  // another current row
@@ -34,6 +39,7 @@ signals:
 private:
     QPointer<db::Query> dataSet_;
     bool autoEdit_ = true;
+    int displayRow_ = -1;
     QList<QMetaObject::Connection> links_;
 };
 

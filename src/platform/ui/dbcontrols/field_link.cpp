@@ -54,7 +54,10 @@ std::optional<db::Field> DataBound::field() const
     db::Query* q = source_ ? source_->dataSet() : nullptr;
     if (!q || !q->active() || field_.isEmpty()) return std::nullopt;
     if (q->isEmpty() && q->state() != db::Query::State::Insert) return std::nullopt;
-    return q->findField(field_);
+    const auto f = q->findField(field_);
+    const int shown = source_->displayRow();
+    if (f && shown >= 0 && shown < q->recordCount()) return db::Field(q, f->index(), shown);
+    return f;
 }
 
 QVariant DataBound::fieldValue() const
