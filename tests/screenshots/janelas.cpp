@@ -1,11 +1,13 @@
 #include "screenshots/janelas.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
+#include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
+#include "frame/U_NumEdit.h"
 #include "frame/U_Preview.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/core/errors.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -212,6 +216,33 @@ void blocoK(const Captura& captura)
     janela.ShowModal();
 }
 
+// The first page of the ICMS register of the demo's closed 10/2026 (id 2) in the preview.
+void livroApuracao(const Captura& captura)
+{
+    TF_Apuracao_icms_ipi livro;
+    livro.DataInicial = QDate(2026, 10, 1);
+    livro.DataFinal = QDate(2026, 10, 31);
+    livro.CodigoEmpresa = 1;
+    livro.CodigoApuracao = 2;
+    livro.NumLivro->setText(QStringLiteral("5"));
+    livro.NumFolha->setText(QStringLiteral("7"));
+    livro.chkICMS->setChecked(true);
+    // The preview is modal; it is taken once it shows.
+    auto* espera = new QTimer(&livro);
+    QObject::connect(espera, &QTimer::timeout, &livro, [espera, captura] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("TF_Preview") && w->isVisible()) {
+                espera->stop();
+                w->resize(1100, 900);
+                captura(w);
+                w->close();
+                return;
+            }
+    });
+    espera->start(50);
+    ui::guard([&livro] { livro.Imprimir_Relatorio(livro.B_Visualiza); });
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -231,6 +262,7 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_bloco_k"), blocoK},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
+        {QStringLiteral("livro_apuracao"), livroApuracao},
     };
     return lista;
 }
