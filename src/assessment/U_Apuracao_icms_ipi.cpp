@@ -485,7 +485,7 @@ public:
     // The CFOP summary of the entries or exits, on a page of its own after the first.
     void resumoCFOP(rpt::Band& corpo, Query* q, bool saidas, bool ipi, bool novaPagina)
     {
-        rpt::Band& cab = secao(corpo, Linha * 3);
+        rpt::Band& cab = secao(corpo, Linha * 3.4);
         cab.newPageBefore = novaPagina;
         cab.addLabel({0, 0, Largura, Linha}, saidas ? QStringLiteral("SAÍDAS") : QStringLiteral("ENTRADAS"))->font.setBold(true);
         QStringList titulos{QStringLiteral("CODIFICAÇÃO"), QStringLiteral("VALOR CONTÁBIL"), QStringLiteral("BASE DE CÁLCULO"),
@@ -500,17 +500,20 @@ public:
             campos << QStringLiteral("VALOR_ICMS_ISENTAS") << QStringLiteral("VALOR_ICMS_OUTRAS") << QStringLiteral("VALOR_IPI")
                    << QStringLiteral("VALOR_ST") << QStringLiteral("VALOR_DIFAL");
         }
-        const qreal w = (Largura - 70) / campos.size();
+        constexpr qreal primeira = 130;  // the CFOP, and the subtotal captions below
+        const qreal w = (Largura - primeira) / campos.size();
         for (int i = 0; i < titulos.size(); ++i) {
-            auto* l = cab.addLabel({i == 0 ? 0 : 70 + (i - 1) * w, Linha * 1.5, i == 0 ? 70 : w, Linha}, titulos[i]);
+            auto* l = cab.addLabel({i == 0 ? 0 : primeira + (i - 1) * w, Linha * 1.2, i == 0 ? primeira : w, Linha * 2},
+                                   titulos[i]);
             l->font.setBold(true);
+            l->wordWrap = true;
             if (i > 0) l->alignment = Qt::AlignRight;
         }
         rpt::Band& linha = lista(cab, q).detail;
         linha.height = Linha;
-        linha.addField({0, 0, 70, Linha - 1}, QStringLiteral("CFOP"));
+        linha.addField({0, 0, primeira, Linha - 1}, QStringLiteral("CFOP"));
         for (int i = 0; i < campos.size(); ++i)
-            linha.addField({70 + i * w, 0, w, Linha - 1}, campos[i], FormatoValor)->alignment = Qt::AlignRight;
+            linha.addField({primeira + i * w, 0, w, Linha - 1}, campos[i], FormatoValor)->alignment = Qt::AlignRight;
         const QStringList rotulos = saidas ? QStringList{QStringLiteral("5.00 DO ESTADO"), QStringLiteral("6.00  DE OUTROS ESTADOS"),
                                                          QStringLiteral("7.00  DO EXTERIOR"), QStringLiteral("TOTAIS")}
                                            : QStringList{QStringLiteral("1.00 DO ESTADO"), QStringLiteral("2.00  DE OUTROS ESTADOS"),
@@ -521,9 +524,9 @@ public:
         sub.addLabel({0, 2, 200, Linha}, QStringLiteral("SUBTOTAIS"))->font.setBold(true);
         for (int k = 0; k < 4; ++k) {
             const qreal y = 2 + Linha * (k + 1);
-            sub.addLabel({0, y, 140, Linha}, rotulos[k]);
+            sub.addLabel({0, y, primeira, Linha}, rotulos[k]);
             for (int i = 0; i < campos.size(); ++i)
-                valorDe(sub, {70 + i * w, y, w, Linha - 1}, q, campos[i] + sufixos[k]);
+                valorDe(sub, {primeira + i * w, y, w, Linha - 1}, q, campos[i] + sufixos[k]);
         }
     }
 

@@ -18,9 +18,12 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -234,6 +237,7 @@ void livroApuracao(const Captura& captura)
             if (w->inherits("TF_Preview") && w->isVisible()) {
                 espera->stop();
                 w->resize(1100, 900);
+                for (auto* area : w->findChildren<QAbstractScrollArea*>()) area->verticalScrollBar()->setValue(0);
                 captura(w);
                 w->close();
                 return;
