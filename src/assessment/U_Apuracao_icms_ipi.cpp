@@ -363,53 +363,38 @@ void TF_Apuracao_icms_ipi::montaTela()
 void TF_Apuracao_icms_ipi::montaConsultas()
 {
     Q_Relatorio = consulta(this, "Q_Relatorio", sqlRelatorio());
-    struct Lista {
-        Query** q;
-        const char* nome;
-        const Classe& classe;
+    // The five entry lists of a register, in the order of the classes.
+    using Lista = std::pair<Query**, const char*>;
+    auto listas = [this](std::array<Lista, 5> destinos, const QString& tabela, const QString& historico,
+                         const QString& filtro, bool propria) {
+        const Classe* classes[] = {&OutrosDebitos, &OutrosCreditos, &EstornosCredito, &EstornosDebito, &Deducoes};
+        for (std::size_t i = 0; i < destinos.size(); ++i)
+            *destinos[i].first = consulta(this, destinos[i].second,
+                                          sqlLancamentos(tabela, historico, filtro, *classes[i],
+                                                         propria ? classes[i]->condicaoIcms : nullptr));
     };
-    const Lista icms[] = {{&Q_OutrosDebitosICMS, "Q_OutrosDebitosICMS", OutrosDebitos},
-                          {&Q_OutrosCreditosICMS, "Q_OutrosCreditosICMS", OutrosCreditos},
-                          {&Q_EstornosCreditoICMS, "Q_EstornosCreditoICMS", EstornosCredito},
-                          {&Q_EstornosDebitosICMS, "Q_EstornosDebitosICMS", EstornosDebito},
-                          {&Q_DeducoesICMS, "Q_DeducoesICMS", Deducoes}};
-    for (const Lista& l : icms)
-        *l.q = consulta(this, l.nome,
-                        sqlLancamentos(QStringLiteral("APURACAO_ICMS_ITEM"), QStringLiteral("HISTORICO_ICMS"), ConjuntoIcms,
-                                       l.classe, l.classe.condicaoIcms));
-    const Lista ipi[] = {{&Q_OutrosDebitosIPI, "Q_OutrosDebitosIPI", OutrosDebitos},
-                         {&Q_OutrosCreditosIPI, "Q_OutrosCreditosIPI", OutrosCreditos},
-                         {&Q_EstornosCreditoIPI, "Q_EstornosCreditoIPI", EstornosCredito},
-                         {&Q_EstornosDebitosIPI, "Q_EstornosDebitosIPI", EstornosDebito},
-                         {&Q_DeducoesIPI, "Q_DeducoesIPI", Deducoes}};
-    for (const Lista& l : ipi)
-        *l.q = consulta(this, l.nome,
-                        sqlLancamentos(QStringLiteral("APURACAO_IPI_ITEM"), QStringLiteral("HISTORICO_IPI"), ConjuntoIpi,
-                                       l.classe, nullptr));
+    listas({Lista{&Q_OutrosDebitosICMS, "Q_OutrosDebitosICMS"}, Lista{&Q_OutrosCreditosICMS, "Q_OutrosCreditosICMS"},
+            Lista{&Q_EstornosCreditoICMS, "Q_EstornosCreditoICMS"}, Lista{&Q_EstornosDebitosICMS, "Q_EstornosDebitosICMS"},
+            Lista{&Q_DeducoesICMS, "Q_DeducoesICMS"}},
+           QStringLiteral("APURACAO_ICMS_ITEM"), QStringLiteral("HISTORICO_ICMS"), ConjuntoIcms, true);
+    listas({Lista{&Q_OutrosDebitosIPI, "Q_OutrosDebitosIPI"}, Lista{&Q_OutrosCreditosIPI, "Q_OutrosCreditosIPI"},
+            Lista{&Q_EstornosCreditoIPI, "Q_EstornosCreditoIPI"}, Lista{&Q_EstornosDebitosIPI, "Q_EstornosDebitosIPI"},
+            Lista{&Q_DeducoesIPI, "Q_DeducoesIPI"}},
+           QStringLiteral("APURACAO_IPI_ITEM"), QStringLiteral("HISTORICO_IPI"), ConjuntoIpi, false);
     QStringList st = kardo::apuracao::SqlResumoIcmsST();
     st.replace(0, QStringLiteral("SELECT X.*, X.DEVOLUCAO_ICMS AS VALOR_DEVOLUCAO_ICMS,"));
     Q_RelatorioIcmsST = consulta(this, "Q_RelatorioIcmsST", st);
-    const Lista sts[] = {{&Q_OutrosDebitosST, "Q_OutrosDebitosST", OutrosDebitos},
-                         {&Q_OutrosCreditosST, "Q_OutrosCreditosST", OutrosCreditos},
-                         {&Q_EstornosCreditoST, "Q_EstornosCreditoST", EstornosCredito},
-                         {&Q_EstornosDebitosST, "Q_EstornosDebitosST", EstornosDebito},
-                         {&Q_DeducoesST, "Q_DeducoesST", Deducoes}};
-    for (const Lista& l : sts)
-        *l.q = consulta(this, l.nome,
-                        sqlLancamentos(QStringLiteral("APURACAO_ICMS_ST_ITEM"), QStringLiteral("HISTORICO_ICMS"),
-                                       QStringLiteral("I.ID_APURACAO_ICMS_ST = CAST(:ID_APURACAO_ICMS_ST AS integer)"),
-                                       l.classe, nullptr));
+    listas({Lista{&Q_OutrosDebitosST, "Q_OutrosDebitosST"}, Lista{&Q_OutrosCreditosST, "Q_OutrosCreditosST"},
+            Lista{&Q_EstornosCreditoST, "Q_EstornosCreditoST"}, Lista{&Q_EstornosDebitosST, "Q_EstornosDebitosST"},
+            Lista{&Q_DeducoesST, "Q_DeducoesST"}},
+           QStringLiteral("APURACAO_ICMS_ST_ITEM"), QStringLiteral("HISTORICO_ICMS"),
+           QStringLiteral("I.ID_APURACAO_ICMS_ST = CAST(:ID_APURACAO_ICMS_ST AS integer)"), false);
     Q_RelatorioDifal = consulta(this, "Q_RelatorioDifal", sqlRelatorioDifal());
-    const Lista difal[] = {{&Q_OutrosDebitosDifal, "Q_OutrosDebitosDifal", OutrosDebitos},
-                           {&Q_OutrosCreditos, "Q_OutrosCreditos", OutrosCreditos},
-                           {&Q_EstornosCreditoDifal, "Q_EstornosCreditoDifal", EstornosCredito},
-                           {&Q_EstornosDebitosDifal, "Q_EstornosDebitosDifal", EstornosDebito},
-                           {&Q_DeducoesDifal, "Q_DeducoesDifal", Deducoes}};
-    for (const Lista& l : difal)
-        *l.q = consulta(this, l.nome,
-                        sqlLancamentos(QStringLiteral("APURACAO_DIFAL_ITEM"), QStringLiteral("HISTORICO_ICMS"),
-                                       QStringLiteral("I.ID_APURACAO_DIFAL = CAST(:ID_APURACAO_DIFAL AS integer)"),
-                                       l.classe, nullptr));
+    listas({Lista{&Q_OutrosDebitosDifal, "Q_OutrosDebitosDifal"}, Lista{&Q_OutrosCreditos, "Q_OutrosCreditos"},
+            Lista{&Q_EstornosCreditoDifal, "Q_EstornosCreditoDifal"}, Lista{&Q_EstornosDebitosDifal, "Q_EstornosDebitosDifal"},
+            Lista{&Q_DeducoesDifal, "Q_DeducoesDifal"}},
+           QStringLiteral("APURACAO_DIFAL_ITEM"), QStringLiteral("HISTORICO_ICMS"),
+           QStringLiteral("I.ID_APURACAO_DIFAL = CAST(:ID_APURACAO_DIFAL AS integer)"), false);
     Q_ResumoCFOP = consulta(this, "Q_ResumoCFOP", sqlResumoCFOP(false, false));
     Q_ResumoCFOPSaidas = consulta(this, "Q_ResumoCFOPSaidas", sqlResumoCFOP(true, false));
     Q_ResumoCFOPIPI = consulta(this, "Q_ResumoCFOPIPI", sqlResumoCFOP(false, true));

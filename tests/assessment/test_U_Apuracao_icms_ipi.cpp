@@ -180,3 +180,29 @@ TEST_F(LivroApuracao, TheNextRegisterGoesOnFromTheLastSheetAndRollsOverIntoTheNe
     EXPECT_GT(folhaIpi, 2);
     EXPECT_EQ(janela_->numeracao().livro, 6);
 }
+
+TEST_F(LivroApuracao, TheStRegisterHasOneSectionPerStateWithThatStatesEntries)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada)"
+        " VALUES (901, 3, 'PR', 1000, 200), (902, 3, 'SP', 500, 100);"
+        "INSERT INTO kardo_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms, id_historico_icms, valor)"
+        " VALUES (901, 901, 3, 4, 50), (902, 902, 3, 6, 30)"));
+    janela_->DataInicial = QDate(2026, 11, 1);
+    janela_->DataFinal = QDate(2026, 11, 30);
+    janela_->CodigoApuracao = 3;
+    preenche(QStringLiteral("2"), QStringLiteral("10"), janela_->chkST);
+    const QString texto = imprime().join(QLatin1Char('\n')).simplified();
+    ASSERT_TRUE(mensagens_.isEmpty()) << mensagens_.join('\n').toStdString();
+    const QString pr = texto.section(QStringLiteral("Registro de Apuração do ICMS ST (SP)"), 0, 0);
+    const QString sp = texto.section(QStringLiteral("Registro de Apuração do ICMS ST (SP)"), 1);
+    ASSERT_TRUE(pr.contains(QStringLiteral("Registro de Apuração do ICMS ST (PR)"))) << texto.toStdString();
+    ASSERT_FALSE(sp.isEmpty()) << texto.toStdString();
+    EXPECT_TRUE(pr.contains(QStringLiteral("7.99 OUTROS CRÉDITOS - CRÉDITO DO ATIVO IMOBILIZADO (CIAP) 50,00")));
+    EXPECT_FALSE(pr.contains(QStringLiteral("3.99 ESTORNO DE CRÉDITOS")));
+    EXPECT_TRUE(pr.contains(QStringLiteral("Imposto a Recolher 750,00")));
+    EXPECT_TRUE(sp.contains(QStringLiteral("3.99 ESTORNO DE CRÉDITOS - PERECIMENTO")));
+    EXPECT_FALSE(sp.contains(QStringLiteral("CRÉDITO DO ATIVO IMOBILIZADO (CIAP) 50,00")));
+    EXPECT_TRUE(sp.contains(QStringLiteral("Imposto a Recolher 430,00")));
+    EXPECT_TRUE(sp.contains(QStringLiteral("Livro: 002")));
+}
