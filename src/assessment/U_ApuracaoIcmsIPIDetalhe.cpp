@@ -1,6 +1,7 @@
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
+#include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "assessment/U_ApuracaoResumo.h"
@@ -1921,7 +1922,13 @@ void TF_ApuracaoIcmsIPIDetalhe::DBDateEdit1Exit()
 
 void TF_ApuracaoIcmsIPIDetalhe::btnImprimirApuracaoClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("O livro de apuração")));
+    if (!QryResumo->active() || QryResumo->isEmpty()) return;
+    auto livro = std::make_unique<TF_Apuracao_icms_ipi>(this);
+    livro->DataInicial = MainTable->fieldByName(QStringLiteral("DATA_INICIAL")).asDateTime().date();
+    livro->DataFinal = MainTable->fieldByName(QStringLiteral("DATA_FINAL")).asDateTime().date();
+    livro->CodigoEmpresa = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
+    livro->CodigoApuracao = MainTable->fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger();
+    ui::showModal(livro.get());
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::btnVisualizarDocInconsistenciasClick()

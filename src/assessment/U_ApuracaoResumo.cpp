@@ -17,7 +17,9 @@ namespace {
 const QString Alias = QStringLiteral("Data_Base");
 
 // Sums of the entries of one summary row by the class of their history code.
-QStringList somasPorClasse(const QString& tabelaItem, const QString& chave, const QString& linha)
+}  // namespace
+
+QStringList SomasPorClasse(const QString& tabelaItem, const QString& chave, const QString& linha)
 {
     return {
         QStringLiteral("  LEFT JOIN LATERAL (SELECT"),
@@ -31,6 +33,8 @@ QStringList somasPorClasse(const QString& tabelaItem, const QString& chave, cons
         QStringLiteral("   WHERE I.%1 = %2) ITENS ON TRUE").arg(chave, linha),
     };
 }
+
+namespace {
 
 // The DIFAL and FCP summaries differ in the credit and in their constant columns.
 QStringList resumoDifal(bool fcp)
@@ -68,7 +72,7 @@ QStringList resumoDifal(bool fcp)
             : QStringLiteral("               0 AS VALOR_SAIDA_FCP, 0 AS VALOR_ENTRADA_FCP"),
         QStringLiteral("          FROM KARDO_FIS.APURACAO_DIFAL D"),
     };
-    s << somasPorClasse(QStringLiteral("APURACAO_DIFAL_ITEM"), QStringLiteral("ID_APURACAO_DIFAL"),
+    s << SomasPorClasse(QStringLiteral("APURACAO_DIFAL_ITEM"), QStringLiteral("ID_APURACAO_DIFAL"),
                         QStringLiteral("D.ID_APURACAO_DIFAL"));
     s << QStringLiteral("         WHERE D.ID_APURACAO_ICMS = CAST(:p_id_apuracao_icms AS integer)")
       << (fcp ? QStringLiteral("           AND D.ORIGEM = 'F') X") : QStringLiteral("           AND D.ORIGEM = 'D') X"))
@@ -242,7 +246,7 @@ QStringList SqlResumoIcmsST()
         QStringLiteral("                       ITENS.DEDUCAO AS DEDUCAO_ICMS"),
         QStringLiteral("                  FROM KARDO_FIS.APURACAO_ICMS_ST ST"),
     };
-    s << somasPorClasse(QStringLiteral("APURACAO_ICMS_ST_ITEM"), QStringLiteral("ID_APURACAO_ICMS_ST"),
+    s << SomasPorClasse(QStringLiteral("APURACAO_ICMS_ST_ITEM"), QStringLiteral("ID_APURACAO_ICMS_ST"),
                         QStringLiteral("ST.ID_APURACAO_ICMS_ST"));
     s << QStringLiteral("                 WHERE ST.ID_APURACAO_ICMS = CAST(:p_id_apuracao_icms AS integer)) Y) X")
       << QStringLiteral(" ORDER BY X.UF, X.ID_APURACAO_ICMS_ST");

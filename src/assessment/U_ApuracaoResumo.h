@@ -37,6 +37,10 @@ QString SqlVencimentoFundersul();
 // of the company's DIFAL book parameters.
 QStringList SqlDiferencialAliquota();
 
+// The item sums of one summary row by history class (OUTROS_DEBITOS, ESTORNOS_CREDITO,
+// OUTROS_CREDITO, ESTORNOS_DEBITO, DEDUCAO as ITENS), joined laterally on the row's key.
+QStringList SomasPorClasse(const QString& tabelaItem, const QString& chave, const QString& linha);
+
 // Binds and opens the own-operation totals.
 void AbreResumoApuracao(db::Query& resumo, const QVariant& dataInicial, const QVariant& dataFinal,
                         const QVariant& codigoEmpresa, const QVariant& idApuracao);

@@ -1,6 +1,7 @@
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
+#include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
@@ -729,19 +730,26 @@ TEST_F(JanelaApuracao, ExportButtonsOfEmptyGridsDoNothing)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
-struct NaoConstruido {
-    const char* caso;
-    std::function<void(Detalhe&)> clica;
-    const char* mensagem;
-};
-
-class AindaNaoConstruido : public JanelaApuracao, public ::testing::WithParamInterface<NaoConstruido> {};
-
-TEST_P(AindaNaoConstruido, SaysSoAndStoresNothing)
+// "&Imprimir" opens the assessment book on the assessment's period, company and id, modally.
+TEST_F(JanelaApuracao, ImprimirOpensTheBookOnTheAssessment)
 {
-    altera(1, 3, [&](Detalhe& d) { GetParam().clica(d); });
-    EXPECT_EQ(erros, QStringList{QString::fromUtf8(GetParam().mensagem)});
-    EXPECT_EQ(scalar("SELECT coalesce(usuario_apuracao, '-') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 3"), "-");
+    QString aberto;
+    altera(1, 3, [&](Detalhe& d) {
+        QTimer::singleShot(0, [&aberto] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* livro = qobject_cast<TF_Apuracao_icms_ipi*>(w); livro && livro->isVisible()) {
+                    aberto = QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(livro->windowTitle(), livro->DataInicial.toString(QStringLiteral("dd/MM/yyyy")),
+                                      livro->DataFinal.toString(QStringLiteral("dd/MM/yyyy")))
+                                 .arg(livro->CodigoEmpresa)
+                                 .arg(livro->CodigoApuracao);
+                    livro->close();
+                }
+        });
+        d.btnImprimirApuracao->click();
+    });
+    EXPECT_EQ(aberto, QStringLiteral("Apuração ICMS/IPI 01/11/2026 30/11/2026 1 3"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 [[maybe_unused]] void clicaRotulo(QLabel* l)
@@ -751,11 +759,6 @@ TEST_P(AindaNaoConstruido, SaysSoAndStoresNothing)
     QApplication::sendEvent(l, &solta);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Botoes, AindaNaoConstruido,
-    ::testing::Values(NaoConstruido{"LivroApuracao", [](Detalhe& d) { d.btnImprimirApuracao->click(); },
-                                    "O livro de apuração ainda não faz parte desta versão do módulo."}),
-    [](const auto& info) { return std::string(info.param.caso); });
 
 // -- Block K information
 

@@ -1,6 +1,7 @@
 #include "screenshots/janelas.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
+#include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "bank_slips/blBancos.h"
@@ -16,6 +17,7 @@
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
+#include "frame/U_NumEdit.h"
 #include "frame/U_Preview.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/core/errors.h"
@@ -29,11 +31,14 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QThread>
@@ -426,6 +431,34 @@ void controlesDesabilitados(const Captura& captura)
     captura(&janela);
 }
 
+// The first page of the ICMS register of the demo's closed 10/2026 (id 2) in the preview.
+void livroApuracao(const Captura& captura)
+{
+    TF_Apuracao_icms_ipi livro;
+    livro.DataInicial = QDate(2026, 10, 1);
+    livro.DataFinal = QDate(2026, 10, 31);
+    livro.CodigoEmpresa = 1;
+    livro.CodigoApuracao = 2;
+    livro.NumLivro->setText(QStringLiteral("5"));
+    livro.NumFolha->setText(QStringLiteral("7"));
+    livro.chkICMS->setChecked(true);
+    // The preview is modal; it is taken once it shows.
+    auto* espera = new QTimer(&livro);
+    QObject::connect(espera, &QTimer::timeout, &livro, [espera, captura] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("TF_Preview") && w->isVisible()) {
+                espera->stop();
+                w->resize(1100, 900);
+                for (auto* area : w->findChildren<QAbstractScrollArea*>()) area->verticalScrollBar()->setValue(0);
+                captura(w);
+                w->close();
+                return;
+            }
+    });
+    espera->start(50);
+    ui::guard([&livro] { livro.Imprimir_Relatorio(livro.B_Visualiza); });
+}
+
 }  // namespace
 
 const std::vector<Janela>& janelas()
@@ -485,6 +518,7 @@ const std::vector<Janela>& janelas()
          }},
         {QStringLiteral("parametros_pesquisa_multipla"), pesquisaMultipla},
         {QStringLiteral("controles_desabilitados"), controlesDesabilitados},
+        {QStringLiteral("livro_apuracao"), livroApuracao},
     };
     return lista;
 }

@@ -70,6 +70,14 @@ ImageElement* Band::addImage(const QRectF& rect, const QImage& image)
 
 Shape* Band::addShape(const QRectF& rect, Shape::Kind kind) { return add(std::make_unique<Shape>(rect, kind)); }
 
+SubReport& Band::addSubReport(std::shared_ptr<ReportData> data)
+{
+    subReports_.push_back(std::make_unique<SubReport>(report_, std::move(data)));
+    return *subReports_.back();
+}
+
+void SubReport::setDataSet(db::Query* query) { data = query ? std::make_shared<QueryData>(query) : nullptr; }
+
 void Band::remove(Element* element)
 {
     std::erase_if(elements_, [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
@@ -250,6 +258,32 @@ private:
         }
         paint(b, y_, h);
         y_ += h;
+        for (const auto& sub : b.subReports()) placeList(*sub);
+    }
+
+    // The list's rows in its own context; the enclosing row is current again afterwards.
+    void placeList(SubReport& sub)
+    {
+        if (sub.beforePrint && !sub.beforePrint(sub, ctx_)) return;
+        ReportData* data = sub.data.get();
+        if (!data) return place(sub.detail);  // without data, a band printed once
+        ReportData* outer = ctx_.data;
+        const int outerRow = ctx_.row;
+        data->begin();
+        ctx_.data = data;
+        try {
+            for (int row = 0, n = data->rowCount(); row < n; ++row) {
+                data->setCurrent(row);
+                ctx_.row = row;
+                place(sub.detail);
+            }
+        } catch (...) {
+            ctx_.data = outer, ctx_.row = outerRow;
+            data->end();
+            throw;
+        }
+        ctx_.data = outer, ctx_.row = outerRow;
+        data->end();
     }
 
     Report& r_;
@@ -314,6 +348,7 @@ bool Report::print(QPrinter& printer, QWidget* dialogParent)
     if (printer.docName().isEmpty()) printer.setDocName(title);
     if (showPrintDialog) {
         QPrintDialog dialog(&printer, dialogParent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
         if (dialog.exec() != QDialog::Accepted) return false;
     }
     render(printer);

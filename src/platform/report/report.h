@@ -30,6 +30,8 @@ struct PageSetup {
     QRectF printableRect() const;  // inside the margins
 };
 
+class SubReport;
+
 class Band {
 public:
     explicit Band(Report* report) : report_(report) {}
@@ -50,10 +52,13 @@ public:
     SystemData* addSystemData(const QRectF& rect, SystemData::Kind kind, const QString& prefix = {});
     ImageElement* addImage(const QRectF& rect, const QImage& image = {});
     Shape* addShape(const QRectF& rect, Shape::Kind kind);
+    // A list printed inside the band, below its own elements: one detail per row of its data.
+    SubReport& addSubReport(std::shared_ptr<ReportData> data = {});
     void remove(Element* element);  // frees it
 
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
-    bool isEmpty() const { return elements_.empty(); }
+    const std::vector<std::unique_ptr<SubReport>>& subReports() const { return subReports_; }
+    bool isEmpty() const { return elements_.empty() && subReports_.empty(); }
     qreal rightmost() const;  // right edge of the rightmost element, 0 when empty
     // The height the band takes: its own, or more where a stretching text needs it.
     qreal heightFor(const PrintContext& ctx) const;
@@ -63,6 +68,21 @@ private:
     template <class T> T* add(std::unique_ptr<T> e);
     Report* report_;
     std::vector<std::unique_ptr<Element>> elements_;
+    std::vector<std::unique_ptr<SubReport>> subReports_;
+};
+
+// The rows of another dataset printed inside a band: its detail once per row, breaking pages
+// as the report's own rows do; fields in the detail read the list's current row. Without data
+// the detail prints once: a band of its own inside the enclosing one.
+class SubReport {
+public:
+    SubReport(Report* report, std::shared_ptr<ReportData> data) : detail(report), data(std::move(data)) {}
+    Band detail;
+    std::shared_ptr<ReportData> data;
+    // Runs before the rows are printed (with the enclosing row current), to requery a list
+    // that follows its master's current row; false leaves the list out this time.
+    std::function<bool(SubReport&, const PrintContext&)> beforePrint;
+    void setDataSet(db::Query* query);
 };
 
 // A header before the rows of each value of the field, a footer after them.
@@ -87,6 +107,7 @@ public:
     PageSetup page;
     QFont font{QStringLiteral("Arial"), 8};  // new elements start with it
     bool showPrintDialog = true;
+    bool allowPrintToFile = false;  // the print dialog offers printing into a file
     // Runs at the start of each pass, for handlers that keep numbering state.
     std::function<void(Report&)> beforePrint;
 

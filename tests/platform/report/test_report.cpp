@@ -289,3 +289,41 @@ TEST_F(ReportTest, PageSetupGivesThePaperAndItsOrientation)
     r.page.orientation = QPageLayout::Landscape;
     EXPECT_NEAR(r.bandWidth(), (297 - 20) / 25.4 * 96, 0.5);
 }
+
+TEST_F(ReportTest, ListsInsideABandFollowTheirMastersRowAndBreakPages)
+{
+    db::Query estados(db());
+    estados.setSql(QStringLiteral("SELECT uf FROM (VALUES ('MS'), ('PR'), ('SP')) AS t(uf) ORDER BY uf"));
+    estados.open();
+    db::Query itens(db());
+    itens.setSql(QStringLiteral(
+        "SELECT uf, descricao FROM (VALUES ('MS', 'ajuste ms'), ('SP', 'ajuste sp 1'), ('SP', 'ajuste sp 2'))"
+        " AS t(uf, descricao) WHERE uf = :uf ORDER BY descricao"));
+
+    Report r;
+    r.setDataSet(&estados);
+    Band& d = r.detail();
+    d.height = 20;
+    d.addExpression({0, 0, 200, 16}, [](const PrintContext& c) { return "Estado " + c.value("uf").toString(); });
+    SubReport& lista = d.addSubReport();
+    lista.setDataSet(&itens);
+    int aberturas = 0;
+    lista.beforePrint = [&](SubReport&, const PrintContext& c) {
+        itens.close();
+        itens.paramByName(QStringLiteral("uf")).setValue(c.value("uf"));
+        itens.open();
+        ++aberturas;
+        return !itens.isEmpty();
+    };
+    lista.detail.height = 500;
+    lista.detail.addField({20, 0, 200, 16}, QStringLiteral("descricao"));
+    // After the list, the band's own row is current again.
+    r.summary().addExpression({0, 0, 200, 16}, [&](const PrintContext& c) { return "Fim " + c.value("uf").toString(); });
+
+    const QStringList pages = render(r);
+    QStringList linhas;
+    for (const QString& p : pages) linhas << textLines(p) << QStringLiteral("--");
+    EXPECT_EQ(linhas, (QStringList{"Estado MS", "ajuste ms", "Estado PR", "Estado SP", "--", "ajuste sp 1",
+                                   "ajuste sp 2", "Fim SP", "--"}));
+    EXPECT_EQ(aberturas, 6) << "requeried for every row of both passes";
+}
