@@ -29,21 +29,15 @@ create unique index if not exists uq_parametro_dipam_entrada
   on kardo_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada)
   where sequencial_categoria_entrada is not null;
 
--- The chart of accounts of each company: a leaf account has no children.
--- GRUPO_CONTAS 01 assets, 04 expenses; TIPO_CLASSIFICACAO A analytic
--- (stock), D debit, C credit.
-create table if not exists kardo_fis.conta_contabil (
-  codigo_conta_contabil integer primary key,
-  codigo_empresa        integer not null references kardo_fis.empresa on delete cascade,
-  conta                 varchar(20) not null,
-  classificacao         varchar(40) not null,
-  descricao             varchar(200) not null,
-  codigo_conta_pai      integer references kardo_fis.conta_contabil,
-  grupo_contas          char(2) not null,
-  tipo_classificacao    char(1) not null check (tipo_classificacao in ('A', 'S', 'D', 'C')),
-  ativa                 smallint not null default 1 check (ativa in (0, 1)),
-  unique (codigo_empresa, conta)
-);
+-- The chart of accounts of each company (server/620) gains its tree (a leaf account has no
+-- children), GRUPO_CONTAS (01 assets, 04 expenses) and TIPO_CLASSIFICACAO (A analytic (stock),
+-- D debit, C credit).
+alter table kardo_fis.conta_contabil add column if not exists codigo_conta_pai integer
+  references kardo_fis.conta_contabil;
+alter table kardo_fis.conta_contabil add column if not exists grupo_contas char(2);
+alter table kardo_fis.conta_contabil add column if not exists tipo_classificacao char(1)
+  check (tipo_classificacao in ('A', 'S', 'D', 'C'));
+create unique index if not exists uq_conta_contabil_empresa_conta on kardo_fis.conta_contabil (codigo_empresa, conta);
 
 create schema if not exists pkg_conta_contabil;
 grant usage on schema pkg_conta_contabil to kardo_user;
