@@ -29,6 +29,7 @@
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/panel_grid.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAbstractScrollArea>
@@ -253,6 +254,11 @@ void resultadoDoisEstados(bool difal, const Captura& captura)
             detalhe->PageControl1->setCurrentWidget(detalhe->TabSheet4);
             ui::guard([detalhe] { detalhe->btnApurarClick(); });
             detalhe->cxPageControl1->setCurrentWidget(difal ? detalhe->tbsDIFAL : detalhe->tbsICMSST);
+            // Where the first state's panel ends and the second's begins.
+            ui::PanelGrid* grade = difal ? detalhe->grdPaineisDIFAL : detalhe->grdPaineisST;
+            QApplication::processEvents();
+            if (QWidget* segundo = grade->slotWidget(1))
+                grade->verticalScrollBar()->setValue(segundo->y() - grade->viewport()->height() / 2);
         },
         captura);
 }

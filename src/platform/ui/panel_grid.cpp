@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace kardo::ui {
@@ -101,6 +102,20 @@ void PanelGrid::setCurrentPanel(int index)
 
 QWidget* PanelGrid::slotWidget(int index) const { return slots_.value(index); }
 
+void PanelGrid::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // The other rows are drawn again at the new width.
+    if (event->oldSize().width() != event->size().width()) rebuild();
+}
+
+void PanelGrid::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // Pictures drawn while hidden (another tab) are drawn again now that the panel is laid out.
+    rebuild();
+}
+
 bool PanelGrid::eventFilter(QObject* watched, QEvent* event)
 {
     // A panel enabled or disabled by its window is drawn again in the other slots.
@@ -136,14 +151,18 @@ void PanelGrid::rebuild()
         }
     slots_.clear();
 
-    panel_->resize(std::max(panel_->sizeHint().width(), viewport()->width()), panel_->sizeHint().height());
+    panel_->resize(viewport()->width(), panel_->sizeHint().height());
     for (int r = 0; r < rows; ++r) {
         if (r == current) {
             slots_ << panel_;
             continue;
         }
         auto* picture = new PanelPicture(r, this);
-        picture->setPixmap(pictureOf(r));
+        const QPixmap drawn = pictureOf(r);
+        picture->setPixmap(drawn);
+        // A picture never widens the grid: it follows the panel's width.
+        picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        picture->setFixedHeight(drawn.height() / std::max(1.0, drawn.devicePixelRatio()));
         slots_ << picture;
     }
     for (int r = 0; r < rows; ++r) layout_->insertWidget(r, slots_[r]);
