@@ -1,5 +1,7 @@
 #include "efd/current/EfdCatalogo.h"
 
+#include "efd/current/EfdBlocos.h"
+
 #include "platform/core/errors.h"
 
 #include <QHash>
@@ -216,6 +218,8 @@ QHash<QString, QString> montaCatalogo()
         " GROUP BY X.RELATORIO, X.COLUNA_CODIGO, X.COLUNA_NOME, X.COLUNA_DETALHE, X.COLUNA_UF, X.CODIGO, X.NOME,\n"
         "          X.RG_INSCRICAO, X.UF\n"
         " ORDER BY 2, 1, 6"));
+    FontesBloco0(c);
+    FontesBlocoC(c);
     return c;
 }
 
@@ -258,15 +262,17 @@ QString ModeloFonte(const QString& id)
 
 QString ExpandeModelo(const QString& modelo, const QString& versao)
 {
-    static const QRegularExpression guarda(QStringLiteral(R"(/\*@(ge|lt) (\d{3})\*/(.*?)/\*@end\*/)"),
+    static const QRegularExpression guarda(QStringLiteral(R"(/\*@(ge|lt|eq) (\d{3})\*/(.*?)/\*@end\*/)"),
                                            QRegularExpression::DotMatchesEverythingOption);
     QString texto;
     qsizetype desde = 0;
     for (auto it = guarda.globalMatch(modelo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         texto += modelo.mid(desde, m.capturedStart() - desde);
-        const bool apartir = m.captured(1) == QLatin1String("ge");
-        if ((versao >= m.captured(2)) == apartir) texto += m.captured(3);
+        const QString tipo = m.captured(1);
+        const bool mantem = tipo == QLatin1String("eq") ? versao == m.captured(2)
+                                                          : (versao >= m.captured(2)) == (tipo == QLatin1String("ge"));
+        if (mantem) texto += m.captured(3);
         desde = m.capturedEnd();
     }
     texto += modelo.mid(desde);
