@@ -326,45 +326,58 @@ QString fonte0400()
              documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), true));
 }
 
-// Document remarks and book observations, one line per code. Two ids of one code are left to
-// the inconsistency report (key 18), which lists them, and the code's first text is written.
+// The documents of the file with a remark (0450): inbound ones, outbound ones but model 65.
+QString textos0450()
+{
+    const QString registros = QStringLiteral("'C100', 'C500', 'D100', 'D500'");
+    return QStringLiteral(
+               "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               " WHERE %1   AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
+               "UNION\n"
+               "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               " WHERE %2   AND V.MODELO <> '65' AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n")
+        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true));
+}
+
+// The book observations of the file's documents (0460).
+QString textos0460()
+{
+    const QString registros = QStringLiteral("'C100', 'D100'/*@ge 017*/, 'C800'/*@end*/");
+    return QStringLiteral(
+               "SELECT O.ID_OBSERVACAO_LIVRO, O.DESCRICAO FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
+               " WHERE nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
+               "   AND O.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               "                             WHERE %1"
+               "                            UNION\n"
+               "                            SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               "                             WHERE %2   AND V.MODELO <> '65')\n")
+        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true));
+}
+
+// Document remarks and book observations, one line per code. A code two ids of the file share
+// is left out (the ids go to the report), and so are the lines that would point to it.
 QString fonte0450()
 {
-    const QString docs = QStringLiteral(
-        "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-        " WHERE %1"
-        "UNION\n"
-        "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
-        " WHERE %2   AND V.MODELO <> '65'\n")
-                             .arg(documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), false),
-                                  documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), true));
     return QStringLiteral(
-               "SELECT DISTINCT ON (%1) '0450' AS REG, %1 AS COD_INF, %2 AS TXT, D.ID_NOTA_FISCAL\n"
+               "SELECT '0450' AS REG, %1 AS COD_INF, %2 AS TXT, D.ID_NOTA_FISCAL\n"
                "  FROM (%3) D\n"
-               " WHERE nullif(btrim(D.OBSERVACOES), '') IS NOT NULL\n"
-               " ORDER BY %1, D.ID_NOTA_FISCAL")
-        .arg(codigoTexto(QStringLiteral("D.ID_NOTA_FISCAL")), texto(QStringLiteral("D.OBSERVACOES"), 247), docs);
+               " WHERE %1 NOT IN (%4)\n"
+               " ORDER BY 2")
+        .arg(codigoTexto(QStringLiteral("D.ID_NOTA_FISCAL")), texto(QStringLiteral("D.OBSERVACOES"), 247), textos0450(),
+             CodigosRepetidos0450());
 }
 
 QString fonte0460()
 {
-    const QString registros = QStringLiteral("'C100', 'D100'/*@ge 017*/, 'C800'/*@end*/");
-    const QString docs = QStringLiteral(
-        "SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-        " WHERE %1"
-        "UNION\n"
-        "SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
-        " WHERE %2   AND V.MODELO <> '65'\n")
-                             .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true));
     return QStringLiteral(
-               "SELECT DISTINCT ON (%1) '0460' AS REG, %1 AS COD_OBS,\n"
+               "SELECT '0460' AS REG, %1 AS COD_OBS,\n"
                "       /*@ge 016*/%2/*@end*//*@lt 016*/substr(translate(O.DESCRICAO, E'\\r\\n', '  '), 1, 247)/*@end*/ AS TXT,\n"
                "       O.ID_OBSERVACAO_LIVRO\n"
-               "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
-               " WHERE nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
-               "   AND O.ID_NOTA_FISCAL IN (%3)\n"
-               " ORDER BY %1, O.ID_OBSERVACAO_LIVRO")
-        .arg(codigoTexto(QStringLiteral("O.ID_OBSERVACAO_LIVRO")), texto(QStringLiteral("O.DESCRICAO"), 247), docs);
+               "  FROM (%3) O\n"
+               " WHERE %1 NOT IN (%4)\n"
+               " ORDER BY 2")
+        .arg(codigoTexto(QStringLiteral("O.ID_OBSERVACAO_LIVRO")), texto(QStringLiteral("O.DESCRICAO"), 247), textos0460(),
+             CodigosRepetidos0460());
 }
 
 // -- The registration choice of 0150
@@ -456,6 +469,18 @@ void inscricoes0150(GeracaoEFD& g)
 
 }  // namespace
 
+QString CodigosRepetidos0450()
+{
+    return QStringLiteral("SELECT %1 FROM (%2) R GROUP BY 1 HAVING count(DISTINCT R.ID_NOTA_FISCAL) > 1")
+        .arg(codigoTexto(QStringLiteral("R.ID_NOTA_FISCAL")), textos0450());
+}
+
+QString CodigosRepetidos0460()
+{
+    return QStringLiteral("SELECT %1 FROM (%2) R GROUP BY 1 HAVING count(DISTINCT R.ID_OBSERVACAO_LIVRO) > 1")
+        .arg(codigoTexto(QStringLiteral("R.ID_OBSERVACAO_LIVRO")), textos0460());
+}
+
 QList<No> RegistrosBloco0()
 {
     No r0000 = registro(QStringLiteral("0000"), 15);
@@ -530,10 +555,20 @@ void FontesBloco0(Catalogo& c)
     c.insert(QStringLiteral("Q_Registro0400"), fonte0400());
     c.insert(QStringLiteral("Q_Registro0450"), fonte0450());
     c.insert(QStringLiteral("Q_Registro0460"), fonte0460());
+    c.insert(QStringLiteral("Q_ValidaCodigo0450"), QStringLiteral(
+        "SELECT DISTINCT T.ID_NOTA_FISCAL FROM (%1) T WHERE %2 IN (%3) ORDER BY 1")
+        .arg(textos0450(), codigoTexto(QStringLiteral("T.ID_NOTA_FISCAL")), CodigosRepetidos0450()));
+    c.insert(QStringLiteral("Q_ValidaCodigo0460"), QStringLiteral(
+        "SELECT DISTINCT T.ID_OBSERVACAO_LIVRO FROM (%1) T WHERE %2 IN (%3) ORDER BY 1")
+        .arg(textos0460(), codigoTexto(QStringLiteral("T.ID_OBSERVACAO_LIVRO")), CodigosRepetidos0460()));
 }
 
 void GanchosBloco0(GeracaoEFD& g)
 {
+    g.verificacoes << [](GeracaoEFD& run) {
+        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), 18, QStringLiteral("ID_NOTA_FISCAL"));
+        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0460"), 19, QStringLiteral("ID_OBSERVACAO_LIVRO"));
+    };
     g.ganchos.insert(QStringLiteral("0015"), [](GeracaoEFD& run, const No& no, Query* pai) {
         inscricoes0015(run);
         run.escreveRegistros(no, pai);

@@ -190,9 +190,10 @@ QString fonteC110()
                "  FROM (%3) V\n"
                " WHERE nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
                "   AND NOT (V.TIPO_OPERACAO = 1 AND V.MODELO = '65')\n"
+               "   AND %1 NOT IN (%4)\n"
                " ORDER BY V.ID_NOTA_FISCAL")
         .arg(codigoTexto(QStringLiteral("V.ID_NOTA_FISCAL")), texto(QStringLiteral("V.OBSERVACOES"), 247),
-             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO"), false));
+             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO"), false), CodigosRepetidos0450());
 }
 
 // The notes a return note refers to: an inbound original (IND_OPER 0) or an outbound one.
@@ -382,13 +383,14 @@ QString fonteC195()
                "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
                " WHERE nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
                "   AND O.ID_NOTA_FISCAL IN (SELECT I.ID_NOTA_FISCAL FROM (%3) I WHERE I.MODELO <> '65' OR I.TIPO_OPERACAO = 0)\n"
+               "   AND %1 NOT IN (%4)\n"
                " ORDER BY O.ID_NOTA_FISCAL,\n"
                "          CASE WHEN O.DESCRICAO = 'Recolhimento da contribuição destinada ao FUNDERSUL' THEN 'MS70000002'\n"
                "               WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'\n"
                "               ELSE 'OUTROS' END,\n"
                "          O.ID_OBSERVACAO_LIVRO")
         .arg(codigoTexto(QStringLiteral("O.ID_OBSERVACAO_LIVRO")), texto(QStringLiteral("O.DESCRICAO"), 247),
-             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.MODELO"), false));
+             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.MODELO"), false), CodigosRepetidos0460());
 }
 
 // The presumed credit of the document's items when the switch is on: per item (016) or
@@ -493,10 +495,40 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC191"), fonteC191());
     c.insert(QStringLiteral("Q_RegistroC195"), fonteC195());
     c.insert(QStringLiteral("Q_RegistroC197"), fonteC197());
+    // Documents with adjustments of C197 and no book observation: the report lists them.
+    c.insert(QStringLiteral("Q_ValidaC197SemC195"), QStringLiteral(
+        "SELECT DISTINCT I.ID_NOTA_FISCAL\n"
+        "  FROM (%1) I\n"
+        " WHERE ((I.TIPO_OPERACAO = 0 AND I.GERAR_REGISTRO_C197 = 1 AND I.DIFAL > 0 AND I.AJUSTE IS NOT NULL)\n"
+        "        OR (I.TIPO_OPERACAO = 1 AND I.FUNDERSUL > 0 AND I.DATA_EMISSAO >= DATE '2019-03-01'))\n"
+        "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
+        "                    WHERE O.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND nullif(btrim(O.DESCRICAO), '') IS NOT NULL)\n"
+        " ORDER BY 1")
+        .arg(QStringLiteral(
+                 "SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, 0 AS GERAR_REGISTRO_C197, 0 AS DIFAL, NULL AS AJUSTE,\n"
+                 "       V.VALOR_FUNDERSUL AS FUNDERSUL, V.DATA_EMISSAO\n"
+                 "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+                 " WHERE ")
+             + filtroC100(QStringLiteral("V"), true)
+             + QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN %1\n").arg(QLatin1String(Cancelado))
+             + QStringLiteral(
+                 "UNION ALL\n"
+                 "SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,\n"
+                 "       /*@lt 016*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
+                 "/*@ge 016*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,\n"
+                 "       0, V.DATA_EMISSAO\n"
+                 "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+                 "  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
+                 " WHERE ")
+             + filtroC100(QStringLiteral("V"), false)
+             + QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN %1\n").arg(QLatin1String(Cancelado))));
 }
 
 void GanchosBlocoC(GeracaoEFD& g)
 {
+    g.verificacoes << [](GeracaoEFD& run) {
+        run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), 17, QStringLiteral("ID_NOTA_FISCAL"));
+    };
     g.movimentos.insert(QStringLiteral("movimento_C"), [](GeracaoEFD& run) {
         for (const No& no : run.perfil().bloco('C')->registros)
             if (run.temLinhas(no)) return 1;

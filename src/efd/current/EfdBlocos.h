@@ -16,6 +16,10 @@ using Catalogo = QHash<QString, QString>;
 QList<No> RegistrosBloco0();
 void FontesBloco0(Catalogo& c);
 void GanchosBloco0(GeracaoEFD& g);
+// The complementary-text codes (0450 remarks, 0460 book observations) two ids of the file
+// share: neither block 0 nor the lines pointing to them write them.
+QString CodigosRepetidos0450();
+QString CodigosRepetidos0460();
 
 QList<No> RegistrosBlocoC();
 void FontesBlocoC(Catalogo& c);

@@ -111,6 +111,12 @@ void GeracaoEFD::verificaDocumentos()
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_.versao, valores_, 16,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    for (const auto& v : verificacoes) v(*this);
+}
+
+void GeracaoEFD::listaNaChave(const QString& fonte, int chave, const QString& coluna)
+{
+    preencheLista(fonte, perfil_.versao, valores_, chave, coluna);
 }
 
 void GeracaoEFD::verificaExercicio()

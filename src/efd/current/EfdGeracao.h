@@ -55,6 +55,10 @@ public:
     QHash<QString, std::function<int(GeracaoEFD&)>> movimentos;
     QHash<QString, std::function<bool(GeracaoEFD&)>> condicoes;
     QHash<QString, std::function<void(GeracaoEFD&, const No&, db::Query*)>> ganchos;
+    // The blocks' own checks before the file, after the common ones.
+    QList<std::function<void(GeracaoEFD&)>> verificacoes;
+    // Each row's number column of the source into the scratch key (the report's lists).
+    void listaNaChave(const QString& fonte, int chave, const QString& coluna);
 
     // -- The frame every register writes through
     // The current row of the source as one line of the register (N fields).

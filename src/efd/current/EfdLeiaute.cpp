@@ -25,8 +25,10 @@ Perfil perfil015()
     p.classe = QStringLiteral("TF_ExportacaoEFD306");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6");
     // Keys 8, 9, 14, 15 and 77 receive nothing in these layouts but are cleared as the others;
-    // key 92 (the items of K291) too, so no run reads an earlier run's codes.
-    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+    // key 92 (the items of K291) too, so no run reads an earlier run's codes. Keys 17 to 19 list
+    // what the file leaves out for the report: C197 without C195, and the ids whose
+    // complementary-text code (0450, 0460) another id of the file shares.
+    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 77, 92};
 
     Bloco b0{QChar('0'), {}, {}, false, 1};
     b0.registros = RegistrosBloco0();

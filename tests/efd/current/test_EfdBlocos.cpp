@@ -223,6 +223,30 @@ TEST_F(BlocosDemo, ObservationsAndAdjustmentsOfADocument)
     confereEstrutura(a);
 }
 
+// Adjustments without a book observation are listed in the report, never written alone.
+TEST_F(BlocosDemo, AnAdjustmentWithoutObservationGoesToTheReport)
+{
+    exec("UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1 WHERE codigo_empresa IN (1, 2)");
+    exec("UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 100, "
+         "valor_icms_diferencial = 6, cod_ajuste_difal = 'SP10090719' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    const QByteArray a = gera();
+    EXPECT_TRUE(linhasDe(a, "C197").isEmpty());
+    EXPECT_EQ(naChave(17, 48), 1);
+}
+
+// Two observation ids with one code: neither is written, both are listed.
+TEST_F(BlocosDemo, TwoObservationsOfOneCodeGoToTheReport)
+{
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
+         "(901, 48, 'Primeira'), (1000901, 57, 'Segunda'), (902, 57, 'Terceira')");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "0460"), QList<QByteArray>{"|0460|000902|Terceira|"});
+    EXPECT_EQ(linhasDe(a, "C195"), QList<QByteArray>{"|C195|000902|Terceira|"});
+    EXPECT_EQ(naChave(19, 901) + naChave(19, 1000901), 2);
+    confereEstrutura(a);
+}
+
 // C191 follows its own C190 group only, once per group.
 TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
 {
