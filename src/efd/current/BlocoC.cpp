@@ -451,6 +451,214 @@ QString fonteC197()
         " ORDER BY A.CONJUNTO, A.ORDEM, A.COD_AJ");
 }
 
+// -- Utility bills (C500)
+
+// The bills of register C500 of the group and period with a total: inbound by the later of
+// entry and issue date, outbound by issue date (models 06, 28 and 29 only for profile A).
+QString filtroC500(bool saida)
+{
+    QString f = QStringLiteral("V.REGISTRO_EFD = 'C500'\n"
+                               "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+                               "   AND %1\n"
+                               "   AND V.VALOR_TOTAL > 0\n"
+                               "/*@ge 017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")
+                    .arg(periodo(saida ? QStringLiteral("V.DATA_EMISSAO")
+                                       : QStringLiteral("greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)")));
+    if (saida) {
+        f += QStringLiteral("   AND (V.MODELO NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')\n");
+        f += QStringLiteral("/*@lt 016*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'\n/*@end*/");
+    }
+    return f;
+}
+
+QString itensC500(const QString& colunas)
+{
+    return QStringLiteral("SELECT 1 AS TIPO_OPERACAO, %1\n  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n WHERE %2"
+                          "UNION ALL\n"
+                          "SELECT 0, %1\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n WHERE %3")
+        .arg(colunas, filtroC500(true), filtroC500(false));
+}
+
+QString fonteC500()
+{
+    const auto v = [](const QString& e) { return QStringLiteral("CASE WHEN S.C THEN ' ' ELSE %1 END").arg(valor(e)); };
+    return QStringLiteral(
+               "SELECT 'C500' AS REG, CAST(D.TIPO_OPERACAO AS text) AS IND_OPER, D.IND_EMIT,\n"
+               "       CASE WHEN S.C THEN ' ' ELSE CAST(D.ID_ENTIDADE AS text) END AS COD_PART,\n"
+               "       D.MODELO AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,\n"
+               "       coalesce(substr(kardo.retira_espacos(D.SERIE), 1, 4), ' ') AS SER, ' ' AS SUB, ' ' AS COD_CONS,\n"
+               "       substr(CAST(D.DOCUMENTO AS text), 1, 9) AS NUM_DOC,\n"
+               "       %1 AS DT_DOC, %2 AS DT_E_S,\n"
+               "       %3 AS VL_DOC, %4 AS VL_DESC, %3 AS VL_FORN,\n"
+               "       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SERV_NT, CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_TERC,\n"
+               "       %5 AS VL_DA, %6 AS VL_BC_ICMS, %7 AS VL_ICMS,\n"
+               "       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_BC_ICMS_ST, CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ICMS_ST,\n"
+               "       coalesce(D.COD_OBS, ' ') AS COD_INF, %8 AS VL_PIS, %9 AS VL_COFINS,\n"
+               "       ' ' AS TP_LIGACAO, ' ' AS COD_GRUPO_TENSAO,\n"
+               "       CASE WHEN D.MODELO = '66' THEN coalesce(D.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_DOCE,\n"
+               "       CASE WHEN D.MODELO = '66' THEN '1' ELSE ' ' END AS FIN_DOCE,\n"
+               "       ' ' AS CHV_DOCE_REF, ' ' AS IND_DEST, ' ' AS COD_MUN_DEST, ' ' AS COD_CTA,\n"
+               "       ' ' AS COD_MOD_DOC_REF, ' ' AS HASH_DOC_REF, ' ' AS SER_DOC_REF, ' ' AS NUM_DOC_REF,\n"
+               "       ' ' AS MES_DOC_REF, ' ' AS ENER_INJET, ' ' AS OUTRAS_DED,\n"
+               "       D.ID_NOTA_FISCAL\n"
+               "  FROM (SELECT I.ID_NOTA_FISCAL, max(I.TIPO_OPERACAO) AS TIPO_OPERACAO, CAST(max(I.EMITENTE) AS text) AS IND_EMIT,\n"
+               "               max(I.ID_ENTIDADE) AS ID_ENTIDADE, max(I.MODELO) AS MODELO, max(I.COD_SIT) AS COD_SIT,\n"
+               "               max(I.SERIE) AS SERIE, max(I.DOCUMENTO) AS DOCUMENTO, max(I.DATA_EMISSAO) AS DATA_EMISSAO,\n"
+               "               max(I.DATA_E_S) AS DATA_E_S, max(I.VALOR_TOTAL) AS VALOR_TOTAL, sum(I.VALOR_DESCONTO) AS DESCONTO,\n"
+               "               sum(I.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(I.BASE_CALCULO_ICMS) AS BC_ICMS,\n"
+               "               sum(I.VALOR_ICMS) AS ICMS, sum(I.VALOR_PIS) AS PIS, sum(I.VALOR_COFINS) AS COFINS,\n"
+               "               max(I.COD_OBS) AS COD_OBS, max(I.CHAVE_ACESSO) AS CHAVE_ACESSO\n"
+               "          FROM (%10) I\n"
+               "         GROUP BY I.ID_NOTA_FISCAL) D\n"
+               " CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN ('02', '03') AS C) S\n"
+               " ORDER BY D.ID_NOTA_FISCAL")
+        .arg(data(QStringLiteral("D.DATA_EMISSAO")), data(QStringLiteral("D.DATA_E_S")), v(QStringLiteral("D.VALOR_TOTAL")),
+             v(QStringLiteral("D.DESCONTO")), v(QStringLiteral("D.OUTRAS")), v(QStringLiteral("D.BC_ICMS")),
+             v(QStringLiteral("D.ICMS")), v(QStringLiteral("D.PIS")), v(QStringLiteral("D.COFINS")))
+        .arg(itensC500(QStringLiteral(
+            "V.ID_NOTA_FISCAL, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.DATA_EMISSAO,\n"
+            "       greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) AS DATA_E_S, V.VALOR_TOTAL, V.VALOR_DESCONTO,\n"
+            "       V.VALOR_DESPESAS_ACESSORIAS, V.BASE_CALCULO_ICMS, V.VALOR_ICMS, V.VALOR_PIS, V.VALOR_COFINS, V.COD_OBS,\n"
+            "       V.CHAVE_ACESSO")));
+}
+
+QString colunasItemC500()
+{
+    return QStringLiteral(
+        "V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.QUANTIDADE, V.UNIDADE, V.TOTAL_ITEM,\n"
+        "       V.VALOR_DESCONTO, V.CST_ICMS, V.CFOP, V.BASE_CALCULO_ICMS, V.ALIQUOTA_ICMS, V.VALOR_ICMS,\n"
+        "       V.BASE_CALCULO_ST, V.ALIQUOTA_ST, V.VALOR_ICMS_ST, V.VALOR_REDUCAO_BASE_CALCULO, V.ID_ENTIDADE,\n"
+        "       V.VALOR_PIS, V.VALOR_COFINS, V.GERAREGISTROITEM, V.COD_SIT");
+}
+
+QString fonteC510()
+{
+    return QStringLiteral(
+               "SELECT 'C510' AS REG,\n"
+               "       CAST(row_number() OVER (PARTITION BY I.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA) AS text) AS NUM_ITEM,\n"
+               "       I.PRODUTO AS COD_ITEM, ' ' AS COD_CLASS,\n"
+               "       replace(to_char(trunc(I.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') AS QTD, I.UNIDADE AS UNID,\n"
+               "       %1 AS VL_ITEM, %2 AS VL_DESC, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP,\n"
+               "       %3 AS VL_BC_ICMS, %4 AS ALIQ_ICMS, %5 AS VL_ICMS, %6 AS VL_BC_ICMS_ST, %7 AS ALIQ_ST, %8 AS VL_ICMS_ST,\n"
+               "       '0' AS IND_REC, CAST(I.ID_ENTIDADE AS text) AS COD_PART, %9 AS VL_PIS, %10 AS VL_COFINS, ' ' AS COD_CTA,\n"
+               "       I.ID_NOTA_FISCAL\n"
+               "  FROM (%11) I\n"
+               " WHERE I.GERAREGISTROITEM = 1\n"
+               " ORDER BY I.ID_NOTA_FISCAL, I.NUMERO_ITEM, I.ID_ITEM_NOTA")
+        .arg(valorArredondado(QStringLiteral("I.TOTAL_ITEM")), valor(QStringLiteral("I.VALOR_DESCONTO")),
+             valor(QStringLiteral("I.BASE_CALCULO_ICMS")), valor(QStringLiteral("I.ALIQUOTA_ICMS")),
+             valor(QStringLiteral("I.VALOR_ICMS")), valor(QStringLiteral("I.BASE_CALCULO_ST")),
+             valor(QStringLiteral("I.ALIQUOTA_ST")), valor(QStringLiteral("I.VALOR_ICMS_ST")),
+             valor(QStringLiteral("I.VALOR_PIS")))
+        .arg(valor(QStringLiteral("I.VALOR_COFINS")), itensC500(colunasItemC500()));
+}
+
+QString fonteC590()
+{
+    return QStringLiteral(
+               "SELECT 'C590' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, %1 AS ALIQ_ICMS,\n"
+               "       %2 AS VL_OPR, %3 AS VL_BC_ICMS, %4 AS VL_ICMS, %5 AS VL_BC_ICMS_ST, %6 AS VL_ICMS_ST,\n"
+               "       %7 AS VL_RED_BC, ' ' AS COD_OBS, I.ID_NOTA_FISCAL\n"
+               "  FROM (%8) I\n"
+               " WHERE coalesce(I.COD_SIT, '00') NOT IN ('02', '03')\n"
+               " GROUP BY I.ID_NOTA_FISCAL, I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS\n"
+               " ORDER BY I.ID_NOTA_FISCAL, I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS")
+        .arg(valor(QStringLiteral("I.ALIQUOTA_ICMS")), valor(QStringLiteral("sum(round(I.TOTAL_ITEM, 2))")),
+             valor(QStringLiteral("sum(I.BASE_CALCULO_ICMS)")), valor(QStringLiteral("sum(I.VALOR_ICMS)")),
+             valor(QStringLiteral("sum(I.BASE_CALCULO_ST)")), valor(QStringLiteral("sum(I.VALOR_ICMS_ST)")),
+             valor(QStringLiteral("sum(I.VALOR_REDUCAO_BASE_CALCULO)")), itensC500(colunasItemC500()));
+}
+
+// -- SAT coupons (C800 for profile A, C860 for profiles B and C)
+
+QString filtroSat(const QString& perfis)
+{
+    return QStringLiteral("V.REGISTRO_EFD = 'C800'\n"
+                          "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+                          "   AND %1\n"
+                          "   AND coalesce(V.IND_PERFIL, 'B') IN (%2)\n")
+        .arg(periodo(QStringLiteral("V.DATA_EMISSAO")), perfis);
+}
+
+QString fonteC800()
+{
+    const auto v = [](const QString& e) {
+        return QStringLiteral("CASE WHEN D.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE %1 END").arg(valor(e));
+    };
+    return QStringLiteral(
+               "SELECT 'C800' AS REG, '59' AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,\n"
+               "       substr(CAST(D.DOCUMENTO AS text), 1, 6) AS NUM_CFE,\n"
+               "       CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE %1 END AS DT_DOC,\n"
+               "       %2 AS VL_CFE, %3 AS VL_PIS, %4 AS VL_COFINS,\n"
+               "       ' ' AS CNPJ_CPF,\n"
+               "       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,\n"
+               "       coalesce(D.CHAVE_ACESSO, ' ') AS CHV_CFE,\n"
+               "       %5 AS VL_DESC, %6 AS VL_MERC, %7 AS VL_OUT_DA, %8 AS VL_ICMS,\n"
+               "       '0' AS VL_PIS_ST, '0' AS VL_COFINS_ST,\n"
+               "       D.ID_NOTA_FISCAL\n"
+               "  FROM (SELECT V.ID_NOTA_FISCAL, max(V.COD_SIT) AS COD_SIT, max(V.SITUACAO_NFE) AS SITUACAO_NFE,\n"
+               "               max(V.DOCUMENTO) AS DOCUMENTO, max(V.DATA_EMISSAO) AS DATA_EMISSAO,\n"
+               "               max(V.VALOR_TOTAL) AS VALOR_TOTAL, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,\n"
+               "               sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.TOTAL_ITEM) AS TOTAL_ITEM,\n"
+               "               sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.VALOR_ICMS) AS ICMS,\n"
+               "               max(V.SEQUENCIAL_PDV) AS SEQUENCIAL_PDV, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO\n"
+               "          FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               "         WHERE %9"
+               "/*@ge 017*/           AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/"
+               "         GROUP BY V.ID_NOTA_FISCAL) D\n"
+               "  LEFT JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = D.SEQUENCIAL_PDV\n"
+               " ORDER BY D.ID_NOTA_FISCAL")
+        .arg(data(QStringLiteral("D.DATA_EMISSAO")), v(QStringLiteral("D.VALOR_TOTAL")), v(QStringLiteral("D.PIS")),
+             v(QStringLiteral("D.COFINS")), v(QStringLiteral("D.DESCONTO")), v(QStringLiteral("D.TOTAL_ITEM")),
+             v(QStringLiteral("D.OUTRAS")), v(QStringLiteral("D.ICMS")), filtroSat(QStringLiteral("'A'")));
+}
+
+// Items of the SAT coupons grouped per CST, CFOP and rate, with the given selection.
+QString analiticoSat(const QString& reg, const QString& chave, const QString& filtro, const QString& ordem)
+{
+    return QStringLiteral(
+               "SELECT '%1' AS REG, coalesce(V.CST_ICMS, ' ') AS CST_ICMS, V.CFOP, %2 AS ALIQ_ICMS,\n"
+               "       %3 AS VL_OPR, %4 AS VL_BC_ICMS, %5 AS VL_ICMS, ' ' AS COD_OBS%6\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               "  LEFT JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = V.SEQUENCIAL_PDV\n"
+               " WHERE %7"
+               "   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')\n"
+               " GROUP BY %8V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS\n"
+               " ORDER BY %8V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS")
+        .arg(reg, valor(QStringLiteral("V.ALIQUOTA_ICMS")), valor(QStringLiteral("sum(V.VALOR_CONTABIL)")),
+             valor(QStringLiteral("sum(V.BASE_CALCULO_ICMS)")), valor(QStringLiteral("sum(V.VALOR_ICMS)")), chave, filtro,
+             ordem);
+}
+
+QString fonteC860()
+{
+    return QStringLiteral(
+               "SELECT 'C860' AS REG, '59' AS COD_MOD, coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,\n"
+               "       to_char(V.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,\n"
+               "       substr(CAST(min(V.DOCUMENTO) AS text), 1, 6) AS DOC_INI, substr(CAST(max(V.DOCUMENTO) AS text), 1, 6) AS DOC_FIM,\n"
+               "       V.DATA_EMISSAO, V.CODIGO_EMPRESA\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               "  LEFT JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = V.SEQUENCIAL_PDV\n"
+               " WHERE %1"
+               " GROUP BY P.NUMERO_SERIE_EQUIPAMENTO, V.DATA_EMISSAO, V.CODIGO_EMPRESA\n"
+               " ORDER BY V.DATA_EMISSAO, V.CODIGO_EMPRESA, P.NUMERO_SERIE_EQUIPAMENTO")
+        .arg(filtroSat(QStringLiteral("'B', 'C'")));
+}
+
+// Book observations of SAT coupons (C855 per coupon, C895 per equipment and day).
+QString observacoesSat(const QString& reg, const QString& selecao)
+{
+    return QStringLiteral(
+               "SELECT '%1' AS REG, %2 AS COD_OBS, %3 AS TXT_COMPL, '#FIM#' AS delimitador_fim%4\n"
+               "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
+               " WHERE nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
+               "   AND %2 NOT IN (%5)\n"
+               "%6")
+        .arg(reg, codigoTexto(QStringLiteral("O.ID_OBSERVACAO_LIVRO")), texto(QStringLiteral("O.DESCRICAO"), 247),
+             reg == QLatin1String("C855") ? QStringLiteral(", O.ID_NOTA_FISCAL") : QString(), CodigosRepetidos0460(),
+             selecao);
+}
+
 }  // namespace
 
 QList<No> RegistrosBlocoC()
@@ -471,7 +679,23 @@ QList<No> RegistrosBlocoC()
     No c100 = registro(QStringLiteral("C100"), 29,
                        {emLote(registro(QStringLiteral("C101"), 4)), c110, c160,
                         emLote(registro(QStringLiteral("C170"), 38)), c190, c195});
-    return {c100};
+    No c500 = registro(QStringLiteral("C500"), 40,
+                       {emLote(registro(QStringLiteral("C510"), 21)), emLote(registro(QStringLiteral("C590"), 11))});
+    // The observations of SAT coupons come with 017.
+    No c855 = emLote(registro(QStringLiteral("C855"), 0));
+    c855.condicao = QStringLiteral("leiaute_017");
+    No c800 = registro(QStringLiteral("C800"), 17, {emLote(registro(QStringLiteral("C850"), 8)), c855});
+    QList<Vinculo> grupoSat = {
+        Vinculo{QStringLiteral("DATA_EMISSAO"), Vinculo::Origem::Pai, QStringLiteral("DATA_EMISSAO")},
+        Vinculo{QStringLiteral("CODIGO_EMPRESA"), Vinculo::Origem::Pai, QStringLiteral("CODIGO_EMPRESA")},
+        Vinculo{QStringLiteral("SAT_NUMERO_SERIE_EQUIPAMENTO"), Vinculo::Origem::Pai, QStringLiteral("NR_SAT")},
+        Vinculo{QStringLiteral("COD_MOD"), Vinculo::Origem::Pai, QStringLiteral("COD_MOD")}};
+    No c890 = registro(QStringLiteral("C890"), 8);
+    No c895 = registro(QStringLiteral("C895"), 0);
+    c895.condicao = QStringLiteral("leiaute_017");
+    c890.vinculos = c895.vinculos = grupoSat;
+    No c860 = registro(QStringLiteral("C860"), 6, {c890, c895});
+    return {c100, c500, c800, c860};
 }
 
 QList<No> ColetaBlocoC(const Bloco& c)
@@ -495,6 +719,38 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC191"), fonteC191());
     c.insert(QStringLiteral("Q_RegistroC195"), fonteC195());
     c.insert(QStringLiteral("Q_RegistroC197"), fonteC197());
+    c.insert(QStringLiteral("Q_RegistroC500"), fonteC500());
+    c.insert(QStringLiteral("Q_RegistroC510"), fonteC510());
+    c.insert(QStringLiteral("Q_RegistroC590"), fonteC590());
+    c.insert(QStringLiteral("Q_RegistroC800"), fonteC800());
+    c.insert(QStringLiteral("Q_RegistroC850"),
+             analiticoSat(QStringLiteral("C850"), QStringLiteral(", V.ID_NOTA_FISCAL"), filtroSat(QStringLiteral("'A'")),
+                          QStringLiteral("V.ID_NOTA_FISCAL, ")));
+    c.insert(QStringLiteral("Q_RegistroC855"),
+             observacoesSat(QStringLiteral("C855"),
+                            QStringLiteral("   AND O.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+                                           "                             WHERE %1)\n"
+                                           " ORDER BY O.ID_NOTA_FISCAL, O.ID_OBSERVACAO_LIVRO")
+                                .arg(filtroSat(QStringLiteral("'A'")))));
+    c.insert(QStringLiteral("Q_RegistroC860"), fonteC860());
+    // The items of the day and equipment, whichever company's profile.
+    c.insert(QStringLiteral("Q_RegistroC890"),
+             analiticoSat(QStringLiteral("C890"), QString(),
+                          QStringLiteral("V.REGISTRO_EFD = 'C800'\n"
+                                         "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+                                         "   AND V.DATA_EMISSAO = CAST(:DATA_EMISSAO AS timestamp)\n"
+                                         "   AND substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9) = CAST(:SAT_NUMERO_SERIE_EQUIPAMENTO AS text)\n"),
+                          QString()));
+    c.insert(QStringLiteral("Q_RegistroC895"),
+             observacoesSat(QStringLiteral("C895"),
+                            QStringLiteral("   AND O.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+                                           "                             WHERE V.REGISTRO_EFD = 'C800'\n"
+                                           "                               AND V.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS integer)\n"
+                                           "                               AND V.MODELO = CAST(:COD_MOD AS text)\n"
+                                           "                               AND V.DATA_EMISSAO = CAST(:DATA_EMISSAO AS timestamp)\n"
+                                           "                               AND coalesce(V.IND_PERFIL, 'B') IN ('B', 'C'))\n"
+                                           " ORDER BY O.ID_OBSERVACAO_LIVRO\n"
+                                           " LIMIT 1")));
     // Documents with adjustments of C197 and no book observation: the report lists them.
     c.insert(QStringLiteral("Q_ValidaC197SemC195"), QStringLiteral(
         "SELECT DISTINCT I.ID_NOTA_FISCAL\n"
@@ -526,6 +782,8 @@ void FontesBlocoC(Catalogo& c)
 
 void GanchosBlocoC(GeracaoEFD& g)
 {
+    g.condicoes.insert(QStringLiteral("leiaute_017"),
+                       [](GeracaoEFD& run) { return run.perfil().versao >= QLatin1String("017"); });
     g.verificacoes << [](GeracaoEFD& run) {
         run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), 17, QStringLiteral("ID_NOTA_FISCAL"));
     };

@@ -266,6 +266,62 @@ TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
                                          "|C191|10,00|0,00|0,00|"}));
 }
 
+// A bill of energy (model 06) goes to C500 with its items and totals.
+TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 7, chave_acesso = NULL WHERE id_nota_fiscal = 52");
+    const QByteArray a = gera();
+    const QList<QByteArray> c500 = linhasDe(a, "C500");
+    ASSERT_EQ(c500.size(), 1);
+    EXPECT_EQ(c500[0], "|C500|0|1|10|06|00|1|||4411|05102026|06102026|4606,06|0,00|4606,06|0|0|0,00|0,00|0,00|0|0||70,29|"
+                       "323,76||||||||||||||||");
+    EXPECT_EQ(campos(c500[0]).size(), 40) << c500[0].toStdString();
+    EXPECT_EQ(linhasDe(a, "C510").size(), 1);
+    EXPECT_EQ(linhasDe(a, "C590"), QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||"});
+    EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
+    confereEstrutura(a);
+}
+
+// SAT coupons: profile A writes C800 per coupon, profiles B and C one C860 per equipment and
+// day, with C895 from 017 on.
+struct CasoSat {
+    const char* caso;
+    const char* perfil;
+    const char* versao;
+    QList<QByteArray> registros;  // the registers of the coupon, in file order
+};
+
+class CuponsSat : public BlocosDemo, public ::testing::WithParamInterface<CasoSat> {};
+
+TEST_P(CuponsSat, GoToTheGroupOfTheProfile)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET perfil_efd = '%1' WHERE codigo_empresa IN (1, 2)")
+             .arg(QLatin1String(GetParam().perfil)));
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
+         "VALUES (901, 1, '001', '900012345')");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27 WHERE id_nota_fiscal IN (77, 80)");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901, data_emissao = '2026-10-15 10:00' WHERE id_nota_fiscal IN (77, 80)");
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES (903, 77, 'Cupom')");
+    const QByteArray a = gera(GetParam().versao);
+    QList<QByteArray> registros;
+    for (const char* r : {"C800", "C850", "C855", "C860", "C890", "C895"})
+        if (!linhasDe(a, r).isEmpty()) registros << QByteArray(r) + "x" + QByteArray::number(linhasDe(a, r).size());
+    EXPECT_EQ(registros, GetParam().registros);
+    if (!linhasDe(a, "C860").isEmpty()) {
+        EXPECT_EQ(linhasDe(a, "C860"), QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|"});
+    }
+    confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CuponsSat,
+    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x2", "C850x2", "C855x1"}},
+                      CasoSat{"PerfilB", "B", "017", {"C860x1", "C890x2", "C895x1"}},
+                      CasoSat{"PerfilB016", "B", "016", {"C860x1", "C890x2"}}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
 // The registration choice of 0150 for a participant of Pernambuco.
 struct CasoPE {
     const char* caso;
