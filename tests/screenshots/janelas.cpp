@@ -479,6 +479,18 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_parametros"), [](const Captura& c) { detalheApuracao(0, c); }},
         {QStringLiteral("apuracao_debitos"), [](const Captura& c) { detalheApuracao(1, c); }},
         {QStringLiteral("apuracao_creditos"), [](const Captura& c) { detalheApuracao(2, c); }},
+        {QStringLiteral("apuracao_debitos_resumo"), [](const Captura& c) {
+             naApuracaoDeNovembro([](TF_ApuracaoIcmsIPIDetalhe* d) {
+                 d->PageControl1->setCurrentWidget(d->TabSheet2);
+                 d->PgcDebitos->setCurrentWidget(d->tbsResumoSaidas);
+             }, c);
+         }},
+        {QStringLiteral("apuracao_creditos_resumo"), [](const Captura& c) {
+             naApuracaoDeNovembro([](TF_ApuracaoIcmsIPIDetalhe* d) {
+                 d->PageControl1->setCurrentWidget(d->TabSheet3);
+                 d->PgcCreditos->setCurrentWidget(d->tbsResumoEntradas);
+             }, c);
+         }},
         {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},
