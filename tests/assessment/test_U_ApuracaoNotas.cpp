@@ -149,9 +149,9 @@ protected:
 
 TEST_F(NotasApuracao, TheClosedMonthsGridsAddUpToItsClosedDebitsAndCredits)
 {
-    const double debito = scalar("SELECT valor_saida FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 1").toDouble();
-    const double credito = scalar("SELECT valor_entrada FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 1").toDouble();
-    const double ipiCredito = scalar("SELECT valor_entrada FROM kardo_fis.apuracao_ipi WHERE id_apuracao_ipi = 1").toDouble();
+    const double debito = scalar("SELECT valor_saida::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 1").toDouble();
+    const double credito = scalar("SELECT valor_entrada::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 1").toDouble();
+    const double ipiCredito = scalar("SELECT valor_entrada::text FROM kardo_fis.apuracao_ipi WHERE id_apuracao_ipi = 1").toDouble();
     ASSERT_GT(debito, 0);
     altera(1, [&](Detalhe& d) {
         for (Query* q : {d.Q_NotaSaidaICMS, d.Q_NotaEntradaICMS}) {

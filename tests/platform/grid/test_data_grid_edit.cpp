@@ -6,6 +6,7 @@
 #include "support/db_fixture.h"
 
 #include <QAbstractItemDelegate>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -136,6 +137,7 @@ TEST_F(DataGridEditTest, ButtonEditOpensAnEditorWhoseButtonHandsOverWithTheDataS
     EXPECT_EQ(colunas, QList<int>{colCodigo});
     EXPECT_EQ(linha, 1);
     // Other columns keep the view's own editor.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     view->edit(cell(1, colValor));
     EXPECT_EQ(view->viewport()->findChildren<QToolButton*>("botao").size(), 0);
 }
