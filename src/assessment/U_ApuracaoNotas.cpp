@@ -352,6 +352,9 @@ TNotasApuracao::TNotasApuracao(const QString& tipoNota, Query* notas, ui::DataGr
     grade_->setColumnCheckBox(selecionado, 1, 0, true);
     // Only the selection and the codes are typed into; the codes while the period is open.
     for (int c = 0; c < grade_->columnCount(); ++c) grade_->setColumnReadOnly(c, c != selecionado);
+    // The item tables keep adjustment codes of at most 10 characters.
+    for (const char* campo : {"COD_AJUSTE_CREDITO_PRESUMIDO", "COD_AJUSTE_PRESUMIDO_APURACAO"})
+        grade_->setColumnMaxLength(coluna(campo), 10);
     const int historico = coluna("ID_HISTORICO_CRED_PRESUMIDO");
     grade_->setColumnButtonEdit(historico);
     grade_->setColumnValidate(historico, [this](QVariant& v) { return HistoricoValida(v); });
@@ -500,8 +503,9 @@ void TNotasApuracao::LiberaCodigos(bool livre)
         const int c = coluna(campo);
         if (c < 0) continue;
         // The description follows the code and is never typed into.
-        grade_->setColumnReadOnly(c, !livre || qstrcmp(campo, "DESCRICAO_HIST_CRED_PRESUMIDO") == 0);
-        grade_->setColumnStyle(c, livre ? cxStylePermiteAlteracao() : trancado);
+        const bool editavel = livre && qstrcmp(campo, "DESCRICAO_HIST_CRED_PRESUMIDO") != 0;
+        grade_->setColumnReadOnly(c, !editavel);
+        grade_->setColumnStyle(c, editavel ? cxStylePermiteAlteracao() : trancado);
     }
 }
 

@@ -189,6 +189,31 @@ TEST_F(NotasApuracao, TheClosedMonthsGridsAddUpToItsClosedDebitsAndCredits)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+TEST_F(NotasApuracao, CancelledDocumentsShowInTheGridButStayOutOfTheTotalsByStateAndCfop)
+{
+    // 10/2026 (id 2) has a cancelled note.
+    const double debito = scalar("SELECT valor_saida::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2").toDouble();
+    const double credito = scalar("SELECT valor_entrada::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2").toDouble();
+    auto cancelados = [this](const char* visao, const char* data) {
+        return scalar(QString("SELECT coalesce(sum(valor_icms), 0)::text FROM kardo_fis.%1 WHERE codigo_empresa IN (1, 2) "
+                              "AND %2 BETWEEN '2026-10-01' AND '2026-10-31' AND cod_sit IN ('02', '03', '04', '05')")
+                          .arg(visao, data))
+            .toDouble();
+    };
+    const double saidasCanceladas = cancelados("v_nota_saida_icms", "data_emissao");
+    const double entradasCanceladas = cancelados("v_nota_entrada_icms", "data_saida_entrada");
+    ASSERT_GT(saidasCanceladas + entradasCanceladas, 0);
+    altera(2, [&](Detalhe& d) {
+        EXPECT_NEAR(rodape(d.cxGrid1DBBandedTableView1, "VALOR_ICMS"), debito + saidasCanceladas, 0.005);
+        EXPECT_NEAR(rodape(d.cxGridDBBandedTableView1, "VALOR_ICMS"), credito + entradasCanceladas, 0.005);
+        for (ui::DataGrid* g : {d.cxGridResumoSaidaUF, d.cxGridResumoSaidaCFOP})
+            EXPECT_NEAR(rodape(g, "VALOR_ICMS"), debito, 0.005) << g->objectName().toStdString();
+        for (ui::DataGrid* g : {d.cxGridResumoEntradaUF, d.cxGridResumoEntradaCFOP})
+            EXPECT_NEAR(rodape(g, "VALOR_ICMS"), credito, 0.005) << g->objectName().toStdString();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 TEST_F(NotasApuracao, OptionalColumnsShowOnlyWhenSomeItemHasTheirValue)
 {
     auto visivel = [](ui::DataGrid* g, const char* campo) { return g->column(g->columnIndex(QLatin1String(campo))).visible; };

@@ -126,6 +126,7 @@ TEST_F(DataGridEditTest, ButtonEditOpensAnEditorWhoseButtonHandsOverWithTheDataS
         linha = q->recNo();
     });
     QTableView* view = grid->view();
+    grid->setColumnMaxLength(colCodigo, 6);
     view->setCurrentIndex(cell(1, colCodigo));
     view->edit(cell(1, colCodigo));
     auto* botao = view->viewport()->findChild<QToolButton*>("botao");
@@ -133,6 +134,7 @@ TEST_F(DataGridEditTest, ButtonEditOpensAnEditorWhoseButtonHandsOverWithTheDataS
     auto* texto = view->viewport()->findChild<QLineEdit*>("texto");
     ASSERT_NE(texto, nullptr);
     EXPECT_EQ(texto->text(), "B2");
+    EXPECT_EQ(texto->maxLength(), 6) << "the column's length";
     botao->click();
     EXPECT_EQ(colunas, QList<int>{colCodigo});
     EXPECT_EQ(linha, 1);

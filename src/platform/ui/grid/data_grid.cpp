@@ -34,8 +34,12 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (grid_->column(index.column()).editor != ColumnEditor::ButtonEdit)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        const int maximo = grid_->column(index.column()).maxLength;
+        if (grid_->column(index.column()).editor != ColumnEditor::ButtonEdit) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* text = qobject_cast<QLineEdit*>(editor); text && maximo > 0) text->setMaxLength(maximo);
+            return editor;
+        }
         auto* editor = new QWidget(parent);
         editor->setAutoFillBackground(true);
         auto* h = new QHBoxLayout(editor);
@@ -44,6 +48,7 @@ public:
         auto* text = new QLineEdit(editor);
         text->setObjectName(QStringLiteral("texto"));
         text->setFrame(false);
+        if (maximo > 0) text->setMaxLength(maximo);
         auto* button = new QToolButton(editor);
         button->setObjectName(QStringLiteral("botao"));
         button->setText(QStringLiteral("..."));
@@ -199,6 +204,11 @@ void DataGrid::setColumnValidate(int i, ValidateHook hook)
 }
 
 void DataGrid::setColumnStyle(int i, const CellStyle& style) { editColumn(i, [&](GridColumn& c) { c.style = style; }); }
+
+void DataGrid::setColumnMaxLength(int i, int characters)
+{
+    editColumn(i, [&](GridColumn& c) { c.maxLength = characters; });
+}
 
 void DataGrid::clickEditButton(int column)
 {

@@ -49,6 +49,7 @@ public:
     void setColumnButtonEdit(int i);
     void setColumnValidate(int i, ValidateHook hook);
     void setColumnStyle(int i, const CellStyle& style);
+    void setColumnMaxLength(int i, int characters);
     CellStyle columnStyle(int i) const { return column(i).style; }
     // The button of the current row's cell, as a click on it.
     void clickEditButton(int column);

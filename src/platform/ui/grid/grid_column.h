@@ -47,6 +47,7 @@ struct GridColumn {
     bool immediatePost = false;  // a check box change posts the row at once
     CellStyle style;
     ValidateHook validate;
+    int maxLength = 0;  // characters a text editor takes; 0: no limit
 };
 
 }  // namespace kardo::ui
