@@ -388,14 +388,16 @@ begin
   v_dias := pkg_apuracao_icms.dias_da_apuracao(v_alvo, p_data_inicio, p_data_final);
   v_empresas := array(select g.codigo_empresa
                         from pkg_apuracao_icms.empresas_consolidadas(p_codigo_empresa, p_consolidar_empresa_cnpj) g);
-  -- the period's notes that have items with a presumed-credit history, from the
-  -- item counts kept per note (600_total_documento.sql): the items are read by note
+  -- the period's notes that have items with a presumed-credit history and are not
+  -- cancelled, denied or unused, from the item counts and situations kept per note
+  -- (600_total_documento.sql): the items are read by note, the fiscal documents not at all
   select coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'S'), '{}'),
          coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'E'), '{}')
     into v_notas_s, v_notas_e
     from kardo_fis.total_documento t
    where t.codigo_empresa = any (v_empresas)
      and t.data_livro >= v_inicio and t.data_livro < v_fim
+     and t.cod_sit not in ('02', '03', '04', '05')
      and t.itens_cred_presumido > 0;
 
   with itens as (
@@ -406,7 +408,6 @@ begin
        and v.codigo_empresa = any (v_empresas)
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
        and v.data_saida_entrada <@ v_dias
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.id_historico_cred_presumido is not null
        and btrim(v.cod_ajuste_presumido_apuracao) <> ''
     union all
@@ -418,7 +419,6 @@ begin
        and v.codigo_empresa = any (v_empresas)
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.data_emissao <@ v_dias
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.id_historico_cred_presumido is not null
        and btrim(v.cod_ajuste_presumido_apuracao) <> ''
   ), creditos as (

@@ -357,8 +357,9 @@ QStringList SqlDiferencialAliquota()
         QStringLiteral("                                 WHERE X.ID_APURACAO_ICMS = CAST(:ID_APURACAO_ICMS AS integer))"),
         QStringLiteral("   AND V.DATA_SAIDA_ENTRADA < (SELECT date_trunc('day', X.DATA_FINAL) + interval '1 day' FROM KARDO_FIS.APURACAO_ICMS X"),
         QStringLiteral("                                WHERE X.ID_APURACAO_ICMS = CAST(:ID_APURACAO_ICMS AS integer))"),
-        // The notes of the period with items of a rate difference, from the item counts kept per
-        // note: their items are read by note, whatever the history.
+        // The notes of the period with items of a rate difference, not cancelled, denied or unused,
+        // from the item counts and situations kept per note: their items are read by note, whatever
+        // the history, and the fiscal documents not at all.
         QStringLiteral("   AND V.SEQUENCIAL_NOTA = ANY (ARRAY(SELECT T.SEQUENCIAL_NOTA"),
         QStringLiteral("                                        FROM KARDO_FIS.APURACAO_ICMS X"),
         QStringLiteral("                                        JOIN KARDO_FIS.TOTAL_DOCUMENTO T ON T.CODIGO_EMPRESA = X.CODIGO_EMPRESA"),
@@ -366,8 +367,8 @@ QStringList SqlDiferencialAliquota()
         QStringLiteral("                                         AND T.TIPO_NOTA = 'E'"),
         QStringLiteral("                                         AND T.DATA_LIVRO >= date_trunc('day', X.DATA_INICIAL)"),
         QStringLiteral("                                         AND T.DATA_LIVRO < date_trunc('day', X.DATA_FINAL) + interval '1 day'"),
+        QStringLiteral("                                         AND T.COD_SIT NOT IN ('02', '03', '04', '05')"),
         QStringLiteral("                                         AND T.ITENS_DIFAL > 0))"),
-        QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')"),
         QStringLiteral("   AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0"),
         QStringLiteral("   AND substr(trim(coalesce(nullif(trim(V.COD_AJUSTE_DIFAL), ''), CNE.CODIGO_AJUSTE_DIF_ALIQUOTA)), 3, 1) = '7'"),
         QStringLiteral("   AND substr(trim(coalesce(nullif(trim(V.COD_AJUSTE_DIFAL), ''), CNE.CODIGO_AJUSTE_DIF_ALIQUOTA)), 4, 1) = '0'"),
