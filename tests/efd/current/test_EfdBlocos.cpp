@@ -284,6 +284,35 @@ TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
     confereEstrutura(a);
 }
 
+// Two Z reductions of one register on one day: each coupon under exactly one of them.
+TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
+         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
+    exec("INSERT INTO kardo_fis.reducao_z (id_reducao_z, sequencial_pdv, data_movimento, cro, crz, numero_coo_final, "
+         "grande_total_final, valor_venda_bruta) VALUES "
+         "(901, 902, '2026-10-10 18:00', 1, 10, 100, 150000, 2868), (902, 902, '2026-10-10 22:00', 1, 11, 200, 225000, 72582.50)");
+    exec(QString::fromUtf8("INSERT INTO kardo_fis.tipo_totalizador_ecf VALUES ('T1800', 'Tributado 18%', 1), ('F1', 'Substituição', 0)"));
+    exec("INSERT INTO kardo_fis.reducao_z_item VALUES (901, 'T1800', 100), (901, 'T1800', 50), (901, 'F1', 20)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 4, chave_acesso = NULL WHERE id_nota_fiscal IN (79, 82)");
+    exec("UPDATE kardo_mat.nota_saida SET serie = 'ECF', data_emissao = '2026-10-10 12:00', "
+         "nota_saida = CASE id_nota_fiscal WHEN 79 THEN 50 ELSE 150 END WHERE id_nota_fiscal IN (79, 82)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C400"), QList<QByteArray>{"|C400|2D|MP-4000|BE0910101000112|002|"});
+    EXPECT_EQ(linhasDe(a, "C405"), (QList<QByteArray>{"|C405|10102026|001|000010|000100|150000,00|2868,00|",
+                                                      "|C405|10102026|001|000011|000200|225000,00|72582,50|"}));
+    EXPECT_EQ(linhasDe(a, "C420"), (QList<QByteArray>{"|C420|F1|20,00|||", latin("|C420|T1800|150,00|1|1 - Tributado 18%|")}));
+    EXPECT_EQ(linhasDe(a, "C460"), (QList<QByteArray>{"|C460|2D|00|50|10102026|2868,00|41,64|191,81|||",
+                                                      "|C460|2D|00|150|10102026|72582,50|0,00|0,00|||"}));
+    // The first coupon follows the first reduction, the second the second.
+    EXPECT_TRUE(apos(a, "|C460|2D|00|50|10102026|2868,00|41,64|191,81|||", 1).value(0).startsWith("|C470|"));
+    EXPECT_EQ(linhasDe(a, "C410").size(), 2);
+    EXPECT_EQ(linhasDe(a, "C490").size(), 2);
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C470", 1)));
+    EXPECT_TRUE(valores(a, "0190", 1).contains(valores(a, "C470", 4)));
+    confereEstrutura(a);
+}
+
 // SAT coupons: profile A writes C800 per coupon, profiles B and C one C860 per equipment and
 // day, with C895 from 017 on.
 struct CasoSat {
