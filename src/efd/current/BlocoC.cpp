@@ -256,6 +256,14 @@ QString fonteC160()
                  + filtroC100(QStringLiteral("V"), false));
 }
 
+// The key of an item in the order of the C170 lines (document, item number, item id).
+QString chaveItem(const QString& i)
+{
+    return QStringLiteral("lpad(CAST(%1.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(%1.NUMERO_ITEM AS text), 5, '0') "
+                          "|| '|' || lpad(CAST(%1.ID_ITEM_NOTA AS text), 12, '0')")
+        .arg(i);
+}
+
 QString fonteC170()
 {
     // 015 truncates the values, later layouts round them.
@@ -285,7 +293,7 @@ QString fonteC170()
                "       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, %15 AS VL_BC_COFINS, %16 AS ALIQ_COFINS,\n"
                "       ' ' AS QUANT_BC_COFINS, ' ' AS ALIQ_COFINS_QUANT, %17 AS VL_COFINS,\n"
                "       ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,\n"
-               "       I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO\n"
+               "       I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, %19 AS CHAVE_C170\n"
                "  FROM (%18) I\n"
                " WHERE I.QUANTIDADE > 0\n"
                " ORDER BY I.ID_NOTA_FISCAL, I.NUMERO_ITEM, I.ID_ITEM_NOTA")
@@ -306,7 +314,39 @@ QString fonteC170()
                            "       V.VALOR_ICMS_ST, V.CST_IPI, V.BASE_CALCULO_IPI, V.ALIQUOTA_IPI, V.VLR_IPI_ITEM, V.CST_PIS,\n"
                            "       V.BASE_CALCULO_PIS, V.ALIQUOTA_PIS, V.VALOR_PIS, V.CST_COFINS, V.BASE_CALCULO_COFINS,\n"
                            "       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO"),
-                       true));
+                       true),
+             chaveItem(QStringLiteral("I")));
+}
+
+// The ISSQN of the items of model 01 outbound documents, in the order of their C170 lines.
+QString fonteC172()
+{
+    return QStringLiteral(
+               "SELECT 'C172' AS REG, '0' AS VL_BC_ISSQN, '0' AS ALIQ_ISSQN, '0' AS VL_ISSQN, %1 AS CHAVE_C170\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS I\n"
+               " WHERE %2"
+               "   AND I.MODELO = '01' AND I.GERAREGISTROITEM = 1 AND I.QUANTIDADE > 0\n"
+               "   AND coalesce(I.COD_SIT, '00') NOT IN %3\n"
+               " ORDER BY %1 COLLATE \"C\"")
+        .arg(chaveItem(QStringLiteral("I")), filtroC100(QStringLiteral("I"), true), QLatin1String(Cancelado));
+}
+
+// The import declarations of the inbound items of model 01 documents with PIS or COFINS.
+QString fonteC120()
+{
+    return QStringLiteral(
+               "SELECT 'C120' AS REG, coalesce(CAST(V.TIPO_DECLARACAO_IMPORTACAO AS text), '0') AS COD_DOC_IMP,\n"
+               "       coalesce(V.NUMERO_DECLARACAO_IMPORTACAO, ' ') AS NUM_DOC_IMP,\n"
+               "       %1 AS PIS_IMP, %2 AS COFINS_IMP, coalesce(max(V.NUMERO_ATO_DRAWBACK), ' ') AS NUM_ACDRAW,\n"
+               "       V.ID_NOTA_FISCAL\n"
+               "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               " WHERE %3"
+               "   AND coalesce(V.COD_SIT, '00') NOT IN %4\n"
+               "   AND V.MODELO = '01' AND V.IMPORTACAO = 1 AND V.VALOR_PIS + V.VALOR_COFINS > 0\n"
+               " GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DECLARACAO_IMPORTACAO, V.NUMERO_DECLARACAO_IMPORTACAO\n"
+               " ORDER BY V.ID_NOTA_FISCAL, 3")
+        .arg(valor(QStringLiteral("sum(V.VALOR_PIS)")), valor(QStringLiteral("sum(V.VALOR_COFINS)")),
+             filtroC100(QStringLiteral("V"), false), QLatin1String(Cancelado));
 }
 
 // Items of the C100 documents grouped per CST, CFOP and rate; the key of the group orders
@@ -816,11 +856,14 @@ QList<No> RegistrosBlocoC()
                      Vinculo{QStringLiteral("GERA_CREDITO_PRESUMIDO_C197"), Vinculo::Origem::Registro0000,
                              QStringLiteral("GERA_REGISTRO_C197")}};
     No c195 = emLote(registro(QStringLiteral("C195"), 0, {c197}));
+    No c170 = emLote(registro(QStringLiteral("C170"), 38));
+    c170.filhos = {emLote(registro(QStringLiteral("C172"), 4), QStringLiteral("CHAVE_C170"))};
+    c170.filhos.first().soPrimeiraLinha = true;
     No c160 = emLote(registro(QStringLiteral("C160"), 7));
     c160.soPrimeiraLinha = true;
     No c100 = registro(QStringLiteral("C100"), 29,
-                       {emLote(registro(QStringLiteral("C101"), 4)), c110, c160,
-                        emLote(registro(QStringLiteral("C170"), 38)), c190, c195});
+                       {emLote(registro(QStringLiteral("C101"), 4)), c110, emLote(registro(QStringLiteral("C120"), 6)), c160,
+                        c170, c190, c195});
     No c460 = registro(QStringLiteral("C460"), 10);
     No c470 = registro(QStringLiteral("C470"), 11);
     c470.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
@@ -868,7 +911,9 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC110"), fonteC110());
     c.insert(QStringLiteral("Q_RegistroC113"), fonteC113());
     c.insert(QStringLiteral("Q_RegistroC160"), fonteC160());
+    c.insert(QStringLiteral("Q_RegistroC120"), fonteC120());
     c.insert(QStringLiteral("Q_RegistroC170"), fonteC170());
+    c.insert(QStringLiteral("Q_RegistroC172"), fonteC172());
     c.insert(QStringLiteral("Q_RegistroC190"), fonteC190());
     c.insert(QStringLiteral("Q_RegistroC191"), fonteC191());
     c.insert(QStringLiteral("Q_RegistroC195"), fonteC195());

@@ -266,6 +266,44 @@ TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
                                          "|C191|10,00|0,00|0,00|"}));
 }
 
+// Paper notes of model 01: the import declaration of an inbound one, the ISSQN line under each
+// item of an outbound one.
+TEST_F(BlocosDemo, PaperNotesOfModelOne)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL WHERE id_nota_fiscal IN (48, 76)");
+    exec("UPDATE kardo_mat.nota_entrada SET importacao = 1 WHERE id_nota_fiscal = 48");
+    exec("UPDATE kardo_mat.item_entrada SET tipo_declaracao_importacao = 0, numero_declaracao_importacao = '2612345678' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C120"), QList<QByteArray>{"|C120|0|2612345678|69,56|320,37||"});
+    // Three items, each followed by its C172.
+    QList<QByteArray> itens;
+    bool naNota = false;
+    for (QByteArray l : a.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (l.startsWith("|C100|")) naNota = l.contains("|20470|");
+        else if (naNota && (l.startsWith("|C170|") || l.startsWith("|C172|"))) itens << l.left(6);
+    }
+    EXPECT_EQ(itens, (QList<QByteArray>{"|C170|", "|C172|", "|C170|", "|C172|", "|C170|", "|C172|"}));
+    EXPECT_EQ(linhasDe(a, "C172").value(0), "|C172|0|0|0|");
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C170", 2)));
+    confereEstrutura(a);
+}
+
+// Without documents block C says so.
+TEST_F(BlocosDemo, APeriodWithoutDocumentsOpensBlockCWithoutData)
+{
+    efd::ParametrosEFD p = parametros();
+    p.dataInicial = QDate(2020, 1, 1);
+    p.dataFinal = QDate(2020, 1, 31);
+    efd::GeracaoEFD g(*efd::PerfilEFD(QStringLiteral("017")), p);
+    g.Executa();
+    const QByteArray a = le(p.caminhoArquivo);
+    EXPECT_TRUE(a.contains("\r\n|C001|1|\r\n|C990|2|\r\n"));
+    EXPECT_FALSE(a.contains("|9900|C100|"));
+    confereEstrutura(a);
+}
+
 // A bill of energy (model 06) goes to C500 with its items and totals.
 TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
 {
