@@ -27,6 +27,7 @@ declare
   v_anterior integer;
   v_inicio   timestamp;
   v_fim      timestamp;
+  v_dias     tsmultirange;
   v_ufs        text[];
   v_saidas     numeric[];
   v_devolucoes numeric[];
@@ -39,6 +40,8 @@ begin
   v_inicio := date_trunc('day', v_ap.data_inicial);
   v_fim := date_trunc('day', v_ap.data_final) + interval '1 day';
   v_anterior := pkg_apuracao_icms.apuracao_anterior(p_id_apuracao_icms);
+  -- a main assessment leaves its partials' days to them
+  v_dias := pkg_apuracao_icms.dias_da_apuracao(p_id_apuracao_icms, v_ap.data_inicial, v_ap.data_final);
 
   -- the state rows of this run
   with movimento as (
@@ -46,7 +49,7 @@ begin
       from kardo_fis.v_nota_saida_icms v
      where v.codigo_empresa = any (array(select g.codigo_empresa
                                     from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
-       and v.data_emissao >= v_inicio and v.data_emissao < v_fim
+       and v.data_emissao >= v_inicio and v.data_emissao < v_fim and v.data_emissao <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem <> 'DE'
        and v.valor_icms_st > 0
@@ -56,6 +59,7 @@ begin
      where v.codigo_empresa = any (array(select g.codigo_empresa
                                     from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
+       and v.data_saida_entrada <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem = 'DS'
        and v.valor_icms_st > 0

@@ -42,6 +42,7 @@ public:
     void setColumnVisible(int i, bool visible);
     void setColumnReadOnly(int i, bool readOnly);
     void setColumnWidth(int i, int width);
+    void setColumnCaption(int i, const QString& caption);
     void setColumnDisplayFormat(int i, const QString& format);
 
     // -- Banded view: a band is a caption over the columns set under it.
