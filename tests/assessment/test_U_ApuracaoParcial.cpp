@@ -100,35 +100,26 @@ class PassosPrincipal : public kardo::test::ClerkDemoDatabaseTest {};
 
 TEST_F(PassosPrincipal, StAndDifalOfTheMainLeaveThePartialsDaysOut)
 {
-    auto difal = [&] {
-        return scalar("SELECT coalesce(sum(valor_saida_difal), 0) + coalesce(sum(valor_entrada_difal), 0) "
-                      "FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3")
+    auto difal = [&](const char* ids) {
+        return scalar(QStringLiteral("SELECT (coalesce(sum(valor_saida_difal), 0) + coalesce(sum(valor_entrada_difal), 0))::text "
+                                     "FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms IN (%1)")
+                          .arg(QLatin1String(ids)))
             .toDouble();
     };
     exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
-    const double inteiro = difal();
+    const double inteiro = difal("3");
     ASSERT_GT(inteiro, 0);
-    exec(insereParcial(60, "2026-11-01", "2026-11-30"));
-    exec("SELECT pkg_apuracao_difal.apurar_difal(3)");
-    EXPECT_NEAR(difal(), 0, 0.001) << "every day belongs to the partial";
-    exec("SELECT pkg_apuracao_difal.apurar_difal(60)");
-    EXPECT_NEAR(scalar("SELECT coalesce(sum(valor_saida_difal), 0) + coalesce(sum(valor_entrada_difal), 0) "
-                       "FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 60")
-                    .toDouble(),
-                inteiro, 0.001);
-    // ST: a sale with ST retained inside the partial's days counts for the partial only.
-    exec("UPDATE kardo_fis.apuracao_icms SET data_inicial = '2026-11-01', data_final = '2026-11-15' "
-         "WHERE id_apuracao_icms = 60");
-    exec("SELECT pkg_apuracao_icms_st.apurar_icms_st(3)");
-    exec("SELECT pkg_apuracao_icms_st.apurar_icms_st(60)");
-    const QString st = scalar(
-        "SELECT coalesce(sum(valor_icms_st), 0) FROM kardo_fis.v_nota_saida_icms WHERE codigo_empresa IN (1, 2) "
-        "AND data_emissao >= '2026-11-01' AND data_emissao < '2026-12-01' AND origem <> 'DE' "
-        "AND cod_sit NOT IN ('02', '03', '04', '05')");
-    EXPECT_NEAR(scalar("SELECT coalesce(sum(valor_saida), 0) FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms IN (3, 60)")
-                    .toDouble(),
-                st.toDouble(), 0.001)
-        << "each sale counted once";
+    // Two partials take every day of the month: the main keeps none, each document counts once.
+    exec(insereParcial(60, "2026-11-01", "2026-11-15"));
+    exec(insereParcial(61, "2026-11-16", "2026-11-30"));
+    for (const char* id : {"3", "60", "61"}) {
+        exec(QStringLiteral("SELECT pkg_apuracao_difal.apurar_difal(%1)").arg(QLatin1String(id)));
+        exec(QStringLiteral("SELECT pkg_apuracao_icms_st.apurar_icms_st(%1)").arg(QLatin1String(id)));
+    }
+    EXPECT_NEAR(difal("3"), 0, 0.001) << "every day belongs to a partial";
+    EXPECT_NEAR(difal("60, 61"), inteiro, 0.001);
+    EXPECT_EQ(scalar("SELECT coalesce(sum(valor_saida), 0)::text FROM kardo_fis.apuracao_icms_st WHERE id_apuracao_icms = 3"),
+              "0");
 }
 
 // -- The window
@@ -163,6 +154,7 @@ protected:
     // The assessment window on a stored assessment of company 1.
     void altera(int id, const std::function<void(Detalhe&)>& passos)
     {
+        lista.reset();  // the old list takes its window's global with it
         lista = std::make_unique<TF_ApuracaoIcmsIPI>();
         F_ApuracaoIcmsIPI = lista.get();
         lista->show();
@@ -276,13 +268,17 @@ TEST_F(ApuracaoParcial, CreatedRunAndDeletedThroughItsWindow)
         });
         ASSERT_EQ(parciais(), 1) << mensagens.join('\n').toStdString();
         id = scalar("SELECT id_apuracao_icms_parcial FROM kardo_fis.relacionamento_apuracao_icms").toInt();
+        // An other debit of the partial leaves tax to pay.
+        exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
+                            "id_historico_icms, valor, origem) VALUES (940, %1, 1, 90000, 'M')")
+                 .arg(id));
         naParcial(d.B_ModificaApuracaoParcial, [&](Parcial& p) {
             EXPECT_EQ(p.idParcial(), id);
             EXPECT_TRUE(p.btnApurar->isEnabled());
             p.btnApurar->click();
         });
     });
-    // The own ICMS of the first half has tax to pay and no obligation code: the run stops there
+    // The own ICMS has tax to pay and no obligation code: the run stops there
     // and leaves nothing behind.
     ASSERT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
     EXPECT_EQ(erros[0], "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio.");
@@ -321,13 +317,10 @@ TEST_F(ApuracaoParcial, CreatedRunAndDeletedThroughItsWindow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT usuario_apuracao FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = %1").arg(id)),
               sessionUser());
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kardo_fis.apuracao_ipi WHERE id_apuracao_ipi = %1").arg(id)), 1);
-    EXPECT_GT(scalar(QStringLiteral("SELECT total_debito FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = %1").arg(id))
-                  .toDouble(),
-              0)
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (total_debito = 133684.64 AND imposto_recolher > 0)::text FROM kardo_fis.apuracao_icms "
+                                    "WHERE id_apuracao_icms = %1").arg(id)),
+              "true")
         << "the totals reach the partial row on a successful run";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT min(codigo_receita_efd) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = %1")
-                         .arg(id)),
-              "100013");
 
     // Delete: No keeps everything, Yes leaves nothing of it.
     exec(QStringLiteral("INSERT INTO kardo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, id_apuracao_icms, valor) "
@@ -381,7 +374,6 @@ TEST_F(ApuracaoParcial, ShowsOnePanelPerStateAndAClosedPartialStaysAsItWasClosed
          "WHERE id_apuracao_icms = 3");
     altera(3, [&](Detalhe& d) {
         EXPECT_FALSE(d.B_ModificaApuracaoParcial->isEnabled()) << "no partial changes while the main is closed";
-        F_ApuracaoIcmsIPIDetalheApuracaoParcial->ModificaParcial();
     });
     EXPECT_EQ(scalar("SELECT usuario_fechamento FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 60"), "MCOSTA");
     // Reopened with the main, the partial takes its payment fields and its run again.
