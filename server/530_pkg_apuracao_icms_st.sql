@@ -4,7 +4,8 @@ set client_min_messages = warning;
 
 -- Per state of the participant (the company's own state for a consumer
 -- without identification), over the invoices of the period of every company
--- of the CNPJ, cancelled and denied ones left out:
+-- of the CNPJ, cancelled and denied ones left out (a main assessment leaves
+-- the days of its partial assessments to them):
 --   valor_saida: the ST retained on outbound items (returns of purchases left out);
 --   valor_devolucao_icms_st: the ST of the returns of those sales (inbound
 --   notes of origin DS, by entry date), which the state credits back;

@@ -4,7 +4,8 @@
 -- DIFAL, F FCP).
 set client_min_messages = warning;
 
--- Over the invoices of the period of every company of the CNPJ, cancelled
+-- Over the invoices of the period (a main assessment leaves the days of its
+-- partial assessments to them) of every company of the CNPJ, cancelled
 -- and denied ones left out, for participants of another state who are
 -- natural persons or have no state registration (or "ISENTO"):
 --   outbound items of notes to the final consumer (by issue date): DIFAL =

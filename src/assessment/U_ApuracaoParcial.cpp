@@ -38,7 +38,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial* F_ApuracaoIcmsIPIDetalheApuracaoParcia
 
 namespace {
 
-constexpr int AlturaLinha = 17;
+constexpr int AlturaLinha = 20;
 
 bool editandoQuery(const Query* q)
 {
@@ -90,9 +90,7 @@ const QStringList& colunasParcial()
 
 QLabel* rotulo(QWidget* pai, const QString& texto)
 {
-    auto* l = new QLabel(texto, pai);
-    l->setFixedHeight(AlturaLinha);
-    return l;
+    return new QLabel(texto, pai);
 }
 
 ui::DBEdit* dbEdit(QWidget* pai, const char* nome, ui::DataSource* fonte, const char* campo, bool soLeitura = false)
@@ -157,11 +155,12 @@ ui::SpeedButton* botao(QWidget* pai, const char* nome, const QString& texto, con
 // The rows of a result panel: caption, field and, for the adjustment totals, "Detalhes".
 struct Linha {
     const char* titulo;
-    const char* campo;  // suffix after the kind, or the whole name when it has no underscore at the end
+    const char* campo;  // suffix after the kind; none: the invoice debit or credit of the kind
     int detalhe = -1;  // index in the labels of the panel's kind
+    bool debito = false;  // the invoice debit, when campo is none
 };
 const Linha Linhas[] = {
-    {"   Por Saídas com Débito de Imposto", nullptr},
+    {"   Por Saídas com Débito de Imposto", nullptr, -1, true},
     {"   Outros Débitos", "OUTROS_DEBITOS_", 0},
     {"   Estorno de Créditos", "ESTORNOS_CREDITO_", 1},
     {"   Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO_"},
@@ -191,8 +190,7 @@ void preencheLinhas(QFrame* painel, QGridLayout* g, int primeira, ui::DataSource
         g->addWidget(rotulo(painel, QString::fromUtf8(l.titulo)), linha, 0);
         for (int c = 0; c < impostos.size(); ++c) {
             const Imposto& i = impostos[c];
-            const QString campo = !l.campo ? (l.titulo[8] == 'S' ? i.debito : i.credito)
-                                           : QLatin1String(l.campo) + i.sufixo;
+            const QString campo = !l.campo ? (l.debito ? i.debito : i.credito) : QLatin1String(l.campo) + i.sufixo;
             g->addWidget(dbValor(painel, QStringLiteral("dbe_") + painel->objectName() + QLatin1Char('_') + campo, fonte,
                                  campo),
                          linha, 1 + 2 * c);
