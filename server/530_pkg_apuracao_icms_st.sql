@@ -4,7 +4,8 @@ set client_min_messages = warning;
 
 -- Per state of the participant (the company's own state for a consumer
 -- without identification), over the invoices of the period of every company
--- of the CNPJ, cancelled and denied ones left out:
+-- of the CNPJ, cancelled and denied ones left out (a main assessment leaves
+-- the days of its partial assessments to them):
 --   valor_saida: the ST retained on outbound items (returns of purchases left out);
 --   valor_devolucao_icms_st: the ST of the returns of those sales (inbound
 --   notes of origin DS, by entry date), which the state credits back;
@@ -30,6 +31,7 @@ declare
   v_empresas  integer[];
   v_notas_s   integer[];
   v_notas_e   integer[];
+  v_dias       tsmultirange;
   v_ufs        text[];
   v_saidas     numeric[];
   v_devolucoes numeric[];
@@ -55,6 +57,8 @@ begin
      and t.data_livro >= v_inicio and t.data_livro < v_fim
      and t.cod_sit not in ('02', '03', '04', '05')
      and t.itens_st > 0;
+  -- a main assessment leaves its partials' days to them
+  v_dias := pkg_apuracao_icms.dias_da_apuracao(p_id_apuracao_icms, v_ap.data_inicial, v_ap.data_final);
 
   -- the state rows of this run
   with movimento as (
@@ -63,6 +67,7 @@ begin
      where v.sequencial_nota = any (v_notas_s)
        and v.codigo_empresa = any (v_empresas)
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
+       and v.data_emissao <@ v_dias
        and v.origem <> 'DE'
        and v.valor_icms_st > 0
     union all
@@ -71,6 +76,7 @@ begin
      where v.sequencial_nota = any (v_notas_e)
        and v.codigo_empresa = any (v_empresas)
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
+       and v.data_saida_entrada <@ v_dias
        and v.origem = 'DS'
        and v.valor_icms_st > 0
     union all

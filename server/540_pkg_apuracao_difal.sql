@@ -4,7 +4,8 @@
 -- DIFAL, F FCP).
 set client_min_messages = warning;
 
--- Over the invoices of the period of every company of the CNPJ, cancelled
+-- Over the invoices of the period (a main assessment leaves the days of its
+-- partial assessments to them) of every company of the CNPJ, cancelled
 -- and denied ones left out, for participants of another state who are
 -- natural persons or have no state registration (or "ISENTO"):
 --   outbound items of notes to the final consumer (by issue date): DIFAL =
@@ -35,6 +36,7 @@ declare
   v_anterior    integer;
   v_inicio      timestamp;
   v_fim         timestamp;
+  v_dias        tsmultirange;
   v_ufs         text[];
   v_origens     text[];
   v_saidas      numeric[];
@@ -49,6 +51,8 @@ begin
   v_inicio := date_trunc('day', v_ap.data_inicial);
   v_fim := date_trunc('day', v_ap.data_final) + interval '1 day';
   v_anterior := pkg_apuracao_icms.apuracao_anterior(p_id_apuracao_icms);
+  -- a main assessment leaves its partials' days to them
+  v_dias := pkg_apuracao_icms.dias_da_apuracao(p_id_apuracao_icms, v_ap.data_inicial, v_ap.data_final);
 
   with empresas as (
     select g.codigo_empresa from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g
@@ -60,7 +64,7 @@ begin
                 else v.aliquota_icms end as interestadual
       from kardo_fis.v_nota_saida_icms v
      where v.codigo_empresa = any (array(select codigo_empresa from empresas))
-       and v.data_emissao >= v_inicio and v.data_emissao < v_fim
+       and v.data_emissao >= v_inicio and v.data_emissao < v_fim and v.data_emissao <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.consumidor_final = 1
        and v.uf <> v.uf_empresa and v.uf <> 'EX'
@@ -70,6 +74,7 @@ begin
       from kardo_fis.v_nota_entrada_icms v
      where v.codigo_empresa = any (array(select codigo_empresa from empresas))
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
+       and v.data_saida_entrada <@ v_dias
        and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem = 'DS'
        and v.uf <> v.uf_empresa and v.uf <> 'EX'

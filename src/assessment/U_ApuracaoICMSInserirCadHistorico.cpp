@@ -1,6 +1,9 @@
 #include "assessment/U_ApuracaoICMSInserirCadHistorico.h"
 
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
+#include "assessment/U_ApuracaoICMSInserirDocumentos.h"
+#include "assessment/U_ApuracaoICMSInserirInfoAdicional.h"
+#include "assessment/U_ApuracaoIcmsIPI.h"
 #include "frame/C_EntryGrid5.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,8 +34,6 @@ namespace ui = kardo::ui;
 TF_ApuracaoICMSInserirCadHistorico* F_ApuracaoICMSInserirCadHistorico = nullptr;
 
 namespace {
-
-QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda não faz parte desta versão do módulo."); }
 
 // The value edit shows the field in the display format of "Valor".
 class EditValor : public ui::DBEdit {
@@ -86,6 +88,8 @@ bool editando(const Query* q)
 {
     return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
 }
+
+bool temLinhaAtual(const Query* q) { return q && q->active() && !q->isEmpty(); }
 
 }  // namespace
 
@@ -327,6 +331,55 @@ void TF_ApuracaoICMSInserirCadHistorico::montaAnexos()
     cxGridRessarcimento->addColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 100, Qt::AlignRight,
                                    QStringLiteral(",0.00"));
     corpo->addWidget(cxGridRessarcimento, 1);
+    {
+        auto* campos = new QGridLayout;
+        auto edita = [&](const char* nome, const char* campo, int largura) {
+            auto* e = new ui::DBEdit(TBS_Ressarcimento);
+            e->setObjectName(QLatin1String(nome));
+            e->setDataSource(DS_Ressarcimento);
+            e->setDataField(QLatin1String(campo));
+            e->setFixedWidth(largura);
+            return e;
+        };
+        auto data = [&](const char* nome, const char* campo) {
+            auto* d = new ui::DBDateEdit(TBS_Ressarcimento);
+            d->setObjectName(QLatin1String(nome));
+            d->setDataSource(DS_Ressarcimento);
+            d->setDataField(QLatin1String(campo));
+            d->setFixedWidth(110);
+            return d;
+        };
+        edtIE = edita("edtIE", "IE", 130);
+        edtNotaFiscal = edita("edtNotaFiscal", "NOTA_FISCAL", 80);
+        edtNotaFiscal->setMaxLength(6);
+        dtpDataInicialRessarcimento = data("dtpDataInicialRessarcimento", "DATA_INICIAL");
+        dtpDataFinalRessarcimento = data("dtpDataFinalRessarcimento", "DATA_FINAL");
+        edtValorRessarcimento = edita("edtValorRessarcimento", "VALOR", 100);
+        edtValorRessarcimento->setAlignment(Qt::AlignRight);
+        edtCodigoAutorizacao = edita("edtCodigoAutorizacao", "CODIGO_AUTORIZACAO", 140);
+        const std::pair<const char*, QWidget*> linhas[] = {
+            {"I.E.", edtIE}, {"Nota Fiscal", edtNotaFiscal}, {"Data Inicial", dtpDataInicialRessarcimento},
+            {"Data Final", dtpDataFinalRessarcimento}, {"Valor", edtValorRessarcimento},
+            {"Código Autorização", edtCodigoAutorizacao}};
+        int i = 0;
+        for (const auto& [legenda, w] : linhas) {
+            campos->addWidget(new QLabel(QString::fromUtf8(legenda), TBS_Ressarcimento), i / 3, 2 * (i % 3));
+            campos->addWidget(w, i / 3, 2 * (i % 3) + 1);
+            ++i;
+        }
+        campos->setColumnStretch(6, 1);
+        corpo->addLayout(campos);
+    }
+    Upd_Ressarcimento->insertSql().setText(QStringLiteral(
+        "INSERT INTO KARDO_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, NOTA_FISCAL,"
+        " DATA_INICIAL, DATA_FINAL, VALOR, CODIGO_AUTORIZACAO) VALUES (:ID_RESSARCIMENTO, :ID_APURACAO_ICMS_ITEM,"
+        " :TIPO_TABELA, :IE, :NOTA_FISCAL, :DATA_INICIAL, :DATA_FINAL, :VALOR, :CODIGO_AUTORIZACAO)"));
+    Upd_Ressarcimento->modifySql().setText(QStringLiteral(
+        "UPDATE KARDO_FIS.RESSARCIMENTO SET TIPO_TABELA = :TIPO_TABELA, IE = :IE, NOTA_FISCAL = :NOTA_FISCAL,"
+        " DATA_INICIAL = :DATA_INICIAL, DATA_FINAL = :DATA_FINAL, VALOR = :VALOR, CODIGO_AUTORIZACAO = :CODIGO_AUTORIZACAO"
+        " WHERE ID_RESSARCIMENTO = :OLD_ID_RESSARCIMENTO"));
+    Upd_Ressarcimento->deleteSql().setText(
+        QStringLiteral("DELETE FROM KARDO_FIS.RESSARCIMENTO WHERE ID_RESSARCIMENTO = :OLD_ID_RESSARCIMENTO"));
     B_Adiciona = botao(TBS_Ressarcimento, "B_Adiciona", QStringLiteral("&Adiciona"), QStringLiteral("Inclui Ressarcimento"));
     B_GravaRessarcimento = botao(TBS_Ressarcimento, "B_GravaRessarcimento", QStringLiteral("&Grava"),
                                  QStringLiteral("Gravar Ressarcimento"));
@@ -349,6 +402,17 @@ void TF_ApuracaoICMSInserirCadHistorico::montaAnexos()
                                    QStringLiteral(" ORDER BY A.ID_HIST_ICMS_ADICIONAIS"),
                                },
                                UPD_Adicional, DS_Adicional);
+    UPD_Adicional->insertSql().setText(QStringLiteral(
+        "INSERT INTO KARDO_FIS.HISTORICO_ICMS_INF_ADICIONAIS (ID_HIST_ICMS_ADICIONAIS, ID_APURACAO_ICMS_ITEM,"
+        " DOCUMENTO_ARRECADACAO, NUMERO_PROCESSO, ORIGEM_PROCESSO, DESCRICAO, DESCRICAO_COMPLEMENTAR)"
+        " VALUES (:ID_HIST_ICMS_ADICIONAIS, :ID_APURACAO_ICMS_ITEM, :DOCUMENTO_ARRECADACAO, :NUMERO_PROCESSO,"
+        " :ORIGEM_PROCESSO, :DESCRICAO, :DESCRICAO_COMPLEMENTAR)"));
+    UPD_Adicional->modifySql().setText(QStringLiteral(
+        "UPDATE KARDO_FIS.HISTORICO_ICMS_INF_ADICIONAIS SET DOCUMENTO_ARRECADACAO = :DOCUMENTO_ARRECADACAO,"
+        " NUMERO_PROCESSO = :NUMERO_PROCESSO, ORIGEM_PROCESSO = :ORIGEM_PROCESSO, DESCRICAO = :DESCRICAO,"
+        " DESCRICAO_COMPLEMENTAR = :DESCRICAO_COMPLEMENTAR WHERE ID_HIST_ICMS_ADICIONAIS = :OLD_ID_HIST_ICMS_ADICIONAIS"));
+    UPD_Adicional->deleteSql().setText(QStringLiteral(
+        "DELETE FROM KARDO_FIS.HISTORICO_ICMS_INF_ADICIONAIS WHERE ID_HIST_ICMS_ADICIONAIS = :OLD_ID_HIST_ICMS_ADICIONAIS"));
     cxGridInfoAdicional = grade(TBS_InfoAdicional, "cxGridInfoAdicional", DS_Adicional);
     cxGridInfoAdicional->addColumn(QStringLiteral("DOCUMENTO_ARRECADACAO"), QStringLiteral("Documento Arrecadação"), 150);
     cxGridInfoAdicional->addColumn(QStringLiteral("NUMERO_PROCESSO"), QStringLiteral("Número Processo"), 130);
@@ -378,6 +442,17 @@ void TF_ApuracaoICMSInserirCadHistorico::montaAnexos()
             QStringLiteral(" ORDER BY D.ID_HISTORICO_ICMS_DOC"),
         },
         UPD_Documentos, DS_Documentos);
+    UPD_Documentos->insertSql().setText(QStringLiteral(
+        "INSERT INTO KARDO_FIS.HISTORICO_ICMS_DOC (ID_HISTORICO_ICMS_DOC, ID_APURACAO_ICMS_ITEM, ID_ENTIDADE_EMITENTE,"
+        " NUMERO_DOCUMENTO, TIPO, SERIE, SUBSERIE, EMISSAO, CHAVE_ACESSO, MODELO) VALUES (:ID_HISTORICO_ICMS_DOC,"
+        " :ID_APURACAO_ICMS_ITEM, :ID_ENTIDADE_EMITENTE, :NUMERO_DOCUMENTO, :TIPO, :SERIE, :SUBSERIE, :EMISSAO,"
+        " :CHAVE_ACESSO, :MODELO)"));
+    UPD_Documentos->modifySql().setText(QStringLiteral(
+        "UPDATE KARDO_FIS.HISTORICO_ICMS_DOC SET ID_ENTIDADE_EMITENTE = :ID_ENTIDADE_EMITENTE,"
+        " NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO, TIPO = :TIPO, SERIE = :SERIE, SUBSERIE = :SUBSERIE, EMISSAO = :EMISSAO,"
+        " CHAVE_ACESSO = :CHAVE_ACESSO, MODELO = :MODELO WHERE ID_HISTORICO_ICMS_DOC = :OLD_ID_HISTORICO_ICMS_DOC"));
+    UPD_Documentos->deleteSql().setText(
+        QStringLiteral("DELETE FROM KARDO_FIS.HISTORICO_ICMS_DOC WHERE ID_HISTORICO_ICMS_DOC = :OLD_ID_HISTORICO_ICMS_DOC"));
     cxGridDocumentos = grade(TBS_Documentos, "cxGridDocumentos", DS_Documentos);
     cxGridDocumentos->addColumn(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("Documento"), 90);
     cxGridDocumentos->addColumn(QStringLiteral("DESCRICAO_TIPO"), QStringLiteral("Tipo"), 70);
@@ -405,6 +480,8 @@ void TF_ApuracaoICMSInserirCadHistorico::montaAnexos()
         {B_AlteraDoc, &TF_ApuracaoICMSInserirCadHistorico::B_AlteraDocClick},
         {B_RemoveDoc, &TF_ApuracaoICMSInserirCadHistorico::B_RemoveDocClick},
     };
+    connect(cxGridInfoAdicional, &ui::DataGrid::dblClick, B_AlteraInfo, &QAbstractButton::click);
+    connect(cxGridDocumentos, &ui::DataGrid::dblClick, B_AlteraDoc, &QAbstractButton::click);
     for (const auto& [b, handler] : ligacoes)
         connect(b, &QToolButton::clicked, this, ui::guarded([this, handler = handler](bool) { (this->*handler)(); }));
 }
@@ -558,6 +635,15 @@ void TF_ApuracaoICMSInserirCadHistorico::LeAnexos()
         q->paramByName(QStringLiteral("ID_APURACAO_ICMS_ITEM")).setValue(item);
         q->open();
     }
+    edtIE->setInputMask(QStringLiteral("999.999.999.999;_"));
+    cxGridRessarcimento->setColumnDisplayFormat(cxGridRessarcimento->columnIndex(QStringLiteral("VALOR")),
+                                                QStringLiteral(",0.00"));
+    Q_Ressarcimento->first();
+    ColunasRessarcimento(Q_Ressarcimento->isEmpty() ? QString()
+                                                    : Q_Ressarcimento->fieldByName(QStringLiteral("TIPO_TABELA")).asString());
+    DesabilitaRessarcimento(false);
+    B_Adiciona->setEnabled(true);
+    B_Exclui->setEnabled(true);
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::FormClose(bool& CanClose)
@@ -575,23 +661,233 @@ void TF_ApuracaoICMSInserirCadHistorico::FormClose(bool& CanClose)
 
 // -- Attachment tabs
 
-void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() { throw kardo::Error(naoFazParte(QStringLiteral("O ressarcimento"))); }
-void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() { throw kardo::Error(naoFazParte(QStringLiteral("O ressarcimento"))); }
-void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiClick() { throw kardo::Error(naoFazParte(QStringLiteral("O ressarcimento"))); }
+namespace {
+
+// The GIA table a reimbursement subitem (times 100) belongs to, and what its rows use.
+struct TabelaRessarcimento {
+    const char* tipo;
+    QList<int> subitens;
+    const char* titulo;  // of the first column; none keeps it
+    bool ie, nota, data, autorizacao;  // grid columns besides the value
+    bool editaIE, editaNota, editaInicio, editaFim, editaAutorizacao;
+    bool limpaNota, limpaDatas, limpaAutorizacao;
+};
+
+const TabelaRessarcimento TabelasRessarcimento[] = {
+    {"Q25", {218, 219, 704, 705, 706, 707, 729, 730}, "I.E.", true, false, false, false, true, false, false, false, false,
+     true, true, true},
+    {"Q26", {210, 211}, "I.E.Substituído", true, true, true, false, true, true, true, true, false, false, false, true},
+    {"Q27", {701, 702}, "I.E.Substituído", true, true, false, false, true, true, false, false, false, false, true, true},
+    {"Q28", {220, 221, 223, 740, 741, 744, 745}, nullptr, false, false, false, true, false, false, false, false, true,
+     true, true, false},
+};
+
+const TabelaRessarcimento* tabelaDoSubItem(double codSubItem)
+{
+    for (const auto& t : TabelasRessarcimento)
+        for (int s : t.subitens)
+            if (std::abs(codSubItem - s) < 0.00005) return &t;
+    return nullptr;
+}
+
+const TabelaRessarcimento* tabelaDoTipo(const QString& tipo)
+{
+    for (const auto& t : TabelasRessarcimento)
+        if (tipo.trimmed() == QLatin1String(t.tipo)) return &t;
+    return nullptr;
+}
+
+void habilitaCampo(QWidget* w, bool on)
+{
+    w->setEnabled(on);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, on ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button));
+    w->setPalette(p);
+}
+
+// Writes the pending change of an attachment query at once; a failure leaves the row to correct.
+void gravaAgora(Query& q)
+{
+    kardo::ExecutaNaTransacao(
+        q.database(),
+        [&] {
+            if (editando(&q)) q.post();
+            q.applyUpdates();
+        },
+        [&] {
+            if (!q.isEmpty() && !editando(&q)) q.edit();
+        });
+    q.commitUpdates();
+}
+
+}  // namespace
+
+void TF_ApuracaoICMSInserirCadHistorico::GravaLancamento()
+{
+    Query* tabela = MainTable ? MainTable : lista_ ? lista_->MainTable : nullptr;
+    if (!editando(tabela)) return;
+    MainTable = tabela;
+    ExecutaOnExit();
+    Grava();
+    MainTable->edit();
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::DesabilitaRessarcimento(bool limpa)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, dtpDataInicialRessarcimento,
+                                                      dtpDataFinalRessarcimento, edtValorRessarcimento, edtCodigoAutorizacao})
+        habilitaCampo(w, false);
+    if (limpa)
+        for (ui::DBEdit* e : {edtIE, edtNotaFiscal, edtValorRessarcimento, edtCodigoAutorizacao}) e->clear();
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::ColunasRessarcimento(const QString& tipoTabela)
+{
+    const TabelaRessarcimento* t = tabelaDoTipo(tipoTabela);
+    const std::pair<const char*, bool> colunas[] = {
+        {"IE", t && t->ie},
+        {"NOTA_FISCAL", t && t->nota},
+        {"DATA_INICIAL", t && t->data},
+        {"CODIGO_AUTORIZACAO", t && t->autorizacao},
+        {"VALOR", t != nullptr},
+    };
+    for (const auto& [campo, visivel] : colunas)
+        cxGridRessarcimento->setColumnVisible(cxGridRessarcimento->columnIndex(QLatin1String(campo)), visivel);
+    // The first column's title follows the table kind.
+    if (t && t->titulo)
+        cxGridRessarcimento->setColumnCaption(cxGridRessarcimento->columnIndex(QStringLiteral("IE")),
+                                              QString::fromUtf8(t->titulo));
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick()
+{
+    // 1.
+    ConfereHistorico();
+    if (CodSubItem == 0) {
+        ui::MessageDlg(QStringLiteral("Não existe SubItem para ressarcimento!"), ui::MsgType::Error, ui::Ok);
+        kardo::abortSilently();
+    }
+    // 2.
+    habilitaCampo(edtIE, true);
+    habilitaCampo(edtValorRessarcimento, true);
+    // 3. The row refers to a stored entry.
+    GravaLancamento();
+    Query* tabela = MainTable ? MainTable : lista_->MainTable;
+    Q_Ressarcimento->append();
+    Q_Ressarcimento->fieldByName(QStringLiteral("ID_RESSARCIMENTO"))
+        .setValue(qint64(kardo::ProximoSequencial(QStringLiteral("KARDO_FIS.SQ_RESSARCIMENTO"))));
+    Q_Ressarcimento->fieldByName(QStringLiteral("ID_APURACAO_ICMS_ITEM"))
+        .setValue(tabela->fieldByName(QStringLiteral("ID_APURACAO_ICMS_ITEM")).value());
+    if (F_ApuracaoIcmsIPI && temLinhaAtual(F_ApuracaoIcmsIPI->MainTable)) {
+        Q_Ressarcimento->fieldByName(QStringLiteral("DATA_INICIAL"))
+            .setValue(F_ApuracaoIcmsIPI->MainTable->fieldByName(QStringLiteral("DATA_INICIAL")).value());
+        Q_Ressarcimento->fieldByName(QStringLiteral("DATA_FINAL"))
+            .setValue(F_ApuracaoIcmsIPI->MainTable->fieldByName(QStringLiteral("DATA_FINAL")).value());
+    }
+    // 4.
+    const TabelaRessarcimento* t = tabelaDoSubItem(CodSubItem);
+    if (!t) {
+        Q_Ressarcimento->cancel();
+        DesabilitaRessarcimento(true);
+        return;
+    }
+    Tipo_Tabela = QLatin1String(t->tipo);
+    ColunasRessarcimento(Tipo_Tabela);
+    habilitaCampo(edtIE, t->editaIE);
+    habilitaCampo(edtNotaFiscal, t->editaNota);
+    habilitaCampo(dtpDataInicialRessarcimento, t->editaInicio);
+    habilitaCampo(dtpDataFinalRessarcimento, t->editaFim);
+    habilitaCampo(edtCodigoAutorizacao, t->editaAutorizacao);
+    habilitaCampo(edtValorRessarcimento, true);
+    if (t->limpaNota) Q_Ressarcimento->fieldByName(QStringLiteral("NOTA_FISCAL")).clear();
+    if (t->limpaDatas)
+        for (const char* c : {"DATA_INICIAL", "DATA_FINAL"}) Q_Ressarcimento->fieldByName(QLatin1String(c)).clear();
+    if (t->limpaAutorizacao) Q_Ressarcimento->fieldByName(QStringLiteral("CODIGO_AUTORIZACAO")).clear();
+    (t->editaAutorizacao ? static_cast<QWidget*>(edtCodigoAutorizacao) : edtIE)->setFocus();
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick()
+{
+    cxGridRessarcimento->setFocus();
+    if (editando(Q_Ressarcimento)) {
+        if (!Tipo_Tabela.isEmpty()) Q_Ressarcimento->fieldByName(QStringLiteral("TIPO_TABELA")).setValue(Tipo_Tabela);
+        gravaAgora(*Q_Ressarcimento);
+    }
+    DesabilitaRessarcimento(false);
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiClick()
+{
+    if (!Q_Ressarcimento->active() || Q_Ressarcimento->isEmpty()) return;
+    if (editando(Q_Ressarcimento) && Q_Ressarcimento->state() == Query::State::Insert) {
+        Q_Ressarcimento->cancel();
+        DesabilitaRessarcimento(true);
+        return;
+    }
+    if (!ConfirmaExclusao(true, mrNo)) return;
+    if (editando(Q_Ressarcimento)) Q_Ressarcimento->cancel();
+    kardo::ExecutaNaTransacao(
+        Q_Ressarcimento->database(),
+        [&] {
+            Q_Ressarcimento->remove();
+            Q_Ressarcimento->applyUpdates();
+        },
+        [&] { Q_Ressarcimento->cancelUpdates(); });
+    Q_Ressarcimento->commitUpdates();
+    DesabilitaRessarcimento(true);
+    LeAnexos();
+}
+
+void TF_ApuracaoICMSInserirCadHistorico::EditaAnexo(TF_DetailGrid5& editor, Query& anexo, int acao)
+{
+    struct Rele {
+        TF_ApuracaoICMSInserirCadHistorico* janela;
+        ~Rele()
+        {
+            ui::guard([this] { janela->LeAnexos(); });
+        }
+    } rele{this};
+    if (acao == 0) {
+        // The new row refers to a stored entry.
+        GravaLancamento();
+        editor.NovoRegistro(anexo);
+    } else if (anexo.active() && !anexo.isEmpty()) {
+        if (acao == 1) editor.AlteraRegistro(anexo);
+        else editor.ExcluiRegistro(anexo, true, mrNo);
+    }
+}
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddInfoClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("O cadastro de informações adicionais")));
+    TF_ApuracaoICMSInserirInfoAdicional editor(this);
+    EditaAnexo(editor, *Q_Adicional, 0);
 }
-void TF_ApuracaoICMSInserirCadHistorico::B_AlteraInfoClick() { B_AddInfoClick(); }
-void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiInfoClick() { B_AddInfoClick(); }
+void TF_ApuracaoICMSInserirCadHistorico::B_AlteraInfoClick()
+{
+    TF_ApuracaoICMSInserirInfoAdicional editor(this);
+    EditaAnexo(editor, *Q_Adicional, 1);
+}
+void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiInfoClick()
+{
+    TF_ApuracaoICMSInserirInfoAdicional editor(this);
+    EditaAnexo(editor, *Q_Adicional, 2);
+}
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddDocClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("O cadastro de documentos")));
+    TF_ApuracaoICMSInserirDocumentos editor(this);
+    EditaAnexo(editor, *Q_Documentos, 0);
 }
-void TF_ApuracaoICMSInserirCadHistorico::B_AlteraDocClick() { B_AddDocClick(); }
-void TF_ApuracaoICMSInserirCadHistorico::B_RemoveDocClick() { B_AddDocClick(); }
+void TF_ApuracaoICMSInserirCadHistorico::B_AlteraDocClick()
+{
+    TF_ApuracaoICMSInserirDocumentos editor(this);
+    EditaAnexo(editor, *Q_Documentos, 1);
+}
+void TF_ApuracaoICMSInserirCadHistorico::B_RemoveDocClick()
+{
+    TF_ApuracaoICMSInserirDocumentos editor(this);
+    EditaAnexo(editor, *Q_Documentos, 2);
+}
 
 bool TF_ApuracaoICMSInserirCadHistorico::eventFilter(QObject* watched, QEvent* e)
 {

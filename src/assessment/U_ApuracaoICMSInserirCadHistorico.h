@@ -16,6 +16,7 @@ class UpdateSql;
 namespace kardo::ui {
 class DataGrid;
 class DataSource;
+class DBDateEdit;
 class DBEdit;
 class DBMemo;
 class SpeedButton;
@@ -58,6 +59,12 @@ public:
     kardo::ui::SpeedButton* B_Adiciona;
     kardo::ui::SpeedButton* B_GravaRessarcimento;
     kardo::ui::SpeedButton* B_Exclui;
+    kardo::ui::DBEdit* edtIE;
+    kardo::ui::DBEdit* edtNotaFiscal;
+    kardo::ui::DBDateEdit* dtpDataInicialRessarcimento;
+    kardo::ui::DBDateEdit* dtpDataFinalRessarcimento;
+    kardo::ui::DBEdit* edtValorRessarcimento;
+    kardo::ui::DBEdit* edtCodigoAutorizacao;
     kardo::ui::DataGrid* cxGridInfoAdicional;
     kardo::ui::SpeedButton* B_AddInfo;
     kardo::ui::SpeedButton* B_AlteraInfo;
@@ -95,9 +102,16 @@ public:
     // The code check of the edit: shows the code's legal description and subitem, or says
     // "Histórico não cadastrado." and gives the edit the focus back (false).
     bool ConfereHistorico();
+    // Writes the entry when it is being inserted or edited and puts it back in edit, so that an
+    // attachment refers to a stored entry.
+    void GravaLancamento();
     // Enables or locks the entry's data controls and the attachment tabs.
     void HabilitaDados(bool habilitar);
     void FormatoValor(const QString& formato);
+    // The reimbursement grid's columns for a table kind ("Q25" to "Q28"; any other hides them).
+    void ColunasRessarcimento(const QString& tipoTabela);
+    // Disables (and, with limpa, clears) every reimbursement edit.
+    void DesabilitaRessarcimento(bool limpa);
 
     // -- Handlers
     void FormShow() override;
@@ -124,6 +138,8 @@ private:
     void montaDados(kardo::ui::DataSource* fonte);
     void montaAnexos();
     void LeAnexos();
+    // Runs an attachment editor on a query of the tabs and reads the attachments again.
+    void EditaAnexo(TF_DetailGrid5& editor, kardo::db::Query& anexo, int acao);
 
     TF_ApuracaoICMSCadHistorico* lista_;
     bool icms_ = false;

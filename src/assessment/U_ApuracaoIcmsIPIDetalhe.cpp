@@ -6,6 +6,7 @@
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
 #include "assessment/U_ApuracaoNotas.h"
 #include "assessment/U_Documentos_Inconsistentes.h"
+#include "assessment/U_ApuracaoParcial.h"
 #include "assessment/U_ApuracaoResumo.h"
 #include "assessment/U_GeracaoArquivos.h"
 #include "frame/U_ArquivoTexto.h"
@@ -259,10 +260,12 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI* owner)
 
     FirstTabField = dtpDataInicial;
     resize(1200, 760);
+    F_ApuracaoIcmsIPIDetalheApuracaoParcial = new TF_ApuracaoIcmsIPIDetalheApuracaoParcial(this);
 }
 
 TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
 {
+    delete F_ApuracaoIcmsIPIDetalheApuracaoParcial;
     for (kardo::db::UpdateSql* u : {Upd_NotasSaida, Upd_NotasEntrada, Upd_ApuracaoParcial, upd_ResumoST,
                                     upd_ResumoDIFAL, upd_ResumoFCP, upd_ResumoFundersul})
         delete u;
@@ -1941,17 +1944,23 @@ void TF_ApuracaoIcmsIPIDetalhe::btnVisualizarDocInconsistenciasClick()
 
 void TF_ApuracaoIcmsIPIDetalhe::B_IncluiApuracaoParcialClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("A apuração parcial")));
+    F_ApuracaoIcmsIPIDetalheApuracaoParcial->IncluiParcial();
+    reabreResumoApuracao();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_ModificaApuracaoParcialClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("A apuração parcial")));
+    F_ApuracaoIcmsIPIDetalheApuracaoParcial->ModificaParcial();
+    reabreResumoApuracao();
+    Q_ApuracaoParcial->close();
+    defineParametro(Q_ApuracaoParcial, QStringLiteral("id_apuracao_icms_principal"), idApuracao());
+    Q_ApuracaoParcial->open();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_ExcluiApuracaoParcialClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("A apuração parcial")));
+    F_ApuracaoIcmsIPIDetalheApuracaoParcial->ExcluiParcial();
+    reabreResumoApuracao();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::SpdB_CreditoPresumido_DebitoClick() { NotasSaidas->AlteraCreditoPresumido(); }

@@ -416,6 +416,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    friend class TF_ApuracaoIcmsIPIDetalheApuracaoParcial;
     void montaCabecalho();
     void montaParametros();
     void montaNotas(bool saidas);

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 
 #include <optional>
+#include <tuple>
 
 using kardo::db::Query;
 
@@ -105,9 +106,13 @@ void executaPagamento(Query& bloco)
 
 // -- Statements
 
-QStringList SqlResumoApuracao()
+namespace {
+
+// The own-operation totals of a main assessment (with its partials' entries) or of a partial
+// one (its own entries; the credit carried by the latest assessment started before it).
+QStringList resumoApuracao(bool parcial)
 {
-    return {
+    QStringList s{
         QStringLiteral("WITH PARAMETROS AS ("),
         QStringLiteral("  SELECT date_trunc('day', CAST(:DATA_INICIAL AS timestamp)) AS INICIO,"),
         QStringLiteral("         date_trunc('day', CAST(:DATA_FINAL AS timestamp)) AS FIM,"),
@@ -122,10 +127,13 @@ QStringList SqlResumoApuracao()
         QStringLiteral("                                     WHERE X.CODIGO_EMPRESA = P.EMPRESA)"),
         QStringLiteral("), CONJUNTO AS ("),
         QStringLiteral("  SELECT P.APURACAO AS ID_APURACAO_ICMS FROM PARAMETROS P"),
-        QStringLiteral("  UNION"),
-        QStringLiteral("  SELECT R.ID_APURACAO_ICMS_PARCIAL"),
-        QStringLiteral("    FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R, PARAMETROS P"),
-        QStringLiteral("   WHERE R.ID_APURACAO_ICMS_PRINCIPAL = P.APURACAO"),
+    };
+    if (!parcial)
+        s << QStringLiteral("  UNION")
+          << QStringLiteral("  SELECT R.ID_APURACAO_ICMS_PARCIAL")
+          << QStringLiteral("    FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R, PARAMETROS P")
+          << QStringLiteral("   WHERE R.ID_APURACAO_ICMS_PRINCIPAL = P.APURACAO");
+    s << QStringList{
         // Cancelled, denied and unused documents owe no tax and give no credit.
         // The items' sums per note (KARDO_FIS.V_TOTAL_NOTA_ICMS), with the period bound as
         // such so that it reaches the notes' date indexes.
@@ -145,18 +153,21 @@ QStringList SqlResumoApuracao()
         QStringLiteral("), LANCAMENTOS_ICMS AS ("),
         QStringLiteral("  SELECT coalesce(sum(CASE WHEN coalesce(I.ORIGEM, 'M') <> 'F' AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0"),
         QStringLiteral("                            AND coalesce(H.EXTRA_APURACAO, 0) = 0 THEN I.VALOR END), 0) AS OUTROS_DEBITOS,"),
-        QStringLiteral("         coalesce(sum(CASE WHEN coalesce(I.ORIGEM, 'M') IN ('F', 'U', 'M') AND coalesce(H.ESTORNO, 0) = 0"),
+        parcial ? QStringLiteral("         coalesce(sum(CASE WHEN coalesce(I.ORIGEM, 'M') <> 'I' AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0")
+                : QStringLiteral("         coalesce(sum(CASE WHEN coalesce(I.ORIGEM, 'M') IN ('F', 'U', 'M') AND coalesce(H.ESTORNO, 0) = 0"),
         QStringLiteral("                            AND coalesce(H.EXTRA_APURACAO, 0) = 1"),
-        QStringLiteral("                            AND (H.TIPO = 'D' OR I.ORIGEM = 'U') THEN I.VALOR END), 0) AS DEBITOS_EXTRA,"),
+        parcial ? QStringLiteral("                            THEN I.VALOR END), 0) AS DEBITOS_EXTRA,")
+                : QStringLiteral("                            AND (H.TIPO = 'D' OR I.ORIGEM = 'U') THEN I.VALOR END), 0) AS DEBITOS_EXTRA,"),
         QStringLiteral("         coalesce(sum(CASE WHEN H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 1 THEN I.VALOR END), 0) AS ESTORNOS_CREDITO,"),
         QStringLiteral("         coalesce(sum(CASE WHEN H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 0 THEN I.VALOR END), 0) AS OUTROS_CREDITO,"),
         QStringLiteral("         coalesce(sum(CASE WHEN H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 1 THEN I.VALOR END), 0) AS ESTORNOS_DEBITO,"),
         QStringLiteral("         coalesce(sum(CASE WHEN H.TIPO = 'E' AND coalesce(H.ESTORNO, 0) = 0"),
-        QStringLiteral("                            AND I.ORIGEM IS NOT NULL AND I.ORIGEM <> 'U' THEN I.VALOR END), 0) AS DEDUCAO"),
+        parcial ? QStringLiteral("                            THEN I.VALOR END), 0) AS DEDUCAO")
+                : QStringLiteral("                            AND I.ORIGEM IS NOT NULL AND I.ORIGEM <> 'U' THEN I.VALOR END), 0) AS DEDUCAO"),
         QStringLiteral("    FROM KARDO_FIS.APURACAO_ICMS_ITEM I"),
         QStringLiteral("    JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS"),
         QStringLiteral("   WHERE I.ID_APURACAO_ICMS IN (SELECT C.ID_APURACAO_ICMS FROM CONJUNTO C)"),
-        QStringLiteral("     AND I.ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL"),
+        parcial ? QStringLiteral("     AND TRUE") : QStringLiteral("     AND I.ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL"),
         QStringLiteral("), LANCAMENTOS_IPI AS ("),
         QStringLiteral("  SELECT coalesce(sum(CASE WHEN H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 THEN I.VALOR END), 0) AS OUTROS_DEBITOS,"),
         QStringLiteral("         coalesce(sum(CASE WHEN H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 1 THEN I.VALOR END), 0) AS ESTORNOS_CREDITO,"),
@@ -166,23 +177,46 @@ QStringList SqlResumoApuracao()
         QStringLiteral("    FROM KARDO_FIS.APURACAO_IPI_ITEM I"),
         QStringLiteral("    JOIN KARDO_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI"),
         QStringLiteral("   WHERE I.ID_APURACAO_IPI IN (SELECT C.ID_APURACAO_ICMS FROM CONJUNTO C)"),
-        // The credit carried by the main assessment of the company that starts one month earlier.
-        QStringLiteral("), ANTERIOR AS ("),
-        QStringLiteral("  SELECT coalesce((SELECT coalesce(A.SALDO_CREDOR_TRANSPORTAR, 0)"),
-        QStringLiteral("                     FROM KARDO_FIS.APURACAO_ICMS A"),
-        QStringLiteral("                    WHERE A.CODIGO_EMPRESA = P.EMPRESA"),
-        QStringLiteral("                      AND date_trunc('day', A.DATA_INICIAL) = P.INICIO - interval '1 month'"),
-        QStringLiteral("                      AND A.ID_APURACAO_ICMS NOT IN (SELECT R.ID_APURACAO_ICMS_PARCIAL"),
-        QStringLiteral("                                                       FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R)"),
-        QStringLiteral("                    ORDER BY A.ID_APURACAO_ICMS LIMIT 1), 0) AS ICMS,"),
-        QStringLiteral("         coalesce((SELECT coalesce(B.SALDO_CREDOR_TRANSPORTAR, 0)"),
-        QStringLiteral("                     FROM KARDO_FIS.APURACAO_IPI B"),
-        QStringLiteral("                    WHERE B.CODIGO_EMPRESA = P.EMPRESA"),
-        QStringLiteral("                      AND date_trunc('day', B.DATA_INICIAL) = P.INICIO - interval '1 month'"),
-        QStringLiteral("                      AND B.ID_APURACAO_IPI NOT IN (SELECT R.ID_APURACAO_ICMS_PARCIAL"),
-        QStringLiteral("                                                      FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R)"),
-        QStringLiteral("                    ORDER BY B.ID_APURACAO_IPI LIMIT 1), 0) AS IPI"),
-        QStringLiteral("    FROM PARAMETROS P"),
+    };
+    if (parcial) {
+        // The credit carried by the latest assessment of the company (main or partial, never the
+        // own main one) started between the first day of the month of the day before the
+        // partial's start and that day.
+        s << QStringLiteral("), ANTERIOR AS (") << QStringLiteral("  SELECT");
+        const std::tuple<const char*, const char*, const char*> saldos[] = {
+            {"APURACAO_ICMS", "ID_APURACAO_ICMS", "ICMS,"}, {"APURACAO_IPI", "ID_APURACAO_IPI", "IPI"}};
+        for (const auto& [tabela, chave, nome] : saldos)
+            s << QStringLiteral("         coalesce((SELECT coalesce(A.SALDO_CREDOR_TRANSPORTAR, 0)")
+              << QStringLiteral("                     FROM KARDO_FIS.%1 A").arg(QLatin1String(tabela))
+              << QStringLiteral("                    WHERE A.CODIGO_EMPRESA = P.EMPRESA")
+              << QStringLiteral("                      AND A.%1 <> CAST(:ID_APURACAO_PRINCIPAL AS integer)").arg(QLatin1String(chave))
+              << QStringLiteral("                      AND date_trunc('day', A.DATA_INICIAL)")
+              << QStringLiteral("                          BETWEEN date_trunc('month', P.INICIO - interval '1 day') AND P.INICIO - interval '1 day'")
+              << QStringLiteral("                    ORDER BY A.DATA_INICIAL DESC, A.%1 DESC LIMIT 1), 0) AS %2")
+                     .arg(QLatin1String(chave), QLatin1String(nome));
+        s << QStringLiteral("    FROM PARAMETROS P");
+    } else {
+        s << QStringList{
+            // The credit carried by the main assessment of the company that starts one month earlier.
+            QStringLiteral("), ANTERIOR AS ("),
+            QStringLiteral("  SELECT coalesce((SELECT coalesce(A.SALDO_CREDOR_TRANSPORTAR, 0)"),
+            QStringLiteral("                     FROM KARDO_FIS.APURACAO_ICMS A"),
+            QStringLiteral("                    WHERE A.CODIGO_EMPRESA = P.EMPRESA"),
+            QStringLiteral("                      AND date_trunc('day', A.DATA_INICIAL) = P.INICIO - interval '1 month'"),
+            QStringLiteral("                      AND A.ID_APURACAO_ICMS NOT IN (SELECT R.ID_APURACAO_ICMS_PARCIAL"),
+            QStringLiteral("                                                       FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R)"),
+            QStringLiteral("                    ORDER BY A.ID_APURACAO_ICMS LIMIT 1), 0) AS ICMS,"),
+            QStringLiteral("         coalesce((SELECT coalesce(B.SALDO_CREDOR_TRANSPORTAR, 0)"),
+            QStringLiteral("                     FROM KARDO_FIS.APURACAO_IPI B"),
+            QStringLiteral("                    WHERE B.CODIGO_EMPRESA = P.EMPRESA"),
+            QStringLiteral("                      AND date_trunc('day', B.DATA_INICIAL) = P.INICIO - interval '1 month'"),
+            QStringLiteral("                      AND B.ID_APURACAO_IPI NOT IN (SELECT R.ID_APURACAO_ICMS_PARCIAL"),
+            QStringLiteral("                                                      FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R)"),
+            QStringLiteral("                    ORDER BY B.ID_APURACAO_IPI LIMIT 1), 0) AS IPI"),
+            QStringLiteral("    FROM PARAMETROS P"),
+        };
+    }
+    s << QStringList{
         QStringLiteral("), VALORES AS ("),
         QStringLiteral("  SELECT S.ICMS AS VALOR_IMPOSTO_ICMS_DEBITO, S.IPI AS VALOR_IMPOSTO_IPI_DEBITO,"),
         QStringLiteral("         E.ICMS AS VALOR_IMPOSTO_ICMS_CREDITO, E.IPI AS VALOR_IMPOSTO_IPI_CREDITO,"),
@@ -216,7 +250,15 @@ QStringList SqlResumoApuracao()
         QStringLiteral("       0 AS DEVOLUCAO_IPI"),
         QStringLiteral("  FROM VALORES V"),
     };
+    return s;
 }
+
+}  // namespace
+
+QStringList SqlResumoApuracao() { return resumoApuracao(false); }
+
+QStringList SqlResumoApuracaoParcial() { return resumoApuracao(true); }
+
 
 QStringList SqlResumoIcmsST()
 {
@@ -254,6 +296,41 @@ QStringList SqlResumoIcmsST()
 }
 
 QStringList SqlResumoDIFAL() { return resumoDifal(false); }
+
+QStringList SqlResumoDIFALParcial()
+{
+    QStringList s{
+        QStringLiteral("SELECT Y.*,"),
+        QStringLiteral("       CASE WHEN Y.R > 0 THEN Y.R ELSE 0 END AS IMPOSTO_RECOLHER_DIFAL,"),
+        QStringLiteral("       CASE WHEN Y.R > 0 THEN Y.R ELSE 0 END AS SALDO_DEVEDOR_DIFAL,"),
+        QStringLiteral("       CASE WHEN Y.R > 0 THEN 0 ELSE abs(Y.R) END AS SALDOCR_TRANS_SEGUINTE_DIFAL"),
+        QStringLiteral("  FROM (SELECT X.*,"),
+        QStringLiteral("               X.VALOR_DIFAL_DEBITO + X.ESTORNOS_CREDITO_DIFAL + X.OUTROS_DEBITOS_DIFAL AS TOTAL_DEBITO_IMPOSTO_DIFAL,"),
+        QStringLiteral("               X.VALOR_DIFAL_CREDITO + X.ESTORNOS_DEBITO_DIFAL + X.OUTROS_CREDITO_DIFAL + X.DEVOLUCAO_DIFAL AS SUBTOTAL_DIFAL,"),
+        QStringLiteral("               X.VALOR_DIFAL_CREDITO + X.ESTORNOS_DEBITO_DIFAL + X.OUTROS_CREDITO_DIFAL + X.SALDO_CREDOR_DIFAL"),
+        QStringLiteral("                 + X.DEVOLUCAO_DIFAL AS TOTAL_CREDITO_IMPOSTO_DIFAL,"),
+        QStringLiteral("               (X.VALOR_DIFAL_DEBITO + X.ESTORNOS_CREDITO_DIFAL + X.OUTROS_DEBITOS_DIFAL)"),
+        QStringLiteral("                 - (X.VALOR_DIFAL_CREDITO + X.ESTORNOS_DEBITO_DIFAL + X.OUTROS_CREDITO_DIFAL"),
+        QStringLiteral("                    + X.SALDO_CREDOR_DIFAL + X.DEVOLUCAO_DIFAL) AS R"),
+        QStringLiteral("          FROM (SELECT D.ID_APURACAO_DIFAL, D.ID_APURACAO_ICMS, D.UF, D.ORIGEM,"),
+        QStringLiteral("                       D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD, D.ID_TABELA_OBRIGACAO_ICMS,"),
+        QStringLiteral("                       coalesce(D.VALOR_SAIDA_DIFAL, 0) AS VALOR_DIFAL_DEBITO,"),
+        QStringLiteral("                       coalesce(D.VALOR_ENTRADA_DIFAL, 0) AS VALOR_DIFAL_CREDITO,"),
+        QStringLiteral("                       coalesce(D.SALDO_CREDOR_PERIODO_ANTERIOR, 0) AS SALDO_CREDOR_DIFAL,"),
+        QStringLiteral("                       coalesce(D.VALOR_DEVOLUCAO_DIFAL, 0) AS DEVOLUCAO_DIFAL,"),
+        QStringLiteral("                       ITENS.OUTROS_DEBITOS AS OUTROS_DEBITOS_DIFAL,"),
+        QStringLiteral("                       ITENS.ESTORNOS_CREDITO AS ESTORNOS_CREDITO_DIFAL,"),
+        QStringLiteral("                       ITENS.OUTROS_CREDITO AS OUTROS_CREDITO_DIFAL,"),
+        QStringLiteral("                       ITENS.ESTORNOS_DEBITO AS ESTORNOS_DEBITO_DIFAL,"),
+        QStringLiteral("                       ITENS.DEDUCAO AS DEDUCAO_DIFAL"),
+        QStringLiteral("                  FROM KARDO_FIS.APURACAO_DIFAL D"),
+    };
+    s << SomasPorClasse(QStringLiteral("APURACAO_DIFAL_ITEM"), QStringLiteral("ID_APURACAO_DIFAL"),
+                        QStringLiteral("D.ID_APURACAO_DIFAL"));
+    s << QStringLiteral("                 WHERE D.ID_APURACAO_ICMS = CAST(:p_id_apuracao_icms AS integer)) X) Y")
+      << QStringLiteral(" ORDER BY Y.UF, Y.ORIGEM, Y.ID_APURACAO_DIFAL");
+    return s;
+}
 
 QStringList SqlResumoFCP() { return resumoDifal(true); }
 
@@ -495,10 +572,10 @@ void GravaTotaisIcmsST(Query& resumoST)
     VaiParaLinha(resumoST, "ID_APURACAO_ICMS_ST", selecionada);
 }
 
-void GravaTotaisDIFAL(Query& resumoDIFAL)
+void GravaTotaisDIFAL(Query& resumoDIFAL, bool parcial)
 {
     Query bloco(Alias);
-    bloco.sql().setLines({
+    QStringList sql{
         QStringLiteral("UPDATE KARDO_FIS.APURACAO_DIFAL"),
         QStringLiteral("   SET TOTAL_DEBITO = :TOTAL_DEBITO, OUTRO_DEBITO = :OUTRO_DEBITO,"),
         QStringLiteral("       TOTAL_CREDITO = :TOTAL_CREDITO, OUTRO_CREDITO = :OUTRO_CREDITO,"),
@@ -506,9 +583,15 @@ void GravaTotaisDIFAL(Query& resumoDIFAL)
         QStringLiteral("       SALDO_DEVEDOR = :SALDO_DEVEDOR, IMPOSTO_RECOLHER = :IMPOSTO_RECOLHER,"),
         QStringLiteral("       SALDO_CREDOR_TRANSPORTAR = :SALDO_CREDOR_TRANSPORTAR, DEDUCAO = :DEDUCAO,"),
         QStringLiteral("       VALOR_DEVOLUCAO_DIFAL = :VALOR_DEVOLUCAO_DIFAL"),
-        QStringLiteral(" WHERE ID_APURACAO_DIFAL = :ID_APURACAO_DIFAL"),
-        QStringLiteral("   AND ORIGEM = 'D'"),
-    });
+    };
+    // A partial's rows of both origins, with their payment fields.
+    if (parcial)
+        sql << QStringLiteral("       , ID_TABELA_OBRIGACAO_ICMS = CAST(:ID_TABELA_OBRIGACAO_ICMS AS integer),")
+            << QStringLiteral("       CODIGO_RECEITA_EFD = :CODIGO_RECEITA_EFD,")
+            << QStringLiteral("       DATA_VENCIMENTO_RECOLHER = CAST(:DATA_VENCIMENTO_RECOLHER AS timestamp)");
+    sql << QStringLiteral(" WHERE ID_APURACAO_DIFAL = :ID_APURACAO_DIFAL");
+    if (!parcial) sql << QStringLiteral("   AND ORIGEM = 'D'");
+    bloco.sql().setLines(sql);
     const QVariant selecionada = resumoDIFAL.isEmpty() ? QVariant() : campo(resumoDIFAL, "ID_APURACAO_DIFAL");
     resumoDIFAL.close();
     resumoDIFAL.open();
@@ -523,6 +606,9 @@ void GravaTotaisDIFAL(Query& resumoDIFAL)
         };
         for (const auto& [coluna, origem] : colunas)
             bloco.paramByName(QLatin1String(coluna)).setValue(campo(resumoDIFAL, origem));
+        if (parcial)
+            for (const char* c : {"ID_TABELA_OBRIGACAO_ICMS", "CODIGO_RECEITA_EFD", "DATA_VENCIMENTO_RECOLHER"})
+                bloco.paramByName(QLatin1String(c)).setValue(campo(resumoDIFAL, c));
         bloco.execSql();
     }
     VaiParaLinha(resumoDIFAL, "ID_APURACAO_DIFAL", selecionada);

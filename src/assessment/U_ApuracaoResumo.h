@@ -21,11 +21,18 @@ namespace kardo::apuracao {
 // Own-operation ICMS and IPI totals, one row. Parameters DATA_INICIAL, DATA_FINAL, CODIGO_EMPRESA,
 // ID_APURACAO; invoices of every company of the CNPJ, entries of the assessment and its partials.
 QStringList SqlResumoApuracao();
+// The same for a partial assessment: its own entries only, and the credit carried by the latest
+// other assessment of the company started in the month of the day before its start, up to that
+// day. One more parameter, ID_APURACAO_PRINCIPAL.
+QStringList SqlResumoApuracaoParcial();
 // One row per ST state of the assessment (p_id_apuracao_icms).
 QStringList SqlResumoIcmsST();
 // One row per DIFAL state (origin 'D') and per FCP state (origin 'F') of the assessment (p_id_apuracao_icms).
 QStringList SqlResumoDIFAL();
 QStringList SqlResumoFCP();
+// Every DIFAL and FCP row of a partial assessment (p_id_apuracao_icms), its balance computed from
+// the DIFAL columns alone.
+QStringList SqlResumoDIFALParcial();
 // The FUNDERSUL entries of the assessment (id_apuracao_icms) with their payment codes.
 QStringList SqlResumoFundersul();
 // Exactly one row: the FUNDEINFRA of the period and its due date (id_apuracao_icms,
@@ -55,7 +62,8 @@ void AbreResumo(db::Query& resumo, int idApuracao);
 void GravaApuracaoIPI(int idApuracao, db::Query& apuracao, db::Query& resumo, const QDate& dataApuracao);
 // The totals of every ST row, and of every DIFAL row (origin 'D'), from their summaries.
 void GravaTotaisIcmsST(db::Query& resumoST);
-void GravaTotaisDIFAL(db::Query& resumoDIFAL);
+// A partial's rewrite (parcial) covers both origins and writes the rows' payment fields too.
+void GravaTotaisDIFAL(db::Query& resumoDIFAL, bool parcial = false);
 // The payment fields of the current summary row (due date, revenue code, obligation); refused
 // while its assessment is closed.
 void GravaPagamentoIcmsST(db::Query& resumoST);

@@ -109,13 +109,13 @@ const QString ConjuntoIpi = QStringLiteral(
 
 // The assessment's own-operation totals as the screen shows them, with the company's identity,
 // the assessment id and the database user.
-QStringList sqlRelatorio()
+QStringList sqlRelatorio(bool parcial)
 {
     QStringList s{QStringLiteral("SELECT R.*, E.RAZAO_SOCIAL, E.CGC,"),
                   QStringLiteral("       translate(E.INSCRICAO_ESTADUAL, '.-/\\;', '') AS INSCRICAO_ESTADUAL,"),
                   QStringLiteral("       CAST(:ID_APURACAO AS integer) AS ID_APURACAO_ICMS, session_user AS USUARIO"),
                   QStringLiteral("  FROM (")};
-    s << kardo::apuracao::SqlResumoApuracao();
+    s << (parcial ? kardo::apuracao::SqlResumoApuracaoParcial() : kardo::apuracao::SqlResumoApuracao());
     s << QStringLiteral("       ) R JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS integer)");
     return s;
 }
@@ -362,7 +362,7 @@ void TF_Apuracao_icms_ipi::montaTela()
 
 void TF_Apuracao_icms_ipi::montaConsultas()
 {
-    Q_Relatorio = consulta(this, "Q_Relatorio", sqlRelatorio());
+    Q_Relatorio = consulta(this, "Q_Relatorio", sqlRelatorio(false));
     // The five entry lists of a register, in the order of the classes.
     using Lista = std::pair<Query**, const char*>;
     auto listas = [this](std::array<Lista, 5> destinos, const QString& tabela, const QString& historico,
@@ -744,6 +744,13 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender)
     }
 
     Q_Relatorio->close();
+    // A partial assessment's book reads its totals as its window shows them.
+    const QVariant principal = kardo::BuscaValor(QStringLiteral("KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS"),
+                                                 QStringLiteral("ID_APURACAO_ICMS_PRINCIPAL"),
+                                                 QStringLiteral("ID_APURACAO_ICMS_PARCIAL"), CodigoApuracao);
+    const bool parcial = principal.isValid() && !principal.isNull();
+    Q_Relatorio->sql().setLines(sqlRelatorio(parcial));
+    if (parcial) Q_Relatorio->paramByName(QStringLiteral("ID_APURACAO_PRINCIPAL")).setValue(principal);
     Q_Relatorio->paramByName(QStringLiteral("DATA_INICIAL")).setValue(QDateTime(DataInicial, QTime(0, 0)));
     Q_Relatorio->paramByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(DataFinal, QTime(0, 0)));
     Q_Relatorio->paramByName(QStringLiteral("ID_APURACAO")).setValue(CodigoApuracao);

@@ -1,6 +1,8 @@
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
 
 #include "assessment/U_ApuracaoICMSInserirCadHistorico.h"
+#include "assessment/U_ApuracaoICMSInserirDocumentos.h"
+#include "assessment/U_ApuracaoICMSInserirInfoAdicional.h"
 #include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
@@ -748,18 +750,199 @@ TEST_F(Lancamento, EditorShowsTheFieldsOfItsKind)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
-TEST_F(Lancamento, AttachmentButtonsSayTheyAreNotPartOfThisVersion)
+// -- Attachments of an ICMS entry
+
+bool editando(const Query* q) { return q->state() == Query::State::Edit || q->state() == Query::State::Insert; }
+
+struct CasoRessarcimento {
+    const char* caso;
+    const char* subitem;  // of the entry's code (history 1)
+    const char* tipo;     // the row's table, or none added
+    QStringList colunas;  // shown grid columns
+    QString titulo;       // of the first column
+};
+
+class Ressarcimento : public Lancamento, public ::testing::WithParamInterface<CasoRessarcimento> {};
+
+TEST_P(Ressarcimento, RowFollowsTheTableOfTheSubitem)
 {
+    const CasoRessarcimento& c = GetParam();
+    exec(QStringLiteral("UPDATE kardo_fis.historico_icms SET codigo_subitem = %1 WHERE id_historico_icms = 1")
+             .arg(QLatin1String(c.subitem)));
     abre("ICMS", "Outros Débitos - ICMS", 3);
     posiciona(11);
     noEditor(lista->B_Altera, [&](Editor& e) {
-        for (ui::SpeedButton* b : {e.B_Adiciona, e.B_GravaRessarcimento, e.B_Exclui, e.B_AddInfo, e.B_AlteraInfo,
-                                   e.B_ExcluiInfo, e.B_AddDoc, e.B_AlteraDoc, e.B_RemoveDoc})
-            b->click();
+        e.B_Adiciona->click();
+        if (!*c.tipo) {
+            EXPECT_FALSE(editando(e.Q_Ressarcimento)) << "no row for a subitem outside the tables";
+            EXPECT_FALSE(e.edtIE->isEnabled());
+            return;
+        }
+        ASSERT_EQ(e.Q_Ressarcimento->state(), Query::State::Insert);
+        QStringList visiveis;
+        for (int i = 0; i < e.cxGridRessarcimento->columnCount(); ++i)
+            if (e.cxGridRessarcimento->column(i).visible) visiveis << e.cxGridRessarcimento->column(i).fieldName;
+        EXPECT_EQ(visiveis, c.colunas);
+        EXPECT_EQ(e.cxGridRessarcimento->column(0).caption, c.titulo);
+        EXPECT_TRUE(e.edtValorRessarcimento->isEnabled());
+        e.Q_Ressarcimento->fieldByName("IE").setValue("110.042.490.114");
+        e.Q_Ressarcimento->fieldByName("VALOR").setValue(12.5);
+        e.B_GravaRessarcimento->click();
+        EXPECT_FALSE(e.edtIE->isEnabled()) << "the edits are locked again";
     });
-    ASSERT_EQ(erros.size(), 9);
-    for (const QString& e : erros) EXPECT_TRUE(e.endsWith(" ainda não faz parte desta versão do módulo.")) << e.toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    if (*c.tipo)
+        EXPECT_EQ(scalar("SELECT tipo_tabela || ' ' || ie || ' ' || valor::text FROM kardo_fis.ressarcimento "
+                         "WHERE id_apuracao_icms_item = 11"),
+                  QString::fromUtf8(c.tipo) + " 110.042.490.114 12.50");
+    else
+        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.ressarcimento"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Ressarcimento,
+    ::testing::Values(
+        CasoRessarcimento{"Q25", "2.18", "Q25", {"IE", "VALOR"}, "I.E."},
+        CasoRessarcimento{"Q26", "2.10", "Q26", {"IE", "NOTA_FISCAL", "DATA_INICIAL", "VALOR"}, "I.E.Substituído"},
+        CasoRessarcimento{"Q27", "7.01", "Q27", {"IE", "NOTA_FISCAL", "VALOR"}, "I.E.Substituído"},
+        CasoRessarcimento{"Q28", "7.45", "Q28", {"CODIGO_AUTORIZACAO", "VALOR"}, "I.E."},
+        CasoRessarcimento{"ForaDasTabelas", "2.99", "", {}, ""}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(Lancamento, ReimbursementNeedsASubitemAndItsDeleteAsksFirst)
+{
+    exec("UPDATE kardo_fis.historico_icms SET codigo_subitem = NULL WHERE id_historico_icms = 1");
+    abre("ICMS", "Outros Débitos - ICMS", 3);
+    posiciona(11);
+    noEditor(lista->B_Altera, [&](Editor& e) { e.B_Adiciona->click(); });
+    EXPECT_TRUE(mensagens.contains("Não existe SubItem para ressarcimento!")) << mensagens.join('\n').toStdString();
     EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.ressarcimento"), 0);
+
+    exec("INSERT INTO kardo_fis.ressarcimento (id_ressarcimento, id_apuracao_icms_item, tipo_tabela, ie, valor) "
+         "VALUES (1, 11, 'Q25', '110.042.490.114', 10)");
+    mensagens.clear();
+    noEditor(lista->B_Altera, [&](Editor& e) {
+        EXPECT_TRUE(e.cxGridRessarcimento->column(0).visible) << "the columns of the stored rows' table";
+        e.B_Exclui->click();
+        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.ressarcimento"), 1) << "No keeps the row";
+        respostas << ui::Yes;
+        e.B_Exclui->click();
+        EXPECT_TRUE(e.Q_Ressarcimento->isEmpty());
+    });
+    EXPECT_EQ(mensagens.count(PerguntaExclusao), 2);
+    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.ressarcimento"), 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// A click in the entry editor that opens an attachment editor: the steps run in it.
+template <class Janela>
+void naJanela(Janela*& global, QAbstractButton* botao, const std::function<void(Janela&)>& passos)
+{
+    bool mostrou = false;
+    std::function<void()> espera = [&] {
+        if (!global || !global->isVisible()) {
+            QTimer::singleShot(0, espera);
+            return;
+        }
+        mostrou = true;
+        ui::guard([&] { passos(*global); });
+        if (global && global->isVisible()) global->close();
+    };
+    QTimer::singleShot(0, espera);
+    botao->click();
+    EXPECT_TRUE(mostrou) << "the editor was not shown";
+}
+
+struct CasoInformacao {
+    const char* caso;
+    const char* documento;
+    const char* processo;
+    const char* descricao;
+    const char* mensagem;  // empty: saved
+};
+
+class InformacaoAdicional : public Lancamento, public ::testing::WithParamInterface<CasoInformacao> {};
+
+TEST_P(InformacaoAdicional, NeedsADocumentOrAProcessAndAProcessADescription)
+{
+    const CasoInformacao& c = GetParam();
+    abre("ICMS", "Outros Débitos - ICMS", 3);
+    posiciona(11);
+    noEditor(lista->B_Altera, [&](Editor& e) {
+        naJanela<TF_ApuracaoICMSInserirInfoAdicional>(F_ApuracaoICMSInserirInfoAdicional, e.B_AddInfo, [&](auto& i) {
+            Query& q = *i.MainTable;
+            EXPECT_EQ(q.fieldByName("ORIGEM_PROCESSO").asInteger(), 0);
+            q.fieldByName("DOCUMENTO_ARRECADACAO").setValue(QString::fromUtf8(c.documento));
+            q.fieldByName("NUMERO_PROCESSO").setValue(QString::fromUtf8(c.processo));
+            q.fieldByName("DESCRICAO").setValue(QString::fromUtf8(c.descricao));
+            i.B_Grava->click();
+        });
+        EXPECT_EQ(e.Q_Adicional->recordCount(), *c.mensagem ? 0 : 1) << "read again";
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    if (*c.mensagem) {
+        EXPECT_TRUE(mensagens.contains(QString::fromUtf8(c.mensagem))) << mensagens.join('\n').toStdString();
+        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.historico_icms_inf_adicionais"), 0);
+    } else {
+        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.historico_icms_inf_adicionais WHERE id_apuracao_icms_item = 11 "
+                        "AND origem_processo = 0"),
+                  1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, InformacaoAdicional,
+    ::testing::Values(
+        CasoInformacao{"SoDocumento", "GARE 123", "", "", ""},
+        CasoInformacao{"ProcessoComDescricao", "", "0001234-56", "Liminar", ""},
+        CasoInformacao{"ProcessoSemDescricao", "", "0001234-56", "  ", "É obrigatório informar uma descrição!"},
+        CasoInformacao{"Nenhum", " ", " ", "x",
+                       "É obrigatório preencher o Documento Arrecadação ou o Número do Processo. Por Favor, Verifique!"}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// Items of a document: their sum never exceeds the entry's value, a material is an item once
+// and never a blocked one, and no item leaves without a value.
+TEST_F(Lancamento, DocumentItemsAreCheckedAsTheyAreTyped)
+{
+    exec("UPDATE kardo_mat.material SET situacao = 'B' WHERE codigo_material = 103;"
+         "INSERT INTO kardo_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item, id_entidade_emitente, "
+         "numero_documento, tipo, emissao, modelo) VALUES (1, 11, 1, 555, 'E', '2026-11-03', 1);"
+         "INSERT INTO kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material) "
+         "VALUES (1, 1, 101), (2, 1, 102)");
+    abre("ICMS", "Outros Débitos - ICMS", 3);
+    posiciona(11);
+    noEditor(lista->B_Altera, [&](Editor& e) {
+        ASSERT_EQ(e.Q_Documentos->recordCount(), 1);
+        naJanela<TF_ApuracaoICMSInserirDocumentos>(F_ApuracaoICMSInserirDocumentos, e.B_AlteraDoc, [&](auto& d) {
+            Query& itens = *d.Q_Itens;
+            ASSERT_EQ(itens.recordCount(), 2);
+            EXPECT_EQ(d.lblEmitente->text(), "Emitente");
+            itens.first();
+            itens.edit();
+            itens.fieldByName("VALOR_AJUSTE").setValue(60);
+            itens.next();
+            itens.edit();
+            itens.fieldByName("VALOR_AJUSTE").setValue(50);
+            EXPECT_TRUE(mensagens.contains("A Soma dos Itens (R$110) Não pode ser maior do que o Valor do Ajuste (R$100)"))
+                << mensagens.join('\n').toStdString();
+            EXPECT_TRUE(itens.fieldByName("VALOR_AJUSTE").isNull()) << "the value is cleared";
+            for (int material : {103, 101}) {
+                mensagens.clear();
+                itens.edit();
+                itens.fieldByName("CODIGO_MATERIAL").setValue(material);
+                EXPECT_TRUE(mensagens.contains("Material não cadastrado ou já existe no Documento Histórico de ICMS"))
+                    << material;
+                EXPECT_EQ(itens.fieldByName("CODIGO_MATERIAL").asInteger(), 102) << "the edit is refused";
+            }
+            mensagens.clear();
+            d.B_Sair->click();
+            EXPECT_TRUE(mensagens.contains("Existem itens sem Valor de Ajuste. Por Favor, Verifique!"));
+            EXPECT_TRUE(d.isVisible()) << "the editor stays open";
+        });
+    });
+    EXPECT_EQ(scalar("SELECT string_agg(coalesce(valor_ajuste::text, '-'), ' ' ORDER BY id_doc_item) "
+                     "FROM kardo_fis.historico_icms_doc_itens"),
+              "60.00 -");
 }
 
 struct Pesquisa {

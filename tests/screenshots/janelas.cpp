@@ -4,6 +4,7 @@
 #include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
+#include "assessment/U_ApuracaoParcial.h"
 #include "bank_slips/blBancos.h"
 #include "bank_slips/forms/blPreencherBoleto.h"
 #include "bank_slips/forms/blSaidaBoleto.h"
@@ -265,6 +266,57 @@ void resultadoDoisEstados(bool difal, const Captura& captura)
         captura);
 }
 
+// A partial assessment of the first half of 11/2026 with ST owed to two states, in its window.
+void janelaParcial(const Captura& captura)
+{
+    executa(QStringLiteral(
+        "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes) "
+        "VALUES (60, 1, 'P', '2026-11-01', '2026-11-15', 2026, 11) ON CONFLICT DO NOTHING;"
+        "INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, id_apuracao_icms_parcial, "
+        "id_apuracao_icms_principal) VALUES (60, 60, 3) ON CONFLICT DO NOTHING;"
+        "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, total_debito, "
+        "saldo_devedor, imposto_recolher) VALUES (7101, 60, 'MG', 1280.40, 1280.40, 1280.40, 1280.40), "
+        "(7102, 60, 'RJ', 310.75, 310.75, 310.75, 310.75) ON CONFLICT DO NOTHING"));
+    const ui::MessageResponder anterior =
+        ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::No); });
+    auto lista = std::make_unique<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista.get();
+    lista->show();
+    db::Query& apuracoes = *lista->MainTable;
+    for (apuracoes.first(); !apuracoes.eof(); apuracoes.next())
+        if (apuracoes.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger() == 3) break;
+    TF_ApuracaoIcmsIPIDetalhe* detalhe = F_ApuracaoIcmsIPIDetalhe;
+    capturaAposCarga(
+        detalhe,
+        [detalhe, captura] {
+            detalhe->PageControl1->setCurrentWidget(detalhe->TabApuracaoParcial);
+            TF_ApuracaoIcmsIPIDetalheApuracaoParcial* parcial = F_ApuracaoIcmsIPIDetalheApuracaoParcial;
+            auto espera = std::make_shared<std::function<void()>>();
+            *espera = [parcial, captura, espera] {
+                if (!parcial->isVisible()) {
+                    QTimer::singleShot(0, *espera);
+                    return;
+                }
+                parcial->cxPageControl1->setCurrentWidget(parcial->tbsICMSST);
+                QApplication::processEvents();
+                // Where the first state's panel ends and the second's begins.
+                ui::PanelGrid* grade = parcial->grdPaineisST;
+                if (QWidget* segundo = grade->slotWidget(1))
+                    grade->verticalScrollBar()->setValue(segundo->y() - grade->viewport()->height() / 2);
+                QApplication::processEvents();
+                captura(parcial);
+                parcial->close();
+            };
+            QTimer::singleShot(0, *espera);
+            ui::guard([] { F_ApuracaoIcmsIPIDetalheApuracaoParcial->ModificaParcial(); });
+        },
+        [](QWidget*) {});
+    lista->B_AlteraClick();
+    lista.reset();
+    F_ApuracaoIcmsIPI = nullptr;
+    ui::setMessageResponder(anterior);
+}
+
 void blocoK(const Captura& captura)
 {
     TF_ApuracaoIcmsIPIDetalheBlocoK janela;
@@ -508,6 +560,7 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},
+        {QStringLiteral("apuracao_parcial_janela"), janelaParcial},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},
         {QStringLiteral("apuracao_st_dois_estados"), [](const Captura& c) { resultadoDoisEstados(false, c); }},

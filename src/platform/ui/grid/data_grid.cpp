@@ -181,6 +181,8 @@ void DataGrid::setColumnReadOnly(int i, bool readOnly) { editColumn(i, [&](GridC
 
 void DataGrid::setColumnWidth(int i, int width) { editColumn(i, [&](GridColumn& c) { c.width = width; }); }
 
+void DataGrid::setColumnCaption(int i, const QString& caption) { editColumn(i, [&](GridColumn& c) { c.caption = caption; }); }
+
 void DataGrid::setColumnDisplayFormat(int i, const QString& format)
 {
     editColumn(i, [&](GridColumn& c) { c.displayFormat = format; });

@@ -42,6 +42,7 @@ public:
     void setColumnVisible(int i, bool visible);
     void setColumnReadOnly(int i, bool readOnly);
     void setColumnWidth(int i, int width);
+    void setColumnCaption(int i, const QString& caption);
     void setColumnDisplayFormat(int i, const QString& format);
     // A check box storing the two values; with immediatePost a click posts the row at once.
     void setColumnCheckBox(int i, const QVariant& checked = 1, const QVariant& unchecked = 0, bool immediatePost = true);
