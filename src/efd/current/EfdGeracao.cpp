@@ -1,5 +1,6 @@
 #include "efd/current/EfdGeracao.h"
 
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
@@ -52,6 +53,8 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
     valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
     valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+    GanchosBlocoE(*this);
+    GanchosBloco1(*this);
 }
 
 GeracaoEFD::~GeracaoEFD()
@@ -127,6 +130,14 @@ Query& GeracaoEFD::fonte(const QString& id)
         q->prepare();
     }
     return *q;
+}
+
+Query& GeracaoEFD::abre(const No& no, Query* pai)
+{
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, pai);
+    q.open();
+    return q;
 }
 
 Query& GeracaoEFD::registro0000() { return fonte(QStringLiteral("Q_Registro0000")); }

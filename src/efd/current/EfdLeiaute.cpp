@@ -1,5 +1,7 @@
 #include "efd/current/EfdLeiaute.h"
 
+#include "efd/current/EfdBlocos.h"
+
 namespace kardo::efd {
 
 const Bloco* Perfil::bloco(QChar letra) const
@@ -37,6 +39,8 @@ Perfil perfil015()
         if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
         p.blocos << b;
     }
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 
@@ -48,6 +52,8 @@ Perfil perfil016()
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
     p.grupoCnpj = true;
     p.secaoIntermediador = true;
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 
@@ -58,6 +64,8 @@ Perfil perfil017()
     p.classe = QStringLiteral("TF_ExportacaoEFD312");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
     p.secaoAgencia = true;
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 
