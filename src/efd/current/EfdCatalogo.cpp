@@ -218,6 +218,7 @@ QHash<QString, QString> montaCatalogo()
         " GROUP BY X.RELATORIO, X.COLUNA_CODIGO, X.COLUNA_NOME, X.COLUNA_DETALHE, X.COLUNA_UF, X.CODIGO, X.NOME,\n"
         "          X.RG_INSCRICAO, X.UF\n"
         " ORDER BY 2, 1, 6"));
+    FontesBlocoD(c);
     FontesBlocoE(c);
     FontesBloco1(c);
     return c;

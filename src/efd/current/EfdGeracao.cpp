@@ -53,6 +53,7 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
     valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
     valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+    GanchosBlocoD(*this);
     GanchosBlocoE(*this);
     GanchosBloco1(*this);
 }

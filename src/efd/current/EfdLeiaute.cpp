@@ -39,6 +39,7 @@ Perfil perfil015()
         if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
         p.blocos << b;
     }
+    RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
     return p;
@@ -52,6 +53,7 @@ Perfil perfil016()
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
     p.grupoCnpj = true;
     p.secaoIntermediador = true;
+    RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
     return p;
@@ -64,6 +66,7 @@ Perfil perfil017()
     p.classe = QStringLiteral("TF_ExportacaoEFD312");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
     p.secaoAgencia = true;
+    RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
     return p;

@@ -17,6 +17,12 @@ inline QString numero(const QString& expr, int casas = 2)
     return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
 }
 
+// An amount rounded (not truncated) to two decimals.
+inline QString arredondado2(const QString& expr)
+{
+    return QStringLiteral("replace(to_char(round(coalesce(%1, 0), 2), 'FM9999999999999990.00'), '.', ',')").arg(expr);
+}
+
 inline QString data(const QString& expr) { return QStringLiteral("to_char(%1, 'DDMMYYYY')").arg(expr); }
 
 // A day column within the run's period, last day included.

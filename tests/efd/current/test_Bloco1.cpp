@@ -26,11 +26,14 @@ TEST_F(Bloco1, DipamValuesPerCodeAndMunicipalityByLayout)
     EXPECT_TRUE(linhas(gera(), QStringLiteral("1400")).isEmpty());
     exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '1' WHERE id_apuracao_icms = 2"));
     const QByteArray arquivo = gera();
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1400")), QStringList{"|1400|SPDIPAM01|3509502|9400,80|"});
+    // The CT-e issued from São Paulo adds its transport value under its service code.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1400")),
+              (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|9400,80|"}));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|"});
     for (const char* versao : {"015", "016"})
         EXPECT_EQ(linhas(gera(versao), QStringLiteral("1400")),
-                  (QStringList{"|1400|SPDIPAM01|3509502|4260,00|", "|1400|SPDIPAM01|3509502|5140,80|"}))
+                  (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|4260,00|",
+                               "|1400|SPDIPAM01|3509502|5140,80|"}))
             << versao;
 }
 
