@@ -19,7 +19,7 @@ const QString Leiaute = QStringLiteral("/*@versao*/");
 QString antes(const char* versao) { return QStringLiteral("%1 < '%2'").arg(Leiaute, QLatin1String(versao)); }
 
 // The D190 sums are rounded, not truncated.
-QString arredondado(const QString& expr) { return sql::arredondado2(expr); }
+QString arredondado(const QString& expr) { return sql::valorArredondado(expr); }
 
 const QString SemValores = QStringLiteral("coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')");
 // 017 leaves out situations 04 and 05 (denied, unused); 016 and 015 keep them.
@@ -361,7 +361,7 @@ void FontesBlocoD(QHash<QString, QString>& c)
                             "   AND V.GERAREGISTROITEM = 1\n"
                             "   AND %10\n"
                             " ORDER BY V.NUMERO_ITEM, V.ID_ITEM_NOTA")
-                 .arg(sql::arredondado2(QStringLiteral("V.TOTAL_ITEM")), valor(QStringLiteral("V.VALOR_DESCONTO")),
+                 .arg(sql::valorArredondado(QStringLiteral("V.TOTAL_ITEM")), valor(QStringLiteral("V.VALOR_DESCONTO")),
                       valor(QStringLiteral("V.BASE_CALCULO_ICMS")), valor(QStringLiteral("V.ALIQUOTA_ICMS")),
                       valor(QStringLiteral("V.VALOR_ICMS")), valor(QStringLiteral("V.BASE_CALCULO_ST")),
                       valor(QStringLiteral("V.VALOR_ICMS_ST")), valor(QStringLiteral("V.VALOR_PIS")),

@@ -1,26 +1,43 @@
 #pragma once
 
+#include "efd/current/EfdLeiaute.h"
+
 #include <QHash>
 #include <QString>
 
-// The registers of the blocks after block C: their sources in the catalogue, their nodes in a
-// layout's profile and the hooks of the run they need.
+// The registers of each block, in a file of their own (Bloco0.cpp, BlocoC.cpp, ...): the
+// register tree the profile takes, the sources the catalogue takes, the hooks the run takes,
+// and the block's share of the block 0 code collection.
 namespace kardo::efd {
 
-struct Perfil;
 class GeracaoEFD;
+using Catalogo = QHash<QString, QString>;
 
-void FontesBlocoD(QHash<QString, QString>& catalogo);
-void FontesBlocoE(QHash<QString, QString>& catalogo);
-void FontesBloco1(QHash<QString, QString>& catalogo);
+QList<No> RegistrosBloco0();
+void FontesBloco0(Catalogo& c);
+void GanchosBloco0(GeracaoEFD& g);
+// The complementary-text codes (0450 remarks, 0460 book observations) two ids of the file
+// share: neither block 0 nor the lines pointing to them write them.
+QString CodigosRepetidos0450();
+QString CodigosRepetidos0460();
 
-// The register tree of the block for the profile's layout (p.versao).
+QList<No> RegistrosBlocoC();
+void FontesBlocoC(Catalogo& c);
+void GanchosBlocoC(GeracaoEFD& g);
+QList<No> ColetaBlocoC(const Bloco& c);
+
+// Blocks D, E and 1 take the layout's profile: their trees differ by layout (E530 from 016 on,
+// 1600 in 015, 1601 after).
 void RegistrosBlocoD(Perfil& p);
-void RegistrosBlocoE(Perfil& p);
-void RegistrosBloco1(Perfil& p);
-
+void FontesBlocoD(Catalogo& c);
 void GanchosBlocoD(GeracaoEFD& g);
+
+void RegistrosBlocoE(Perfil& p);
+void FontesBlocoE(Catalogo& c);
 void GanchosBlocoE(GeracaoEFD& g);
+
+void RegistrosBloco1(Perfil& p);
+void FontesBloco1(Catalogo& c);
 void GanchosBloco1(GeracaoEFD& g);
 
 }  // namespace kardo::efd

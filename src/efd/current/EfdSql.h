@@ -2,33 +2,48 @@
 
 #include <QString>
 
-// Pieces of SQL the register sources share: the file forms of amounts, numbers and dates.
+// Pieces of SQL the register sources share: the period filter and the field formats.
 namespace kardo::efd::sql {
 
-// An amount truncated to two decimals with a decimal comma: "1234,50", "0,00".
-inline QString valor(const QString& expr)
+// The period as whole days: a document of the afternoon of the last day counts.
+inline QString periodo(const QString& coluna)
 {
-    return QStringLiteral("replace(to_char(trunc(coalesce(%1, 0), 2), 'FM9999999999999990.00'), '.', ',')").arg(expr);
+    return QStringLiteral("%1 >= CAST(:data_inicial AS date) AND %1 < CAST(:data_final AS date) + 1").arg(coluna);
 }
 
-// A number in its shortest form, rounded to two decimals, with a decimal comma: "1250", "9832,35".
-inline QString numero(const QString& expr, int casas = 2)
+// An amount with two decimals and a decimal comma, truncated.
+inline QString valor(const QString& expr, int casas = 2)
 {
-    return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
+    return QStringLiteral("replace(to_char(trunc(coalesce(%1, 0), %2), 'FM9999999999999990.%3'), '.', ',')")
+        .arg(expr)
+        .arg(casas)
+        .arg(QString(casas, QLatin1Char('0')));
 }
 
-// An amount rounded (not truncated) to two decimals.
-inline QString arredondado2(const QString& expr)
+// The same, rounded.
+inline QString valorArredondado(const QString& expr, int casas = 2)
 {
-    return QStringLiteral("replace(to_char(round(coalesce(%1, 0), 2), 'FM9999999999999990.00'), '.', ',')").arg(expr);
+    return QStringLiteral("replace(to_char(round(coalesce(%1, 0), %2), 'FM9999999999999990.%3'), '.', ',')")
+        .arg(expr)
+        .arg(casas)
+        .arg(QString(casas, QLatin1Char('0')));
 }
 
 inline QString data(const QString& expr) { return QStringLiteral("to_char(%1, 'DDMMYYYY')").arg(expr); }
 
-// A day column within the run's period, last day included.
-inline QString periodo(const QString& coluna)
+// CR and LF as blanks, trimmed, cut.
+inline QString texto(const QString& expr, int tamanho)
 {
-    return QStringLiteral("%1 >= CAST(:data_inicial AS date) AND %1 < CAST(:data_final AS date) + 1").arg(coluna);
+    return QStringLiteral("substr(btrim(translate(%1, E'\\r\\n', '  ')), 1, %2)").arg(expr).arg(tamanho);
+}
+
+// The complementary-text code of an id: its last six digits.
+inline QString codigoTexto(const QString& id) { return QStringLiteral("lpad(right(CAST(%1 AS text), 6), 6, '0')").arg(id); }
+
+// A number in its shortest form, rounded to the decimals, with a decimal comma: "1250", "9832,35".
+inline QString numero(const QString& expr, int casas = 2)
+{
+    return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
 }
 
 }  // namespace kardo::efd::sql

@@ -83,4 +83,34 @@ TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|N|S|N|N|N|N|N|"});
 }
 
+// Card receipts of the coupons per operator (a cancelled coupon of contingency type 1 left
+// out), and in 017 the bank credits per agency, only for a company that reports 1601; 015
+// writes 1600 with credit and debit apart.
+TEST_F(Bloco1, CardAndBankReceipts)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_pdv.cartao_tarifa (id_cartao_tarifa, descricao, id_entidade_operadora, tipo)"
+        " VALUES (900, 'Crédito', 1, 'C'), (901, 'Débito', 1, 'D');"
+        "INSERT INTO kardo_pdv.cupom (id_cupom, codigo_empresa, data_emissao, situacao, tipo_contingencia, valor_total) VALUES"
+        " (900, 1, '2026-10-31 19:00', 'A', 0, 100.5), (901, 2, '2026-10-10', 'A', 0, 20),"
+        " (902, 1, '2026-10-11', 'D', 1, 50), (903, 1, '2026-11-01', 'A', 0, 70);"
+        "INSERT INTO kardo_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor) VALUES"
+        " (900, 900, 100.5), (901, 901, 20), (902, 900, 50), (903, 900, 70), (900, NULL, 9);"
+        "INSERT INTO kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj)"
+        " VALUES (900, '001', 3064, 'Banco do Brasil - Paulista', '00.000.000/3064-07');"
+        "INSERT INTO kardo_fin.conta_corrente (id_conta_corrente, id_agencia, codigo_empresa, numero_conta) VALUES (900, 900, 1, '12345-6');"
+        "INSERT INTO kardo_fin.tipo_movimento (id_tipo_movimento, descricao, tipo) VALUES (900, 'Crédito', 'C'), (901, 'Débito', 'D');"
+        "INSERT INTO kardo_fis.empresa_historico_bancario_efd (codigo_empresa, codigo_historico) VALUES (1, 77);"
+        "INSERT INTO kardo_fin.movimento_bancario (id_conta_corrente, codigo_empresa, data_movimento, origem, id_tipo_movimento,"
+        " codigo_historico, valor) VALUES (900, 1, '2026-10-05', 'R', 900, 77, 1000), (900, 1, '2026-10-06', 'R', 900, 78, 5),"
+        " (900, 1, '2026-10-07', 'R', 901, 77, 3);"));
+    EXPECT_TRUE(linhas(gera(), QStringLiteral("160")).isEmpty());
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_1601 = 1 WHERE codigo_empresa = 1"));
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|306407||1000|0|1000|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"});
+    EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), QStringList{"|1601|1||120,5|0|120,5|"});
+    EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), QStringList{"|1600|1|100,5|0|"});
+}
+
 }  // namespace

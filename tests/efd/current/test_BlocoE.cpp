@@ -165,6 +165,28 @@ TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
     EXPECT_EQ(e3.filter(QRegularExpression("^\\|E316\\|")).size(), 1);  // MG's only
 }
 
+// The ST of a state: E200, its E210 with the entries as other credits and debits and the
+// reversals on the other side, each E220 under it, then the obligation of E250.
+TEST_F(BlocoE, StPerStateWithItsEntriesAndObligation)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,"
+        " saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,"
+        " imposto_recolher, saldo_credor_transportar, deducao, codigo_receita_efd, data_vencimento_recolher,"
+        " id_tabela_obrigacao_icms) VALUES (900, 2, 'PR', 1520.37, 0, 10, 20.5, 0, 3, 1500.12, 1500.12, 0, 0, '100099',"
+        " '2026-11-09', 999);"
+        "INSERT INTO kardo_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,"
+        " id_historico_icms, valor, codigo_ajuste) VALUES (900, 900, 2, 4, 7.25, 'PR020001'), (901, 900, 2, 1, 1.5, 'PR000001'),"
+        " (902, 900, 2, 6, 2, 'PR010001');"));
+    EXPECT_EQ(linhas(gera(), QStringLiteral("E2")),
+              (QStringList{"|E200|PR|01102026|31102026|",
+                           "|E210|1|10,00|20,50|0,00|10,25|0,00|1520,37|1,50|0,00|1500,12|0,00|1500,12|0,00|0,00|",
+                           "|E220|PR000001|Outros débitos - Ajuste das devoluções de vendas|1,5|",
+                           QString::fromUtf8("|E220|PR020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|7,25|"),
+                           QString::fromUtf8("|E220|PR010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2|"),
+                           "|E250|999|1500,12|09112026|100099|||||102026|"}));
+}
+
 // The IPI part: only for an industrial activity; the credit entries of E530 from 016 on, their
 // remark without tabs and line breaks, cut to 250 characters.
 TEST_F(BlocoE, TheIpiPartByActivityAndLayout)
