@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EfdTeste.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
 #include "support/db_fixture.h"
@@ -44,6 +45,8 @@ protected:
         return r;
     }
     QTemporaryDir pasta;
+    // Block 0 checks the registrations with the state-registration library.
+    BibliotecaInscricao biblioteca;
 };
 
 }  // namespace kardo::test

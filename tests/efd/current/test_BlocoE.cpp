@@ -1,11 +1,9 @@
 #include "efd_teste.h"
 
-#include "platform/db/query.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
-using kardo::db::Query;
 
 namespace {
 
@@ -143,7 +141,7 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
                  }));
 }
 
-// A state of the 0015 work table without DIFAL gets its E300 and a zero E310; a DIFAL credit is
+// A state of the 0015 work table (filled by block 0) without DIFAL gets its E300 and a zero E310; a DIFAL credit is
 // carried, never written as a negative amount to pay.
 TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
 {
@@ -151,10 +149,10 @@ TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
                         " valor_saida_difal, valor_entrada_difal, valor_saida_fcp, valor_entrada_fcp,"
                         " saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar, saldo_devedor)"
                         " VALUES (900, 2, 'RJ', 'F', 0, 0, 0, 12.5, 0, -12.5, 12.5, 0)"));
-    Query q(QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("INSERT INTO kardo_nfe.temp_inscricao_estadual_0015 (uf_dest, inscricao_estadual_dest)"
-                            " VALUES ('PR', '9012345678'), ('MG', '0620012340099')"));
-    q.execSql();
+    // A sale to PR with ST under company 1's substitute registration there puts PR in 0015.
+    exec(QStringLiteral("INSERT INTO kardo_fis.substituto_tributario (codigo_empresa, uf, inscricao_estadual)"
+                        " VALUES (1, 'PR', '9012345678');"
+                        "UPDATE kardo_ven.item_saida_produto SET aliquota_icms_st = 12 WHERE id_item_nota = 96"));
     const QStringList e3 = linhas(gera(), QStringLiteral("E3"));
     EXPECT_EQ(e3.filter(QRegularExpression("^\\|E300\\|")),
               (QStringList{"|E300|MG|01102026|31102026|", "|E300|PR|01102026|31102026|", "|E300|RJ|01102026|31102026|"}));
