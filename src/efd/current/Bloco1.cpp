@@ -324,7 +324,19 @@ void RegistrosBloco1(Perfil& p)
     const bool cartao1600 = p.versao < QLatin1String("016");
     No r1700 = no("1700", 8, {no("1710", 3, {}, {doPai("serie", "SER"), doPai("inicio", "INICIO"), doPai("fim", "FIM")})});
     Bloco* b = p.bloco(QChar('1'));
-    b->registros = {r1010, r1100, r1400, cartao1600 ? no("1600", 4) : no("1601", 6), r1700};
+    const No cartao = cartao1600 ? no("1600", 4) : no("1601", 6);
+    b->registros = {r1010, r1100, r1400, cartao, r1700};
+    // Block 0 declares the trading companies of 1110, the card operators, intermediaries and
+    // bank agencies of 1601 (1600) and the items of 1105, whose notes may lie outside the period.
+    p.coleta.removeIf([](const No& n) {
+        return n.registro == QLatin1String("1100") || n.registro == QLatin1String("1600") || n.registro == QLatin1String("1601");
+    });
+    p.coleta << ParaColeta(r1100, {{QStringLiteral("1105"), {Coleta{QStringLiteral("COD_ITEM"), 10, true}}},
+                                   {QStringLiteral("1110"), {Coleta{QStringLiteral("COD_PART"), 13}}}})
+             << ParaColeta(cartao, {{cartao.registro,
+                                     cartao1600 ? QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13}}
+                                                : QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13},
+                                                                Coleta{QStringLiteral("COD_PART2"), 13}}}});
 }
 
 void GanchosBloco1(GeracaoEFD& g)

@@ -398,7 +398,8 @@ void FontesBlocoE(QHash<QString, QString>& c)
                  "       CASE WHEN M.CODIGO = '63' THEN ' ' ELSE CAST(DI.CODIGO_MATERIAL AS text) END AS COD_ITEM,\n"
                  "       %2 AS VL_AJ_ITEM,\n"
                  "       D.CHAVE_ACESSO AS CHV_DOCE,\n"
-                 "       D.ID_ENTIDADE_EMITENTE\n"
+                 "       CASE WHEN M.CODIGO IN ('63', '65') THEN NULL ELSE D.ID_ENTIDADE_EMITENTE END AS ID_ENTIDADE_EMITENTE,\n"
+                 "       CASE WHEN M.CODIGO = '63' THEN NULL ELSE DI.CODIGO_MATERIAL END AS CODIGO_MATERIAL\n"
                  "  FROM KARDO_FIS.HISTORICO_ICMS_DOC D\n"
                  "  JOIN KARDO_FIS.HISTORICO_ICMS_DOC_ITENS DI ON DI.ID_HISTORICO_ICMS_DOC = D.ID_HISTORICO_ICMS_DOC\n"
                  "  LEFT JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = D.MODELO\n")
@@ -575,6 +576,11 @@ void RegistrosBlocoE(Perfil& p)
         no("E300", 4, {no("E310", 22, {no("E311", 4, {}, {porUf}), no("E316", 10, {}, {porUf})}, {porUf})}),
         e500,
     };
+    // Block 0 declares the issuers and items of E113 (the item code is the material's own code).
+    p.coleta.removeIf([](const No& n) { return n.registro == QLatin1String("E100"); });
+    p.coleta << ParaColeta(e->registros[0], {{QStringLiteral("E113"),
+                                              {Coleta{QStringLiteral("ID_ENTIDADE_EMITENTE"), 13},
+                                               Coleta{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBlocoE(GeracaoEFD& g)

@@ -109,6 +109,9 @@ TEST_F(Bloco1, CardAndBankReceipts)
     const QByteArray arquivo = gera();
     EXPECT_EQ(linhas(arquivo, QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|306407||1000|0|1000|"}));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"});
+    // The operator and the agency are participants of block 0.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|1|")).size(), 1);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|306407|")).size(), 1);
     EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), QStringList{"|1601|1||120,5|0|120,5|"});
     EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), QStringList{"|1600|1|100,5|0|"});
 }

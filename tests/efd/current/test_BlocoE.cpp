@@ -128,7 +128,12 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
         "   FROM generate_series(1, 2) i;"
         "INSERT INTO kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste)"
         " VALUES (901, 901, 112, 1250), (902, 902, 104, 400.5), (903, 902, 105, 282.95);"));
-    const QStringList e = linhas(gera(), QStringLiteral("E11"));
+    const QByteArray arquivo = gera();
+    // Block 0 declares the documents' issuer and the items as E113 names them.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|8|")).size(), 1);
+    for (const char* item : {"0200|112|", "0200|104|", "0200|105|"})
+        EXPECT_EQ(linhas(arquivo, QLatin1String(item)).size(), 1) << item;
+    const QStringList e = linhas(arquivo, QStringLiteral("E11"));
     EXPECT_EQ(e, (QStringList{
                      "|E110|71138,21|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|9832,35|0,00|9832,35|0,00|0,00|",
                      QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|"),
