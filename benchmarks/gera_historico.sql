@@ -111,7 +111,8 @@ begin
     insert into kardo_fis.total_documento
     select t.tipo_nota, t.sequencial_nota + m.k * case t.tipo_nota when 'S' then v_saida else v_entrada end,
            t.codigo_empresa, t.data_livro + m.desloca, t.cod_sit, t.itens, t.valor_total, t.valor_icms, t.valor_icms_st, t.valor_ipi, t.itens_sem_cst, t.itens_cfop_1,
-           t.itens_cfop_2, t.itens_cfop_3, t.itens_cfop_5, t.itens_cfop_6, t.itens_cfop_7
+           t.itens_cfop_2, t.itens_cfop_3, t.itens_cfop_5, t.itens_cfop_6, t.itens_cfop_7, t.itens_st, t.itens_cred_presumido,
+           t.itens_difal
       from kardo_fis.total_documento t
      where (t.tipo_nota = 'S' and t.sequencial_nota in (select sequencial_nota_saida from h_saida))
         or (t.tipo_nota = 'E' and t.sequencial_nota in (select sequencial_nota_entrada from h_entrada));

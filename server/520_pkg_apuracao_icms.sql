@@ -371,6 +371,9 @@ declare
   v_fim    constant timestamp := date_trunc('day', p_data_final) + interval '1 day';
   v_grupos record;
   v_saidas boolean;
+  v_empresas integer[];
+  v_notas_s  integer[];
+  v_notas_e  integer[];
 begin
   v_alvo := pkg_apuracao_icms.apuracao_em_aberto(p_codigo_empresa, p_id_apuracao_icms, p_id_apuracao_parcial);
   -- The outbound presumed credit is booked in other credits only where the period asks for it.
@@ -383,17 +386,28 @@ begin
      and i.tipo_ajuste = 'CP'
      and i.id_apuracao_icms_item_parcial is null;
   v_dias := pkg_apuracao_icms.dias_da_apuracao(v_alvo, p_data_inicio, p_data_final);
+  v_empresas := array(select g.codigo_empresa
+                        from pkg_apuracao_icms.empresas_consolidadas(p_codigo_empresa, p_consolidar_empresa_cnpj) g);
+  -- the period's notes that have items with a presumed-credit history and are not
+  -- cancelled, denied or unused, from the item counts and situations kept per note
+  -- (600_total_documento.sql): the items are read by note, the fiscal documents not at all
+  select coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'S'), '{}'),
+         coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'E'), '{}')
+    into v_notas_s, v_notas_e
+    from kardo_fis.total_documento t
+   where t.codigo_empresa = any (v_empresas)
+     and t.data_livro >= v_inicio and t.data_livro < v_fim
+     and t.cod_sit not in ('02', '03', '04', '05')
+     and t.itens_cred_presumido > 0;
 
-  with empresas as (
-    select g.codigo_empresa from pkg_apuracao_icms.empresas_consolidadas(p_codigo_empresa, p_consolidar_empresa_cnpj) g
-  ), itens as (
+  with itens as (
     select v.id_historico_cred_presumido, btrim(v.cod_ajuste_presumido_apuracao) as codigo,
            v.data_saida_entrada as data_livro, v.base_calculo_credito_presumido, v.base_calculo_icms
       from kardo_fis.v_nota_entrada_icms v
-     where v.codigo_empresa = any (array(select codigo_empresa from empresas))
+     where v.sequencial_nota = any (v_notas_e)
+       and v.codigo_empresa = any (v_empresas)
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
        and v.data_saida_entrada <@ v_dias
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.id_historico_cred_presumido is not null
        and btrim(v.cod_ajuste_presumido_apuracao) <> ''
     union all
@@ -401,10 +415,10 @@ begin
            v.data_emissao, v.base_calculo_credito_presumido, v.base_calculo_icms
       from kardo_fis.v_nota_saida_icms v
      where v_saidas
-       and v.codigo_empresa = any (array(select codigo_empresa from empresas))
+       and v.sequencial_nota = any (v_notas_s)
+       and v.codigo_empresa = any (v_empresas)
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
        and v.data_emissao <@ v_dias
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.id_historico_cred_presumido is not null
        and btrim(v.cod_ajuste_presumido_apuracao) <> ''
   ), creditos as (

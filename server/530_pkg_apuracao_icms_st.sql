@@ -27,6 +27,9 @@ declare
   v_anterior integer;
   v_inicio   timestamp;
   v_fim      timestamp;
+  v_empresas  integer[];
+  v_notas_s   integer[];
+  v_notas_e   integer[];
   v_ufs        text[];
   v_saidas     numeric[];
   v_devolucoes numeric[];
@@ -39,24 +42,35 @@ begin
   v_inicio := date_trunc('day', v_ap.data_inicial);
   v_fim := date_trunc('day', v_ap.data_final) + interval '1 day';
   v_anterior := pkg_apuracao_icms.apuracao_anterior(p_id_apuracao_icms);
+  v_empresas := array(select g.codigo_empresa from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g);
+  -- the period's notes that have items with ST and are not cancelled, denied or
+  -- unused, from the item counts and situations kept per note
+  -- (600_total_documento.sql): the items are read by note, whatever the history,
+  -- and the fiscal documents not at all
+  select coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'S'), '{}'),
+         coalesce(array_agg(t.sequencial_nota) filter (where t.tipo_nota = 'E'), '{}')
+    into v_notas_s, v_notas_e
+    from kardo_fis.total_documento t
+   where t.codigo_empresa = any (v_empresas)
+     and t.data_livro >= v_inicio and t.data_livro < v_fim
+     and t.cod_sit not in ('02', '03', '04', '05')
+     and t.itens_st > 0;
 
   -- the state rows of this run
   with movimento as (
     select v.uf, v.valor_icms_st as saida, 0 as devolucao, 0 as anterior
       from kardo_fis.v_nota_saida_icms v
-     where v.codigo_empresa = any (array(select g.codigo_empresa
-                                    from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
+     where v.sequencial_nota = any (v_notas_s)
+       and v.codigo_empresa = any (v_empresas)
        and v.data_emissao >= v_inicio and v.data_emissao < v_fim
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem <> 'DE'
        and v.valor_icms_st > 0
     union all
     select v.uf, 0, v.valor_icms_st, 0
       from kardo_fis.v_nota_entrada_icms v
-     where v.codigo_empresa = any (array(select g.codigo_empresa
-                                    from pkg_apuracao_icms.empresas_consolidadas(v_ap.codigo_empresa, 1) g))
+     where v.sequencial_nota = any (v_notas_e)
+       and v.codigo_empresa = any (v_empresas)
        and v.data_saida_entrada >= v_inicio and v.data_saida_entrada < v_fim
-       and v.cod_sit not in ('02', '03', '04', '05')
        and v.origem = 'DS'
        and v.valor_icms_st > 0
     union all

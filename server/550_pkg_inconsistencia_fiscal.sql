@@ -66,8 +66,17 @@ as $$
      where ns.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
        and date_trunc('day', ns.data_emissao) >= date_trunc('day', p_data_inicial)
        and date_trunc('day', ns.data_emissao) <= date_trunc('day', p_data_final)
+  ), totais as materialized (
+    -- the sums of the items, kept per document (600_total_documento.sql), of the
+    -- period's documents: one range of their date index, whatever the history
+    select t.tipo_nota, t.sequencial_nota, t.itens, t.valor_total, t.valor_icms, t.valor_icms_st, t.valor_ipi,
+           t.itens_sem_cst, t.itens_cfop_1, t.itens_cfop_2, t.itens_cfop_3, t.itens_cfop_5, t.itens_cfop_6,
+           t.itens_cfop_7
+      from kardo_fis.total_documento t
+     where t.codigo_empresa = any (array(select e.codigo_empresa from empresas e))
+       and t.data_livro >= date_trunc('day', p_data_inicial)
+       and t.data_livro <= date_trunc('day', p_data_final)
   ), somas as (
-    -- the sums of the items, kept per document (600_total_documento.sql)
     select d.tipo, d.sequencial, coalesce(t.itens, 0) as itens, coalesce(t.valor_total, 0) as produtos,
            coalesce(t.valor_icms, 0) as icms, coalesce(t.valor_icms_st, 0) as icms_st, coalesce(t.valor_ipi, 0) as ipi,
            coalesce(t.itens_sem_cst, 0) as sem_cst,
@@ -77,12 +86,9 @@ as $$
                       else case d.tipo when 'Entrada' then t.itens_cfop_2 else t.itens_cfop_6 end
                     end, 0) as cfop_certo
       from documentos d
-      -- each note's row by its key ("offset 0" keeps it a lookup, whatever the
-      -- size of the history or the state of the statistics)
-      left join lateral (select t.* from kardo_fis.total_documento t
-                          where t.tipo_nota = (case d.tipo when 'Entrada' then 'E' else 'S' end)::char(1)
-                            and t.sequencial_nota = d.sequencial
-                         offset 0) t on true
+      -- a note's row has the note's company and book date
+      left join totais t on t.tipo_nota = (case d.tipo when 'Entrada' then 'E' else 'S' end)::char(1)
+                        and t.sequencial_nota = d.sequencial
   ), suspeitos as (
     -- documents with an item without CST or under a CFOP of another direction or state
     select s.tipo, s.sequencial from somas s where s.sem_cst > 0 or s.cfop_certo < s.itens

@@ -3,8 +3,10 @@
 -- items. KARDO_FIS.TOTAL_DOCUMENTO holds, per inbound (E) or outbound (S) note,
 -- what the books select it by (company, book date as a whole day: outbound the
 -- issue, inbound the entry; situation code), the number of items, the sums of
--- their value, ICMS, ICMS ST and IPI, the items without ICMS CST and the items
--- by the first digit of their CFOP.
+-- their value, ICMS, ICMS ST and IPI, the items without ICMS CST, the items
+-- by the first digit of their CFOP, and the items with ICMS ST, with a
+-- presumed-credit history and with a rate difference (so that the steps that
+-- read only those items go to their notes alone).
 -- Statement triggers on the three item tables add what a statement inserted and
 -- take off what it deleted (an update does both); a note whose items are all
 -- gone loses its row, and reads as the sums of no items: 0. Row triggers on the
@@ -36,6 +38,11 @@ begin
     itens_cfop_5    integer not null,
     itens_cfop_6    integer not null,
     itens_cfop_7    integer not null,
+    -- items with ICMS ST (valor_icms_st > 0), with a presumed-credit history,
+    -- with a rate difference (diferencial_aliquota_icms > 0: inbound items only)
+    itens_st        integer not null,
+    itens_cred_presumido integer not null,
+    itens_difal     integer not null,
     primary key (tipo_nota, sequencial_nota)
   );
   if v_nova then
@@ -46,15 +53,19 @@ begin
            count(*) filter (where coalesce(btrim(i.cst_icms), '') = ''),
            count(*) filter (where left(i.cfop, 1) = '1'), count(*) filter (where left(i.cfop, 1) = '2'),
            count(*) filter (where left(i.cfop, 1) = '3'), count(*) filter (where left(i.cfop, 1) = '5'),
-           count(*) filter (where left(i.cfop, 1) = '6'), count(*) filter (where left(i.cfop, 1) = '7')
+           count(*) filter (where left(i.cfop, 1) = '6'), count(*) filter (where left(i.cfop, 1) = '7'),
+           count(*) filter (where i.valor_icms_st > 0), count(*) filter (where i.id_historico_cred_presumido is not null),
+           count(*) filter (where i.diferencial_aliquota_icms > 0)
       from (select 'E'::char(1) as tipo_nota, sequencial_nota_entrada as sequencial, valor_total, valor_icms,
-                   valor_icms_st, valor_ipi, cst_icms, cfop
+                   valor_icms_st, valor_ipi, cst_icms, cfop, id_historico_cred_presumido, diferencial_aliquota_icms
               from kardo_mat.item_entrada
             union all
-            select 'S', sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, valor_ipi, cst_icms, cfop
+            select 'S', sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, valor_ipi, cst_icms, cfop,
+                   id_historico_cred_presumido, 0
               from kardo_ven.item_saida_produto
             union all
-            select 'S', sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, 0, cst_icms, cfop
+            select 'S', sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, 0, cst_icms, cfop,
+                   id_historico_cred_presumido, 0
               from kardo_mat.item_nota_servico) i
       join (select 'E'::char(1) as tipo_nota, sequencial_nota_entrada as sequencial, codigo_empresa,
                    date_trunc('day', data_saida_entrada) as data_livro, id_nota_fiscal
@@ -66,13 +77,47 @@ begin
      group by i.tipo_nota, i.sequencial;
   end if;
 end $$;
+
+-- The counts of the items with ST, with a presumed-credit history and with a
+-- rate difference came later: a table made before them gets them filled once
+-- from the items.
+do $$
+begin
+  if not exists (select 1 from pg_attribute
+                  where attrelid = 'kardo_fis.total_documento'::regclass and attname = 'itens_st' and not attisdropped) then
+    alter table kardo_fis.total_documento add column itens_st integer not null default 0,
+                                          add column itens_cred_presumido integer not null default 0,
+                                          add column itens_difal integer not null default 0;
+    alter table kardo_fis.total_documento alter column itens_st drop default,
+                                          alter column itens_cred_presumido drop default,
+                                          alter column itens_difal drop default;
+    update kardo_fis.total_documento t
+       set itens_st = c.st, itens_cred_presumido = c.cp, itens_difal = c.difal
+      from (select i.tipo_nota, i.sequencial, count(*) filter (where i.valor_icms_st > 0) as st,
+                   count(*) filter (where i.id_historico_cred_presumido is not null) as cp,
+                   count(*) filter (where i.diferencial_aliquota_icms > 0) as difal
+              from (select 'E'::char(1) as tipo_nota, sequencial_nota_entrada as sequencial, valor_icms_st,
+                           id_historico_cred_presumido, diferencial_aliquota_icms
+                      from kardo_mat.item_entrada
+                    union all
+                    select 'S', sequencial_nota_saida, valor_icms_st, id_historico_cred_presumido, 0
+                      from kardo_ven.item_saida_produto
+                    union all
+                    select 'S', sequencial_nota_saida, valor_icms_st, id_historico_cred_presumido, 0
+                      from kardo_mat.item_nota_servico) i
+             group by i.tipo_nota, i.sequencial) c
+     where t.tipo_nota = c.tipo_nota and t.sequencial_nota = c.sequencial
+       and (c.st, c.cp, c.difal) <> (0, 0, 0);
+  end if;
+end $$;
 create index if not exists ix_total_documento_livro on kardo_fis.total_documento (codigo_empresa, data_livro);
 
 -- The statement triggers of the three item tables add what a statement wrote
 -- to the sums of its notes and take off what it took away. One function per
 -- table and event, so that its statement keeps its plan, all made from one
 -- text: the note's kind, the item's note column, its IPI (the service items
--- have none), the note's table and book date. The transition tables are
+-- have none), the note's table and book date, its rate difference (inbound
+-- items only). The transition tables are
 -- "novos" (inserted, updated to) and "velhos" (deleted, updated from). A
 -- delete only ever lowers rows that are there (the note may be gone already,
 -- when its delete took its items along); an insert or update may add a note's
@@ -94,7 +139,10 @@ declare
              coalesce(sum(x.sinal) filter (where left(x.cfop, 1) = '3'), 0) as c3,
              coalesce(sum(x.sinal) filter (where left(x.cfop, 1) = '5'), 0) as c5,
              coalesce(sum(x.sinal) filter (where left(x.cfop, 1) = '6'), 0) as c6,
-             coalesce(sum(x.sinal) filter (where left(x.cfop, 1) = '7'), 0) as c7
+             coalesce(sum(x.sinal) filter (where left(x.cfop, 1) = '7'), 0) as c7,
+             coalesce(sum(x.sinal) filter (where x.valor_icms_st > 0), 0) as st,
+             coalesce(sum(x.sinal) filter (where x.id_historico_cred_presumido is not null), 0) as cp,
+             coalesce(sum(x.sinal) filter (where x.diferencial_aliquota_icms > 0), 0) as difal
         from (%1$s) x
        group by x.sequencial_nota
     )$d$;
@@ -104,19 +152,22 @@ declare
            valor_ipi = t.valor_ipi + %1$s.valor_ipi, itens_sem_cst = t.itens_sem_cst + %1$s.%2$s,
            itens_cfop_1 = t.itens_cfop_1 + %1$s.%3$s1, itens_cfop_2 = t.itens_cfop_2 + %1$s.%3$s2,
            itens_cfop_3 = t.itens_cfop_3 + %1$s.%3$s3, itens_cfop_5 = t.itens_cfop_5 + %1$s.%3$s5,
-           itens_cfop_6 = t.itens_cfop_6 + %1$s.%3$s6, itens_cfop_7 = t.itens_cfop_7 + %1$s.%3$s7$d$;
+           itens_cfop_6 = t.itens_cfop_6 + %1$s.%3$s6, itens_cfop_7 = t.itens_cfop_7 + %1$s.%3$s7,
+           itens_st = t.itens_st + %1$s.%4$s, itens_cred_presumido = t.itens_cred_presumido + %1$s.%5$s,
+           itens_difal = t.itens_difal + %1$s.%6$s$d$;
   v_grava text;
 begin
   for t in select * from (values ('kardo_mat.item_entrada', 'item_entrada', 'E', 'sequencial_nota_entrada', 'valor_ipi',
-                                  'kardo_mat.nota_entrada', 'data_saida_entrada'),
+                                  'kardo_mat.nota_entrada', 'data_saida_entrada', 'diferencial_aliquota_icms'),
                                  ('kardo_ven.item_saida_produto', 'item_saida_produto', 'S', 'sequencial_nota_saida', 'valor_ipi',
-                                  'kardo_mat.nota_saida', 'data_emissao'),
+                                  'kardo_mat.nota_saida', 'data_emissao', '0'),
                                  ('kardo_mat.item_nota_servico', 'item_nota_servico', 'S', 'sequencial_nota_saida', '0',
-                                  'kardo_mat.nota_saida', 'data_emissao'))
-                    x (tabela, nome, tipo, nota, ipi, cabecalho, data) loop
+                                  'kardo_mat.nota_saida', 'data_emissao', '0'))
+                    x (tabela, nome, tipo, nota, ipi, cabecalho, data, difal) loop
     -- one item's share: sign 1 for a row written, -1 for a row taken away
     v_parcela := format('select %s as sequencial_nota, %%s as sinal, valor_total, valor_icms, valor_icms_st,'
-                        ' %s as valor_ipi, cst_icms, cfop from %%s', t.nota, t.ipi);
+                        ' %s as valor_ipi, cst_icms, cfop, id_historico_cred_presumido, %s as diferencial_aliquota_icms from %%s',
+                        t.nota, t.ipi, t.difal);
     for e in select * from (values ('insert', 'new table as novos', format(v_parcela, '1', 'novos')),
                                    ('update', 'old table as velhos new table as novos',
                                     format(v_parcela, '1', 'novos') || ' union all ' || format(v_parcela, '-1', 'velhos')),
@@ -128,12 +179,13 @@ begin
              set %3$s
             from delta d
            where t.tipo_nota = %1$L and t.sequencial_nota = d.sequencial_nota
-          returning t.sequencial_nota, t.itens$g$, t.tipo, null, format(v_soma, 'd', 'sem_cst', 'c'));
+          returning t.sequencial_nota, t.itens$g$, t.tipo, null, format(v_soma, 'd', 'sem_cst', 'c', 'st', 'cp', 'difal'));
       else
         v_grava := format($g$
           insert into kardo_fis.total_documento as t
           select %1$L, d.sequencial_nota, n.codigo_empresa, date_trunc('day', n.%4$s), nf.cod_sit, d.itens,
-                 d.valor_total, d.valor_icms, d.valor_icms_st, d.valor_ipi, d.sem_cst, d.c1, d.c2, d.c3, d.c5, d.c6, d.c7
+                 d.valor_total, d.valor_icms, d.valor_icms_st, d.valor_ipi, d.sem_cst, d.c1, d.c2, d.c3, d.c5, d.c6, d.c7,
+                 d.st, d.cp, d.difal
             from delta d
             join %2$s n on n.%3$s = d.sequencial_nota
             join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = n.id_nota_fiscal
@@ -141,7 +193,8 @@ begin
           on conflict (tipo_nota, sequencial_nota) do update
              set %5$s
           returning t.sequencial_nota, t.itens$g$, t.tipo, t.cabecalho, t.nota, t.data,
-          format(v_soma, 'excluded', 'itens_sem_cst', 'itens_cfop_'));
+          format(v_soma, 'excluded', 'itens_sem_cst', 'itens_cfop_', 'itens_st', 'itens_cred_presumido',
+                 'itens_difal'));
       end if;
       execute format($f$
         create or replace function kardo_fis.tg_total_%1$s_%2$s() returns trigger

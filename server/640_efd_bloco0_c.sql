@@ -38,3 +38,18 @@ create index if not exists ix_nota_fiscal_devolucao_ref on kardo_nfe.nota_fiscal
 -- Where C197 carries the rate difference: I in VL_ICMS, O in VL_OUTROS.
 alter table kardo_fis.empresa add column if not exists cons_dif_aliquota_c197 char(1) not null default 'I'
   check (cons_dif_aliquota_c197 in ('I', 'O'));
+
+-- The totalizers of a Z reduction (register C420) and their kinds: carga_tributaria 1 for the
+-- totalizers of a tax rate, whose code's second character numbers them.
+create table if not exists kardo_fis.tipo_totalizador_ecf (
+  codigo_totalizador varchar(7) primary key,
+  descricao          varchar(60) not null,
+  carga_tributaria   smallint not null default 0 check (carga_tributaria in (0, 1))
+);
+
+create table if not exists kardo_fis.reducao_z_item (
+  id_reducao_z       integer not null references kardo_fis.reducao_z (id_reducao_z) on delete cascade,
+  codigo_totalizador varchar(7) not null references kardo_fis.tipo_totalizador_ecf (codigo_totalizador),
+  valor              numeric(15,2) not null default 0
+);
+create index if not exists ix_reducao_z_item on kardo_fis.reducao_z_item (id_reducao_z);

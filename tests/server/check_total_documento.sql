@@ -18,7 +18,9 @@ select 'E'::char(1) as tipo_nota, i.sequencial_nota_entrada as sequencial_nota,
        sum(i.valor_ipi) as valor_ipi, count(*) filter (where coalesce(btrim(i.cst_icms), '') = '') as itens_sem_cst,
        count(*) filter (where left(i.cfop, 1) = '1') as c1, count(*) filter (where left(i.cfop, 1) = '2') as c2,
        count(*) filter (where left(i.cfop, 1) = '3') as c3, count(*) filter (where left(i.cfop, 1) = '5') as c5,
-       count(*) filter (where left(i.cfop, 1) = '6') as c6, count(*) filter (where left(i.cfop, 1) = '7') as c7
+       count(*) filter (where left(i.cfop, 1) = '6') as c6, count(*) filter (where left(i.cfop, 1) = '7') as c7,
+       count(*) filter (where i.valor_icms_st > 0) as st, count(*) filter (where i.id_historico_cred_presumido is not null) as cp,
+       count(*) filter (where i.diferencial_aliquota_icms > 0) as difal
   from kardo_mat.item_entrada i group by 2
 union all
 select 'S', i.sequencial_nota_saida,
@@ -30,11 +32,12 @@ select 'S', i.sequencial_nota_saida,
        sum(i.valor_ipi), count(*) filter (where coalesce(btrim(i.cst_icms), '') = ''),
        count(*) filter (where left(i.cfop, 1) = '1'), count(*) filter (where left(i.cfop, 1) = '2'),
        count(*) filter (where left(i.cfop, 1) = '3'), count(*) filter (where left(i.cfop, 1) = '5'),
-       count(*) filter (where left(i.cfop, 1) = '6'), count(*) filter (where left(i.cfop, 1) = '7')
-  from (select sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, valor_ipi, cst_icms, cfop
+       count(*) filter (where left(i.cfop, 1) = '6'), count(*) filter (where left(i.cfop, 1) = '7'),
+       count(*) filter (where i.valor_icms_st > 0), count(*) filter (where i.id_historico_cred_presumido is not null), 0
+  from (select sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, valor_ipi, cst_icms, cfop, id_historico_cred_presumido
           from kardo_ven.item_saida_produto
         union all
-        select sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, 0, cst_icms, cfop
+        select sequencial_nota_saida, valor_total, valor_icms, valor_icms_st, 0, cst_icms, cfop, id_historico_cred_presumido
           from kardo_mat.item_nota_servico) i group by 2;
 
 create function pg_temp.confere(p_caso text) returns void language plpgsql as $$
@@ -45,19 +48,21 @@ begin
     from recontagem r
     full join kardo_fis.total_documento t using (tipo_nota, sequencial_nota)
    where (r.codigo_empresa, r.data_livro, r.cod_sit, r.itens, r.valor_total, r.valor_icms, r.valor_icms_st, r.valor_ipi, r.itens_sem_cst, r.c1, r.c2, r.c3,
-          r.c5, r.c6, r.c7)
+          r.c5, r.c6, r.c7, r.st, r.cp, r.difal)
          is distinct from
          (t.codigo_empresa, t.data_livro, t.cod_sit, t.itens, t.valor_total, t.valor_icms, t.valor_icms_st, t.valor_ipi, t.itens_sem_cst, t.itens_cfop_1,
-          t.itens_cfop_2, t.itens_cfop_3, t.itens_cfop_5, t.itens_cfop_6, t.itens_cfop_7);
+          t.itens_cfop_2, t.itens_cfop_3, t.itens_cfop_5, t.itens_cfop_6, t.itens_cfop_7, t.itens_st, t.itens_cred_presumido,
+          t.itens_difal);
   assert v_diferentes = 0, format('%s: %s documents whose kept sums differ from their items', p_caso, v_diferentes);
 end $$;
 
 select pg_temp.confere('demo');
 
--- values, CST and CFOP of some items; one item of each table moved to another note
-update kardo_ven.item_saida_produto set valor_icms = valor_icms + 1.11, cst_icms = null, cfop = '6102'
+-- values, CST, CFOP and presumed-credit history of some items; one item of each table moved to another note
+update kardo_ven.item_saida_produto set valor_icms = valor_icms + 1.11, cst_icms = null, cfop = '6102',
+       id_historico_cred_presumido = (select min(h.id_historico_icms) from kardo_fis.historico_icms h)
  where id_item_nota in (select id_item_nota from kardo_ven.item_saida_produto order by 1 limit 3);
-update kardo_mat.item_entrada set valor_ipi = valor_ipi + 2.5, valor_icms_st = 0.01
+update kardo_mat.item_entrada set valor_ipi = valor_ipi + 2.5, valor_icms_st = 0.01, diferencial_aliquota_icms = 6
  where id_item_nota in (select id_item_nota from kardo_mat.item_entrada order by 1 desc limit 4);
 update kardo_ven.item_saida_produto
    set sequencial_nota_saida = (select max(sequencial_nota_saida) from kardo_mat.nota_saida), numero_item = 99

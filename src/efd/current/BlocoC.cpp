@@ -256,6 +256,14 @@ QString fonteC160()
                  + filtroC100(QStringLiteral("V"), false));
 }
 
+// The key of an item in the order of the C170 lines (document, item number, item id).
+QString chaveItem(const QString& i)
+{
+    return QStringLiteral("lpad(CAST(%1.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(%1.NUMERO_ITEM AS text), 5, '0') "
+                          "|| '|' || lpad(CAST(%1.ID_ITEM_NOTA AS text), 12, '0')")
+        .arg(i);
+}
+
 QString fonteC170()
 {
     // 015 truncates the values, later layouts round them.
@@ -285,7 +293,7 @@ QString fonteC170()
                "       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, %15 AS VL_BC_COFINS, %16 AS ALIQ_COFINS,\n"
                "       ' ' AS QUANT_BC_COFINS, ' ' AS ALIQ_COFINS_QUANT, %17 AS VL_COFINS,\n"
                "       ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,\n"
-               "       I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO\n"
+               "       I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, %19 AS CHAVE_C170\n"
                "  FROM (%18) I\n"
                " WHERE I.QUANTIDADE > 0\n"
                " ORDER BY I.ID_NOTA_FISCAL, I.NUMERO_ITEM, I.ID_ITEM_NOTA")
@@ -306,7 +314,39 @@ QString fonteC170()
                            "       V.VALOR_ICMS_ST, V.CST_IPI, V.BASE_CALCULO_IPI, V.ALIQUOTA_IPI, V.VLR_IPI_ITEM, V.CST_PIS,\n"
                            "       V.BASE_CALCULO_PIS, V.ALIQUOTA_PIS, V.VALOR_PIS, V.CST_COFINS, V.BASE_CALCULO_COFINS,\n"
                            "       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO"),
-                       true));
+                       true),
+             chaveItem(QStringLiteral("I")));
+}
+
+// The ISSQN of the items of model 01 outbound documents, in the order of their C170 lines.
+QString fonteC172()
+{
+    return QStringLiteral(
+               "SELECT 'C172' AS REG, '0' AS VL_BC_ISSQN, '0' AS ALIQ_ISSQN, '0' AS VL_ISSQN, %1 AS CHAVE_C170\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS I\n"
+               " WHERE %2"
+               "   AND I.MODELO = '01' AND I.GERAREGISTROITEM = 1 AND I.QUANTIDADE > 0\n"
+               "   AND coalesce(I.COD_SIT, '00') NOT IN %3\n"
+               " ORDER BY %1 COLLATE \"C\"")
+        .arg(chaveItem(QStringLiteral("I")), filtroC100(QStringLiteral("I"), true), QLatin1String(Cancelado));
+}
+
+// The import declarations of the inbound items of model 01 documents with PIS or COFINS.
+QString fonteC120()
+{
+    return QStringLiteral(
+               "SELECT 'C120' AS REG, coalesce(CAST(V.TIPO_DECLARACAO_IMPORTACAO AS text), '0') AS COD_DOC_IMP,\n"
+               "       coalesce(V.NUMERO_DECLARACAO_IMPORTACAO, ' ') AS NUM_DOC_IMP,\n"
+               "       %1 AS PIS_IMP, %2 AS COFINS_IMP, coalesce(max(V.NUMERO_ATO_DRAWBACK), ' ') AS NUM_ACDRAW,\n"
+               "       V.ID_NOTA_FISCAL\n"
+               "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               " WHERE %3"
+               "   AND coalesce(V.COD_SIT, '00') NOT IN %4\n"
+               "   AND V.MODELO = '01' AND V.IMPORTACAO = 1 AND V.VALOR_PIS + V.VALOR_COFINS > 0\n"
+               " GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DECLARACAO_IMPORTACAO, V.NUMERO_DECLARACAO_IMPORTACAO\n"
+               " ORDER BY V.ID_NOTA_FISCAL, 3")
+        .arg(valor(QStringLiteral("sum(V.VALOR_PIS)")), valor(QStringLiteral("sum(V.VALOR_COFINS)")),
+             filtroC100(QStringLiteral("V"), false), QLatin1String(Cancelado));
 }
 
 // Items of the C100 documents grouped per CST, CFOP and rate; the key of the group orders
@@ -449,6 +489,148 @@ QString fonteC197()
         "/*@ge 017*/") + presumido(true) + QStringLiteral("/*@end*/"
         ") A\n"
         " ORDER BY A.CONJUNTO, A.ORDEM, A.COD_AJ");
+}
+
+// -- Cash-register coupons (C400)
+
+// The coupons of register C400 of the group and period with their register: the note's own,
+// else the register whose series is the note's and that has a Z reduction that day.
+QString cuponsEcf(const QString& colunas, const QString& filtro)
+{
+    return QStringLiteral(
+               "SELECT %1\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               "  JOIN KARDO_FIN.PDV P\n"
+               "    ON P.SEQUENCIAL_PDV = V.SEQUENCIAL_PDV\n"
+               "    OR (V.SEQUENCIAL_PDV IS NULL AND P.SERIE_NOTA = V.SERIE AND P.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
+               "        AND EXISTS (SELECT 1 FROM KARDO_FIS.REDUCAO_Z Z\n"
+               "                     WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV AND date_trunc('day', Z.DATA_MOVIMENTO) = V.DATA_EMISSAO))\n"
+               " WHERE V.REGISTRO_EFD = 'C400'\n"
+               "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "   AND %2\n"
+               "%3")
+        .arg(colunas, periodo(QStringLiteral("V.DATA_EMISSAO")), filtro);
+}
+
+// The coupons of one Z reduction: of its register and day, the reduction of the day whose final
+// COO is the smallest not below the coupon's number, a number above them all going to the last.
+QString cuponsReducao(const QString& colunas, const QString& extra = QString())
+{
+    return cuponsEcf(colunas,
+                     QStringLiteral(
+                         "   AND P.SEQUENCIAL_PDV = (SELECT R.SEQUENCIAL_PDV FROM KARDO_FIS.REDUCAO_Z R WHERE R.ID_REDUCAO_Z = CAST(:id_reducao_z AS integer))\n"
+                         "   AND CAST(:id_reducao_z AS integer) = (\n"
+                         "       SELECT Z.ID_REDUCAO_Z FROM KARDO_FIS.REDUCAO_Z Z\n"
+                         "        WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV AND date_trunc('day', Z.DATA_MOVIMENTO) = V.DATA_EMISSAO\n"
+                         "        ORDER BY (Z.NUMERO_COO_FINAL < V.DOCUMENTO), CASE WHEN Z.NUMERO_COO_FINAL < V.DOCUMENTO THEN -Z.NUMERO_COO_FINAL\n"
+                         "                 ELSE Z.NUMERO_COO_FINAL END\n"
+                         "        LIMIT 1)\n")
+                         + extra);
+}
+
+QString fonteC400()
+{
+    return QStringLiteral(
+               "SELECT 'C400' AS REG, coalesce(M.CODIGO, '2D') AS COD_MOD, coalesce(substr(P.MODELO_EQUIPAMENTO, 1, 20), ' ') AS ECF_MOD,\n"
+               "       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 21), ' ') AS ECF_FAB, substr(P.CODIGO_PDV, 1, 3) AS ECF_CX,\n"
+               "       P.SEQUENCIAL_PDV\n"
+               "  FROM KARDO_FIN.PDV P\n"
+               "  LEFT JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = P.ID_MODELO_DOCUMENTO_EFD\n"
+               " WHERE P.SEQUENCIAL_PDV IN (%1)\n"
+               " ORDER BY P.SEQUENCIAL_PDV")
+        .arg(cuponsEcf(QStringLiteral("P.SEQUENCIAL_PDV"), QString()));
+}
+
+QString fonteC405()
+{
+    return QStringLiteral(
+               "SELECT 'C405' AS REG, to_char(Z.DATA_MOVIMENTO, 'DDMMYYYY') AS DT_DOC, lpad(CAST(Z.CRO AS text), 3, '0') AS CRO,\n"
+               "       lpad(CAST(Z.CRZ AS text), 6, '0') AS CRZ, lpad(CAST(Z.NUMERO_COO_FINAL AS text), 6, '0') AS NUM_COO_FIN,\n"
+               "       %1 AS GT_FIN, %2 AS VL_BRT, Z.ID_REDUCAO_Z\n"
+               "  FROM KARDO_FIS.REDUCAO_Z Z\n"
+               "  JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = Z.SEQUENCIAL_PDV\n"
+               " WHERE Z.SEQUENCIAL_PDV = CAST(:sequencial_pdv AS integer)\n"
+               "   AND P.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "   AND %3\n"
+               " ORDER BY Z.DATA_MOVIMENTO, Z.NUMERO_COO_FINAL")
+        .arg(valor(QStringLiteral("Z.GRANDE_TOTAL_FINAL")), valor(QStringLiteral("Z.VALOR_VENDA_BRUTA")),
+             periodo(QStringLiteral("Z.DATA_MOVIMENTO")));
+}
+
+QString fonteC410()
+{
+    return QStringLiteral(
+               "SELECT 'C410' AS REG, CASE WHEN count(C.VALOR_PIS) = 0 THEN ' ' ELSE %1 END AS VL_PIS,\n"
+               "       CASE WHEN count(C.VALOR_COFINS) = 0 THEN ' ' ELSE %2 END AS VL_COFINS\n"
+               "  FROM (SELECT 1) U\n"
+               "  LEFT JOIN (%3) C ON true")
+        .arg(valor(QStringLiteral("sum(C.VALOR_PIS)")), valor(QStringLiteral("sum(C.VALOR_COFINS)")),
+             cuponsReducao(QStringLiteral("V.VALOR_PIS, V.VALOR_COFINS"),
+                           QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')\n")));
+}
+
+QString fonteC420()
+{
+    return QStringLiteral(
+               "SELECT 'C420' AS REG, I.CODIGO_TOTALIZADOR AS COD_TOT_PAR, %1 AS VLR_ACUM_TOT,\n"
+               "       CASE WHEN T.CARGA_TRIBUTARIA = 1 THEN substr(I.CODIGO_TOTALIZADOR, 2, 1) ELSE ' ' END AS NR_TOT,\n"
+               "       CASE WHEN T.CARGA_TRIBUTARIA = 1 THEN substr(I.CODIGO_TOTALIZADOR, 2, 1) || ' - ' || T.DESCRICAO ELSE ' ' END\n"
+               "         AS DESCR_NR_TOT\n"
+               "  FROM KARDO_FIS.REDUCAO_Z_ITEM I\n"
+               "  JOIN KARDO_FIS.TIPO_TOTALIZADOR_ECF T ON T.CODIGO_TOTALIZADOR = I.CODIGO_TOTALIZADOR\n"
+               " WHERE I.ID_REDUCAO_Z = CAST(:id_reducao_z AS integer)\n"
+               " GROUP BY I.CODIGO_TOTALIZADOR, T.CARGA_TRIBUTARIA, T.DESCRICAO\n"
+               " ORDER BY I.CODIGO_TOTALIZADOR")
+        .arg(valor(QStringLiteral("sum(I.VALOR)")));
+}
+
+QString fonteC460()
+{
+    return QStringLiteral(
+               "SELECT 'C460' AS REG, '2D' AS COD_MOD, coalesce(C.COD_SIT, '00') AS COD_SIT,\n"
+               "       substr(CAST(C.DOCUMENTO AS text), 1, 6) AS NUM_DOC, to_char(C.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,\n"
+               "       CASE WHEN C.COD_SIT = '02' THEN ' ' ELSE %1 END AS VL_DOC,\n"
+               "       CASE WHEN C.COD_SIT = '02' THEN ' ' ELSE %2 END AS VL_PIS,\n"
+               "       CASE WHEN C.COD_SIT = '02' THEN ' ' ELSE %3 END AS VL_COFINS,\n"
+               "       ' ' AS CPF_CNPJ, ' ' AS NOM_ADQ, C.ID_NOTA_FISCAL\n"
+               "  FROM (SELECT X.ID_NOTA_FISCAL, max(X.COD_SIT) AS COD_SIT, max(X.DOCUMENTO) AS DOCUMENTO,\n"
+               "               max(X.DATA_EMISSAO) AS DATA_EMISSAO, max(X.VALOR_TOTAL) AS VALOR_TOTAL,\n"
+               "               sum(X.VALOR_PIS) AS VALOR_PIS, sum(X.VALOR_COFINS) AS VALOR_COFINS\n"
+               "          FROM (%4) X GROUP BY X.ID_NOTA_FISCAL) C\n"
+               " ORDER BY C.DOCUMENTO, C.ID_NOTA_FISCAL")
+        .arg(valor(QStringLiteral("C.VALOR_TOTAL")), valor(QStringLiteral("C.VALOR_PIS")), valor(QStringLiteral("C.VALOR_COFINS")),
+             cuponsReducao(QStringLiteral("V.ID_NOTA_FISCAL, V.COD_SIT, V.DOCUMENTO, V.DATA_EMISSAO, V.VALOR_TOTAL, "
+                                          "V.VALOR_PIS, V.VALOR_COFINS"),
+                           QStringLiteral("/*@ge 017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")));
+}
+
+QString fonteC470()
+{
+    return QStringLiteral(
+               "SELECT 'C470' AS REG, V.PRODUTO AS COD_ITEM,\n"
+               "       replace(to_char(V.QUANTIDADE, 'FM9999999990.000'), '.', ',') AS QTD, '000' AS QTD_CANC, V.UNIDADE AS UNID,\n"
+               "       %1 AS VL_ITEM, coalesce(V.CST_ICMS, ' ') AS CST_ICMS, V.CFOP, %2 AS ALIQ_ICMS, %3 AS VL_PIS, %4 AS VL_COFINS\n"
+               "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+               " WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)\n"
+               "   AND V.QUANTIDADE > 0\n"
+               " ORDER BY V.NUMERO_ITEM, V.ID_ITEM_NOTA")
+        .arg(valorArredondado(QStringLiteral("V.VALOR_CONTABIL")), valor(QStringLiteral("V.ALIQUOTA_ICMS")),
+             valor(QStringLiteral("V.VALOR_PIS")), valor(QStringLiteral("V.VALOR_COFINS")));
+}
+
+QString fonteC490()
+{
+    return QStringLiteral(
+               "SELECT 'C490' AS REG, coalesce(C.CST_ICMS, ' ') AS CST_ICMS, C.CFOP, %1 AS ALIQ_ICMS,\n"
+               "       %2 AS VL_OPR, %3 AS VL_BC_ICMS, %4 AS VL_ICMS, ' ' AS COD_OBS\n"
+               "  FROM (%5) C\n"
+               " GROUP BY C.CST_ICMS, C.CFOP, C.ALIQUOTA_ICMS\n"
+               " ORDER BY C.CST_ICMS, C.CFOP, C.ALIQUOTA_ICMS")
+        .arg(valor(QStringLiteral("C.ALIQUOTA_ICMS")), valor(QStringLiteral("sum(round(C.VALOR_CONTABIL, 2))")),
+             valor(QStringLiteral("sum(C.BASE_CALCULO_ICMS)")), valor(QStringLiteral("sum(C.VALOR_ICMS)")),
+             cuponsReducao(QStringLiteral("V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS, V.VALOR_ICMS"),
+                           QStringLiteral("   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')\n"
+                                          "   AND V.QUANTIDADE > 0\n")));
 }
 
 // -- Utility bills (C500)
@@ -674,11 +856,26 @@ QList<No> RegistrosBlocoC()
                      Vinculo{QStringLiteral("GERA_CREDITO_PRESUMIDO_C197"), Vinculo::Origem::Registro0000,
                              QStringLiteral("GERA_REGISTRO_C197")}};
     No c195 = emLote(registro(QStringLiteral("C195"), 0, {c197}));
+    No c170 = emLote(registro(QStringLiteral("C170"), 38));
+    c170.filhos = {emLote(registro(QStringLiteral("C172"), 4), QStringLiteral("CHAVE_C170"))};
+    c170.filhos.first().soPrimeiraLinha = true;
     No c160 = emLote(registro(QStringLiteral("C160"), 7));
     c160.soPrimeiraLinha = true;
     No c100 = registro(QStringLiteral("C100"), 29,
-                       {emLote(registro(QStringLiteral("C101"), 4)), c110, c160,
-                        emLote(registro(QStringLiteral("C170"), 38)), c190, c195});
+                       {emLote(registro(QStringLiteral("C101"), 4)), c110, emLote(registro(QStringLiteral("C120"), 6)), c160,
+                        c170, c190, c195});
+    No c460 = registro(QStringLiteral("C460"), 10);
+    No c470 = registro(QStringLiteral("C470"), 11);
+    c470.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
+    c460.filhos = {c470};
+    const Vinculo reducao{QStringLiteral("id_reducao_z"), Vinculo::Origem::Pai, QStringLiteral("ID_REDUCAO_Z")};
+    No c410 = registro(QStringLiteral("C410"), 3);
+    No c420 = registro(QStringLiteral("C420"), 5);
+    No c490 = registro(QStringLiteral("C490"), 8);
+    c410.vinculos = c420.vinculos = c460.vinculos = c490.vinculos = {reducao};
+    No c405 = registro(QStringLiteral("C405"), 7, {c410, c420, c460, c490});
+    c405.vinculos = {Vinculo{QStringLiteral("sequencial_pdv"), Vinculo::Origem::Pai, QStringLiteral("SEQUENCIAL_PDV")}};
+    No c400 = registro(QStringLiteral("C400"), 5, {c405});
     No c500 = registro(QStringLiteral("C500"), 40,
                        {emLote(registro(QStringLiteral("C510"), 21)), emLote(registro(QStringLiteral("C590"), 11))});
     // The observations of SAT coupons come with 017.
@@ -695,7 +892,7 @@ QList<No> RegistrosBlocoC()
     c895.condicao = QStringLiteral("leiaute_017");
     c890.vinculos = c895.vinculos = grupoSat;
     No c860 = registro(QStringLiteral("C860"), 6, {c890, c895});
-    return {c100, c500, c800, c860};
+    return {c100, c400, c500, c800, c860};
 }
 
 QList<No> ColetaBlocoC(const Bloco& c)
@@ -714,11 +911,20 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC110"), fonteC110());
     c.insert(QStringLiteral("Q_RegistroC113"), fonteC113());
     c.insert(QStringLiteral("Q_RegistroC160"), fonteC160());
+    c.insert(QStringLiteral("Q_RegistroC120"), fonteC120());
     c.insert(QStringLiteral("Q_RegistroC170"), fonteC170());
+    c.insert(QStringLiteral("Q_RegistroC172"), fonteC172());
     c.insert(QStringLiteral("Q_RegistroC190"), fonteC190());
     c.insert(QStringLiteral("Q_RegistroC191"), fonteC191());
     c.insert(QStringLiteral("Q_RegistroC195"), fonteC195());
     c.insert(QStringLiteral("Q_RegistroC197"), fonteC197());
+    c.insert(QStringLiteral("Q_RegistroC400"), fonteC400());
+    c.insert(QStringLiteral("Q_RegistroC405"), fonteC405());
+    c.insert(QStringLiteral("Q_RegistroC410"), fonteC410());
+    c.insert(QStringLiteral("Q_RegistroC420"), fonteC420());
+    c.insert(QStringLiteral("Q_RegistroC460"), fonteC460());
+    c.insert(QStringLiteral("Q_RegistroC470"), fonteC470());
+    c.insert(QStringLiteral("Q_RegistroC490"), fonteC490());
     c.insert(QStringLiteral("Q_RegistroC500"), fonteC500());
     c.insert(QStringLiteral("Q_RegistroC510"), fonteC510());
     c.insert(QStringLiteral("Q_RegistroC590"), fonteC590());

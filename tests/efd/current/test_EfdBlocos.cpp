@@ -266,6 +266,44 @@ TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
                                          "|C191|10,00|0,00|0,00|"}));
 }
 
+// Paper notes of model 01: the import declaration of an inbound one, the ISSQN line under each
+// item of an outbound one.
+TEST_F(BlocosDemo, PaperNotesOfModelOne)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL WHERE id_nota_fiscal IN (48, 76)");
+    exec("UPDATE kardo_mat.nota_entrada SET importacao = 1 WHERE id_nota_fiscal = 48");
+    exec("UPDATE kardo_mat.item_entrada SET tipo_declaracao_importacao = 0, numero_declaracao_importacao = '2612345678' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C120"), QList<QByteArray>{"|C120|0|2612345678|69,56|320,37||"});
+    // Three items, each followed by its C172.
+    QList<QByteArray> itens;
+    bool naNota = false;
+    for (QByteArray l : a.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (l.startsWith("|C100|")) naNota = l.contains("|20470|");
+        else if (naNota && (l.startsWith("|C170|") || l.startsWith("|C172|"))) itens << l.left(6);
+    }
+    EXPECT_EQ(itens, (QList<QByteArray>{"|C170|", "|C172|", "|C170|", "|C172|", "|C170|", "|C172|"}));
+    EXPECT_EQ(linhasDe(a, "C172").value(0), "|C172|0|0|0|");
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C170", 2)));
+    confereEstrutura(a);
+}
+
+// Without documents block C says so.
+TEST_F(BlocosDemo, APeriodWithoutDocumentsOpensBlockCWithoutData)
+{
+    efd::ParametrosEFD p = parametros();
+    p.dataInicial = QDate(2020, 1, 1);
+    p.dataFinal = QDate(2020, 1, 31);
+    efd::GeracaoEFD g(*efd::PerfilEFD(QStringLiteral("017")), p);
+    g.Executa();
+    const QByteArray a = le(p.caminhoArquivo);
+    EXPECT_TRUE(a.contains("\r\n|C001|1|\r\n|C990|2|\r\n"));
+    EXPECT_FALSE(a.contains("|9900|C100|"));
+    confereEstrutura(a);
+}
+
 // A bill of energy (model 06) goes to C500 with its items and totals.
 TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
 {
@@ -281,6 +319,35 @@ TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
     EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
     EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
     EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
+    confereEstrutura(a);
+}
+
+// Two Z reductions of one register on one day: each coupon under exactly one of them.
+TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
+         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
+    exec("INSERT INTO kardo_fis.reducao_z (id_reducao_z, sequencial_pdv, data_movimento, cro, crz, numero_coo_final, "
+         "grande_total_final, valor_venda_bruta) VALUES "
+         "(901, 902, '2026-10-10 18:00', 1, 10, 100, 150000, 2868), (902, 902, '2026-10-10 22:00', 1, 11, 200, 225000, 72582.50)");
+    exec(QString::fromUtf8("INSERT INTO kardo_fis.tipo_totalizador_ecf VALUES ('T1800', 'Tributado 18%', 1), ('F1', 'Substituição', 0)"));
+    exec("INSERT INTO kardo_fis.reducao_z_item VALUES (901, 'T1800', 100), (901, 'T1800', 50), (901, 'F1', 20)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 4, chave_acesso = NULL WHERE id_nota_fiscal IN (79, 82)");
+    exec("UPDATE kardo_mat.nota_saida SET serie = 'ECF', data_emissao = '2026-10-10 12:00', "
+         "nota_saida = CASE id_nota_fiscal WHEN 79 THEN 50 ELSE 150 END WHERE id_nota_fiscal IN (79, 82)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C400"), QList<QByteArray>{"|C400|2D|MP-4000|BE0910101000112|002|"});
+    EXPECT_EQ(linhasDe(a, "C405"), (QList<QByteArray>{"|C405|10102026|001|000010|000100|150000,00|2868,00|",
+                                                      "|C405|10102026|001|000011|000200|225000,00|72582,50|"}));
+    EXPECT_EQ(linhasDe(a, "C420"), (QList<QByteArray>{"|C420|F1|20,00|||", latin("|C420|T1800|150,00|1|1 - Tributado 18%|")}));
+    EXPECT_EQ(linhasDe(a, "C460"), (QList<QByteArray>{"|C460|2D|00|50|10102026|2868,00|41,64|191,81|||",
+                                                      "|C460|2D|00|150|10102026|72582,50|0,00|0,00|||"}));
+    // The first coupon follows the first reduction, the second the second.
+    EXPECT_TRUE(apos(a, "|C460|2D|00|50|10102026|2868,00|41,64|191,81|||", 1).value(0).startsWith("|C470|"));
+    EXPECT_EQ(linhasDe(a, "C410").size(), 2);
+    EXPECT_EQ(linhasDe(a, "C490").size(), 2);
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C470", 1)));
+    EXPECT_TRUE(valores(a, "0190", 1).contains(valores(a, "C470", 4)));
     confereEstrutura(a);
 }
 
