@@ -28,6 +28,18 @@ insert into kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, 
   (3, 3, 4, 1828.01, 'Estorno de 70% do crédito das embalagens aplicadas em carnes (NT)')
 on conflict do nothing;
 
+-- The DIFAL and FCP rows of the closed months as the DIFAL step wrote them (sales to final
+-- consumers in RJ, outbound note 16, and MG, outbound note 45), with the due date the clerk typed.
+insert into kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem, valor_saida_difal, valor_saida_fcp, valor_entrada_difal, valor_entrada_fcp, saldo_credor_periodo_anterior, total_debito, outro_debito, total_credito, outro_credito, estorno_credito, estorno_debito, saldo_devedor, imposto_recolher, saldo_credor_transportar, deducao, data_vencimento_recolher) values
+  (1, 1, 'RJ', 'D', 36.94, 0, 0, 0, 0, 36.94, 0, 0, 0, 0, 0, 36.94, 36.94, 0, 0, '2026-10-09 00:00:00'),
+  (2, 1, 'RJ', 'F', 0, 9.23, 0, 0, 0, 9.23, 0, 0, 0, 0, 0, 9.23, 9.23, 0, 0, '2026-10-09 00:00:00'),
+  (3, 2, 'MG', 'D', 26.08, 0, 0, 0, 0, 26.08, 0, 0, 0, 0, 0, 26.08, 26.08, 0, 0, '2026-11-09 00:00:00')
+on conflict do nothing;
+
+select setval('kardo_fis.sq_apuracao_difal',
+              greatest((select max(id_apuracao_difal) from kardo_fis.apuracao_difal),
+                       (select last_value from kardo_fis.sq_apuracao_difal)));
+
 select setval('kardo_fis.sq_apuracao_icms',
               greatest((select max(id_apuracao_icms) from kardo_fis.apuracao_icms),
                        (select last_value from kardo_fis.sq_apuracao_icms)));

@@ -26,4 +26,18 @@ void FontesBlocoC(Catalogo& c);
 void GanchosBlocoC(GeracaoEFD& g);
 QList<No> ColetaBlocoC(const Bloco& c);
 
+// Blocks D, E and 1 take the layout's profile: their trees differ by layout (E530 from 016 on,
+// 1600 in 015, 1601 after).
+void RegistrosBlocoD(Perfil& p);
+void FontesBlocoD(Catalogo& c);
+void GanchosBlocoD(GeracaoEFD& g);
+
+void RegistrosBlocoE(Perfil& p);
+void FontesBlocoE(Catalogo& c);
+void GanchosBlocoE(GeracaoEFD& g);
+
+void RegistrosBloco1(Perfil& p);
+void FontesBloco1(Catalogo& c);
+void GanchosBloco1(GeracaoEFD& g);
+
 }  // namespace kardo::efd

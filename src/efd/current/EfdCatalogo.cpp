@@ -239,6 +239,9 @@ QHash<QString, QString> montaCatalogo()
         " ORDER BY 2, 1, 6"));
     FontesBloco0(c);
     FontesBlocoC(c);
+    FontesBlocoD(c);
+    FontesBlocoE(c);
+    FontesBloco1(c);
     return c;
 }
 

@@ -56,6 +56,9 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     ganchos.insert(QStringLiteral("coleta_codigos"), [](GeracaoEFD& g, const No&, Query*) { g.coletaCodigos(); });
     GanchosBloco0(*this);
     GanchosBlocoC(*this);
+    GanchosBlocoD(*this);
+    GanchosBlocoE(*this);
+    GanchosBloco1(*this);
 }
 
 GeracaoEFD::~GeracaoEFD()
@@ -137,6 +140,14 @@ Query& GeracaoEFD::fonte(const QString& id)
         q->prepare();
     }
     return *q;
+}
+
+Query& GeracaoEFD::abre(const No& no, Query* pai)
+{
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, pai);
+    q.open();
+    return q;
 }
 
 Query& GeracaoEFD::registro0000() { return fonte(QStringLiteral("Q_Registro0000")); }

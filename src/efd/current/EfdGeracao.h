@@ -68,6 +68,9 @@ public:
     // The source of the catalogue for this layout, prepared once per run; parameters bound by
     // name from the run's values before each opening.
     db::Query& fonte(const QString& id);
+    // The node's source bound as the walker binds it (its bindings, the 0000 row, the run's
+    // values) and opened; for hooks that look at a source before its lines are written.
+    db::Query& abre(const No& no, db::Query* pai = nullptr);
     // The 0000 row, open from block 0 to the end of the run.
     db::Query& registro0000();
     void IncluirClausulaIN(int chave, const QString& caracter, double numero);

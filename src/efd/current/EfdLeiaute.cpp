@@ -41,6 +41,9 @@ Perfil perfil015()
     }
     p.bloco('C')->registros = RegistrosBlocoC();
     p.coleta << ColetaBlocoC(*p.bloco('C'));
+    RegistrosBlocoD(p);
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 
@@ -52,6 +55,9 @@ Perfil perfil016()
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
     p.grupoCnpj = true;
     p.secaoIntermediador = true;
+    RegistrosBlocoD(p);
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 
@@ -62,6 +68,9 @@ Perfil perfil017()
     p.classe = QStringLiteral("TF_ExportacaoEFD312");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
     p.secaoAgencia = true;
+    RegistrosBlocoD(p);
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 

@@ -40,4 +40,10 @@ inline QString texto(const QString& expr, int tamanho)
 // The complementary-text code of an id: its last six digits.
 inline QString codigoTexto(const QString& id) { return QStringLiteral("lpad(right(CAST(%1 AS text), 6), 6, '0')").arg(id); }
 
+// A number in its shortest form, rounded to the decimals, with a decimal comma: "1250", "9832,35".
+inline QString numero(const QString& expr, int casas = 2)
+{
+    return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
+}
+
 }  // namespace kardo::efd::sql

@@ -106,7 +106,7 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
     confereEstrutura(arquivo);
     // Registers without lines (0015 here) get no 9900 line; empty blocks close with 2.
     EXPECT_FALSE(arquivo.contains("|9900|0015|"));
-    for (const char* fecho : {"|B990|2|", "|D990|2|", "|E990|2|", "|G990|2|", "|H990|2|", "|K990|2|", "|1990|2|"})
+    for (const char* fecho : {"|B990|2|", "|G990|2|", "|H990|2|", "|K990|2|"})
         EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
     EXPECT_EQ(g.contador("0000"), 1);
 }

@@ -1,0 +1,119 @@
+#include "efd_teste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Bloco1 : public kardo::test::GeracaoBlocos {};
+
+TEST_F(Bloco1, AnEmptyBlockIsItsOpeningTheNoIndicatorsAndItsClosing)
+{
+    EXPECT_EQ(linhas(gera(), QStringLiteral("1")),
+              (QStringList{"|1001|0|", "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|", "|1990|3|"}));
+}
+
+// Two purchases of one DIPAM category in one municipality, in kilograms and in units: one line
+// from 017 on, one per unit before; nothing while the assessment does not ask for 1400.
+TEST_F(Bloco1, DipamValuesPerCodeAndMunicipalityByLayout)
+{
+    exec(QStringLiteral(
+        "UPDATE kardo_fin.cidade SET codigo_gia = 100 WHERE codigo_municipio_ibge = '3509502';"
+        "UPDATE kardo_mat.nota_entrada SET origem = 'FE' WHERE sequencial_nota_entrada IN (20, 23);"
+        "UPDATE kardo_mat.nota_entrada SET id_entidade = (SELECT id_entidade FROM kardo_mat.nota_entrada"
+        " WHERE sequencial_nota_entrada = 20) WHERE sequencial_nota_entrada = 23;"
+        "INSERT INTO kardo_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm)"
+        " VALUES (1, 2, 'SPDIPAM01');"));
+    EXPECT_TRUE(linhas(gera(), QStringLiteral("1400")).isEmpty());
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '1' WHERE id_apuracao_icms = 2"));
+    const QByteArray arquivo = gera();
+    // The CT-e issued from São Paulo adds its transport value under its service code.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1400")),
+              (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|9400,80|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|"});
+    for (const char* versao : {"015", "016"})
+        EXPECT_EQ(linhas(gera(versao), QStringLiteral("1400")),
+                  (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|4260,00|",
+                               "|1400|SPDIPAM01|3509502|5140,80|"}))
+            << versao;
+}
+
+// An export whose container is an indirect export: 1100 with NAT_EXP 1, its invoice items in
+// 1105 and under each the purchases of that container for the same product.
+TEST_F(Bloco1, AnIndirectExportListsItsPurchasesUnderEachItem)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_ven.invoice (id_invoice, numero_invoice, tipo_declaracao_exp, numero_declaracao, data_declaracao,"
+        " numero_re, numero_bl, data_bl, data_averbacao_sd, codigo_pais_destino)"
+        " VALUES (900, 'INV-900', 0, '2026000123', '2026-10-05', '26/1234567-001-9', 'BL-77', '2026-10-20', '2026-11-03', '1600');"
+        "INSERT INTO kardo_ven.container (id_container, id_invoice, numero_container, sequencial_nota_saida, situacao,"
+        " exportacao_indireta, codigo_fornecedor_ind) VALUES (900, 900, 'MSKU1234567', 45, 'F', 1, 9);"
+        "INSERT INTO kardo_ven.container_export_indireta (id_container, sequencial_nota_entrada) VALUES (900, 20), (900, 23);"));
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("11")),
+              (QStringList{"|1100|0|2026000123|05102026|1|261234567001|20102026|BL-77|20102026|03112026|10|160|",
+                           "|1105|55|1|20471|35261045723174000110550010000204711512819311|15102026|1007|",
+                           "|1110|9|55|1|1002|02102026|35261014385269000148550010000010021712603223||288|UN|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|"});
+
+    // By clearance date the export falls in November; a direct export lists no purchases.
+    exec(QStringLiteral("UPDATE kardo_ven.container SET exportacao_indireta = 0;"
+                        "UPDATE kardo_fis.apuracao_icms SET utiliza_data_averbacao_1100 = 1 WHERE id_apuracao_icms = 2"));
+    EXPECT_TRUE(linhas(gera(), QStringLiteral("11")).isEmpty());
+    exec(QStringLiteral("UPDATE kardo_ven.invoice SET data_averbacao_sd = '2026-10-31 18:00'"));
+    EXPECT_EQ(linhas(gera(), QStringLiteral("11")).size(), 2);
+}
+
+// NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and the voided
+// number inside it in 1710.
+TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_nfe.parametro_contingencia (id_parametro_contingencia, codigo_empresa, serie, numero_autorizacao)"
+        " VALUES (900, 1, '1', '351234');"
+        "UPDATE kardo_nfe.nota_fiscal SET forma_emissao = 'Contigencia', id_parametro_contingencia = 900"
+        " WHERE id_nota_fiscal IN (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1"
+        "                           AND nota_saida BETWEEN 20464 AND 20466);"
+        "UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02'"
+        " WHERE id_nota_fiscal = (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1 AND nota_saida = 20465);"
+        "INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao)"
+        " VALUES (1, '1', 20466, 20466, '2026-10-20'), (1, '1', 20490, 20495, '2026-10-20'), (1, '1', 20465, 20465, '2026-09-20');"));
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("17")),
+              (QStringList{"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|", "|1710|20466|20466|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|N|S|N|N|N|N|N|"});
+}
+
+// Card receipts of the coupons per operator (a cancelled coupon of contingency type 1 left
+// out), and in 017 the bank credits per agency, only for a company that reports 1601; 015
+// writes 1600 with credit and debit apart.
+TEST_F(Bloco1, CardAndBankReceipts)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_pdv.cartao_tarifa (id_cartao_tarifa, descricao, id_entidade_operadora, tipo)"
+        " VALUES (900, 'Crédito', 1, 'C'), (901, 'Débito', 1, 'D');"
+        "INSERT INTO kardo_pdv.cupom (id_cupom, codigo_empresa, data_emissao, situacao, tipo_contingencia, valor_total) VALUES"
+        " (900, 1, '2026-10-31 19:00', 'A', 0, 100.5), (901, 2, '2026-10-10', 'A', 0, 20),"
+        " (902, 1, '2026-10-11', 'D', 1, 50), (903, 1, '2026-11-01', 'A', 0, 70);"
+        "INSERT INTO kardo_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor) VALUES"
+        " (900, 900, 100.5), (901, 901, 20), (902, 900, 50), (903, 900, 70), (900, NULL, 9);"
+        "INSERT INTO kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj)"
+        " VALUES (900, '001', 3064, 'Banco do Brasil - Paulista', '00.000.000/3064-07');"
+        "INSERT INTO kardo_fin.conta_corrente (id_conta_corrente, id_agencia, codigo_empresa, numero_conta) VALUES (900, 900, 1, '12345-6');"
+        "INSERT INTO kardo_fin.tipo_movimento (id_tipo_movimento, descricao, tipo) VALUES (900, 'Crédito', 'C'), (901, 'Débito', 'D');"
+        "INSERT INTO kardo_fis.empresa_historico_bancario_efd (codigo_empresa, codigo_historico) VALUES (1, 77);"
+        "INSERT INTO kardo_fin.movimento_bancario (id_conta_corrente, codigo_empresa, data_movimento, origem, id_tipo_movimento,"
+        " codigo_historico, valor) VALUES (900, 1, '2026-10-05', 'R', 900, 77, 1000), (900, 1, '2026-10-06', 'R', 900, 78, 5),"
+        " (900, 1, '2026-10-07', 'R', 901, 77, 3);"));
+    EXPECT_TRUE(linhas(gera(), QStringLiteral("160")).isEmpty());
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_1601 = 1 WHERE codigo_empresa = 1"));
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|306407||1000|0|1000|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"});
+    // The operator and the agency are participants of block 0.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|1|")).size(), 1);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|306407|")).size(), 1);
+    EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), QStringList{"|1601|1||120,5|0|120,5|"});
+    EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), QStringList{"|1600|1|100,5|0|"});
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "efd_teste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BlocoD : public kardo::test::GeracaoBlocos {
+protected:
+    // Moves a note of the demo to another document model.
+    void modelo(const char* tabela, const char* coluna, int sequencial, const char* codigo)
+    {
+        exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = (SELECT id_modelo_documento_efd"
+                            " FROM kardo_fis.modelo_documento_efd WHERE codigo = '%4')"
+                            " WHERE id_nota_fiscal = (SELECT id_nota_fiscal FROM %1 WHERE %2 = %3)")
+                 .arg(QLatin1String(tabela), QLatin1String(coluna)).arg(sequencial).arg(QLatin1String(codigo)));
+    }
+};
+
+// The CT-e of the closed month: the one issued (with its CT-e row) and the two taken, each with
+// its D190; their ICMS with that of the goods notes is the closed debit and credit.
+TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
+{
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("D")),
+              (QStringList{
+                  "|D001|0|",
+                  "|D100|1|0|19|57|00|1||101|35261045723174000110570010000001011963304510|09102026|09102026|0||3850,00|0,00|9|3850,00|3850,00|462,00|0,00|||3550308|3304557|",
+                  "|D190|000|6353|12,00|3850,00|3850,00|462,00|0,00||",
+                  "|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||4950,00|0,00|9|4950,00|4950,00|594,00|0,00|||5002704|3550308|",
+                  "|D190|000|2352|12,00|4950,00|4950,00|594,00|0,00||",
+                  "|D100|0|1|11|57|00|1||30220|50261009472635000166570010000302201621641576|09102026|10102026|0||4600,00|0,00|9|4600,00|4600,00|552,00|0,00|||5002704|3550308|",
+                  "|D190|000|2352|12,00|4600,00|4600,00|552,00|0,00||",
+                  "|D990|8|",
+              }));
+    double saidas = 0, entradas = 0;
+    for (const QString& l : linhas(arquivo, QStringLiteral("D190"))) {
+        const QStringList f = l.split(QLatin1Char('|'));
+        (f[3].startsWith(QLatin1Char('5')) || f[3].startsWith(QLatin1Char('6')) ? saidas : entradas) +=
+            QString(f[7]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+    const auto icms = [this](const char* visao, const char* data) {
+        return scalar(QStringLiteral("SELECT CAST(coalesce(sum(valor_icms), 0) AS text) FROM kardo_fis.%1 WHERE codigo_empresa IN (1, 2)"
+                                     " AND registro_efd = 'C100' AND coalesce(cod_sit, '00') NOT IN ('02', '03', '04', '05')"
+                                     " AND %2 >= '2026-10-01' AND %2 < '2026-11-01'")
+                          .arg(QLatin1String(visao), QLatin1String(data)))
+            .toDouble();
+    };
+    EXPECT_NEAR(saidas + icms("v_nota_saida_icms", "data_emissao"),
+                scalar(QStringLiteral("SELECT CAST(valor_saida AS text) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")).toDouble(), 0.001);
+    EXPECT_NEAR(entradas + icms("v_nota_entrada_icms", "data_saida_entrada"),
+                scalar(QStringLiteral("SELECT CAST(valor_entrada AS text) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")).toDouble(), 0.001);
+}
+
+// A road freight note (model 08) with its freight record: D130, then D160 and D162, then D190;
+// freight mode 0 gives IND_FRT 1; no D110 or D120.
+TEST_F(BlocoD, AModel08NoteWritesItsFreightRegistersInOrder)
+{
+    modelo("kardo_mat.nota_saida", "sequencial_nota_saida", 36, "08");
+    exec(QStringLiteral(
+        "UPDATE kardo_mat.nota_saida SET modalidade_frete = 0 WHERE sequencial_nota_saida = 36;"
+        "INSERT INTO kardo_pec.frete_ctrc (id_frete_ctrc, id_nota_fiscal, sequencial_nota_saida, id_entidade_remetente,"
+        " id_entidade_destinatario, id_cidade_coleta, id_cidade_entrega, placa_veiculo, uf_veiculo, codigo_pagador_frete,"
+        " valor_frete, valor_sec_cat, valor_despacho, valor_pedagio, valor_outros)"
+        " SELECT 900, id_nota_fiscal, 45, 4, 19, 1, 15, 'FRG2A26', 'SP', 0, 3850, 0, 0, 48.6, 0"
+        "   FROM kardo_mat.nota_saida WHERE sequencial_nota_saida = 36;"));
+    const QStringList d = linhas(gera(), QStringLiteral("D"));
+    QStringList registros;
+    for (const QString& l : d) registros << l.section(QLatin1Char('|'), 1, 1);
+    EXPECT_EQ(registros.mid(0, 6), (QStringList{"D001", "D100", "D130", "D160", "D162", "D190"}));
+    EXPECT_EQ(d[1].section(QLatin1Char('|'), 17, 17), QStringLiteral("1"));
+    EXPECT_EQ(d[2], QStringLiteral("|D130|||1|3550308|3304557|FRG2A26|3850,00|0,00|0,00|48,60|0,00|3850,00|SP|"));
+    EXPECT_TRUE(d[3].startsWith(QStringLiteral("|D160||45723174000110|148257369111|"))) << d[3].toStdString();
+    EXPECT_TRUE(d[4].startsWith(QStringLiteral("|D162|55|1|20471|15102026|"))) << d[4].toStdString();
+    EXPECT_FALSE(registros.contains(QStringLiteral("D110")) || registros.contains(QStringLiteral("D120")));
+}
+
+// A CT-e taken with two book observations and a rate difference: D197 once, after the first
+// D195; D190 maps CST 190 to 090 and an empty CST to 040, neither with a base.
+TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
+{
+    exec(QStringLiteral(
+        "UPDATE kardo_fis.empresa SET gerar_registro_d197 = 1 WHERE codigo_empresa = 1;"
+        "UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 4950, valor_icms_diferencial = 297,"
+        " cod_ajuste_difal = 'SP10090719', cst_icms = '190' WHERE sequencial_nota_entrada = 22;"
+        "UPDATE kardo_mat.item_entrada SET cst_icms = NULL WHERE sequencial_nota_entrada = 28;"
+        "INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao)"
+        " SELECT 1000000 + g, id_nota_fiscal, CASE g WHEN 1 THEN E'Frete de carcaças\\r\\nMS-SP' ELSE 'Segunda' END"
+        "   FROM kardo_mat.nota_entrada, generate_series(1, 2) g WHERE sequencial_nota_entrada = 22;"));
+    const QStringList d = linhas(gera(), QStringLiteral("D1"));
+    int i = 0;
+    while (i < d.size() && !d[i].startsWith(QStringLiteral("|D100|0|1|11|57|00|1||30219|"))) ++i;
+    ASSERT_LT(i, d.size()) << d.join('\n').toStdString();
+    EXPECT_EQ(d.mid(i + 1, 4), (QStringList{"|D190|090|2352|12,00|4950,00|0,00|594,00|0,00||",
+                                           QString::fromUtf8("|D195|000001|Frete de carcaças  MS-SP|"),
+                                           "|D197|SP10090719||M114|4950,00|6,00|297,00|0,00|", "|D195|000002|Segunda|"}));
+    EXPECT_TRUE(d.contains("|D190|040|2352|12,00|4600,00|0,00|552,00|0,00||"));
+}
+
+// A communication bill taken (model 21): D500 with its D590; no D100 for it.
+TEST_F(BlocoD, ACommunicationBillTaken)
+{
+    modelo("kardo_mat.nota_entrada", "sequencial_nota_entrada", 28, "21");
+    const QByteArray arquivo = gera();
+    const QStringList d5 = linhas(arquivo, QStringLiteral("D5"));
+    ASSERT_EQ(d5.size(), 2);
+    EXPECT_EQ(d5[0].toStdString(), std::string("|D500|0|1|11|21|00|1||30220|09102026|10102026|4600,00|0,00|4600,00|0,00|0,00|0,00|4600,00|552,00||66,79|307,65||1|"));
+    EXPECT_EQ(d5[1].toStdString(), std::string("|D590|000|2352|12,00|4600,00|4600,00|552,00|0,00|0,00|0,00||"));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("D100")).size(), 2);
+}
+
+}  // namespace

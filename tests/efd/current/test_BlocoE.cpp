@@ -1,0 +1,213 @@
+#include "efd_teste.h"
+
+
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+
+
+namespace {
+
+class BlocoE : public kardo::test::GeracaoBlocos {
+protected:
+    // An own assessment of company 5 (BA) for 10/2026 without entries, open.
+    void apuracaoVazia(double recolher = 0)
+    {
+        exec(QStringLiteral(
+                 "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
+                 " nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, atividade_preponderante,"
+                 " valor_saida, valor_entrada, saldo_devedor, imposto_recolher, saldo_credor_periodo_anterior,"
+                 " saldo_credor_transportar, deducao, estorno_credito, estorno_debito, id_tabela_obrigacao_icms,"
+                 " codigo_receita_efd, data_vencimento_recolher)"
+                 " VALUES (900, 5, 'P', '2026-10-01', '2026-10-31', 'Marcos Antônio Ferreira', 31827465964,"
+                 " '1SP234518/O-3', 1, 0, %1, 0, %1, %1, 0, 0, 0, 0, 0, 1000, '0759', '2026-11-09')")
+                 .arg(recolher));
+    }
+    QByteArray geraVazia(const char* versao = "017") { return gera(versao, 5, 900); }
+};
+
+// The demo's closed month: every field of E110 is the closed row's, E116 pays what it closed,
+// the MG sale's DIFAL has its state, and the IPI balances.
+TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
+{
+    const QByteArray arquivo = gera();
+    const QStringList e = linhas(arquivo, QStringLiteral("E"));
+    const QStringList esperado = {
+        "|E001|0|",
+        "|E100|01102026|31102026|",
+        "|E110|71138,21|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|9832,35|0,00|9832,35|0,00|0,00|",
+        "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|",
+        "|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|",
+        "|E116|000|9832,35|20112026|046-2|||||102026|",
+        "|E300|MG|01102026|31102026|",
+        "|E310|1|0,00|26,08|0,00|0,00|0,00|26,08|0,00|26,08|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
+        "|E316|003|26,08|09112026||||||102026|",
+        "|E500|0|01102026|31102026|",
+    };
+    ASSERT_GE(e.size(), esperado.size() + 2);
+    for (int i = 0; i < esperado.size(); ++i)
+        EXPECT_EQ(e[i].toStdString(), esperado[i].toStdString()) << i;
+    // E510 adds the IPI of the items, E520 the closed IPI row with the reversal as other debits.
+    const double ipi = scalar(QStringLiteral(
+        "SELECT sum(vlr_ipi_item) FROM kardo_fis.v_nota_entrada_icms"
+        " WHERE codigo_empresa IN (1, 2) AND vlr_ipi_item > 0 AND aliquota_ipi > 0 AND registro_efd = 'C100'"
+        " AND greatest(data_saida_entrada, data_emissao) >= '2026-10-01' AND greatest(data_saida_entrada, data_emissao) < '2026-11-01'")).toDouble();
+    ASSERT_GT(ipi, 0);
+    double somaIpi = 0;
+    for (const QString& l : linhas(arquivo, QStringLiteral("E510")))
+        somaIpi += QString(l.split(QLatin1Char('|'))[6]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    EXPECT_NEAR(somaIpi, ipi, 0.001);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1175,30|0,00|1002,41|0,00|"});
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E530")).isEmpty());
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E990")), QStringList{QStringLiteral("|E990|%1|").arg(e.size())});
+}
+
+TEST_F(BlocoE, AnAssessmentWithoutEntriesWritesZerosAndItsStateAndPaysWhatIsDue)
+{
+    apuracaoVazia();
+    QStringList e = linhas(geraVazia(), QStringLiteral("E"));
+    EXPECT_EQ(e.mid(0, 5), (QStringList{
+                               "|E001|0|",
+                               "|E100|01102026|31102026|",
+                               "|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                               "|E300|BA|01102026|31102026|",
+                               "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
+                           }));
+    EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E520")), QStringList{"|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET imposto_recolher = 1234.5, saldo_devedor = 1234.5"
+                        " WHERE id_apuracao_icms = 900"));
+    EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E116")), QStringList{"|E116|000|1234,5|09112026|0759|||||102026|"});
+    // No assessment row of kind P: still the one E110 line of zeros.
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET tipo = 'S' WHERE id_apuracao_icms = 900"));
+    EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E110")),
+              QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+}
+
+struct Feef {
+    const char* uf;
+    const char* registro;  // where the manual FEEF debit goes
+};
+
+class FeefPorEstado : public BlocoE, public ::testing::WithParamInterface<Feef> {};
+
+// A FEEF entry is information (E115) in the states with their own table, an adjustment (E111)
+// elsewhere; either way E116 pays it with the FEEF codes.
+TEST_P(FeefPorEstado, GoesToE115OnlyInTheFourteenStates)
+{
+    apuracaoVazia();
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET uf = '%1' WHERE codigo_empresa = 5").arg(GetParam().uf));
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
+                        " valor, codigo_ajuste, observacao, origem, automatico)"
+                        " VALUES (900, 900, 11, 150.25, '%1090001', '  FEEF de outubro  ', 'F', 0)")
+             .arg(GetParam().uf));
+    const QByteArray arquivo = geraVazia();
+    const QString linha = QLatin1String(GetParam().registro) == QLatin1String("E111")
+                              ? QStringLiteral("|E111|%1090001|FEEF de outubro|150,25|").arg(GetParam().uf)
+                              : QStringLiteral("|E115|%1090001|150,25|FEEF de outubro|").arg(GetParam().uf);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E11")).filter(QRegularExpression("^\\|E11[15]\\|")), QStringList{linha});
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")),
+              QStringList{QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")});
+    // A FEEF history is extra-assessment: the debit is special, whatever the state.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E110"))[0].split('|')[15], QStringLiteral("150,25"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Estados, FeefPorEstado,
+                         ::testing::Values(Feef{"MT", "E115"}, Feef{"GO", "E115"}, Feef{"SP", "E111"}, Feef{"SC", "E111"}));
+
+// Each E111's documents and additional data follow that E111 alone.
+TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.historico_icms_inf_adicionais (id_hist_icms_adicionais, id_apuracao_icms_item,"
+        " documento_arrecadacao, numero_processo, origem_processo, descricao, descricao_complementar)"
+        " VALUES (900, 2, 'GARE 123', '4711', '1', 'Processo do CIAP', 'Parcela 7');"
+        "INSERT INTO kardo_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item, id_entidade_emitente,"
+        " numero_documento, tipo, serie, subserie, emissao, chave_acesso, modelo)"
+        " SELECT 900 + i, i + 1, 8, 3318 + i, 'E', '1', '2', CAST('2026-10-0' || i AS timestamp), NULL,"
+        "        (SELECT id_modelo_documento_efd FROM kardo_fis.modelo_documento_efd WHERE codigo = CASE i WHEN 1 THEN '55' ELSE '01' END)"
+        "   FROM generate_series(1, 2) i;"
+        "INSERT INTO kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste)"
+        " VALUES (901, 901, 112, 1250), (902, 902, 104, 400.5), (903, 902, 105, 282.95);"));
+    const QByteArray arquivo = gera();
+    // Block 0 declares the documents' issuer and the items as E113 names them.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|8|")).size(), 1);
+    for (const char* item : {"0200|112|", "0200|104|", "0200|105|"})
+        EXPECT_EQ(linhas(arquivo, QLatin1String(item)).size(), 1) << item;
+    const QStringList e = linhas(arquivo, QStringLiteral("E11"));
+    EXPECT_EQ(e, (QStringList{
+                     "|E110|71138,21|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|9832,35|0,00|9832,35|0,00|0,00|",
+                     QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|"),
+                     "|E112|GARE 123|4711|1|Processo do CIAP|Parcela 7|",
+                     "|E113|8|55|1||3319|01102026|112|1250||",
+                     QString::fromUtf8("|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|"),
+                     "|E113|8|01|1|2|3320|02102026|104|400,5||",
+                     "|E113|8|01|1|2|3320|02102026|105|282,95||",
+                     "|E116|000|9832,35|20112026|046-2|||||102026|",
+                 }));
+}
+
+// A state of the 0015 work table (filled by block 0) without DIFAL gets its E300 and a zero E310; a DIFAL credit is
+// carried, never written as a negative amount to pay.
+TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
+{
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem,"
+                        " valor_saida_difal, valor_entrada_difal, valor_saida_fcp, valor_entrada_fcp,"
+                        " saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar, saldo_devedor)"
+                        " VALUES (900, 2, 'RJ', 'F', 0, 0, 0, 12.5, 0, -12.5, 12.5, 0)"));
+    // A sale to PR with ST under company 1's substitute registration there puts PR in 0015.
+    exec(QStringLiteral("INSERT INTO kardo_fis.substituto_tributario (codigo_empresa, uf, inscricao_estadual)"
+                        " VALUES (1, 'PR', '9012345678');"
+                        "UPDATE kardo_ven.item_saida_produto SET aliquota_icms_st = 12 WHERE id_item_nota = 96"));
+    const QStringList e3 = linhas(gera(), QStringLiteral("E3"));
+    EXPECT_EQ(e3.filter(QRegularExpression("^\\|E300\\|")),
+              (QStringList{"|E300|MG|01102026|31102026|", "|E300|PR|01102026|31102026|", "|E300|RJ|01102026|31102026|"}));
+    EXPECT_TRUE(e3.contains(
+        "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|"));
+    EXPECT_TRUE(e3.contains(
+        "|E310|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|12,50|0,00|0,00|0,00|0,00|12,50|0|"));
+    EXPECT_EQ(e3.filter(QRegularExpression("^\\|E316\\|")).size(), 1);  // MG's only
+}
+
+// The ST of a state: E200, its E210 with the entries as other credits and debits and the
+// reversals on the other side, each E220 under it, then the obligation of E250.
+TEST_F(BlocoE, StPerStateWithItsEntriesAndObligation)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,"
+        " saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,"
+        " imposto_recolher, saldo_credor_transportar, deducao, codigo_receita_efd, data_vencimento_recolher,"
+        " id_tabela_obrigacao_icms) VALUES (900, 2, 'PR', 1520.37, 0, 10, 20.5, 0, 3, 1500.12, 1500.12, 0, 0, '100099',"
+        " '2026-11-09', 999);"
+        "INSERT INTO kardo_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,"
+        " id_historico_icms, valor, codigo_ajuste) VALUES (900, 900, 2, 4, 7.25, 'PR020001'), (901, 900, 2, 1, 1.5, 'PR000001'),"
+        " (902, 900, 2, 6, 2, 'PR010001');"));
+    EXPECT_EQ(linhas(gera(), QStringLiteral("E2")),
+              (QStringList{"|E200|PR|01102026|31102026|",
+                           "|E210|1|10,00|20,50|0,00|10,25|0,00|1520,37|1,50|0,00|1500,12|0,00|1500,12|0,00|0,00|",
+                           "|E220|PR000001|Outros débitos - Ajuste das devoluções de vendas|1,5|",
+                           QString::fromUtf8("|E220|PR020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|7,25|"),
+                           QString::fromUtf8("|E220|PR010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2|"),
+                           "|E250|999|1500,12|09112026|100099|||||102026|"}));
+}
+
+// The IPI part: only for an industrial activity; the credit entries of E530 from 016 on, their
+// remark without tabs and line breaks, cut to 250 characters.
+TEST_F(BlocoE, TheIpiPartByActivityAndLayout)
+{
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor,"
+                        " observacao) VALUES (900, 2, 3, 10.999, 'Devolução\t' || repeat('x', 120) || E'\\r\\n' || repeat('y', 178))"));
+    const QString descricao = QStringLiteral("Devolucao") + QString(120, 'x') + QString(121, 'y');
+    for (const char* versao : {"016", "017"})
+        EXPECT_EQ(linhas(gera(versao), QStringLiteral("E530")),
+                  QStringList{QStringLiteral("|E530|1|11,00||9||%1|").arg(descricao)})
+            << versao;
+    EXPECT_TRUE(linhas(gera("015"), QStringLiteral("E530")).isEmpty());
+
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1 WHERE id_apuracao_icms = 2"));
+    const QByteArray arquivo = gera();
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E5")).isEmpty());
+    EXPECT_FALSE(arquivo.contains("|9900|E5"));
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E990"))[0].startsWith("|E990|"));
+}
+
+}  // namespace
