@@ -1,5 +1,7 @@
 #include "efd/current/EfdCatalogo.h"
 
+#include "efd/current/EfdBlocosGHK.h"
+
 #include "platform/core/errors.h"
 
 #include <QHash>
@@ -216,6 +218,9 @@ QHash<QString, QString> montaCatalogo()
         " GROUP BY X.RELATORIO, X.COLUNA_CODIGO, X.COLUNA_NOME, X.COLUNA_DETALHE, X.COLUNA_UF, X.CODIGO, X.NOME,\n"
         "          X.RG_INSCRICAO, X.UF\n"
         " ORDER BY 2, 1, 6"));
+    FontesBlocoG(c);
+    FontesBlocoH(c);
+    FontesBlocoK(c);
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "efd/current/EfdGeracao.h"
 
+#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
@@ -52,6 +53,9 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
     valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
     valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+    GanchosBlocoG(*this);
+    GanchosBlocoH(*this);
+    GanchosBlocoK(*this);
 }
 
 GeracaoEFD::~GeracaoEFD()
@@ -161,6 +165,14 @@ void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
 {
     arquivo_.writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
     ++linhasArquivo_;
+}
+
+void GeracaoEFD::escreveTexto(const QString& registro, const QString& linha)
+{
+    arquivo_.writeLine(linha);
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[registro] += 1;
 }
 
 double GeracaoEFD::contador(const QString& registro) const

@@ -1,5 +1,7 @@
 #include "efd/current/EfdLeiaute.h"
 
+#include "efd/current/EfdBlocosGHK.h"
+
 namespace kardo::efd {
 
 const Bloco* Perfil::bloco(QChar letra) const
@@ -37,6 +39,9 @@ Perfil perfil015()
         if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
         p.blocos << b;
     }
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
     return p;
 }
 
@@ -48,6 +53,9 @@ Perfil perfil016()
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
     p.grupoCnpj = true;
     p.secaoIntermediador = true;
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
     return p;
 }
 
@@ -58,6 +66,9 @@ Perfil perfil017()
     p.classe = QStringLiteral("TF_ExportacaoEFD312");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
     p.secaoAgencia = true;
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
     return p;
 }
 

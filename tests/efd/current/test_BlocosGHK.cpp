@@ -1,0 +1,276 @@
+// Blocks G, H and K: exact lines from small fixtures over the demo, run as the clerk.
+#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdGeracao.h"
+#include "efd/current/EfdLeiaute.h"
+#include "platform/db/query.h"
+#include "support/db_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace efd = kardo::efd;
+using kardo::db::Query;
+
+namespace {
+
+// Stock of company 1 (and of company 2, which shares its CNPJ) in 11/2026: a product in two
+// own warehouses with equal rows, the same product held by a customer, a material at market
+// cost, a material whose family is not inventoried and a product of company 2.
+const char* const Estoque = R"(
+insert into kardo_mat.familia_material values (901, 'Carnes', 1), (902, 'Uso e consumo', 0);
+insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
+                                codigo_familia, custo_mercado) values
+  (9001, 'Picanha bovina', 'P', 'KG', 5, 901, null),
+  (9002, 'Sal grosso', 'M', 'KG', 2, 901, 1.25),
+  (9003, 'Detergente', 'M', 'UN', 8, 902, null),
+  (9004, 'Fraldinha', 'P', 'KG', 5, 901, null);
+insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida) values
+  (9101, 9001, 'Picanha bovina resfriada', 'KG'), (9104, 9004, 'Fraldinha resfriada', 'KG');
+insert into kardo_mat.almoxarifado values
+  (91, 1, 'Câmara fria 1', 0, null), (92, 1, 'Câmara fria 2', null, null), (93, 1, 'Câmara do cliente', 1, 3),
+  (94, 2, 'Câmara da filial', 0, null);
+insert into kardo_mat.estoque values (91, 9001), (92, 9001), (93, 9001), (91, 9002), (91, 9003), (94, 9004);
+insert into kardo_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data_movimento, quantidade, valor) values
+  (91, 9001, '2026-11-05 08:00', 10, 50), (91, 9001, '2026-11-20 15:00', -2, 0), (92, 9001, '2026-11-06', 8, 40),
+  (93, 9001, '2026-11-07', 3, 15), (91, 9002, '2026-11-05', 4, 0), (91, 9003, '2026-11-05', 5, 10),
+  (94, 9004, '2026-11-05', 2, 30), (91, 9001, '2026-12-03', 100, 500);
+)";
+
+class BlocosGHK : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    // The file of a run of assessment 3 (11/2026, open) over the period, its hooks set first.
+    QByteArray gera(const char* versao, QDate inicio = QDate(2026, 11, 1), QDate fim = QDate(2026, 11, 30),
+                    const std::function<void(efd::GeracaoEFD&)>& prepara = {})
+    {
+        efd::ParametrosEFD p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 3;
+        p.dataInicial = inicio;
+        p.dataFinal = fim;
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD.txt"));
+        efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), p);
+        if (prepara) prepara(g);
+        g.Executa();
+        QFile f(p.caminhoArquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The lines of a block, without CR LF.
+    static QStringList bloco(const QByteArray& arquivo, char letra)
+    {
+        QStringList r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (l.size() > 2 && l[1] == letra) r << QString::fromLatin1(l).trimmed();
+        return r;
+    }
+    static efd::OpcoesInventario opcoes(int custo = 1)
+    {
+        efd::OpcoesInventario o;
+        o.geraBlocoH = true;
+        o.dataBase = QDate(2026, 11, 30);
+        o.custo = custo;
+        return o;
+    }
+    static efd::ChaveInventario chave()
+    {
+        return {1, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 30)};
+    }
+    QTemporaryDir pasta;
+};
+
+// -- Block G
+
+const char* const Ciap = R"(
+insert into kardo_fis.bem (id_bem, codigo_empresa, codigo_bem, descricao, data_aquisicao, data_baixa, id_item_nota,
+                           valor_original_ciap) values
+  (901, 1, 'SERRA-FITA-0001-X', 'Serra de fita para carcaças', '2026-04-02', null, 163, 60000.00),
+  (902, 1, 'CAMARA-02', 'Câmara fria', '2027-01-10', null, 163, 4800.00),
+  (903, 1, 'BALANCA-07', 'Balança rodoviária', '2025-03-01', '2027-01-15', null, 2400.00),
+  (904, 1, 'EMPILHADEIRA', 'Empilhadeira', '2024-01-01', '2026-12-10', null, 9000.00);
+insert into kardo_fis.conta_corrente_ciap (id_bem, data_referencia, numero_parcela, valor_parcela, ativo) values
+  (901, '2027-01-31', 10, 1250.009, 1), (902, '2027-01-31', 1, 100.00, 1), (903, '2027-01-31', 23, 50.00, 1),
+  (904, '2027-01-31', 37, 187.50, 1), (901, '2026-12-31', 9, 1250.00, 1);
+)";
+
+TEST_F(BlocosGHK, WithoutCiapInstalmentsBlockGIsItsOpeningAndClosing)
+{
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    EXPECT_EQ(bloco(arquivo, 'G'), (QStringList{"|G001|1|", "|G990|2|"}));
+}
+
+TEST_F(BlocosGHK, InstalmentsWriteG110FromG125AndTheAssetsDocuments)
+{
+    exec(QString::fromUtf8(Ciap));
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    // No outbound document in 01/2027: the ratio is 0, no division by zero. Asset 904 was
+    // written off before the period; 903 within it (CIAP and asset register write-offs).
+    EXPECT_EQ(bloco(arquivo, 'G'),
+              (QStringList{
+                  "|G001|0|",
+                  "|G110|01012027|31012027|62400,00|1400,00|0,00|0,00|0,0000|0,00|0,00|",
+                  "|G125|BALANCA-07|31012027|BA|0,00|0,00|0,00|0,00|000|0,00|",
+                  "|G125|BALANCA-07|15012027|OT|0,00|0,00|0,00|0,00|000|0,00|",
+                  "|G125|BALANCA-07|01012027|SI|2400,00|0,00|0,00|0,00|023|50,00|",
+                  "|G125|CAMARA-02|10012027|IM|4800,00|0,00|0,00|0,00|001|100,00|",
+                  "|G130|1|9|55|1|1006|35261214385269000148550010000010061552903875|02122026||",
+                  "|G140|1|1007|300,00000|UN|4800,00|0,00|0,00|0,00|",
+                  "|G125|SERRA-FITA-0001|01012027|SI|60000,00|0,00|0,00|0,00|010|1250,00|",
+                  "|G130|1|9|55|1|1006|35261214385269000148550010000010061552903875|02122026||",
+                  "|G140|1|1007|300,00000|UN|60000,00|0,00|0,00|0,00|",
+                  "|G990|12|",
+              }));
+    EXPECT_TRUE(arquivo.contains("|9900|G125|5|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|G140|2|\r\n"));
+}
+
+// -- Block H
+
+TEST_F(BlocosGHK, NotRequestedOrWithoutStockBlockHIsItsOpeningAndClosing)
+{
+    EXPECT_EQ(bloco(gera("017"), 'H'), (QStringList{"|H001|1|", "|H990|2|"}));
+    // Requested, but nothing in stock at the base date.
+    const QByteArray arquivo = gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                    [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    EXPECT_EQ(bloco(arquivo, 'H'), (QStringList{"|H001|1|", "|H990|2|"}));
+}
+
+TEST_F(BlocosGHK, StockValuesGiveOneLinePerItemOwnershipAndParticipant)
+{
+    exec(QString::fromUtf8(Estoque));
+    const QByteArray arquivo = gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                    [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    // Both equal warehouse rows of 9101 count (8 + 8); the customer's 3 keep their own line.
+    EXPECT_EQ(bloco(arquivo, 'H'), (QStringList{
+                                       "|H001|0|",
+                                       "|H005|30112026|130,00|01|",
+                                       "|H010|9101|KG|16,000|5,000000|80,00|0|||246|80,00|",
+                                       "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|",
+                                       "|H010|9104|KG|2,000|15,000000|30,00|0|||246|30,00|",
+                                       "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|",
+                                       "|H990|7|",
+                                   }));
+}
+
+TEST_F(BlocosGHK, LayoutFifteenTakesTheExportCompanyAloneAndTheChosenAccount)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec("UPDATE kardo.config_kardo SET conta_inventario_efd = '1.1.4'");
+    const QByteArray arquivo = gera("015", QDate(2026, 11, 1), QDate(2026, 11, 30), [](efd::GeracaoEFD& g) {
+        efd::OpcoesInventario o = opcoes();
+        o.contaContabil = QStringLiteral("1.1.4.01");
+        efd::PreparaBlocoH(g, o);
+    });
+    const QStringList h = bloco(arquivo, 'H');
+    ASSERT_EQ(h.size(), 6);
+    EXPECT_EQ(h[1], "|H005|30112026|100,00|01|");
+    EXPECT_EQ(h[2], "|H010|9101|KG|16,000|5,000000|80,00|0|||1.1.4.01|80,00|");
+    // Without a chosen account the configured one.
+    const QByteArray configurada = gera("015", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                        [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    EXPECT_EQ(bloco(configurada, 'H')[4], "|H010|M9002|KG|4,000|1,250000|5,00|0|||1.1.4|5,00|");
+}
+
+TEST_F(BlocosGHK, TheSavedInventoryIsWhatTheFileWritesWithItsEditedValues)
+{
+    exec(QString::fromUtf8(Estoque));
+    {
+        Query inventario(QStringLiteral("Data_Base"));
+        efd::AbreInventario(inventario, QStringLiteral("017"), chave(), opcoes());
+        efd::GravaInventario(chave(), &inventario);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "4");
+    EXPECT_EQ(scalar("SELECT codigo_almoxarifado || '/' || id_entidade || '/' || ind_prop FROM kardo_fis.inventario_efd "
+                     "WHERE id_entidade IS NOT NULL"),
+              "93/3/1");
+    // A grid edit: quantity × unit value, not rounded; the file writes it with two decimals.
+    exec("UPDATE kardo_fis.inventario_efd SET valor_unitario = 1.333333, valor_item = 4 * 1.333333 "
+         "WHERE codigo_material = 9002");
+    const QByteArray arquivo = gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30), [](efd::GeracaoEFD& g) {
+        efd::OpcoesInventario o = opcoes();
+        o.ultimoProcessamento = true;
+        efd::PreparaBlocoH(g, o);
+    });
+    const QStringList h = bloco(arquivo, 'H');
+    ASSERT_EQ(h.size(), 7);
+    EXPECT_EQ(h[1], "|H005|30112026|130,33|01|");
+    EXPECT_EQ(h[5], "|H010|M9002|KG|4,000|1,333333|5,33|0|||246|5,33|");
+}
+
+TEST_F(BlocosGHK, SavingIsOneTransactionAndEmptyingRemovesEveryBaseDateOfThePeriod)
+{
+    exec(QString::fromUtf8(Estoque));
+    {
+        Query inventario(QStringLiteral("Data_Base"));
+        efd::AbreInventario(inventario, QStringLiteral("017"), chave(), opcoes());
+        efd::GravaInventario(chave(), &inventario);
+    }
+    // A row the table refuses (an unknown participant) after a good one: nothing changes.
+    {
+        Query ruim(QStringLiteral("Data_Base"));
+        ruim.setSql(QStringLiteral(
+            "SELECT * FROM (VALUES ('9101', 'Picanha', 'KG', 1.0, 2.0, 2.0, 0, NULL::integer, NULL::integer, 9101, 9001),\n"
+            "                      ('9101', 'Picanha', 'KG', 1.0, 2.0, 2.0, 1, 999999, 93, 9101, 9001))\n"
+            "  AS X (COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM, IND_PROP, COD_PART, CODIGO_ALMOXARIFADO,\n"
+            "        CODIGO_PRODUTO, CODIGO_MATERIAL)"));
+        ruim.open();
+        EXPECT_ANY_THROW(efd::GravaInventario(chave(), &ruim));
+    }
+    EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(valor_item) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"),
+              "4/130.00");
+    // Another base date of the period and another period.
+    exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, codigo_material, "
+         "quantidade) VALUES (1, '2026-11-01', '2026-11-30', '2026-11-15', 9002, 1), "
+         "(1, '2026-10-01', '2026-10-31', '2026-10-31', 9002, 1)");
+    efd::GravaInventario(chave(), nullptr);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "1");
+    EXPECT_EQ(scalar("SELECT to_char(data_base, 'DD/MM/YYYY') FROM kardo_fis.inventario_efd"), "31/10/2026");
+}
+
+// -- Block K
+
+TEST_F(BlocosGHK, WithoutBlockKOrWithoutBalancesK001SaysNoData)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 3");
+    EXPECT_EQ(bloco(gera("017"), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
+    // Block K asked for, but no balance above 0 at the end of 10/2026.
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1 WHERE id_apuracao_icms = 3");
+    EXPECT_EQ(bloco(gera("017", QDate(2026, 10, 1), QDate(2026, 10, 31)), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
+}
+
+struct CasoK {
+    const char* versao;
+    int completo;
+    QStringList linhas;
+};
+
+class BlocoKPorLeiaute : public BlocosGHK, public ::testing::WithParamInterface<CasoK> {};
+
+TEST_P(BlocoKPorLeiaute, WritesTheBalancesAtThePeriodEnd)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = %1 "
+                        "WHERE id_apuracao_icms = 3")
+             .arg(GetParam().completo));
+    EXPECT_EQ(bloco(gera(GetParam().versao), 'K'), GetParam().linhas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, BlocoKPorLeiaute,
+    ::testing::Values(
+        // Only K010, K100 and K200 when the layout is not the complete one.
+        CasoK{"017", 2, {"|K001|0|", "|K010|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
+                         "|K200|30112026|M9002|4,000|0||", "|K990|8|"}},
+        CasoK{"017", 0, {"|K001|0|", "|K010|1|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
+                         "|K200|30112026|M9002|4,000|0||", "|K990|8|"}},
+        // No K010 before 017; 015 the export company alone.
+        CasoK{"016", 1, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
+                         "|K200|30112026|M9002|4,000|0||", "|K990|7|"}},
+        CasoK{"015", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|M9002|4,000|0||", "|K990|6|"}}),
+    [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.completo); });
+
+}  // namespace
