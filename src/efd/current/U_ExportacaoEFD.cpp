@@ -1,11 +1,13 @@
 #include "efd/current/U_ExportacaoEFD.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
+#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/U_ExportacaoEFD306.h"
 #include "efd/current/U_ExportacaoEFD308.h"
 #include "efd/current/U_ExportacaoEFD312.h"
+#include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_Preview.h"
 #include "platform/db/query.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -221,6 +224,7 @@ void TF_ExportacaoEFD::montaJanela()
     v->addWidget(GroupBox1, 1);
 
     connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
+    connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
     connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
     connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
 }
@@ -298,7 +302,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.finalidade = cxRadioGroup1->itemIndex();
     try {
         efd::GeracaoEFD geracao(perfil_, p);
-        // The block H pre-pass and the inventory's handlers come with the inventory.
+        efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         resultado_ = ResultadoGeracao::Gerado;
         relatorioInconsistencias();
@@ -414,6 +418,76 @@ void TF_ExportacaoEFD::abreInventario()
     Q_InventarioEFD->paramByName(QStringLiteral("empresa")).setAsString(QString::number(v_CodigoEmpresa));
     if (!Q_InventarioEFD->prepared()) Q_InventarioEFD->prepare();
     Q_InventarioEFD->open();
+}
+
+kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
+{
+    efd::OpcoesInventario o;
+    o.geraBlocoH = CheckBox2->isChecked();
+    o.dataBase = dataBase();
+    o.custo = cxRadioGroup2ValorUnitario->itemIndex();
+    o.sequencialTabelaPreco = nSeq_TabelaPreco;
+    o.contaContabil = contaDoInventario();
+    o.semInativos = chkItensInativos->isChecked();
+    // The saved inventory only while its items are edited here and the option is not the stock's.
+    o.ultimoProcessamento = chkRegistroH010->isChecked() && cxRadioGroup3->itemIndex() != 0;
+    return o;
+}
+
+void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoes)
+{
+    if (!Q_Inventario) Q_Inventario = new Query(Alias, this);
+    efd::AbreInventario(*Q_Inventario, perfil_.versao, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
+}
+
+void TF_ExportacaoEFD::gera_inventario(bool vazio)
+{
+    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario);
+}
+
+// Builds the saved inventory of company and period by the inclusion option, or loads it.
+void TF_ExportacaoEFD::SpeedButton1Click()
+{
+    // 1.
+    cxdDataBase->setEnabled(false);
+    B_Imprime->setEnabled(true);
+    // 2.
+    static const char* const perguntas[] = {
+        "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
+        "Período, com os Valores do Sistema. Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+    };
+    static const char* const nomes[] = {" Opção de Inclusão: Valores do Sistema", " Opção de Inclusão: Último Processamento",
+                                        " Opção de Inclusão: Vazio"};
+    const int opcao = std::clamp(cxRadioGroup3->itemIndex(), 0, 2);
+    if (ui::MessageDlg(QString::fromUtf8(perguntas[opcao]), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
+        kardo::abortSilently();
+    // 3.
+    kardo::LogAtivo = true;
+    QString observacao = QStringLiteral(" Empresa: ") + kardo::EmpresaAtual().toString() + QStringLiteral(" Período: ")
+                         + v_DataInicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+                         + v_DataFinal.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Data Base: ")
+                         + cxdDataBase->text() + QString::fromUtf8(nomes[opcao]);
+    kardo::GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
+    // 4. and 5.
+    efd::OpcoesInventario opcoes = opcoesInventario();
+    opcoes.ultimoProcessamento = opcao != 0;
+    AbrirInventario(opcoes);
+    if (opcao == 1 && Q_Inventario->isEmpty()) {
+        opcoes.ultimoProcessamento = false;
+        AbrirInventario(opcoes);
+        gera_inventario(false);
+    } else if (opcao != 1) {
+        gera_inventario(opcao == 2);
+    }
+    // 6.
+    abreInventario();
+    b_AdicionaProduto->setEnabled(true);
+    b_ExcluiProduto->setEnabled(true);
+    B_Imprime->setEnabled(true);
 }
 
 void TF_ExportacaoEFD::chkRegistroH010Click()

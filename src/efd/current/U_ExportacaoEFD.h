@@ -31,6 +31,7 @@ class SpeedButton;
 }
 namespace kardo::efd {
 struct Perfil;
+struct OpcoesInventario;
 }
 
 // A radio group whose item index is the choice, as the window's option groups are read.
@@ -89,6 +90,7 @@ public:
     kardo::ui::SpeedButton* b_AdicionaProduto;
     kardo::ui::SpeedButton* b_ExcluiProduto;
     kardo::db::Query* Q_InventarioEFD;
+    kardo::db::Query* Q_Inventario = nullptr;
     kardo::ui::DataSource* DS_InventarioEFD;
     kardo::db::Query* Q_Inscricao;
     kardo::report::Report* RB_Inscricao;
@@ -102,6 +104,11 @@ public:
     virtual void DBEdtContaExit();
     virtual bool DBEdtContaKeyDown(QKeyEvent* key);
     virtual void b_conta_contabilClick();
+    virtual void SpeedButton1Click();
+    void AbrirInventario(const kardo::efd::OpcoesInventario& opcoes);
+    void gera_inventario(bool vazio);
+    // The block H options as the window holds them.
+    kardo::efd::OpcoesInventario opcoesInventario() const;
     void ajustaTela(bool expandir);
 
     // The base date; invalid when empty.

@@ -2,9 +2,18 @@
 #include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
+
+#include "assessment/U_FabricaExportacao.h"
+#include "efd/current/U_ExportacaoEFD.h"
+#include "frame/U_Biblioteca.h"
+#include "frame/U_DataModule_Library.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -224,6 +233,85 @@ TEST_F(BlocosGHK, SavingIsOneTransactionAndEmptyingRemovesEveryBaseDateOfThePeri
     efd::GravaInventario(chave(), nullptr);
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "1");
     EXPECT_EQ(scalar("SELECT to_char(data_base, 'DD/MM/YYYY') FROM kardo_fis.inventario_efd"), "31/10/2026");
+}
+
+// -- The inventory of the export window
+
+class JanelaInventario : public BlocosGHK {
+protected:
+    void SetUp() override
+    {
+        BlocosGHK::SetUp();
+        kardo::InicializaBiblioteca();
+        efd::RegistraJanelasEFD();
+        kardo::ui::setMessageResponder([this](const kardo::ui::MessageRequest& r) {
+            mensagens << r.text;
+            return respostas.isEmpty() ? unsigned(kardo::ui::Ok) : respostas.takeFirst();
+        });
+        exec(QString::fromUtf8(Estoque));
+        kardo::arquivos::ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 3;
+        p.geraBloco1010 = 0;
+        p.dataInicial = QDate(2026, 11, 1);
+        p.dataFinal = QDate(2026, 11, 30);
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD.txt"));
+        janela = kardo::arquivos::CriaJanelaExportacao(QStringLiteral("TF_ExportacaoEFD312"), p);
+        w = static_cast<TF_ExportacaoEFD*>(janela->janela());
+        w->show();
+        w->CheckBox2->setChecked(true);
+        w->CheckBox2Click();
+        w->cxRadioGroup2ValorUnitario->setItemIndex(1);
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        kardo::ui::setMessageResponder({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        BlocosGHK::TearDown();
+    }
+    QString salvos() { return scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"); }
+    // The inclusion option chosen and the inventory button pressed, the confirmation answered.
+    void processa(int opcao, unsigned resposta)
+    {
+        mensagens.clear();
+        respostas = {resposta};
+        w->cxRadioGroup3->setItemIndex(opcao);
+        w->SpeedButton1->click();
+    }
+
+    std::unique_ptr<kardo::arquivos::JanelaExportacao> janela;
+    TF_ExportacaoEFD* w = nullptr;
+    QStringList mensagens;
+    QList<unsigned> respostas;
+};
+
+TEST_F(JanelaInventario, TheInclusionOptionsBuildLoadAndEmptyTheSavedInventory)
+{
+    ASSERT_TRUE(w->chkRegistroH010->isChecked());
+    // Declined: nothing is built.
+    processa(0, kardo::ui::No);
+    EXPECT_EQ(mensagens, QStringList{"A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito "
+                                     "para esta Empresa e Período, com os Valores do Sistema. Deseja Continuar?"});
+    EXPECT_EQ(salvos(), "0");
+    processa(0, kardo::ui::Yes);
+    EXPECT_EQ(salvos(), "4");
+    EXPECT_TRUE(w->b_AdicionaProduto->isEnabled());
+    // The last processing is kept as it is for its base date.
+    exec("UPDATE kardo_fis.inventario_efd SET valor_item = 1.11 WHERE codigo_material = 9002");
+    processa(1, kardo::ui::Yes);
+    EXPECT_EQ(mensagens, QStringList{"A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito "
+                                     "para esta Empresa e Período. Deseja Continuar?"});
+    EXPECT_EQ(scalar("SELECT CAST(valor_item AS text) FROM kardo_fis.inventario_efd WHERE codigo_material = 9002"), "1.11");
+    processa(2, kardo::ui::Yes);
+    EXPECT_EQ(mensagens, QStringList{"A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito "
+                                     "para esta Empresa e Período. Deseja Continuar?"});
+    EXPECT_EQ(salvos(), "0");
+    // Nothing saved for the base date: the last processing is rebuilt from the stock.
+    processa(1, kardo::ui::Yes);
+    EXPECT_EQ(salvos(), "4");
 }
 
 // -- Block K
