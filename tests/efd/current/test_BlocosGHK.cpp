@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -71,6 +72,13 @@ protected:
         for (const QByteArray& l : arquivo.split('\n'))
             if (l.size() > 2 && l[1] == letra) r << QString::fromLatin1(l).trimmed();
         return r;
+    }
+    // The block's closing line counts its lines.
+    static void confereFecho(const QByteArray& arquivo, char letra)
+    {
+        const QStringList b = bloco(arquivo, letra);
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_EQ(b.last(), QStringLiteral("|") + QLatin1Char(letra) + QStringLiteral("990|%1|").arg(b.size()));
     }
     static efd::OpcoesInventario opcoes(int custo = 1)
     {
@@ -360,5 +368,72 @@ INSTANTIATE_TEST_SUITE_P(
         CasoK{"015", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
                          "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|M9002|4,000|0||", "|K990|6|"}}),
     [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.completo); });
+
+}  // namespace
+
+namespace {
+
+// Deboning of company 1 in 11/2026: order 701, programmed in October and closed on 10/11, made
+// 50 kg of chuck from 60 kg of forequarter and 40 kg of hindquarter and took 2.5 kg of salt;
+// order 702 is still open.
+const char* const Producao = R"(
+insert into kardo_ven.grupo_produto values (91, 'Cortes desossados'), (92, 'Quartos bovinos');
+insert into kardo_pcp.grupo_materia_prima values (91, 92);
+update kardo_mat.familia_material set ordem_custo = 3 where codigo_familia = 901;
+insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
+                                codigo_familia) values
+  (9005, 'Acém', 'P', 'KG', 5, 901), (9006, 'Dianteiro bovino', 'P', 'KG', 2, 901),
+  (9007, 'Traseiro bovino', 'P', 'KG', 2, 901);
+insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida, codigo_grupo) values
+  (9105, 9005, 'Acém em peça', 'KG', 91), (9106, 9006, 'Dianteiro', 'KG', 92), (9107, 9007, 'Traseiro', 'KG', 92);
+insert into kardo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao) values (95, 1, 'Desossa');
+insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_fechamento, operacao, origem,
+                                  codigo_produto) values
+  (701, 95, '2026-10-28', '2026-11-10 17:00', 'P', 'M', 9105), (702, 95, '2026-11-25', null, 'P', 'M', 9105);
+insert into kardo_pcp.lote_entrada (id_tabela_pcp, codigo_produto, especie_movimento, data_producao, peso) values
+  (701, 9105, 'PRD', '2026-11-10', 50), (702, 9105, 'PRD', '2026-11-26', 10);
+insert into kardo_pec.pesagem_desossa (id_tabela_pcp, id_linha_producao, codigo_produto, data_pesagem, peso) values
+  (701, 95, 9106, '2026-11-08 10:00', 60), (701, 95, 9107, '2026-11-09', 40);
+insert into kardo_mat.requisicao (id_requisicao, id_tabela_pcp, codigo_almoxarifado, data_requisicao) values
+  (801, 701, 91, '2026-11-05');
+insert into kardo_mat.item_requisicao values (801, 9002, 2.5);
+insert into kardo_pcp.ficha_tecnica_item_sub values (9105, '9106', '9107');
+)";
+
+struct CasoProducao {
+    const char* versao;
+    int tipoDoc;
+    QStringList linhas;
+};
+
+class ProducaoK : public BlocosGHK, public ::testing::WithParamInterface<CasoProducao> {};
+
+TEST_P(ProducaoK, EachOrderDocumentWritesItsConsumption)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec(QString::fromUtf8(Producao));
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = %1 "
+                        "WHERE id_apuracao_icms = 3")
+             .arg(GetParam().tipoDoc));
+    const QByteArray arquivo = gera(GetParam().versao);
+    EXPECT_EQ(bloco(arquivo, 'K').filter(QRegularExpression(QStringLiteral("^\\|K23"))), GetParam().linhas);
+    confereFecho(arquivo, 'K');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, ProducaoK,
+    ::testing::Values(
+        // Per start day: the order started before the period starts with it; the open one has no end.
+        CasoProducao{"017", 1, {"|K230|01112026|10112026|3-20261101|9105|50,000|", "|K235|08112026|9106|30,000||",
+                                "|K235|09112026|9107|20,000||", "|K235|05112026|M9002|2,500||",
+                                "|K230|25112026||3-20261125|9105|10,000|"}},
+        // Per month: one document for both orders, the inputs shared out over 60 kg.
+        CasoProducao{"017", 0, {"|K230|01112026|10112026|3-202611|9105|60,000|", "|K235|08112026|9106|36,000||",
+                                "|K235|09112026|9107|24,000||", "|K235|05112026|M9002|2,500||"}},
+        // 016 names the technical sheet's substitute.
+        CasoProducao{"016", 2, {"|K230|01112026|10112026|3-701|9105|50,000|", "|K235|08112026|9106|30,000|9107|",
+                                "|K235|09112026|9107|20,000||", "|K235|05112026|M9002|2,500||",
+                                "|K230|25112026||3-702|9105|10,000|"}}),
+    [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.tipoDoc); });
 
 }  // namespace
