@@ -140,6 +140,38 @@ TEST_F(BlocosGHK, InstalmentsWriteG110FromG125AndTheAssetsDocuments)
     EXPECT_TRUE(arquivo.contains("|9900|G140|2|\r\n"));
 }
 
+// One outbound invoice of 01/2027: 1000,00 taxed and 500,00 exempt.
+const char* const Saida = R"(
+insert into kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, chave_acesso, situacao_nfe,
+                                   cod_sit, forma_emissao, cnpj_cpf_dest, inscricao_estadual_dest) values
+  (9901, 'S', 25, '35270145723174000110550010000299011000000019', 'A', '00', 'Normal', '07326185000178', '112486303576');
+insert into kardo_nfe.item_nota (id_item_nota, tipo_item, conferido) values (9901, 'P', 0), (9902, 'P', 0);
+insert into kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie,
+  especie, origem, sequencial_categoria_pedido, consumidor_final, data_emissao, data_saida_entrada, valor_produtos,
+  valor_frete, valor_desconto, base_calculo_icms, valor_icms, base_calculo_icms_st, valor_icms_st, valor_ipi,
+  valor_total, modalidade_frete) values
+  (9901, 9901, 1, 17, 29901, '1', 'NFE', 'NS', 1, 0, '2027-01-12 10:00', '2027-01-12 10:00', 1500, 0, 0, 1000, 180,
+   0, 0, 0, 1500, 0);
+insert into kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
+  codigo_ncm, codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_desconto, valor_frete,
+  valor_contabil, cfop, cst_icms, base_calculo_icms, aliquota_icms, valor_icms, valor_isentas_icms,
+  valor_outras_icms) values
+  (9901, 9901, 1002, 1, 'Contrafilé bovino resfriado', '0201.30.00', 'KG', 10, 100, 1000, 0, 0, 1000, '5101', '000',
+   1000, 18, 180, 0, 0),
+  (9902, 9901, 1002, 2, 'Contrafilé bovino resfriado', '0201.30.00', 'KG', 5, 100, 500, 0, 0, 500, '5101', '040',
+   0, 0, 0, 500, 0);
+)";
+
+TEST_F(BlocosGHK, TheAppropriatedCreditIsTheInstalmentsTimesTheTaxedShareOfTheOutboundTotal)
+{
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(Saida));
+    const QStringList g = bloco(gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31)), 'G');
+    ASSERT_GE(g.size(), 2);
+    // 1000 / 1500 = 0,6667; (1250,00 + 100,00 + 50,00) x 0,6667 = 933,38.
+    EXPECT_EQ(g[1], "|G110|01012027|31012027|62400,00|1400,00|1000,00|1500,00|0,6667|933,38|0,00|");
+}
+
 // -- Block H
 
 TEST_F(BlocosGHK, NotRequestedOrWithoutStockBlockHIsItsOpeningAndClosing)
