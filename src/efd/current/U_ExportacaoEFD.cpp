@@ -180,6 +180,7 @@ void TF_ExportacaoEFD::montaJanela()
     }
     tabela->addStretch();
     v->addLayout(tabela);
+    Ed_TabelaPreco->installEventFilter(this);
 
     auto* inclusao = new QHBoxLayout;
     Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), corpo);
@@ -225,6 +226,10 @@ void TF_ExportacaoEFD::montaJanela()
 
     connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
     connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
+    connect(cxRadioGroup3->botoes(), &QButtonGroup::idClicked, this, ui::guarded([this](int) { cxRadioGroup3Click(); }));
+    connect(cxRadioGroup2ValorUnitario->botoes(), &QButtonGroup::idClicked, this,
+            ui::guarded([this](int) { cxRadioGroup2ValorUnitarioClick(); }));
+    connect(Btn_TabelaPreco, &QAbstractButton::clicked, this, ui::guarded([this](bool) { Btn_TabelaPrecoClick(); }));
     connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
     connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
 }
@@ -490,6 +495,59 @@ void TF_ExportacaoEFD::SpeedButton1Click()
     B_Imprime->setEnabled(true);
 }
 
+void TF_ExportacaoEFD::cxRadioGroup3Click() { Q_InventarioEFD->close(); }
+
+void TF_ExportacaoEFD::cxRadioGroup2ValorUnitarioClick()
+{
+    const bool tabela = cxRadioGroup2ValorUnitario->itemIndex() == 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
+        w->setVisible(tabela);
+    // The field and the held table go together.
+    Ed_TabelaPreco->setText(QStringLiteral("0"));
+    nSeq_TabelaPreco = 0;
+}
+
+void TF_ExportacaoEFD::Btn_TabelaPrecoClick()
+{
+    Ed_TabelaPreco->setFocus();
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT T.NUMERO_TABELA AS \"Número Tabela\", T.DESCRICAO AS \"Descrição\"\n"
+                       "  FROM KARDO_VEN.TABELA_PRECO T\n"
+                       " WHERE T.CANCELADO = 0\n"
+                       " ORDER BY T.NUMERO_TABELA"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    Ed_TabelaPreco->setText(escolhida.toString());
+    Ed_TabelaPrecoExit();
+}
+
+void TF_ExportacaoEFD::Ed_TabelaPrecoExit()
+{
+    const QString texto = Ed_TabelaPreco->text().trimmed();
+    if (texto.isEmpty() || texto == QLatin1String("0")) {
+        L_DescricaoTabela->setText(QStringLiteral("<Nenhuma>"));
+        Ed_TabelaPreco->setText(QStringLiteral("0"));
+        nSeq_TabelaPreco = 0;
+        return;
+    }
+    bool numero = false;
+    const qlonglong numeroTabela = texto.toLongLong(&numero);
+    Query tabela(Alias);
+    tabela.setSql(QStringLiteral("SELECT T.DESCRICAO, T.SEQUENCIAL_TABELA_PRECO FROM KARDO_VEN.TABELA_PRECO T\n"
+                                 " WHERE T.NUMERO_TABELA = :numero_tabela AND T.CANCELADO = 0"));
+    tabela.paramByName(QStringLiteral("numero_tabela")).setAsInteger(numeroTabela);
+    if (numero) tabela.open();
+    if (!numero || tabela.isEmpty()) {
+        nSeq_TabelaPreco = 0;
+        ui::MessageDlg(QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!"), ui::MsgType::Error, ui::Ok);
+        Ed_TabelaPreco->clear();
+        Ed_TabelaPreco->setFocus();
+        kardo::abortSilently();
+    }
+    L_DescricaoTabela->setText(tabela.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    nSeq_TabelaPreco = tabela.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).asFloat();
+}
+
 void TF_ExportacaoEFD::chkRegistroH010Click()
 {
     if (chkRegistroH010->isChecked()) {
@@ -608,6 +666,13 @@ bool TF_ExportacaoEFD::eventFilter(QObject* watched, QEvent* e)
         ui::guard([this] { DBEdtContaExit(); });
     else if (watched == cxdDataBase && e->type() == QEvent::FocusOut)
         ui::guard([this] { cxdDataBaseExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::FocusOut)
+        ui::guard([this] { Ed_TabelaPrecoExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::KeyPress
+             && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        Btn_TabelaPreco->click();
+        tratado = true;
+    }
     return tratado || TF_Print_Form5::eventFilter(watched, e);
 }
 

@@ -40,6 +40,8 @@ public:
     TRadioGrupo(const QString& nome, const QString& titulo, const QStringList& itens, int colunas, QWidget* pai);
     int itemIndex() const;
     void setItemIndex(int i);
+    // The buttons, whose idClicked is the group's click.
+    QButtonGroup* botoes() const { return grupo_; }
 
 private:
     QButtonGroup* grupo_;
@@ -105,6 +107,10 @@ public:
     virtual bool DBEdtContaKeyDown(QKeyEvent* key);
     virtual void b_conta_contabilClick();
     virtual void SpeedButton1Click();
+    virtual void cxRadioGroup3Click();
+    virtual void cxRadioGroup2ValorUnitarioClick();
+    virtual void Btn_TabelaPrecoClick();
+    virtual void Ed_TabelaPrecoExit();
     void AbrirInventario(const kardo::efd::OpcoesInventario& opcoes);
     void gera_inventario(bool vazio);
     // The block H options as the window holds them.

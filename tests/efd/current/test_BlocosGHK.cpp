@@ -14,6 +14,8 @@
 #include "support/db_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -352,6 +354,43 @@ TEST_F(JanelaInventario, TheInclusionOptionsBuildLoadAndEmptyTheSavedInventory)
     // Nothing saved for the base date: the last processing is rebuilt from the stock.
     processa(1, kardo::ui::Yes);
     EXPECT_EQ(salvos(), "4");
+}
+
+TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesTheProducts)
+{
+    exec("INSERT INTO kardo_ven.tabela_preco VALUES (5, 12, 'Atacado', 0), (6, 13, 'Antiga', 1);"
+         "INSERT INTO kardo_ven.item_tabela_preco VALUES (5, 9101, '2026-11-01', 7.5), (5, 9101, '2026-12-01', 9),"
+         "(5, 9104, '2026-10-01', 20)");
+    w->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    w->cxRadioGroup2ValorUnitarioClick();
+    EXPECT_TRUE(w->Ed_TabelaPreco->isVisible());
+    for (const char* recusado : {"13", "99", "doze"}) {
+        mensagens.clear();
+        w->Ed_TabelaPreco->setText(QLatin1String(recusado));
+        EXPECT_ANY_THROW(w->Ed_TabelaPrecoExit());
+        EXPECT_EQ(mensagens, QStringList{"Tabela de Preço não cadastrada ou está cancelada!"}) << recusado;
+        EXPECT_TRUE(w->Ed_TabelaPreco->text().isEmpty());
+        EXPECT_EQ(w->nSeq_TabelaPreco, 0);
+    }
+    w->Ed_TabelaPreco->setText(QStringLiteral("12"));
+    w->Ed_TabelaPrecoExit();
+    EXPECT_EQ(w->L_DescricaoTabela->text(), "Atacado");
+    EXPECT_EQ(w->nSeq_TabelaPreco, 5);
+    // The products at the table's price of the base date; the material at its own cost.
+    const efd::OpcoesInventario o = w->opcoesInventario();
+    const QStringList h = bloco(gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                     [&o](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, o); }),
+                                'H');
+    EXPECT_EQ(h, (QStringList{"|H001|0|", "|H005|30112026|187,50|01|",
+                              "|H010|9101|KG|16,000|7,500000|120,00|0|||246|120,00|",
+                              "|H010|9101|KG|3,000|7,500000|22,50|1|3||246|22,50|",
+                              "|H010|9104|KG|2,000|20,000000|40,00|0|||246|40,00|",
+                              "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|", "|H990|7|"}));
+    // Another option hides the table and lets it go.
+    w->cxRadioGroup2ValorUnitario->setItemIndex(0);
+    w->cxRadioGroup2ValorUnitarioClick();
+    EXPECT_FALSE(w->Ed_TabelaPreco->isVisible());
+    EXPECT_EQ(w->nSeq_TabelaPreco, 0);
 }
 
 // -- Block K
