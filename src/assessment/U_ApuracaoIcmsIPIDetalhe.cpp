@@ -4,6 +4,8 @@
 #include "assessment/U_Apuracao_icms_ipi.h"
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalheBlocoK.h"
+#include "assessment/U_ApuracaoNotas.h"
+#include "assessment/U_Documentos_Inconsistentes.h"
 #include "assessment/U_ApuracaoResumo.h"
 #include "assessment/U_GeracaoArquivos.h"
 #include "frame/U_ArquivoTexto.h"
@@ -667,6 +669,9 @@ void TF_ApuracaoIcmsIPIDetalhe::montaNotas(bool saidas)
         gv->addLayout(linha);
         qOut = new Query(QStringLiteral("Data_Base"), this);
         qOut->setObjectName(QLatin1String(nomeQuery));
+        qOut->sql().setLines(kardo::apuracao::SqlResumoNotas(
+            saidas ? kardo::apuracao::NotasSaida : kardo::apuracao::NotasEntrada,
+            qstrcmp(chave, "UF") == 0 ? kardo::apuracao::Agrupamento::UF : kardo::apuracao::Agrupamento::CFOP));
         dsOut = new ui::DataSource(qOut, this);
         gOut = new ui::DataGrid(g);
         gOut->setObjectName(QLatin1String(nomeGrade));
@@ -703,6 +708,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaNotas(bool saidas)
         b_InverterSelecaoEtqOV = bInverter;
         SpdB_CreditoPresumido_Debito = bCredito;
         btnExportaExcel = bExporta;
+        NotasSaidas = new kardo::apuracao::TNotasApuracao(kardo::apuracao::NotasSaida, q, grade, this);
         demonstrativo(QStringLiteral("Demonstrativo de Saídas por Unidade de Federação"), "Q_ResumoSaidaUF",
                       "cxGridResumoSaidaUF", "SpeedButton2", "UF", "UF", Q_ResumoSaidaUF, DS_ResumoSaidaUF,
                       cxGridResumoSaidaUF, SpeedButton2);
@@ -723,6 +729,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaNotas(bool saidas)
         SpeedButton5 = bInverter;
         SpdB_CreditoPresumido_Credito = bCredito;
         SpeedButton6 = bExporta;
+        NotasEntradas = new kardo::apuracao::TNotasApuracao(kardo::apuracao::NotasEntrada, q, grade, this);
         demonstrativo(QStringLiteral("Demonstrativo de Entradas por Unidade de Federação"), "Q_ResumoEntradaUF",
                       "cxGridResumoEntradaUF", "SpeedButton7", "UF", "UF", Q_ResumoEntradaUF, DS_ResumoEntradaUF,
                       cxGridResumoEntradaUF, SpeedButton7);
@@ -1447,14 +1454,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
     const QVariant codigoEmpresa = valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA"));
     const QVariant dataInicial = dtpDataInicial->value();
     const QVariant dataFinal = dtpDataFinal->value();
-    for (Query* q : {Q_NotaSaidaICMS, Q_NotaEntradaICMS}) {
-        if (!temSql(q)) continue;
-        q->close();
-        defineParametro(q, QStringLiteral("CodigoEmpresa"), codigoEmpresa);
-        defineParametro(q, QStringLiteral("DataInicial"), dataInicial);
-        defineParametro(q, QStringLiteral("DataFinal"), dataFinal);
-        q->open();
-    }
+    for (kardo::apuracao::TNotasApuracao* n : {NotasSaidas, NotasEntradas}) n->Abre(codigoEmpresa, dataInicial, dataFinal);
     for (Query* q : {Q_ResumoSaidaCFOP, Q_ResumoSaidaUF, Q_ResumoEntradaCFOP, Q_ResumoEntradaUF}) {
         if (!temSql(q)) continue;
         q->close();
@@ -1725,12 +1725,7 @@ void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change(int index)
             }
     } else if (aba == TabSheet2 || aba == TabSheet3) {
         const bool livre = vazio(valorDe(MainTable, QStringLiteral("USUARIO_FECHAMENTO")));
-        ui::DataGrid* grade = aba == TabSheet2 ? cxGrid1DBBandedTableView1 : cxGridDBBandedTableView1;
-        for (const char* campo : {"COD_AJUSTE_CREDITO_PRESUMIDO", "ID_HISTORICO_CRED_PRESUMIDO",
-                                  "DESCRICAO_HIST_CRED_PRESUMIDO", "COD_AJUSTE_PRESUMIDO_APURACAO"}) {
-            const int c = grade->columnIndex(QLatin1String(campo));
-            if (c >= 0) grade->setColumnReadOnly(c, !livre);
-        }
+        (aba == TabSheet2 ? NotasSaidas : NotasEntradas)->LiberaCodigos(livre);
         habilita(aba == TabSheet2 ? SpdB_CreditoPresumido_Debito : SpdB_CreditoPresumido_Credito, livre);
     } else if (aba == TabApuracaoParcial && temSql(Q_ApuracaoParcial)) {
         Q_ApuracaoParcial->close();
@@ -1933,7 +1928,15 @@ void TF_ApuracaoIcmsIPIDetalhe::btnImprimirApuracaoClick()
 
 void TF_ApuracaoIcmsIPIDetalhe::btnVisualizarDocInconsistenciasClick()
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("A consulta de documentos inconsistentes")));
+    F_Documentos_Inconsistentes = new TF_Documentos_Inconsistentes(this);
+    struct Libera {
+        ~Libera()
+        {
+            delete F_Documentos_Inconsistentes;
+            F_Documentos_Inconsistentes = nullptr;
+        }
+    } libera;
+    ui::showModal(F_Documentos_Inconsistentes);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_IncluiApuracaoParcialClick()
@@ -1951,19 +1954,13 @@ void TF_ApuracaoIcmsIPIDetalhe::B_ExcluiApuracaoParcialClick()
     throw kardo::Error(naoFazParte(QStringLiteral("A apuração parcial")));
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::SpdB_CreditoPresumido_DebitoClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A alteração do crédito presumido")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::SpdB_CreditoPresumido_DebitoClick() { NotasSaidas->AlteraCreditoPresumido(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::SpdB_CreditoPresumido_CreditoClick()
-{
-    throw kardo::Error(naoFazParte(QStringLiteral("A alteração do crédito presumido")));
-}
+void TF_ApuracaoIcmsIPIDetalhe::SpdB_CreditoPresumido_CreditoClick() { NotasEntradas->AlteraCreditoPresumido(); }
 
-void TF_ApuracaoIcmsIPIDetalhe::MarcaItensGrade(int /*modo*/, const QString& /*grade*/)
+void TF_ApuracaoIcmsIPIDetalhe::MarcaItensGrade(int modo, const QString& grade)
 {
-    throw kardo::Error(naoFazParte(QStringLiteral("A seleção de itens")));
+    (grade == kardo::apuracao::NotasSaida ? NotasSaidas : NotasEntradas)->MarcaItensGrade(modo);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() { arquivos_->GeraEFD(); }

@@ -35,6 +35,9 @@ class SpeedButton;
 }
 class TF_ApuracaoIcmsIPI;
 class TGeracaoArquivos;
+namespace kardo::apuracao {
+class TNotasApuracao;
+}
 
 // The modal record editor of one assessment: the current row of the list's MainTable, with its
 // parameters, invoice grids and summaries, partial assessments, results and payment fields,
@@ -152,6 +155,9 @@ public:
     kardo::ui::DataSource* DS_ResumoEntradaCFOP;
     kardo::ui::DataGrid* cxGridResumoEntradaCFOP;
     kardo::ui::SpeedButton* SpeedButton8;
+    // The invoice items of the two grids: selection, codes and bulk change.
+    kardo::apuracao::TNotasApuracao* NotasSaidas = nullptr;
+    kardo::apuracao::TNotasApuracao* NotasEntradas = nullptr;
 
     // -- "Apuração Parcial"
     kardo::ui::SpeedButton* B_IncluiApuracaoParcial;

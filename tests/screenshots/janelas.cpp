@@ -28,6 +28,7 @@
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
 #include "platform/ui/grid/grid_data_model.h"
+#include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/panel_grid.h"
 #include "platform/ui/toolbar.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QThread>
@@ -479,6 +481,30 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_parametros"), [](const Captura& c) { detalheApuracao(0, c); }},
         {QStringLiteral("apuracao_debitos"), [](const Captura& c) { detalheApuracao(1, c); }},
         {QStringLiteral("apuracao_creditos"), [](const Captura& c) { detalheApuracao(2, c); }},
+        {QStringLiteral("apuracao_debitos_resumo"), [](const Captura& c) {
+             naApuracaoDeNovembro([](TF_ApuracaoIcmsIPIDetalhe* d) {
+                 d->PageControl1->setCurrentWidget(d->TabSheet2);
+                 d->PgcDebitos->setCurrentWidget(d->tbsResumoSaidas);
+             }, c);
+         }},
+        {QStringLiteral("apuracao_debitos_credito_presumido"), [](const Captura& c) {
+             // Three rows selected, the grid scrolled to the presumed-credit band and its editable codes.
+             naApuracaoDeNovembro([](TF_ApuracaoIcmsIPIDetalhe* d) {
+                 d->PageControl1->setCurrentWidget(d->TabSheet2);
+                 ui::DataGrid* g = d->cxGrid1DBBandedTableView1;
+                 for (int linha : {0, 2, 3})
+                     g->viewModel()->setData(g->viewModel()->index(linha, g->columnIndex(QStringLiteral("SELECIONADO"))),
+                                             Qt::Checked, Qt::CheckStateRole);
+                 QApplication::processEvents();
+                 g->view()->horizontalScrollBar()->setValue(g->view()->horizontalScrollBar()->maximum());
+             }, c);
+         }},
+        {QStringLiteral("apuracao_creditos_resumo"), [](const Captura& c) {
+             naApuracaoDeNovembro([](TF_ApuracaoIcmsIPIDetalhe* d) {
+                 d->PageControl1->setCurrentWidget(d->TabSheet3);
+                 d->PgcCreditos->setCurrentWidget(d->tbsResumoEntradas);
+             }, c);
+         }},
         {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},

@@ -1,5 +1,6 @@
 #include "efd/current/EfdCatalogo.h"
 
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdBlocosGHK.h"
 
 #include "platform/core/errors.h"
@@ -175,6 +176,25 @@ QHash<QString, QString> montaCatalogo()
         "       CAST(N.SERIE AS text), CAST(N.SEQUENCIAL_CATEGORIA_ENTRADA AS text), NULL\n"
         "  FROM KARDO_MAT.NOTA_ENTRADA N\n"
         " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 16)\n"
+        "UNION ALL\n"
+        "SELECT 'Notas com Ajuste do Registro C197 sem Observação do Livro Fiscal (Registro C195)', 'Nota', 'Serie Nota',\n"
+        "       ' ', ' ', CAST(N.DOCUMENTO AS text), CAST(N.SERIE AS text), NULL, NULL\n"
+        "  FROM (SELECT E.ID_NOTA_FISCAL, E.NOTA_ENTRADA AS DOCUMENTO, E.SERIE FROM KARDO_MAT.NOTA_ENTRADA E\n"
+        "        UNION ALL\n"
+        "        SELECT S.ID_NOTA_FISCAL, S.NOTA_SAIDA, S.SERIE FROM KARDO_MAT.NOTA_SAIDA S) N\n"
+        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 17)\n"
+        "UNION ALL\n"
+        "SELECT 'Notas com o mesmo Código de Informação Complementar (Registro 0450)', 'Código', 'Nota', 'Serie Nota', ' ',\n"
+        "       lpad(right(CAST(N.ID_NOTA_FISCAL AS text), 6), 6, '0'), CAST(N.DOCUMENTO AS text), CAST(N.SERIE AS text), NULL\n"
+        "  FROM (SELECT E.ID_NOTA_FISCAL, E.NOTA_ENTRADA AS DOCUMENTO, E.SERIE FROM KARDO_MAT.NOTA_ENTRADA E\n"
+        "        UNION ALL\n"
+        "        SELECT S.ID_NOTA_FISCAL, S.NOTA_SAIDA, S.SERIE FROM KARDO_MAT.NOTA_SAIDA S) N\n"
+        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 18)\n"
+        "UNION ALL\n"
+        "SELECT 'Observações do Livro Fiscal com o mesmo Código (Registro 0460)', 'Código', 'Observação', ' ', ' ',\n"
+        "       lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0'), CAST(O.ID_OBSERVACAO_LIVRO AS text), NULL, NULL\n"
+        "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
+        " WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 19)\n"
         "/*@ge 016*/"
         "UNION ALL\n"
         "SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',\n"
@@ -218,6 +238,8 @@ QHash<QString, QString> montaCatalogo()
         " GROUP BY X.RELATORIO, X.COLUNA_CODIGO, X.COLUNA_NOME, X.COLUNA_DETALHE, X.COLUNA_UF, X.CODIGO, X.NOME,\n"
         "          X.RG_INSCRICAO, X.UF\n"
         " ORDER BY 2, 1, 6"));
+    FontesBloco0(c);
+    FontesBlocoC(c);
     FontesBlocoG(c);
     FontesBlocoH(c);
     FontesBlocoK(c);
@@ -263,15 +285,17 @@ QString ModeloFonte(const QString& id)
 
 QString ExpandeModelo(const QString& modelo, const QString& versao)
 {
-    static const QRegularExpression guarda(QStringLiteral(R"(/\*@(ge|lt) (\d{3})\*/(.*?)/\*@end\*/)"),
+    static const QRegularExpression guarda(QStringLiteral(R"(/\*@(ge|lt|eq) (\d{3})\*/(.*?)/\*@end\*/)"),
                                            QRegularExpression::DotMatchesEverythingOption);
     QString texto;
     qsizetype desde = 0;
     for (auto it = guarda.globalMatch(modelo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         texto += modelo.mid(desde, m.capturedStart() - desde);
-        const bool apartir = m.captured(1) == QLatin1String("ge");
-        if ((versao >= m.captured(2)) == apartir) texto += m.captured(3);
+        const QString tipo = m.captured(1);
+        const bool mantem = tipo == QLatin1String("eq") ? versao == m.captured(2)
+                                                          : (versao >= m.captured(2)) == (tipo == QLatin1String("ge"));
+        if (mantem) texto += m.captured(3);
         desde = m.capturedEnd();
     }
     texto += modelo.mid(desde);

@@ -8,6 +8,7 @@
 //
 //   /*@ge 016*/ ... /*@end*/   kept for layouts 016 and later
 //   /*@lt 016*/ ... /*@end*/   kept for layouts before 016
+//   /*@eq 016*/ ... /*@end*/   kept for layout 016 only
 //   /*@versao*/                the layout code as a literal ('017')
 //   /*@empresas*/              the companies of the layout's scope: a list the export company's
 //                              code (codigo_empresa) selects, alone or with its CNPJ group

@@ -1,5 +1,6 @@
 #include "efd/current/EfdGeracao.h"
 
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
@@ -53,6 +54,9 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
     valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
     valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+    ganchos.insert(QStringLiteral("coleta_codigos"), [](GeracaoEFD& g, const No&, Query*) { g.coletaCodigos(); });
+    GanchosBloco0(*this);
+    GanchosBlocoC(*this);
     GanchosBlocoG(*this);
     GanchosBlocoH(*this);
     GanchosBlocoK(*this);
@@ -111,6 +115,12 @@ void GeracaoEFD::verificaDocumentos()
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_.versao, valores_, 16,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    for (const auto& v : verificacoes) v(*this);
+}
+
+void GeracaoEFD::listaNaChave(const QString& fonte, int chave, const QString& coluna)
+{
+    preencheLista(fonte, perfil_.versao, valores_, chave, coluna);
 }
 
 void GeracaoEFD::verificaExercicio()
@@ -198,6 +208,7 @@ void GeracaoEFD::registraContagem(const QString& registro)
 
 void GeracaoEFD::registraContagens(const No& no)
 {
+    if (no.registro.isEmpty()) return;
     registraContagem(no.registro);
     for (const No& f : no.filhos) registraContagens(f);
 }
@@ -251,6 +262,11 @@ void GeracaoEFD::escreveNo(const No& no, Query* pai)
         (*g)(*this, no, pai);
         return;
     }
+    escreveRegistros(no, pai);
+}
+
+void GeracaoEFD::escreveRegistros(const No& no, Query* pai)
+{
     if (!no.chaveLote.isEmpty() && pai) {
         escreveLote(no, *pai);
         return;
@@ -258,22 +274,56 @@ void GeracaoEFD::escreveNo(const No& no, Query* pai)
     Query& q = fonte(no.fonte);
     vincula(q, &no, pai);
     q.open();
+    bool primeira = true;
     for (q.first(); !q.eof(); q.next()) {
-        escreveLinha(no.registro, q, no.campos);
-        escreveFilhos(no, q);
+        if (no.soColeta)
+            executaColetas(no, q);
+        else
+            escreveLinha(no.registro, q, no.campos);
+        escreveFilhos(no, q, primeira);
+        primeira = false;
         if (no.soPrimeiraLinha) break;
     }
 }
 
-void GeracaoEFD::escreveFilhos(const No& no, Query& linha)
+void GeracaoEFD::escreveFilhos(const No& no, Query& linha, bool primeira)
 {
-    for (const No& f : no.filhos) escreveNo(f, &linha);
+    for (const No& f : no.filhos)
+        if (primeira || !f.soAposPrimeiraDoPai) escreveNo(f, &linha);
+}
+
+void GeracaoEFD::executaColetas(const No& no, Query& linha)
+{
+    for (const Coleta& c : no.coletas) {
+        const QVariant v = linha.fieldByName(c.coluna).value();
+        if (c.texto) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty()) continue;
+            IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asFloat());
+        } else if (v.toDouble() > 0) {
+            InsereClausulaIn(c.chave, v.toDouble());
+        }
+    }
+}
+
+void GeracaoEFD::coletaCodigos()
+{
+    for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
+}
+
+bool GeracaoEFD::temLinhas(const No& no)
+{
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, nullptr);
+    q.open();
+    return !q.isEmpty();
 }
 
 // One query for the whole period, ordered by the key, read forward as the parent rows come.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
-    auto& lote = lotes_[no.registro];
+    // The code collection reads its own copy: the lines still need theirs from the start.
+    auto& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.registro];
     if (!lote) {
         lote = std::make_unique<Query>(Alias);
         lote->setObjectName(no.fonte);
@@ -288,8 +338,11 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
     bool primeira = true;
     while (!q.eof() && comparaChave(q.fieldByName(no.chaveLote).value(), chave) == 0) {
         if (primeira || !no.soPrimeiraLinha) {
-            escreveLinha(no.registro, q, no.campos);
-            escreveFilhos(no, q);
+            if (no.soColeta)
+                executaColetas(no, q);
+            else
+                escreveLinha(no.registro, q, no.campos);
+            escreveFilhos(no, q, primeira);
         }
         primeira = false;
         q.next();

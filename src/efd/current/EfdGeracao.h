@@ -55,6 +55,10 @@ public:
     QHash<QString, std::function<int(GeracaoEFD&)>> movimentos;
     QHash<QString, std::function<bool(GeracaoEFD&)>> condicoes;
     QHash<QString, std::function<void(GeracaoEFD&, const No&, db::Query*)>> ganchos;
+    // The blocks' own checks before the file, after the common ones.
+    QList<std::function<void(GeracaoEFD&)>> verificacoes;
+    // Each row's number column of the source into the scratch key (the report's lists).
+    void listaNaChave(const QString& fonte, int chave, const QString& coluna);
 
     // -- The frame every register writes through
     // The current row of the source as one line of the register (N fields).
@@ -71,6 +75,12 @@ public:
     // The 0000 row, open from block 0 to the end of the run.
     db::Query& registro0000();
     void IncluirClausulaIN(int chave, const QString& caracter, double numero);
+    // The node's own rows and children, as the walker writes them without the node's hook.
+    void escreveRegistros(const No& no, db::Query* pai);
+    // The profile's code collection (the hook "coleta_codigos" of block 0).
+    void coletaCodigos();
+    // Whether the node's source has a row for the run's values.
+    bool temLinhas(const No& no);
 
     double contador(const QString& registro) const;
     int linhasBloco() const { return linhasBloco_; }
@@ -89,7 +99,8 @@ private:
     void escreveBloco(const Bloco& bloco);
     void escreveNo(const No& no, db::Query* pai);
     void escreveLote(const No& no, db::Query& pai);
-    void escreveFilhos(const No& no, db::Query& linha);
+    void escreveFilhos(const No& no, db::Query& linha, bool primeira);
+    void executaColetas(const No& no, db::Query& linha);
     void vincula(db::Query& q, const No* no, db::Query* pai);
     void registraContagens(const No& no);
     void registraContagem(const QString& registro);

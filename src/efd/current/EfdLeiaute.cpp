@@ -1,5 +1,6 @@
 #include "efd/current/EfdLeiaute.h"
 
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdBlocosGHK.h"
 
 namespace kardo::efd {
@@ -25,13 +26,13 @@ Perfil perfil015()
     p.classe = QStringLiteral("TF_ExportacaoEFD306");
     p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6");
     // Keys 8, 9, 14, 15 and 77 receive nothing in these layouts but are cleared as the others;
-    // key 92 (the items of K291) too, so no run reads an earlier run's codes.
-    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+    // key 92 (the items of K291) too, so no run reads an earlier run's codes. Keys 17 to 19 list
+    // what the file leaves out for the report: C197 without C195, and the ids whose
+    // complementary-text code (0450, 0460) another id of the file shares.
+    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 77, 92};
 
     Bloco b0{QChar('0'), {}, {}, false, 1};
-    b0.registros = {
-        No{QStringLiteral("0000"), QStringLiteral("Q_Registro0000"), 15, true, {}, {}, {}, {}, {}, {}},
-    };
+    b0.registros = RegistrosBloco0();
     p.blocos << b0;
     for (QChar letra : {QChar('B'), QChar('C'), QChar('D'), QChar('E'), QChar('G'), QChar('H'), QChar('K'), QChar('1')}) {
         Bloco b{letra, {}, {}, letra == QChar('K'), 0};
@@ -39,6 +40,8 @@ Perfil perfil015()
         if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
         p.blocos << b;
     }
+    p.bloco('C')->registros = RegistrosBlocoC();
+    p.coleta << ColetaBlocoC(*p.bloco('C'));
     RegistrosBlocoG(p);
     RegistrosBlocoH(p);
     RegistrosBlocoK(p);
@@ -70,6 +73,29 @@ Perfil perfil017()
     RegistrosBlocoH(p);
     RegistrosBlocoK(p);
     return p;
+}
+
+No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes)
+{
+    No c = arvore;
+    c.soColeta = true;
+    c.gancho.clear();
+    c.coletas = acoes.value(arvore.registro);
+    c.filhos.clear();
+    for (const No& f : arvore.filhos) {
+        No cf = ParaColeta(f, acoes);
+        if (!cf.coletas.isEmpty() || !cf.filhos.isEmpty()) c.filhos << cf;
+    }
+    return c;
+}
+
+const No* BuscaNo(const QList<No>& nos, const QString& registro)
+{
+    for (const No& n : nos) {
+        if (n.registro == registro) return &n;
+        if (const No* f = BuscaNo(n.filhos, registro)) return f;
+    }
+    return nullptr;
 }
 
 const Perfil* PerfilEFD(const QString& versao)

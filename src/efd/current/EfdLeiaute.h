@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,16 @@ struct Vinculo {
     QString coluna;
 };
 
+// A collect action of the block 0 code collection: the value of a column of the source's row
+// goes into a scratch key (a text into CARACTER, else a number above 0 into NUMERO; with
+// colunaNumero, the pair text and number).
+struct Coleta {
+    QString coluna;
+    int chave = 0;
+    bool texto = false;
+    QString colunaNumero;
+};
+
 // One register of a block: its source in the SQL catalogue, how many columns become fields
 // (N; 0 or less: up to the "#FIM#" column) and its children, written after each of its rows.
 struct No {
@@ -37,7 +48,18 @@ struct No {
     // A named hook of the run writes the node instead of the walker.
     QString gancho;
     QList<No> filhos;
+    // Written only after the parent's first row (C197 after the first C195 of a document).
+    bool soAposPrimeiraDoPai = false;
+    // A node of the code collection: its rows write nothing and run these actions.
+    bool soColeta = false;
+    QList<Coleta> coletas;
 };
+
+// The code collection's copy of a register tree: the nodes that have actions (by register) or
+// children with actions, the same sources and bindings, collect actions in place of lines.
+No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes);
+// The register of a tree by its code; null when absent.
+const No* BuscaNo(const QList<No>& nos, const QString& registro);
 
 struct Bloco {
     QChar letra;  // '0', 'B', ... '1'
@@ -62,6 +84,9 @@ struct Perfil {
     // alone, or every company of its CNPJ.
     bool grupoCnpj = false;
     QList<Bloco> blocos;
+    // The block 0 code collection, walked before 0150 (the hook "coleta_codigos"): each block
+    // that writes participants, units or items adds its trees with ParaColeta.
+    QList<No> coleta;
     // Cleared at the start of every run, in this order.
     QList<int> chavesLimpas;
     // The sections of the inconsistency report after the three common ones.

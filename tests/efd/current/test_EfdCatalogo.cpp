@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Guarda{"a/*@ge 016*/b/*@end*/c", "015", "ac"}, Guarda{"a/*@ge 016*/b/*@end*/c", "016", "abc"},
                       Guarda{"a/*@lt 016*/b/*@end*/c/*@ge 017*/d/*@end*/", "015", "abc"},
                       Guarda{"a/*@lt 016*/b/*@end*/c/*@ge 017*/d/*@end*/", "017", "acd"},
+                      Guarda{"a/*@eq 016*/b/*@end*/c", "015", "ac"}, Guarda{"a/*@eq 016*/b/*@end*/c", "016", "abc"},
+                      Guarda{"a/*@eq 016*/b/*@end*/c", "017", "ac"},
                       Guarda{"x /*@versao*/ y", "016", "x '016' y"},
                       Guarda{"IN (/*@empresas*/)", "015",
                              "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"

@@ -9,9 +9,13 @@
 #include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/grid_pack.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +25,62 @@ namespace {
 
 const QString GroupByBoxKey = QStringLiteral("GroupByBox");
 const QString GroupByBoxBuiltIn = QStringLiteral("Drag a column header here to group by that column");
+
+// Editors of the cells: the view's own, and for button-edit columns a line edit with a button
+// beside it, whose click closes the editor and hands over to the grid.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int maximo = grid_->column(index.column()).maxLength;
+        if (grid_->column(index.column()).editor != ColumnEditor::ButtonEdit) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* text = qobject_cast<QLineEdit*>(editor); text && maximo > 0) text->setMaxLength(maximo);
+            return editor;
+        }
+        auto* editor = new QWidget(parent);
+        editor->setAutoFillBackground(true);
+        auto* h = new QHBoxLayout(editor);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        auto* text = new QLineEdit(editor);
+        text->setObjectName(QStringLiteral("texto"));
+        text->setFrame(false);
+        if (maximo > 0) text->setMaxLength(maximo);
+        auto* button = new QToolButton(editor);
+        button->setObjectName(QStringLiteral("botao"));
+        button->setText(QStringLiteral("..."));
+        h->addWidget(text, 1);
+        h->addWidget(button);
+        editor->setFocusProxy(text);
+        const int column = index.column();
+        connect(button, &QToolButton::clicked, editor, [this, editor, column] {
+            auto* self = const_cast<CellDelegate*>(this);
+            emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_->clickEditButton(column);
+        });
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* text = editor->findChild<QLineEdit*>(QStringLiteral("texto")))
+            text->setText(index.data(Qt::DisplayRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* text = editor->findChild<QLineEdit*>(QStringLiteral("texto")))
+            model->setData(index, text->text(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DataGrid* grid_;
+};
 
 }  // namespace
 
@@ -32,6 +92,7 @@ DataGrid::DataGrid(QWidget* parent)
       groupByBox_(new QLabel(this))
 {
     view_->setModel(viewModel_);
+    view_->setItemDelegate(new CellDelegate(this));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
@@ -123,6 +184,37 @@ void DataGrid::setColumnWidth(int i, int width) { editColumn(i, [&](GridColumn& 
 void DataGrid::setColumnDisplayFormat(int i, const QString& format)
 {
     editColumn(i, [&](GridColumn& c) { c.displayFormat = format; });
+}
+
+void DataGrid::setColumnCheckBox(int i, const QVariant& checked, const QVariant& unchecked, bool immediatePost)
+{
+    editColumn(i, [&](GridColumn& c) {
+        c.editor = ColumnEditor::CheckBox;
+        c.checkedValue = checked;
+        c.uncheckedValue = unchecked;
+        c.immediatePost = immediatePost;
+    });
+}
+
+void DataGrid::setColumnButtonEdit(int i) { editColumn(i, [&](GridColumn& c) { c.editor = ColumnEditor::ButtonEdit; }); }
+
+void DataGrid::setColumnValidate(int i, ValidateHook hook)
+{
+    editColumn(i, [&](GridColumn& c) { c.validate = std::move(hook); });
+}
+
+void DataGrid::setColumnStyle(int i, const CellStyle& style) { editColumn(i, [&](GridColumn& c) { c.style = style; }); }
+
+void DataGrid::setColumnMaxLength(int i, int characters)
+{
+    editColumn(i, [&](GridColumn& c) { c.maxLength = characters; });
+}
+
+void DataGrid::clickEditButton(int column)
+{
+    if (column < 0 || column >= columnCount() || this->column(column).editor != ColumnEditor::ButtonEdit) return;
+    if (!data_->editable(column) || data_->currentRow() < 0) return;
+    emit editButtonClick(column);
 }
 
 int DataGrid::addBand(const QString& caption)

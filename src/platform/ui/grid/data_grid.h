@@ -43,6 +43,16 @@ public:
     void setColumnReadOnly(int i, bool readOnly);
     void setColumnWidth(int i, int width);
     void setColumnDisplayFormat(int i, const QString& format);
+    // A check box storing the two values; with immediatePost a click posts the row at once.
+    void setColumnCheckBox(int i, const QVariant& checked = 1, const QVariant& unchecked = 0, bool immediatePost = true);
+    // Text with a button beside it: the button emits editButtonClick with the dataset on the row.
+    void setColumnButtonEdit(int i);
+    void setColumnValidate(int i, ValidateHook hook);
+    void setColumnStyle(int i, const CellStyle& style);
+    void setColumnMaxLength(int i, int characters);
+    CellStyle columnStyle(int i) const { return column(i).style; }
+    // The button of the current row's cell, as a click on it.
+    void clickEditButton(int column);
 
     // -- Banded view: a band is a caption over the columns set under it.
     int addBand(const QString& caption);
@@ -91,6 +101,7 @@ public:
 signals:
     void dblClick();  // on a data row, after it became the dataset's current row
     void titleClick(int column);
+    void editButtonClick(int column);
 
 private:
     void updateColumns();

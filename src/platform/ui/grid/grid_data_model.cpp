@@ -5,6 +5,8 @@
 #include "platform/ui/data_source.h"
 #include "platform/core/display_format.h"
 
+#include <QBrush>
+
 namespace kardo::ui {
 
 namespace {
@@ -130,13 +132,31 @@ int GridDataModel::rowCount(const QModelIndex& parent) const { return parent.isV
 
 int GridDataModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
+bool GridDataModel::isChecked(int row, int column) const
+{
+    const GridColumn& c = this->column(column);
+    const QVariant v = value(row, column);
+    if (v.isNull() || !v.isValid()) return false;
+    if (isNumeric(column)) return v.toDouble() == c.checkedValue.toDouble();
+    return v.toString() == c.checkedValue.toString();
+}
+
 QVariant GridDataModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     const GridColumn& c = column(index.column());
+    const bool check = c.editor == ColumnEditor::CheckBox;
     switch (role) {
     case Qt::DisplayRole:
+        if (check) return {};
         return formatDisplay(value(index.row(), index.column()), c.displayFormat);
+    case Qt::CheckStateRole:
+        if (!check) return {};
+        return isChecked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole:
+        return c.style.background.isValid() ? QVariant(QBrush(c.style.background)) : QVariant();
+    case Qt::ForegroundRole:
+        return c.style.text.isValid() ? QVariant(QBrush(c.style.text)) : QVariant();
     case Qt::EditRole:
     case RawValueRole:
         return value(index.row(), index.column());
@@ -159,14 +179,21 @@ Qt::ItemFlags GridDataModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!readOnly_ && !column(index.column()).readOnly && fieldOf_.at(std::size_t(index.column())) >= 0)
-        f |= Qt::ItemIsEditable;
-    return f;
+    if (!editable(index.column())) return f;
+    return f | (column(index.column()).editor == ColumnEditor::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool GridDataModel::editable(int column) const
+{
+    return !readOnly_ && !this->column(column).readOnly && fieldOf_.at(std::size_t(column)) >= 0;
 }
 
 bool GridDataModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (!index.isValid() || !editable(index.column())) return false;
+    const GridColumn& c = column(index.column());
+    const bool check = c.editor == ColumnEditor::CheckBox;
+    if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
     db::Query* q = dataSet();
     if (!q || !q->active()) return false;
     // Called from the view's editors: a refusal goes to the error window, not through Qt.
@@ -174,9 +201,13 @@ bool GridDataModel::setData(const QModelIndex& index, const QVariant& value, int
     guard([&] {
         if (q->recNo() != index.row()) q->moveTo(index.row());
         if (!source_->beginEdit()) return;
+        QVariant v = check ? (value.toInt() == Qt::Checked ? c.checkedValue : c.uncheckedValue)
+                           : toFieldValue(value, typeOf_.at(std::size_t(index.column())));
+        if (c.validate && !c.validate(v)) return;
         const int f = fieldOf_.at(std::size_t(index.column()));
-        q->field(f).setValue(toFieldValue(value, typeOf_.at(std::size_t(index.column()))));
+        q->field(f).setValue(v);
         done = true;
+        if (check && c.immediatePost) q->post();
     });
     return done;
 }

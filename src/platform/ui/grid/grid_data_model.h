@@ -39,6 +39,8 @@ public:
     // The dataset's value of a cell; Null when the field is missing.
     QVariant value(int row, int column) const;
     int currentRow() const;  // the dataset's current row, -1 when none
+    bool isChecked(int row, int column) const;  // a check-box cell holds the checked value
+    bool editable(int column) const;  // the grid, the column and a field allow editing
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

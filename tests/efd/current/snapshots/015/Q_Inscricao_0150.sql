@@ -1,0 +1,44 @@
+SELECT DISTINCT ON (P.cod_part) P.*
+  FROM (
+SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_entidade, E.TIPO_PESSOA AS tipo,
+       A.ORIGEM AS origem,
+       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' OR E.TIPO_PESSOA <> 'J' THEN ' '
+            ELSE coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ') END AS ie,
+       coalesce(E.UF, A.UF) AS uf,
+       substr(btrim(E.NOME), 1, 100) AS nome,
+       substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5) AS cod_pais,
+       CASE WHEN length(A.DOC) = 14 THEN A.DOC ELSE ' ' END AS CNPJ_DEST,
+       CASE WHEN length(A.DOC) BETWEEN 1 AND 13 THEN A.DOC ELSE ' ' END AS CPF_DEST,
+       CASE WHEN E.TIPO_PESSOA = 'E' THEN ' ' ELSE coalesce(C.CODIGO_MUNICIPIO_IBGE, ' ') END AS cod_mun,
+       ' ' AS SUFRAMA_DEST,
+       coalesce(substr(btrim(E.ENDERECO), 1, 60), ' ') AS "END",
+       coalesce(substr(btrim(E.NUMERO), 1, 10), ' ') AS num,
+       coalesce(substr(btrim(E.BAIRRO), 1, 60), ' ') AS bairro,
+       CL.CODIGO_CLIENTE AS codigo_cliente,
+       A.ORDEM
+  FROM (SELECT 1 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
+       kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+UNION ALL
+SELECT 2 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
+       kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
+  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+   AND V.MODELO <> '65'
+UNION ALL
+SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ), 0
+  FROM KARDO_VEN.ENTIDADE X
+ WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 13)
+) A
+  JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE
+  LEFT JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = E.CODIGO_CIDADE
+  LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = E.ID_ENTIDADE
+) P
+ ORDER BY P.cod_part, P.ARM, P.ORDEM

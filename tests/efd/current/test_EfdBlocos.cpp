@@ -1,0 +1,407 @@
+// Blocks 0, B and C of layouts 015 to 017 over the demo's closed month and small fixtures.
+#include "efd/current/EfdGeracao.h"
+#include "efd/current/EfdLeiaute.h"
+#include "platform/db/query.h"
+#include "support/db_fixture.h"
+#include "EfdTeste.h"
+
+#include <QDate>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace efd = kardo::efd;
+
+namespace {
+
+QList<QByteArray> campos(const QByteArray& linha) { return linha.mid(1, linha.size() - 2).split('|'); }
+
+// The set of one field of a register's lines.
+QSet<QByteArray> valores(const QByteArray& arquivo, const QByteArray& registro, int campo)
+{
+    QSet<QByteArray> r;
+    for (const QByteArray& l : linhasDe(arquivo, registro)) r << campos(l).value(campo);
+    return r;
+}
+
+// The lines from the first one of a register up to the next line of any register in the list.
+QList<QByteArray> apos(const QByteArray& arquivo, const QByteArray& inicio, int quantas)
+{
+    QList<QByteArray> linhas;
+    for (QByteArray l : arquivo.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        linhas << l;
+    }
+    const qsizetype i = linhas.indexOf(inicio);
+    return i < 0 ? QList<QByteArray>() : linhas.mid(i + 1, quantas);
+}
+
+// The run's scratch keys are private to its session: read them on its connection.
+int naChave(int chave, double numero)
+{
+    kardo::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("SELECT count(*) FROM kardo.clausula_in WHERE chave = :chave AND numero = :numero"));
+    q.paramByName(QStringLiteral("chave")).setAsInteger(chave);
+    q.paramByName(QStringLiteral("numero")).setAsFloat(numero);
+    q.open();
+    return q.field(0).asInteger();
+}
+
+QByteArray latin(const char* texto) { return QString::fromUtf8(texto).toLatin1(); }
+
+// The demo's closed month 10/2026 of company 1 (assessment 2), run by the clerk.
+class BlocosDemo : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    efd::ParametrosEFD parametros() const
+    {
+        efd::ParametrosEFD p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD.txt"));
+        return p;
+    }
+    QByteArray gera(const char* versao = "017")
+    {
+        efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), parametros());
+        g.Executa();
+        return le(parametros().caminhoArquivo);
+    }
+    QTemporaryDir pasta;
+    BibliotecaInscricao biblioteca;
+};
+
+TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)
+{
+    const QByteArray a = gera();
+    confereEstrutura(a);
+    EXPECT_TRUE(a.startsWith(latin("|0000|017|0|01102026|31102026|Frigorífico Vale do Tietê Ltda|45723174000110||SP|"
+                                   "148257369111|3550308|45872310||A|0|\r\n|0001|0|\r\n|0002|00|\r\n")));
+    EXPECT_EQ(linhasDe(a, "0005"),
+              QList<QByteArray>{latin("|0005|Frigorífico Vale do Tietê|01310100|Avenida Paulista|2064||Bela Vista|1132514470||"
+                                      "fiscal@valedotiete.com.br|")});
+    EXPECT_EQ(linhasDe(a, "0100").size(), 1);
+    EXPECT_TRUE(linhasDe(a, "0015").isEmpty());
+    // Block B carries no data.
+    EXPECT_TRUE(a.contains("\r\n|B001|1|\r\n|B990|2|\r\n|C001|0|\r\n"));
+}
+
+TEST_F(BlocosDemo, AnActivityOtherThanZeroWritesIndAtivOneAndNoZeroZeroZeroTwo)
+{
+    exec("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1 WHERE id_apuracao_icms = 2");
+    const QByteArray a = gera();
+    EXPECT_TRUE(linhasDe(a, "0000").value(0).endsWith("|A|1|"));
+    EXPECT_TRUE(linhasDe(a, "0002").isEmpty());
+    EXPECT_FALSE(a.contains("|9900|0002|"));
+    confereEstrutura(a);
+}
+
+// Every code block C writes is declared in block 0 of the same file.
+TEST_F(BlocosDemo, EveryCodeOfBlockCIsDeclaredInBlockZero)
+{
+    const QByteArray a = gera();
+    const QSet<QByteArray> participantes = valores(a, "0150", 1);
+    QSet<QByteArray> usados = valores(a, "C100", 3) + valores(a, "C113", 3) + valores(a, "C160", 1);
+    usados.remove("");
+    ASSERT_GT(usados.size(), 5);
+    EXPECT_TRUE(participantes.contains(usados)) << "0150 lacks a participant of block C";
+    const QSet<QByteArray> itens = valores(a, "0200", 1);
+    const QSet<QByteArray> usadosItens = valores(a, "C170", 2);
+    ASSERT_FALSE(usadosItens.isEmpty());
+    EXPECT_TRUE(itens.contains(usadosItens));
+    const QSet<QByteArray> unidades = valores(a, "0190", 1);
+    EXPECT_TRUE(unidades.contains(valores(a, "C170", 5)));
+    EXPECT_TRUE(unidades.contains(valores(a, "0200", 5)));
+    EXPECT_TRUE(valores(a, "0400", 1).contains(valores(a, "C170", 11)));
+    EXPECT_TRUE(valores(a, "0450", 1).contains(valores(a, "C110", 1)));
+    EXPECT_FALSE(valores(a, "C110", 1).isEmpty());
+}
+
+// The C190 totals are the closed month's debits and credits without those of block D.
+TEST_F(BlocosDemo, TheAnalyticTotalsAreTheClosedTotalsLessBlockD)
+{
+    const QByteArray a = gera();
+    double saidas = 0, entradas = 0;
+    for (const QByteArray& l : linhasDe(a, "C190")) {
+        const QList<QByteArray> c = campos(l);
+        const double icms = QString::fromLatin1(c[6]).replace(',', '.').toDouble();
+        (c[2].toInt() >= 5000 ? saidas : entradas) += icms;
+    }
+    const auto blocoD = [this](const char* visao, const char* data) {
+        return scalar(QStringLiteral("SELECT coalesce(sum(valor_icms), 0)::text FROM kardo_fis.%1 WHERE registro_efd IN ('D100', 'D500') "
+                                     "AND codigo_empresa IN (1, 2) AND %2 >= '2026-10-01' AND %2 < '2026-11-01' "
+                                     "AND cod_sit NOT IN ('02', '03', '04', '05')")
+                          .arg(QLatin1String(visao), QLatin1String(data)))
+            .toDouble();
+    };
+    const double valorSaida = scalar("SELECT valor_saida::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2").toDouble();
+    const double valorEntrada = scalar("SELECT valor_entrada::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2").toDouble();
+    EXPECT_NEAR(saidas, valorSaida - blocoD("v_nota_saida_icms", "data_emissao"), 0.005);
+    EXPECT_NEAR(entradas, valorEntrada - blocoD("v_nota_entrada_icms", "data_saida_entrada"), 0.005);
+    EXPECT_NEAR(saidas, 70676.21, 0.005);
+    EXPECT_NEAR(entradas, 59274.08, 0.005);
+}
+
+TEST_F(BlocosDemo, DocumentCases)
+{
+    const QByteArray a = gera();
+    // Cancelled: no participant, nothing from DT_DOC on, no child.
+    const QByteArray cancelada = "|C100|1|0||55|02|1|20476|35261045723174000110550010000204761355937602|" + QByteArray(20, '|');
+    ASSERT_TRUE(linhasDe(a, "C100").contains(cancelada));
+    EXPECT_TRUE(apos(a, cancelada, 1).value(0).startsWith("|C100|"));
+    // The interstate DIFAL sale to a consumer: C101 right after C100.
+    const QList<QByteArray> difal =
+        apos(a, "|C100|1|0|24|55|00|1|20471|35261045723174000110550010000204711512819311|15102026|15102026|434,70|2|0,00|0|"
+                "434,70|0|0,00|0|0,00|434,70|52,16|0,00|0,00|0,00|6,31|29,07|0|0|",
+             1);
+    EXPECT_EQ(difal, QList<QByteArray>{"|C101|0,00|26,08|0,00|"});
+    EXPECT_EQ(linhasDe(a, "C101").size(), 1);
+    // The sale return: its remark, then the original note.
+    const QList<QByteArray> devolucao = apos(a, linhasDe(a, "C110").value(0), 1);
+    EXPECT_EQ(linhasDe(a, "C110").value(0), latin("|C110|000075|Devolução de mercadoria fora da temperatura|"));
+    EXPECT_EQ(devolucao, QList<QByteArray>{"|C113|1|0|17|55|1||20470|14102026|35261045723174000110550010000204701691214331|"});
+    // An inbound item with its values.
+    EXPECT_TRUE(linhasDe(a, "C170").contains(
+        "|C170|1|1007|Tempero para churrasco 1 kg|288,00000|UN|5140,80|0,00|0|000|1102|1102|5140,80|18,00|925,34|0,00|0,00|"
+        "0,00|0|03||0,00|0,00|0,00|50|4215,46|1,6500|||69,56|50|4215,46|7,6000|||320,37||0,00|"));
+}
+
+// The participant of a referenced note of another month is declared through the code collection.
+TEST_F(BlocosDemo, TheCodeCollectionDeclaresTheParticipantOfAReferencedNote)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal_devolucao SET id_nota_fiscal_referenciada = 30 WHERE id_nota_fiscal = 75");
+    const QByteArray a = gera();
+    EXPECT_TRUE(valores(a, "C113", 3).contains("23"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains("23"));
+    EXPECT_EQ(naChave(13, 23), 1);
+}
+
+TEST_F(BlocosDemo, AnItemWithoutNcmAndTheCestOfNoCode)
+{
+    exec("INSERT INTO kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd, cest) "
+         "VALUES (123456789, 'Luva nitrílica', 'M', 'PAR', 1, '99.999.99')");
+    exec("UPDATE kardo_mat.item_entrada SET codigo_material = 123456789, codigo_ncm = NULL, cest = NULL "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 65)");
+    const QByteArray a = gera();
+    QByteArray linha;
+    for (const QByteArray& l : linhasDe(a, "0200"))
+        if (l.startsWith("|0200|M123456789|")) linha = l;
+    ASSERT_FALSE(linha.isEmpty());
+    EXPECT_EQ(linha, "|0200|M123456789|Luva nitrilica|||PAR|00|I1234567||||12,00||");
+}
+
+TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
+{
+    exec(QString::fromUtf8(
+        "INSERT INTO kardo.parametro_log (tabela, campo, chave, valor_anterior, valor_novo, data_alteracao) VALUES "
+        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Linguiça', 'Linguiça toscana', '2026-10-05 10:00'),"
+        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Linguiça toscana', 'Linguiça toscana fina', '2026-10-20 09:00'),"
+        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Igual', 'Igual', '2026-10-25 09:00'),"
+        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Antiga', 'Linguiça', '2026-09-20 09:00')"));
+    const QByteArray a = gera();
+    EXPECT_EQ(apos(a, linhasDe(a, "0200").value(0), 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")});
+    EXPECT_EQ(linhasDe(a, "0205").size(), 1);
+}
+
+// Book observations: the rate-difference text first, the adjustment after the first C195 only,
+// and each code in 0460.
+TEST_F(BlocosDemo, ObservationsAndAdjustmentsOfADocument)
+{
+    exec("UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1 WHERE codigo_empresa IN (1, 2)");
+    exec("UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 100, "
+         "valor_icms_diferencial = 6, cod_ajuste_difal = 'SP10090719' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
+         "(901, 48, 'Outra observação'), (902, 48, 'ICMS Dif. Aliquota no vr de 6,00')");
+    const QByteArray a = gera();
+    const QList<QByteArray> seguintes = apos(a, "|C190|000|1102|18,00|5140,80|5140,80|925,34|0,00|0,00|0,00|0,00||", 3);
+    EXPECT_EQ(seguintes, (QList<QByteArray>{"|C195|000902|ICMS Dif. Aliquota no vr de 6,00|",
+                                            "|C197|SP10090719||1007|100,00|6,00|6,00|0,00|",
+                                            latin("|C195|000901|Outra observação|")}));
+    EXPECT_EQ(linhasDe(a, "0460"), (QList<QByteArray>{latin("|0460|000901|Outra observação|"),
+                                                      "|0460|000902|ICMS Dif. Aliquota no vr de 6,00|"}));
+    confereEstrutura(a);
+}
+
+// Adjustments without a book observation are listed in the report, never written alone.
+TEST_F(BlocosDemo, AnAdjustmentWithoutObservationGoesToTheReport)
+{
+    exec("UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1 WHERE codigo_empresa IN (1, 2)");
+    exec("UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 100, "
+         "valor_icms_diferencial = 6, cod_ajuste_difal = 'SP10090719' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    const QByteArray a = gera();
+    EXPECT_TRUE(linhasDe(a, "C197").isEmpty());
+    EXPECT_EQ(naChave(17, 48), 1);
+}
+
+// Two observation ids with one code: neither is written, both are listed.
+TEST_F(BlocosDemo, TwoObservationsOfOneCodeGoToTheReport)
+{
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
+         "(901, 48, 'Primeira'), (1000901, 57, 'Segunda'), (902, 57, 'Terceira')");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "0460"), QList<QByteArray>{"|0460|000902|Terceira|"});
+    EXPECT_EQ(linhasDe(a, "C195"), QList<QByteArray>{"|C195|000902|Terceira|"});
+    EXPECT_EQ(naChave(19, 901) + naChave(19, 1000901), 2);
+    confereEstrutura(a);
+}
+
+// C191 follows its own C190 group only, once per group.
+TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
+{
+    exec("UPDATE kardo_ven.item_saida_produto SET valor_fcp = CASE codigo_produto WHEN 1002 THEN 5 WHEN 1003 THEN 10 ELSE 0 END, "
+         "cfop = CASE codigo_produto WHEN 1003 THEN '5102' ELSE cfop END "
+         "WHERE sequencial_nota_saida = (SELECT sequencial_nota_saida FROM kardo_mat.nota_saida WHERE id_nota_fiscal = 76)");
+    const QByteArray a = gera();
+    QList<QByteArray> grupos;
+    bool naNota = false;
+    for (QByteArray l : a.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (l.startsWith("|C100|")) naNota = l.contains("|20470|");
+        else if (naNota && l.startsWith("|C190|")) grupos << campos(l).mid(0, 4).join('|');
+        else if (naNota && l.startsWith("|C191|")) grupos << l;
+    }
+    EXPECT_EQ(grupos, (QList<QByteArray>{"C190|000|5101|18,00", "|C191|5,00|0,00|0,00|", "C190|000|5102|18,00",
+                                         "|C191|10,00|0,00|0,00|"}));
+}
+
+// A bill of energy (model 06) goes to C500 with its items and totals.
+TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 7, chave_acesso = NULL WHERE id_nota_fiscal = 52");
+    const QByteArray a = gera();
+    const QList<QByteArray> c500 = linhasDe(a, "C500");
+    ASSERT_EQ(c500.size(), 1);
+    EXPECT_EQ(c500[0], "|C500|0|1|10|06|00|1|||4411|05102026|06102026|4606,06|0,00|4606,06|0|0|0,00|0,00|0,00|0|0||70,29|"
+                       "323,76||||||||||||||||");
+    EXPECT_EQ(campos(c500[0]).size(), 40) << c500[0].toStdString();
+    EXPECT_EQ(linhasDe(a, "C510").size(), 1);
+    EXPECT_EQ(linhasDe(a, "C590"), QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||"});
+    EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
+    EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
+    confereEstrutura(a);
+}
+
+// SAT coupons: profile A writes C800 per coupon, profiles B and C one C860 per equipment and
+// day, with C895 from 017 on.
+struct CasoSat {
+    const char* caso;
+    const char* perfil;
+    const char* versao;
+    QList<QByteArray> registros;  // the registers of the coupon, in file order
+};
+
+class CuponsSat : public BlocosDemo, public ::testing::WithParamInterface<CasoSat> {};
+
+TEST_P(CuponsSat, GoToTheGroupOfTheProfile)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET perfil_efd = '%1' WHERE codigo_empresa IN (1, 2)")
+             .arg(QLatin1String(GetParam().perfil)));
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
+         "VALUES (901, 1, '001', '900012345')");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27 WHERE id_nota_fiscal IN (77, 80)");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901, data_emissao = '2026-10-15 10:00' WHERE id_nota_fiscal IN (77, 80)");
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES (903, 77, 'Cupom')");
+    const QByteArray a = gera(GetParam().versao);
+    QList<QByteArray> registros;
+    for (const char* r : {"C800", "C850", "C855", "C860", "C890", "C895"})
+        if (!linhasDe(a, r).isEmpty()) registros << QByteArray(r) + "x" + QByteArray::number(linhasDe(a, r).size());
+    EXPECT_EQ(registros, GetParam().registros);
+    if (!linhasDe(a, "C860").isEmpty()) {
+        EXPECT_EQ(linhasDe(a, "C860"), QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|"});
+    }
+    confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CuponsSat,
+    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x2", "C850x2", "C855x1"}},
+                      CasoSat{"PerfilB", "B", "017", {"C860x1", "C890x2", "C895x1"}},
+                      CasoSat{"PerfilB016", "B", "016", {"C860x1", "C890x2"}}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// The registration choice of 0150 for a participant of Pernambuco.
+struct CasoPE {
+    const char* caso;
+    const char* inscricaoEntidade;
+    const char* ieEscrita;
+    bool naChave7;
+};
+
+class InscricaoPE : public BlocosDemo, public ::testing::WithParamInterface<CasoPE> {};
+
+TEST_P(InscricaoPE, TheEntityRegistrationReplacesADifferentOne)
+{
+    exec(QStringLiteral("UPDATE kardo_ven.entidade SET uf = 'PE', rg_inscricao = '%1' WHERE id_entidade = 9")
+             .arg(QLatin1String(GetParam().inscricaoEntidade)));
+    exec("UPDATE kardo_nfe.nota_fiscal SET inscricao_estadual_dest = '0321418-40' WHERE id_nota_fiscal IN (48, 57)");
+    const QByteArray a = gera();
+    QByteArray ie;
+    for (const QByteArray& l : linhasDe(a, "0150"))
+        if (campos(l)[1] == "9") ie = campos(l)[6];
+    EXPECT_EQ(ie, GetParam().ieEscrita);
+    EXPECT_EQ(naChave(7, 9), GetParam().naChave7 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, InscricaoPE,
+                         ::testing::Values(CasoPE{"Igual", "0321418-40", "032141840", false},
+                                           CasoPE{"OutraValida", "0181123-15", "018112315", false},
+                                           CasoPE{"OutraInvalida", "0181123-16", "018112316", true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// Without validation the library is never loaded; with it, a missing library fails the run.
+struct CasoValidacao {
+    const char* caso;
+    int validar;
+    bool falha;
+};
+
+class ValidacaoInscricao : public BlocosDemo, public ::testing::WithParamInterface<CasoValidacao> {};
+
+TEST_P(ValidacaoInscricao, LoadsTheLibraryOnlyWhenConfigured)
+{
+    exec(QStringLiteral("UPDATE kardo.config_kardo SET validar_inscricao_estadual = %1").arg(GetParam().validar));
+    biblioteca.aponta(pasta.filePath(QStringLiteral("nao_existe.so")));
+    bool falhou = false;
+    try {
+        gera();
+    } catch (const kardo::Error& e) {
+        falhou = true;
+        EXPECT_EQ(e.message(), "DllInscE32.Dll Checagem Inscrição Estadual não carregada");
+    }
+    EXPECT_EQ(falhou, GetParam().falha);
+    EXPECT_EQ(naChave(7, 9), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValidacaoInscricao,
+                         ::testing::Values(CasoValidacao{"Desligada", 0, false}, CasoValidacao{"Ligada", 1, true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// 015 and 016 differ from 017 only where their layouts do: the code, the company scope of 015.
+TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
+{
+    const QByteArray a17 = gera("017");
+    const QByteArray a16 = gera("016");
+    const QByteArray a15 = gera("015");
+    confereEstrutura(a16);
+    confereEstrutura(a15);
+    EXPECT_TRUE(a16.startsWith("|0000|016|"));
+    EXPECT_TRUE(a15.startsWith("|0000|015|"));
+    for (const char* r : {"0150", "0190", "0200", "0400", "0450", "C100", "C101", "C110", "C113", "C170", "C190"})
+        EXPECT_EQ(linhasDe(a16, r), linhasDe(a17, r)) << r;
+    // 015 leaves out company 2, which shares the CNPJ.
+    const int daEmpresa2 =
+        scalar("SELECT count(DISTINCT id_nota_fiscal) FROM kardo_fis.v_nota_saida_icms WHERE codigo_empresa = 2 "
+               "AND registro_efd = 'C100' AND data_emissao >= '2026-10-01' AND data_emissao < '2026-11-01'")
+            .toInt()
+        + scalar("SELECT count(DISTINCT id_nota_fiscal) FROM kardo_fis.v_nota_entrada_icms WHERE codigo_empresa = 2 "
+                 "AND registro_efd = 'C100' AND data_saida_entrada >= '2026-10-01' AND data_saida_entrada < '2026-11-01'")
+              .toInt();
+    ASSERT_GT(daEmpresa2, 0);
+    EXPECT_EQ(linhasDe(a15, "C100").size(), linhasDe(a17, "C100").size() - daEmpresa2);
+    for (const QByteArray& l : linhasDe(a15, "C100")) EXPECT_TRUE(linhasDe(a17, "C100").contains(l)) << l.toStdString();
+}
+
+}  // namespace
