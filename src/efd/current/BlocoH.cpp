@@ -125,7 +125,8 @@ void FontesBlocoH(QHash<QString, QString>& c)
         "       Y.VALOR_ITEM, sum(Y.VALOR_ITEM) OVER () AS VALOR_TOTAL,\n"
         "       ") + decimal(QStringLiteral("sum(Y.VALOR_ITEM) OVER ()")) + QStringLiteral(" AS VL_INV,\n"
         "       ") + data(QStringLiteral("CAST(:data_base AS date)")) + QStringLiteral(" AS DT_INV,\n"
-        "       Y.QTD AS QUANTIDADE, Y.DESCRICAO, Y.TIPO_MATERIAL, Y.CODIGO_MATERIAL\n"
+        "       Y.QTD AS QUANTIDADE, Y.DESCRICAO, Y.TIPO_MATERIAL, Y.CODIGO_MATERIAL,\n"
+        "       CASE WHEN Y.TIPO_MATERIAL = 'M' THEN Y.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL\n"
         "  FROM (\n"
         "SELECT X.COD_ITEM, X.DESCRICAO, btrim(X.UNID) AS UNID, X.TIPO_MATERIAL, X.CODIGO_MATERIAL, X.IND_PROP, X.ID_ENTIDADE,\n"
         "       trunc(sum(X.QTD), 3) AS QTD, trunc(max(X.VL_UNIT), 6) AS VL_UNIT,\n"
@@ -148,6 +149,8 @@ void RegistrosBlocoH(Perfil& p)
 
 void GanchosBlocoH(GeracaoEFD& g)
 {
+    g.condicoes.insert(QStringLiteral("coleta_h"),
+                       [](GeracaoEFD& r) { return r.valores().value(QStringLiteral("gera_bloco_h")).toInt() == 1; });
     g.movimentos.insert(QStringLiteral("movimento_H"), [](GeracaoEFD& r) { return r.totalBlocoH > 0 ? 1 : 0; });
     g.ganchos.insert(QStringLiteral("H005"), [](GeracaoEFD& r, const No&, db::Query*) {
         if (r.totalBlocoH <= 0) return;
@@ -178,6 +181,7 @@ void PreparaBlocoH(GeracaoEFD& g, const OpcoesInventario& o)
     const QHash<QString, QVariant> valores = ValoresInventario(g.parametros().codigoEmpresa, o);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) g.defineValor(it.key(), it.value());
     const bool gera = o.geraBlocoH;
+    g.defineValor(QStringLiteral("gera_bloco_h"), gera ? 1 : 0);
     g.preBlocoH = [gera](GeracaoEFD& r) {
         r.totalBlocoH = 0;
         if (!gera) return;

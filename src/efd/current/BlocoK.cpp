@@ -54,7 +54,8 @@ void FontesBlocoK(QHash<QString, QString>& c)
         "SELECT 'K200' AS REG, ") + data(QStringLiteral("CAST(:data_final AS date)")) + QStringLiteral(" AS DT_EST, X.COD_ITEM,\n"
         "       ") + decimal(QStringLiteral("sum(X.QTD)"), 3) + QStringLiteral(" AS QTD, X.IND_EST,\n"
         "       CASE WHEN X.IND_EST = '0' THEN ' ' ELSE X.COD_PART END AS COD_PART,\n"
-        "       X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL\n"
+        "       X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL,\n"
+        "       CASE WHEN left(X.COD_ITEM, 1) = 'M' THEN X.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL\n"
         "  FROM (\n"
         "SELECT substr(CASE WHEN M.TIPO_MATERIAL = 'P' AND PR.CODIGO_PRODUTO IS NOT NULL THEN CAST(PR.CODIGO_PRODUTO AS text)\n"
         "                   ELSE 'M' || M.CODIGO_MATERIAL END, 1, 60) AS COD_ITEM,\n"
@@ -162,11 +163,11 @@ void FontesProducaoK(QHash<QString, QString>& c)
         "HAVING sum(IR.QUANTIDADE) > 0\n"
         "),\n"
         "X AS (\n"
-        "SELECT 1 AS ORDEM, D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM,\n"
+        "SELECT 1 AS ORDEM, D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL,\n"
         "       round(CAST(:peso_produzido AS numeric) * D.PESO / nullif(sum(D.PESO) OVER (), 0), 6) AS QTD\n"
         "  FROM D\n"
         "UNION ALL\n"
-        "SELECT 2, R.DATA, 'M' || R.CODIGO_MATERIAL, R.QTD FROM R\n"
+        "SELECT 2, R.DATA, 'M' || R.CODIGO_MATERIAL, R.CODIGO_MATERIAL, R.QTD FROM R\n"
         ")\n"
         "SELECT 'K235' AS REG,\n"
         "       ") + data(QStringLiteral("/*@ge 016*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@lt 016*/X.DATA/*@end*/"))
@@ -174,7 +175,8 @@ void FontesProducaoK(QHash<QString, QString>& c)
         "       substr(X.COD_ITEM, 1, 60) AS COD_ITEM, ") + decimal(QStringLiteral("X.QTD"), 3) + QStringLiteral(" AS QTD,\n"
         "       /*@ge 017*/' '/*@end*//*@lt 017*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S\n"
         "                  WHERE S.CODIGO_PRODUTO = CAST(:codigo_produto AS integer) AND S.COD_ITEM = X.COD_ITEM), ' ')/*@end*/"
-        " AS COD_INS_SUBST\n"
+        " AS COD_INS_SUBST,\n"
+        "       X.ITEM_MATERIAL\n"
         "  FROM X\n"
         " ORDER BY X.ORDEM, X.DATA, X.COD_ITEM COLLATE \"C\""));
 }
@@ -205,6 +207,34 @@ void RegistrosBlocoK(Perfil& p)
     k->registros << k230;
 }
 
+// Block 0 declares the items, units and participants of blocks G, H and K: the same trees
+// with collect actions, under conditions block 0 can already answer.
+void ColetaBlocosGHK(Perfil& p)
+{
+    const Coleta produto{QStringLiteral("COD_ITEM"), 10, true, {}};
+    const Coleta material{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("ITEM_MATERIAL")};
+    const Coleta unidade{QStringLiteral("UNID"), 11, true, {}};
+    const Coleta participante{QStringLiteral("COD_PART"), 13, false, {}};
+    if (const No* g125 = BuscaNo(p.bloco(QLatin1Char('G'))->registros, QStringLiteral("G125")))
+        p.coleta << ParaColeta(*g125, {{QStringLiteral("G130"), {participante}},
+                                       {QStringLiteral("G140"), {produto, material, unidade}}});
+    No h010{QStringLiteral("H010"), QStringLiteral("Q_RegistroH005_H010"), 11, false, {}, QStringLiteral("coleta_h"),
+            {}, {}, {}, {}};
+    p.coleta << ParaColeta(h010, {{QStringLiteral("H010"), {produto, material, unidade, participante}}});
+    const QList<No>& k = p.bloco(QLatin1Char('K'))->registros;
+    if (const No* k200 = BuscaNo(k, QStringLiteral("K200"))) {
+        No c = ParaColeta(*k200, {{QStringLiteral("K200"), {produto, material, participante,
+                                                             Coleta{QStringLiteral("UNIDADE"), 11, true, {}}}}});
+        c.condicao = QStringLiteral("coleta_k");
+        p.coleta << c;
+    }
+    if (const No* k230 = BuscaNo(k, QStringLiteral("K230"))) {
+        No c = ParaColeta(*k230, {{QStringLiteral("K230"), {produto}}, {QStringLiteral("K235"), {produto, material}}});
+        c.condicao = QStringLiteral("coleta_producao_k");
+        p.coleta << c;
+    }
+}
+
 void GanchosBlocoK(GeracaoEFD& g)
 {
     // K001 has data when the assessment asks for block K and a balance at the period end is
@@ -216,6 +246,13 @@ void GanchosBlocoK(GeracaoEFD& g)
         return tem;
     });
     g.condicoes.insert(TemBlocoK, [](GeracaoEFD& r) { return r.valores().value(TemBlocoK).toInt() == 1; });
+    const auto geraK = [](GeracaoEFD& r) {
+        return r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1;
+    };
+    g.condicoes.insert(QStringLiteral("coleta_k"), geraK);
+    g.condicoes.insert(QStringLiteral("coleta_producao_k"), [geraK](GeracaoEFD& r) {
+        return geraK(r) && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
+    });
     g.condicoes.insert(ProducaoK, [](GeracaoEFD& r) {
         return r.valores().value(TemBlocoK).toInt() == 1
                && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;

@@ -24,6 +24,8 @@ void FontesBlocoK(QHash<QString, QString>& catalogo);
 void RegistrosBlocoG(Perfil& p);
 void RegistrosBlocoH(Perfil& p);
 void RegistrosBlocoK(Perfil& p);
+// Their share of the block 0 code collection, after the three trees.
+void ColetaBlocosGHK(Perfil& p);
 
 void GanchosBlocoG(GeracaoEFD& g);
 void GanchosBlocoH(GeracaoEFD& g);

@@ -45,6 +45,7 @@ Perfil perfil015()
     RegistrosBlocoG(p);
     RegistrosBlocoH(p);
     RegistrosBlocoK(p);
+    ColetaBlocosGHK(p);
     return p;
 }
 

@@ -12,12 +12,14 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
+#include "EfdTeste.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -94,6 +96,7 @@ protected:
     {
         return {1, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 30)};
     }
+    BibliotecaInscricao biblioteca;
     QTemporaryDir pasta;
 };
 
@@ -489,6 +492,36 @@ TEST_P(ProducaoK, EachOrderDocumentWritesItsConsumption)
     const QByteArray arquivo = gera(GetParam().versao);
     EXPECT_EQ(bloco(arquivo, 'K').filter(QRegularExpression(QStringLiteral("^\\|K23"))), GetParam().linhas);
     confereFecho(arquivo, 'K');
+}
+
+// Every item, unit and participant blocks G, H and K write is declared in block 0.
+TEST_F(BlocosGHK, BlockZeroDeclaresTheCodesOfBlocksGHAndK)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec(QString::fromUtf8(Producao));
+    exec(QString::fromUtf8(Ciap));
+    exec("UPDATE kardo_fis.bem SET data_aquisicao = data_aquisicao - interval '2 months'");
+    exec("UPDATE kardo_fis.conta_corrente_ciap SET data_referencia = data_referencia - interval '2 months'");
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 1 "
+         "WHERE id_apuracao_icms = 3");
+    const QByteArray arquivo = gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                    [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    const auto campos = [&](const char* registro, int campo) {
+        QSet<QString> r;
+        for (const QString& l : bloco(arquivo, registro[0]))
+            if (l.startsWith(QLatin1Char('|') + QLatin1String(registro) + QLatin1Char('|'))) {
+                const QString v = l.split(QLatin1Char('|')).value(campo);
+                if (!v.isEmpty()) r << v;
+            }
+        return r;
+    };
+    const QSet<QString> itens = campos("0200", 2), unidades = campos("0190", 2), participantes = campos("0150", 2);
+    QSet<QString> usados = campos("G140", 3) + campos("H010", 2) + campos("K200", 3) + campos("K230", 5) + campos("K235", 3);
+    EXPECT_TRUE(usados.contains("M9002") && usados.contains("9106") && usados.contains("1007"));
+    for (const QString& c : usados) EXPECT_TRUE(itens.contains(c)) << c.toStdString();
+    for (const QString& u : campos("H010", 3) + campos("G140", 5)) EXPECT_TRUE(unidades.contains(u)) << u.toStdString();
+    for (const QString& p : campos("H010", 8) + campos("K200", 6) + campos("G130", 3))
+        EXPECT_TRUE(participantes.contains(p)) << p.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
