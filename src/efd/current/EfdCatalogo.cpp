@@ -1,6 +1,7 @@
 #include "efd/current/EfdCatalogo.h"
 
 #include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdBlocosGHK.h"
 
 #include "platform/core/errors.h"
 
@@ -241,6 +242,9 @@ QHash<QString, QString> montaCatalogo()
     FontesBlocoC(c);
     FontesBlocoD(c);
     FontesBlocoE(c);
+    FontesBlocoG(c);
+    FontesBlocoH(c);
+    FontesBlocoK(c);
     FontesBloco1(c);
     return c;
 }

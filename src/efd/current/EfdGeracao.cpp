@@ -1,6 +1,7 @@
 #include "efd/current/EfdGeracao.h"
 
 #include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
@@ -58,6 +59,9 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     GanchosBlocoC(*this);
     GanchosBlocoD(*this);
     GanchosBlocoE(*this);
+    GanchosBlocoG(*this);
+    GanchosBlocoH(*this);
+    GanchosBlocoK(*this);
     GanchosBloco1(*this);
 }
 
@@ -182,6 +186,14 @@ void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
 {
     arquivo_.writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
     ++linhasArquivo_;
+}
+
+void GeracaoEFD::escreveTexto(const QString& registro, const QString& linha)
+{
+    arquivo_.writeLine(linha);
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[registro] += 1;
 }
 
 double GeracaoEFD::contador(const QString& registro) const

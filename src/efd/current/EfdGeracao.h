@@ -65,6 +65,10 @@ public:
     void escreveLinha(const QString& registro, db::Query& fonte, int campos);
     // "|code|value|", built by the run (the closing lines and the last lines of block 9).
     void escreveLinhaCodigo(const QString& registro, qint64 valor);
+    // A line composed by a hook, counted for its register.
+    void escreveTexto(const QString& registro, const QString& linha);
+    // A value the sources bind by name, besides the run's own (the window's block H options).
+    void defineValor(const QString& nome, const QVariant& valor) { valores_.insert(nome.toLower(), valor); }
     // The source of the catalogue for this layout, prepared once per run; parameters bound by
     // name from the run's values before each opening.
     db::Query& fonte(const QString& id);

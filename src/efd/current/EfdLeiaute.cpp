@@ -1,6 +1,7 @@
 #include "efd/current/EfdLeiaute.h"
 
 #include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdBlocosGHK.h"
 
 namespace kardo::efd {
 
@@ -43,6 +44,10 @@ Perfil perfil015()
     p.coleta << ColetaBlocoC(*p.bloco('C'));
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
+    ColetaBlocosGHK(p);
     RegistrosBloco1(p);
     return p;
 }
@@ -57,6 +62,9 @@ Perfil perfil016()
     p.secaoIntermediador = true;
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
     RegistrosBloco1(p);
     return p;
 }
@@ -70,6 +78,9 @@ Perfil perfil017()
     p.secaoAgencia = true;
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
+    RegistrosBlocoK(p);
     RegistrosBloco1(p);
     return p;
 }

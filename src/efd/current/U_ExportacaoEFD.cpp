@@ -1,11 +1,13 @@
 #include "efd/current/U_ExportacaoEFD.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
+#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/U_ExportacaoEFD306.h"
 #include "efd/current/U_ExportacaoEFD308.h"
 #include "efd/current/U_ExportacaoEFD312.h"
+#include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_Preview.h"
 #include "platform/db/query.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -177,6 +180,7 @@ void TF_ExportacaoEFD::montaJanela()
     }
     tabela->addStretch();
     v->addLayout(tabela);
+    Ed_TabelaPreco->installEventFilter(this);
 
     auto* inclusao = new QHBoxLayout;
     Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), corpo);
@@ -221,6 +225,11 @@ void TF_ExportacaoEFD::montaJanela()
     v->addWidget(GroupBox1, 1);
 
     connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
+    connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
+    connect(cxRadioGroup3->botoes(), &QButtonGroup::idClicked, this, ui::guarded([this](int) { cxRadioGroup3Click(); }));
+    connect(cxRadioGroup2ValorUnitario->botoes(), &QButtonGroup::idClicked, this,
+            ui::guarded([this](int) { cxRadioGroup2ValorUnitarioClick(); }));
+    connect(Btn_TabelaPreco, &QAbstractButton::clicked, this, ui::guarded([this](bool) { Btn_TabelaPrecoClick(); }));
     connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
     connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
 }
@@ -298,7 +307,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.finalidade = cxRadioGroup1->itemIndex();
     try {
         efd::GeracaoEFD geracao(perfil_, p);
-        // The block H pre-pass and the inventory's handlers come with the inventory.
+        efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         resultado_ = ResultadoGeracao::Gerado;
         relatorioInconsistencias();
@@ -414,6 +423,129 @@ void TF_ExportacaoEFD::abreInventario()
     Q_InventarioEFD->paramByName(QStringLiteral("empresa")).setAsString(QString::number(v_CodigoEmpresa));
     if (!Q_InventarioEFD->prepared()) Q_InventarioEFD->prepare();
     Q_InventarioEFD->open();
+}
+
+kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
+{
+    efd::OpcoesInventario o;
+    o.geraBlocoH = CheckBox2->isChecked();
+    o.dataBase = dataBase();
+    o.custo = cxRadioGroup2ValorUnitario->itemIndex();
+    o.sequencialTabelaPreco = nSeq_TabelaPreco;
+    o.contaContabil = contaDoInventario();
+    o.semInativos = chkItensInativos->isChecked();
+    // The saved inventory only while its items are edited here and the option is not the stock's.
+    o.ultimoProcessamento = chkRegistroH010->isChecked() && cxRadioGroup3->itemIndex() != 0;
+    return o;
+}
+
+void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoes)
+{
+    if (!Q_Inventario) Q_Inventario = new Query(Alias, this);
+    efd::AbreInventario(*Q_Inventario, perfil_.versao, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
+}
+
+void TF_ExportacaoEFD::gera_inventario(bool vazio)
+{
+    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario);
+}
+
+// Builds the saved inventory of company and period by the inclusion option, or loads it.
+void TF_ExportacaoEFD::SpeedButton1Click()
+{
+    // 1.
+    cxdDataBase->setEnabled(false);
+    B_Imprime->setEnabled(true);
+    // 2.
+    static const char* const perguntas[] = {
+        "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
+        "Período, com os Valores do Sistema. Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+    };
+    static const char* const nomes[] = {" Opção de Inclusão: Valores do Sistema", " Opção de Inclusão: Último Processamento",
+                                        " Opção de Inclusão: Vazio"};
+    const int opcao = std::clamp(cxRadioGroup3->itemIndex(), 0, 2);
+    if (ui::MessageDlg(QString::fromUtf8(perguntas[opcao]), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
+        kardo::abortSilently();
+    // 3.
+    kardo::LogAtivo = true;
+    QString observacao = QStringLiteral(" Empresa: ") + kardo::EmpresaAtual().toString() + QStringLiteral(" Período: ")
+                         + v_DataInicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+                         + v_DataFinal.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Data Base: ")
+                         + cxdDataBase->text() + QString::fromUtf8(nomes[opcao]);
+    kardo::GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
+    // 4. and 5.
+    efd::OpcoesInventario opcoes = opcoesInventario();
+    opcoes.ultimoProcessamento = opcao != 0;
+    AbrirInventario(opcoes);
+    if (opcao == 1 && Q_Inventario->isEmpty()) {
+        opcoes.ultimoProcessamento = false;
+        AbrirInventario(opcoes);
+        gera_inventario(false);
+    } else if (opcao != 1) {
+        gera_inventario(opcao == 2);
+    }
+    // 6.
+    abreInventario();
+    b_AdicionaProduto->setEnabled(true);
+    b_ExcluiProduto->setEnabled(true);
+    B_Imprime->setEnabled(true);
+}
+
+void TF_ExportacaoEFD::cxRadioGroup3Click() { Q_InventarioEFD->close(); }
+
+void TF_ExportacaoEFD::cxRadioGroup2ValorUnitarioClick()
+{
+    const bool tabela = cxRadioGroup2ValorUnitario->itemIndex() == 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
+        w->setVisible(tabela);
+    // The field and the held table go together.
+    Ed_TabelaPreco->setText(QStringLiteral("0"));
+    nSeq_TabelaPreco = 0;
+}
+
+void TF_ExportacaoEFD::Btn_TabelaPrecoClick()
+{
+    Ed_TabelaPreco->setFocus();
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT T.NUMERO_TABELA AS \"Número Tabela\", T.DESCRICAO AS \"Descrição\"\n"
+                       "  FROM KARDO_VEN.TABELA_PRECO T\n"
+                       " WHERE T.CANCELADO = 0\n"
+                       " ORDER BY T.NUMERO_TABELA"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    Ed_TabelaPreco->setText(escolhida.toString());
+    Ed_TabelaPrecoExit();
+}
+
+void TF_ExportacaoEFD::Ed_TabelaPrecoExit()
+{
+    const QString texto = Ed_TabelaPreco->text().trimmed();
+    if (texto.isEmpty() || texto == QLatin1String("0")) {
+        L_DescricaoTabela->setText(QStringLiteral("<Nenhuma>"));
+        Ed_TabelaPreco->setText(QStringLiteral("0"));
+        nSeq_TabelaPreco = 0;
+        return;
+    }
+    bool numero = false;
+    const qlonglong numeroTabela = texto.toLongLong(&numero);
+    Query tabela(Alias);
+    tabela.setSql(QStringLiteral("SELECT T.DESCRICAO, T.SEQUENCIAL_TABELA_PRECO FROM KARDO_VEN.TABELA_PRECO T\n"
+                                 " WHERE T.NUMERO_TABELA = :numero_tabela AND T.CANCELADO = 0"));
+    tabela.paramByName(QStringLiteral("numero_tabela")).setAsInteger(numeroTabela);
+    if (numero) tabela.open();
+    if (!numero || tabela.isEmpty()) {
+        nSeq_TabelaPreco = 0;
+        ui::MessageDlg(QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!"), ui::MsgType::Error, ui::Ok);
+        Ed_TabelaPreco->clear();
+        Ed_TabelaPreco->setFocus();
+        kardo::abortSilently();
+    }
+    L_DescricaoTabela->setText(tabela.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    nSeq_TabelaPreco = tabela.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).asFloat();
 }
 
 void TF_ExportacaoEFD::chkRegistroH010Click()
@@ -534,6 +666,13 @@ bool TF_ExportacaoEFD::eventFilter(QObject* watched, QEvent* e)
         ui::guard([this] { DBEdtContaExit(); });
     else if (watched == cxdDataBase && e->type() == QEvent::FocusOut)
         ui::guard([this] { cxdDataBaseExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::FocusOut)
+        ui::guard([this] { Ed_TabelaPrecoExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::KeyPress
+             && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        Btn_TabelaPreco->click();
+        tratado = true;
+    }
     return tratado || TF_Print_Form5::eventFilter(watched, e);
 }
 

@@ -31,6 +31,7 @@ class SpeedButton;
 }
 namespace kardo::efd {
 struct Perfil;
+struct OpcoesInventario;
 }
 
 // A radio group whose item index is the choice, as the window's option groups are read.
@@ -39,6 +40,8 @@ public:
     TRadioGrupo(const QString& nome, const QString& titulo, const QStringList& itens, int colunas, QWidget* pai);
     int itemIndex() const;
     void setItemIndex(int i);
+    // The buttons, whose idClicked is the group's click.
+    QButtonGroup* botoes() const { return grupo_; }
 
 private:
     QButtonGroup* grupo_;
@@ -89,6 +92,7 @@ public:
     kardo::ui::SpeedButton* b_AdicionaProduto;
     kardo::ui::SpeedButton* b_ExcluiProduto;
     kardo::db::Query* Q_InventarioEFD;
+    kardo::db::Query* Q_Inventario = nullptr;
     kardo::ui::DataSource* DS_InventarioEFD;
     kardo::db::Query* Q_Inscricao;
     kardo::report::Report* RB_Inscricao;
@@ -102,6 +106,15 @@ public:
     virtual void DBEdtContaExit();
     virtual bool DBEdtContaKeyDown(QKeyEvent* key);
     virtual void b_conta_contabilClick();
+    virtual void SpeedButton1Click();
+    virtual void cxRadioGroup3Click();
+    virtual void cxRadioGroup2ValorUnitarioClick();
+    virtual void Btn_TabelaPrecoClick();
+    virtual void Ed_TabelaPrecoExit();
+    void AbrirInventario(const kardo::efd::OpcoesInventario& opcoes);
+    void gera_inventario(bool vazio);
+    // The block H options as the window holds them.
+    kardo::efd::OpcoesInventario opcoesInventario() const;
     void ajustaTela(bool expandir);
 
     // The base date; invalid when empty.
