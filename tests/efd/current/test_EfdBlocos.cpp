@@ -190,6 +190,41 @@ TEST_F(BlocosDemo, AnItemWithoutNcmAndTheCestOfNoCode)
     EXPECT_EQ(linha, "|0200|M123456789|Luva nitrilica|||PAR|00|I1234567||||12,00||");
 }
 
+// A producer entry (FE) of a GIA municipality lends its item's data to a product that a later
+// block put in key 10, unless its category has a DIPAM code in the company's book parameters.
+TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
+{
+    exec("INSERT INTO kardo_ven.produto (codigo_produto, codigo_material, descricao, principal, codigo_unidade_medida, "
+         "data_cadastro) VALUES (1999, 114, 'Frete de produtor', 1, 'UN', '2026-01-01')");
+    exec("UPDATE kardo_mat.item_entrada SET codigo_produto = 1999, codigo_ncm = '2103.90.21' WHERE id_item_nota = 61");
+    exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
+    efd::Perfil perfil = efd::perfil017();
+    perfil.chavesLimpas.removeAll(10);
+    const struct {
+        bool dipam;
+        const char* ncm;
+    } casos[] = {{false, "21039021"}, {true, ""}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.dipam);
+        if (caso.dipam)
+            exec("INSERT INTO kardo_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) "
+                 "SELECT min(id_parametro_livro), 5, 'MSDIPAM05' FROM kardo_fis.parametro_livros WHERE codigo_empresa = 1");
+        kardo::db::Query k(QStringLiteral("Data_Base"));
+        k.setSql(QStringLiteral("DELETE FROM kardo.clausula_in WHERE chave = 10"));
+        k.execSql();
+        k.setSql(QStringLiteral("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (10, '1999', 0)"));
+        k.execSql();
+        efd::GeracaoEFD g(perfil, parametros());
+        g.Executa();
+        const QByteArray a = le(parametros().caminhoArquivo);
+        QByteArray linha;
+        for (const QByteArray& l : linhasDe(a, "0200"))
+            if (l.startsWith("|0200|1999|")) linha = l;
+        ASSERT_FALSE(linha.isEmpty());
+        EXPECT_EQ(campos(linha).value(7), QByteArray(caso.ncm)) << linha.constData();
+    }
+}
+
 TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
 {
     exec(QString::fromUtf8(
