@@ -357,6 +357,21 @@ TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
     confereEstrutura(a);
 }
 
+// The coupon behind a note: once, right under the note's remark (after its referenced notes).
+TEST_F(BlocosDemo, TheCouponBehindANoteFollowsItsRemark)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
+         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 902 WHERE id_nota_fiscal = 2");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_cupom (id_nota_fiscal, id_nota_fiscal_cupom) VALUES (88, 2)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C114"), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    const QByteArray c110 = linhasDe(a, "C110").value(1);
+    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    confereEstrutura(a);
+}
+
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
 TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
 {
