@@ -372,6 +372,26 @@ TEST_F(BlocosDemo, TheCouponBehindANoteFollowsItsRemark)
     confereEstrutura(a);
 }
 
+// The SAT coupon a note typed by hand refers to: once, under the note's remark; not for a note
+// of invoicing.
+TEST_F(BlocosDemo, TheSatCouponOfANoteTypedByHandFollowsItsRemark)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, id_modelo_documento_efd, "
+         "numero_serie_equipamento) VALUES (903, 1, '003', 27, '900012345')");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 903 WHERE id_nota_fiscal = 2");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27, "
+         "chave_acesso = '35260945723174000110590009000123450204518123' WHERE id_nota_fiscal = 2");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_sat (id_nota_fiscal, id_nota_fiscal_sat) VALUES (88, 2), (75, 2)");
+    exec("UPDATE kardo_mat.nota_saida SET origem = 'M' WHERE id_nota_fiscal = 88");
+    const QByteArray linha = "|C116|59|900012345|35260945723174000110590009000123450204518123|20451|02092026|";
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C116"), QList<QByteArray>{linha});
+    const QByteArray c110 = linhasDe(a, "C110").value(1);
+    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{linha});
+    confereEstrutura(a);
+}
+
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
 TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
 {
