@@ -35,6 +35,20 @@ create table if not exists kardo_nfe.nota_fiscal_devolucao (
 );
 create index if not exists ix_nota_fiscal_devolucao_ref on kardo_nfe.nota_fiscal_devolucao (id_nota_fiscal_referenciada);
 
+-- The cash-register coupon (an outbound note of a register) a note was issued for (C114).
+create table if not exists kardo_nfe.nota_fiscal_cupom (
+  id_nota_fiscal       integer not null references kardo_nfe.nota_fiscal (id_nota_fiscal) on delete cascade,
+  id_nota_fiscal_cupom integer not null references kardo_nfe.nota_fiscal (id_nota_fiscal),
+  primary key (id_nota_fiscal, id_nota_fiscal_cupom)
+);
+
+-- The SAT coupon (model 59) a note typed by hand refers to (C116).
+create table if not exists kardo_nfe.nota_fiscal_sat (
+  id_nota_fiscal     integer not null references kardo_nfe.nota_fiscal (id_nota_fiscal) on delete cascade,
+  id_nota_fiscal_sat integer not null references kardo_nfe.nota_fiscal (id_nota_fiscal),
+  primary key (id_nota_fiscal, id_nota_fiscal_sat)
+);
+
 -- Where C197 carries the rate difference: I in VL_ICMS, O in VL_OUTROS.
 alter table kardo_fis.empresa add column if not exists cons_dif_aliquota_c197 char(1) not null default 'I'
   check (cons_dif_aliquota_c197 in ('I', 'O'));

@@ -52,8 +52,9 @@ QString itensDocumentos(const QString& colunas, bool todasSituacoes = false)
              documentos(QStringLiteral("V"), RegistrosSaida, true, todasSituacoes));
 }
 
-// Every item code the file mentions: the document items, the C100 items behind C197 and the
-// codes of keys 10 (products) and 6 (materials).
+// Every item code the file mentions: the document items, the C100 items behind C197, the
+// producer entries (FE) of a GIA municipality whose product is in key 10 and whose category has
+// no DIPAM code, and the codes of keys 10 (products) and 6 (materials).
 QString itens0200()
 {
     const QString colunas = QStringLiteral(
@@ -68,6 +69,20 @@ QString itens0200()
               "SELECT %1\n  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n WHERE %3"
               "   AND (V.VALOR_FUNDERSUL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)\n"
               "UNION ALL\n"
+              "SELECT %1\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+              " WHERE V.ORIGEM = 'FE'\n"
+              "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+              "   AND %4\n"
+              "   AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+              "   AND coalesce(V.TIPO_PESSOA, ' ') <> 'A'\n"
+              "   AND EXISTS (SELECT 1 FROM KARDO_FIN.CIDADE CI\n"
+              "                WHERE CI.CODIGO_MUNICIPIO_IBGE = V.CODIGO_MUNICIPIO AND CI.CODIGO_GIA IS NOT NULL)\n"
+              "   AND CAST(V.CODIGO_PRODUTO AS text) IN (SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 10)\n"
+              "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.PARAMETRO_DIPAM PD\n"
+              "                     JOIN KARDO_FIS.PARAMETRO_LIVROS PL ON PL.ID_PARAMETRO_LIVRO = PD.ID_PARAMETRO_LIVRO\n"
+              "                    WHERE PL.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
+              "                      AND PD.SEQUENCIAL_CATEGORIA_ENTRADA = V.CATEGORIA)\n"
+              "UNION ALL\n"
               "SELECT K.CARACTER, P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, NULL, NULL, NULL, NULL, NULL, NULL\n"
               "  FROM KARDO.CLAUSULA_IN K JOIN KARDO_VEN.PRODUTO P ON CAST(P.CODIGO_PRODUTO AS text) = K.CARACTER\n"
               " WHERE K.CHAVE = 10\n"
@@ -76,7 +91,8 @@ QString itens0200()
               "  FROM KARDO.CLAUSULA_IN K\n"
               " WHERE K.CHAVE = 6 AND K.NUMERO > 0\n")
               .arg(colunas, documentos(QStringLiteral("V"), QStringLiteral("'C100'"), false),
-                   documentos(QStringLiteral("V"), QStringLiteral("'C100'"), true));
+                   documentos(QStringLiteral("V"), QStringLiteral("'C100'"), true),
+                   periodo(QStringLiteral("V.DATA_SAIDA_ENTRADA")));
 }
 
 QString fonte0002()

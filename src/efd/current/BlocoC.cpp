@@ -225,6 +225,41 @@ QString fonteC113()
         " ORDER BY R.ID_NOTA_FISCAL, R.IND_OPER, R.DATA_EMISSAO, R.DOCUMENTO");
 }
 
+// The cash-register coupon a note was issued for (not NFC-e).
+QString fonteC114()
+{
+    return QStringLiteral(
+        "SELECT 'C114' AS REG, M.CODIGO AS COD_MOD, coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 21), ' ') AS ECF_FAB,\n"
+        "       substr(P.CODIGO_PDV, 1, 3) AS ECF_CX, substr(CAST(NS.NOTA_SAIDA AS text), 1, 6) AS NUM_DOC,\n"
+        "       to_char(NS.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC, CU.ID_NOTA_FISCAL\n"
+        "  FROM KARDO_NFE.NOTA_FISCAL_CUPOM CU\n"
+        "  JOIN KARDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CU.ID_NOTA_FISCAL_CUPOM\n"
+        "  JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV\n"
+        "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = P.ID_MODELO_DOCUMENTO_EFD\n"
+        " WHERE M.CODIGO <> '65'\n"
+        "   AND NS.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+        " ORDER BY CU.ID_NOTA_FISCAL, NS.DATA_EMISSAO, NS.NOTA_SAIDA");
+}
+
+// The SAT coupon a note typed by hand refers to.
+QString fonteC116()
+{
+    return QStringLiteral(
+        "SELECT 'C116' AS REG, M.CODIGO AS COD_MOD, coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,\n"
+        "       coalesce(NF.CHAVE_ACESSO, ' ') AS CHV_CFE, substr(CAST(NS.NOTA_SAIDA AS text), 1, 6) AS NUM_CFE,\n"
+        "       to_char(NS.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC, R.ID_NOTA_FISCAL\n"
+        "  FROM KARDO_NFE.NOTA_FISCAL_SAT R\n"
+        "  JOIN KARDO_MAT.NOTA_SAIDA N ON N.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL\n"
+        "  JOIN KARDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL_SAT\n"
+        "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL\n"
+        "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
+        "  LEFT JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = NS.SEQUENCIAL_PDV\n"
+        " WHERE M.CODIGO = '59'\n"
+        "   AND N.ORIGEM = 'M'\n"
+        "   AND N.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+        " ORDER BY R.ID_NOTA_FISCAL, NS.DATA_EMISSAO, NS.NOTA_SAIDA");
+}
+
 // Transport data of the paper models 01 and 04.
 QString fonteC160()
 {
@@ -847,7 +882,8 @@ QList<No> RegistrosBlocoC()
 {
     No c110 = emLote(registro(QStringLiteral("C110"), 3));
     // Once per document, under its (single) remark.
-    c110.filhos = {emLote(registro(QStringLiteral("C113"), 0))};
+    c110.filhos = {emLote(registro(QStringLiteral("C113"), 0)), emLote(registro(QStringLiteral("C114"), 6)),
+                   emLote(registro(QStringLiteral("C116"), 6))};
     No c190 = emLote(registro(QStringLiteral("C190"), 12));
     c190.filhos = {emLote(registro(QStringLiteral("C191"), 4), QStringLiteral("CHAVE_C190"))};
     No c197 = registro(QStringLiteral("C197"), 8);
@@ -910,6 +946,8 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC101"), fonteC101());
     c.insert(QStringLiteral("Q_RegistroC110"), fonteC110());
     c.insert(QStringLiteral("Q_RegistroC113"), fonteC113());
+    c.insert(QStringLiteral("Q_RegistroC114"), fonteC114());
+    c.insert(QStringLiteral("Q_RegistroC116"), fonteC116());
     c.insert(QStringLiteral("Q_RegistroC160"), fonteC160());
     c.insert(QStringLiteral("Q_RegistroC120"), fonteC120());
     c.insert(QStringLiteral("Q_RegistroC170"), fonteC170());

@@ -190,6 +190,41 @@ TEST_F(BlocosDemo, AnItemWithoutNcmAndTheCestOfNoCode)
     EXPECT_EQ(linha, "|0200|M123456789|Luva nitrilica|||PAR|00|I1234567||||12,00||");
 }
 
+// A producer entry (FE) of a GIA municipality lends its item's data to a product that a later
+// block put in key 10, unless its category has a DIPAM code in the company's book parameters.
+TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
+{
+    exec("INSERT INTO kardo_ven.produto (codigo_produto, codigo_material, descricao, principal, codigo_unidade_medida, "
+         "data_cadastro) VALUES (1999, 114, 'Frete de produtor', 1, 'UN', '2026-01-01')");
+    exec("UPDATE kardo_mat.item_entrada SET codigo_produto = 1999, codigo_ncm = '2103.90.21' WHERE id_item_nota = 61");
+    exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
+    efd::Perfil perfil = efd::perfil017();
+    perfil.chavesLimpas.removeAll(10);
+    const struct {
+        bool dipam;
+        const char* ncm;
+    } casos[] = {{false, "21039021"}, {true, ""}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.dipam);
+        if (caso.dipam)
+            exec("INSERT INTO kardo_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) "
+                 "SELECT min(id_parametro_livro), 5, 'MSDIPAM05' FROM kardo_fis.parametro_livros WHERE codigo_empresa = 1");
+        kardo::db::Query k(QStringLiteral("Data_Base"));
+        k.setSql(QStringLiteral("DELETE FROM kardo.clausula_in WHERE chave = 10"));
+        k.execSql();
+        k.setSql(QStringLiteral("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (10, '1999', 0)"));
+        k.execSql();
+        efd::GeracaoEFD g(perfil, parametros());
+        g.Executa();
+        const QByteArray a = le(parametros().caminhoArquivo);
+        QByteArray linha;
+        for (const QByteArray& l : linhasDe(a, "0200"))
+            if (l.startsWith("|0200|1999|")) linha = l;
+        ASSERT_FALSE(linha.isEmpty());
+        EXPECT_EQ(campos(linha).value(7), QByteArray(caso.ncm)) << linha.constData();
+    }
+}
+
 TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
 {
     exec(QString::fromUtf8(
@@ -319,6 +354,41 @@ TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
     EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
     EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
     EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
+    confereEstrutura(a);
+}
+
+// The coupon behind a note: once, right under the note's remark (after its referenced notes).
+TEST_F(BlocosDemo, TheCouponBehindANoteFollowsItsRemark)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
+         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 902 WHERE id_nota_fiscal = 2");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_cupom (id_nota_fiscal, id_nota_fiscal_cupom) VALUES (88, 2)");
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C114"), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    const QByteArray c110 = linhasDe(a, "C110").value(1);
+    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    confereEstrutura(a);
+}
+
+// The SAT coupon a note typed by hand refers to: once, under the note's remark; not for a note
+// of invoicing.
+TEST_F(BlocosDemo, TheSatCouponOfANoteTypedByHandFollowsItsRemark)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, id_modelo_documento_efd, "
+         "numero_serie_equipamento) VALUES (903, 1, '003', 27, '900012345')");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 903 WHERE id_nota_fiscal = 2");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27, "
+         "chave_acesso = '35260945723174000110590009000123450204518123' WHERE id_nota_fiscal = 2");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_sat (id_nota_fiscal, id_nota_fiscal_sat) VALUES (88, 2), (75, 2)");
+    exec("UPDATE kardo_mat.nota_saida SET origem = 'M' WHERE id_nota_fiscal = 88");
+    const QByteArray linha = "|C116|59|900012345|35260945723174000110590009000123450204518123|20451|02092026|";
+    const QByteArray a = gera();
+    EXPECT_EQ(linhasDe(a, "C116"), QList<QByteArray>{linha});
+    const QByteArray c110 = linhasDe(a, "C110").value(1);
+    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{linha});
     confereEstrutura(a);
 }
 
