@@ -8,6 +8,7 @@
 #include "assessment/U_Documentos_Inconsistentes.h"
 #include "assessment/U_ApuracaoParcial.h"
 #include "assessment/U_ApuracaoResumo.h"
+#include "assessment/U_ControlesApuracao.h"
 #include "assessment/U_GeracaoArquivos.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
@@ -46,35 +47,16 @@
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
+using namespace kardo::apuracao::controles;
 
 TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;
 
 namespace {
 
-// The window colour of an editable field and the scroll-bar colour of a locked one.
-const QColor clWindow(255, 255, 255);
-const QColor clScrollBar(200, 200, 200);
-
-constexpr int AlturaLinha = 20;
-
-void corFundo(QWidget* w, const QColor& cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
-}
-
 void corTexto(QWidget* w, const QColor& cor)
 {
     ui::setEnabledTextColour(w, QPalette::Text, cor);
 }
-
-bool editandoQuery(const Query* q)
-{
-    return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
-}
-
-bool temLinha(const Query* q) { return q && q->active() && !q->isEmpty(); }
 
 // Queries whose work comes later have no statement yet; only those with one are opened.
 bool temSql(const Query* q) { return !q->sql().text().trimmed().isEmpty(); }
@@ -96,86 +78,6 @@ QVariant valorDe(Query* q, const QString& campo)
     if (!q || !q->active() || (q->isEmpty() && q->state() != Query::State::Insert)) return {};
     const auto f = q->findField(campo);
     return f ? f->value() : QVariant();
-}
-
-bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-bool vazio(const QVariant& v) { return nulo(v) || kardo::formatValue(v).trimmed().isEmpty(); }
-
-QDate comoData(const QVariant& v)
-{
-    if (nulo(v)) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-    return v.toDate();
-}
-
-QLabel* rotulo(QWidget* pai, const QString& texto, const char* nome = nullptr)
-{
-    auto* l = new QLabel(texto, pai);
-    if (nome) l->setObjectName(QLatin1String(nome));
-    return l;
-}
-
-ui::DBEdit* dbEdit(QWidget* pai, const char* nome, ui::DataSource* fonte, const char* campo, bool soLeitura = false)
-{
-    auto* e = new ui::DBEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setDataSource(fonte);
-    e->setDataField(QLatin1String(campo));
-    if (soLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        corFundo(e, clScrollBar);
-        // A long text shows from its start.
-        QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
-    }
-    e->setFixedHeight(AlturaLinha + 2);
-    return e;
-}
-
-// A total of a summary, shown in the display format its query's after-open gives it.
-class ValorEdit : public ui::DBEdit {
-public:
-    using ui::DBEdit::DBEdit;
-    void setFormato(const QString& f)
-    {
-        formato_ = f;
-        showValue();
-    }
-
-protected:
-    void showValue() override
-    {
-        const auto f = field();
-        const QString texto = !f ? QString() : formato_.isEmpty() ? f->asString() : kardo::formatDisplay(f->value(), formato_);
-        if (texto != text()) setText(texto);
-    }
-
-private:
-    QString formato_;
-};
-
-ui::DBEdit* dbValor(QWidget* pai, const QString& nome, ui::DataSource* fonte, const QString& campo)
-{
-    auto* e = new ValorEdit(pai);
-    e->setObjectName(nome);
-    e->setDataSource(fonte);
-    e->setDataField(campo);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedSize(90, AlturaLinha - 1);
-    return e;
-}
-
-ui::DBDateEdit* dbData(QWidget* pai, const char* nome, ui::DataSource* fonte, const char* campo)
-{
-    auto* d = new ui::DBDateEdit(pai);
-    d->setObjectName(QLatin1String(nome));
-    d->setDataSource(fonte);
-    d->setDataField(QLatin1String(campo));
-    d->setFixedWidth(110);
-    return d;
 }
 
 ui::DBCheckBox* dbCheck(QWidget* pai, const char* nome, const QString& texto, ui::DataSource* fonte, const char* campo,
@@ -211,14 +113,6 @@ void semMoldura(QGroupBox* g)
     g->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: none; margin: 0px; padding: 0px; }").arg(g->objectName()));
 }
 
-ui::SpeedButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new ui::SpeedButton(QLatin1String(nome), texto, dica, pai);
-    b->setAutoRaise(false);
-    b->setMinimumHeight(AlturaLinha + 4);
-    return b;
-}
-
 ui::SpeedButton* botaoPesquisa(QWidget* pai, const char* nome)
 {
     auto* b = botao(pai, nome, QStringLiteral("..."));
@@ -233,8 +127,6 @@ void aoEscolher(ui::DBRadioGroup* r, QObject* contexto, F handler)
     if (auto* grupo = r->findChild<QButtonGroup*>())
         QObject::connect(grupo, &QButtonGroup::idClicked, contexto, ui::guarded([handler](int) { handler(); }));
 }
-
-QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda não faz parte desta versão do módulo."); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "assessment/U_ApuracaoResumo.h"
+#include "assessment/U_ControlesApuracao.h"
 #include "frame/U_KARDO.h"
 #include "platform/core/display_format.h"
 #include "platform/core/errors.h"
@@ -33,19 +34,11 @@
 using kardo::db::Query;
 namespace ui = kardo::ui;
 namespace ap = kardo::apuracao;
+using namespace kardo::apuracao::controles;
 
 TF_ApuracaoIcmsIPIDetalheApuracaoParcial* F_ApuracaoIcmsIPIDetalheApuracaoParcial = nullptr;
 
 namespace {
-
-constexpr int AlturaLinha = 20;
-
-bool editandoQuery(const Query* q)
-{
-    return q && (q->state() == Query::State::Edit || q->state() == Query::State::Insert);
-}
-
-bool temLinha(const Query* q) { return q && q->active() && !q->isEmpty(); }
 
 QVariant valorDe(Query* q, const QString& campo)
 {
@@ -54,14 +47,8 @@ QVariant valorDe(Query* q, const QString& campo)
     return f ? f->value() : QVariant();
 }
 
-bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-bool vazio(const QVariant& v) { return nulo(v) || kardo::formatValue(v).trimmed().isEmpty(); }
-
 // Empty or zero: an obligation not given.
 bool semValor(const QVariant& v) { return vazio(v) || v.toDouble() == 0.0; }
-
-QDate comoData(const QVariant& v) { return nulo(v) ? QDate() : v.toDateTime().date(); }
 
 // The columns the partial row writes; the modify also writes the accounting account.
 const QStringList& colunasParcial()
@@ -88,66 +75,16 @@ const QStringList& colunasParcial()
     kardo::abortSilently();
 }
 
-QLabel* rotulo(QWidget* pai, const QString& texto)
-{
-    return new QLabel(texto, pai);
-}
-
-ui::DBEdit* dbEdit(QWidget* pai, const char* nome, ui::DataSource* fonte, const char* campo, bool soLeitura = false)
-{
-    auto* e = new ui::DBEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setDataSource(fonte);
-    e->setDataField(QLatin1String(campo));
-    if (soLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    e->setFixedHeight(AlturaLinha + 2);
-    return e;
-}
-
 // A total, shown as "#,0.00".
-class ValorEdit : public ui::DBEdit {
-public:
-    using ui::DBEdit::DBEdit;
-
-protected:
-    void showValue() override
-    {
-        const auto f = field();
-        const QString texto = !f ? QString() : kardo::formatDisplay(f->value(), QStringLiteral("#,0.00"));
-        if (texto != text()) setText(texto);
-    }
-};
-
-ui::DBEdit* dbValor(QWidget* pai, const QString& nome, ui::DataSource* fonte, const QString& campo)
+ValorEdit* dbTotal(QWidget* pai, const QString& nome, ui::DataSource* fonte, const QString& campo)
 {
-    auto* e = new ValorEdit(pai);
-    e->setObjectName(nome);
-    e->setDataSource(fonte);
-    e->setDataField(campo);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedSize(90, AlturaLinha - 1);
-    return e;
+    return dbValor(pai, nome, fonte, campo, QStringLiteral("#,0.00"));
 }
 
-ui::DBDateEdit* dbData(QWidget* pai, const char* nome, ui::DataSource* fonte, const char* campo)
+// The window's action buttons are larger than the pages' buttons.
+ui::SpeedButton* botaoAcao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
-    auto* d = new ui::DBDateEdit(pai);
-    d->setObjectName(QLatin1String(nome));
-    d->setDataSource(fonte);
-    d->setDataField(QLatin1String(campo));
-    d->setFixedWidth(110);
-    return d;
-}
-
-ui::SpeedButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new ui::SpeedButton(QLatin1String(nome), texto, dica, pai);
-    b->setAutoRaise(false);
+    auto* b = botao(pai, nome, texto, dica);
     b->setMinimumSize(80, 30);
     return b;
 }
@@ -191,7 +128,7 @@ void preencheLinhas(QFrame* painel, QGridLayout* g, int primeira, ui::DataSource
         for (int c = 0; c < impostos.size(); ++c) {
             const Imposto& i = impostos[c];
             const QString campo = !l.campo ? (l.debito ? i.debito : i.credito) : QLatin1String(l.campo) + i.sufixo;
-            g->addWidget(dbValor(painel, QStringLiteral("dbe_") + painel->objectName() + QLatin1Char('_') + campo, fonte,
+            g->addWidget(dbTotal(painel, QStringLiteral("dbe_") + painel->objectName() + QLatin1Char('_') + campo, fonte,
                                  campo),
                          linha, 1 + 2 * c);
             if (l.detalhe >= 0) g->addWidget(i.detalhes[l.detalhe], linha, 2 + 2 * c);
@@ -460,8 +397,8 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
     h->addWidget(rotulo(cabecalho, QStringLiteral("Apuração Parcial")));
     h->addWidget(dbtxtApuracaoParcial);
     h->addSpacing(12);
-    btnApurar = botao(cabecalho, "btnApurar", QStringLiteral("&Apurar"), QStringLiteral("Apurar o período parcial"));
-    btnImprimirApuracao = botao(cabecalho, "btnImprimirApuracao", QStringLiteral("&Imprimir"),
+    btnApurar = botaoAcao(cabecalho, "btnApurar", QStringLiteral("&Apurar"), QStringLiteral("Apurar o período parcial"));
+    btnImprimirApuracao = botaoAcao(cabecalho, "btnImprimirApuracao", QStringLiteral("&Imprimir"),
                                 QStringLiteral("Imprimir o livro de apuração do período parcial"));
     h->addWidget(btnApurar);
     h->addWidget(btnImprimirApuracao);
@@ -546,7 +483,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
     rcbCodigoObrigacaoIcms->setDataField(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
     linha = pagamento(Panel12, g12, linha, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoIcms);
     g12->addWidget(rotulo(Panel12, QStringLiteral("   Valores recolhidos ou a recolher extra-apuração")), linha, 0);
-    g12->addWidget(dbValor(Panel12, QStringLiteral("dbe_Panel12_DEBITOS_EXTRA_APURACAO"), DS_QryResumo,
+    g12->addWidget(dbTotal(Panel12, QStringLiteral("dbe_Panel12_DEBITOS_EXTRA_APURACAO"), DS_QryResumo,
                            QStringLiteral("DEBITOS_EXTRA_APURACAO")),
                    linha, 1);
     g12->addWidget(Label4, linha, 2);
@@ -581,7 +518,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
                                                                                    : QStringLiteral("Panel179"),
                            g);
         g->addWidget(rotulo(painelOut, QStringLiteral("   UF")), 0, 0);
-        auto* uf = dbValor(painelOut, painelOut->objectName() + QStringLiteral("_UF"), fonte, QStringLiteral("UF"));
+        auto* uf = dbTotal(painelOut, painelOut->objectName() + QStringLiteral("_UF"), fonte, QStringLiteral("UF"));
         static_cast<ui::DBEdit*>(uf)->setAlignment(Qt::AlignCenter);
         uf->setFixedWidth(40);
         g->addWidget(uf, 0, 1, Qt::AlignRight);
