@@ -1,7 +1,7 @@
 // Block H: the physical inventory at a base date, from the stock or from the saved inventory.
 #include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
-#include "efd/current/EfdFormatosGHK.h"
+#include "efd/current/EfdSql.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
 #include "frame/U_KARDO.h"
@@ -10,7 +10,7 @@
 
 namespace kardo::efd {
 
-using namespace ghk;
+using namespace sql;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Block K: the production and stock control of the period.
 #include "efd/current/EfdBlocosGHK.h"
-#include "efd/current/EfdFormatosGHK.h"
+#include "efd/current/EfdSql.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
 #include "platform/db/query.h"
 
 namespace kardo::efd {
 
-using namespace ghk;
+using namespace sql;
 
 namespace {
 

@@ -11,6 +11,20 @@ inline QString periodo(const QString& coluna)
     return QStringLiteral("%1 >= CAST(:data_inicial AS date) AND %1 < CAST(:data_final AS date) + 1").arg(coluna);
 }
 
+// A day column within the period.
+inline QString noPeriodo(const QString& coluna)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND ").arg(coluna) + periodo(coluna) + QLatin1Char(')');
+}
+
+// A number with a fixed count of decimals and a decimal comma, no grouping: "1234,50" (to_char
+// rounds it).
+inline QString decimal(const QString& expr, int casas = 2)
+{
+    return QStringLiteral("replace(to_char(coalesce(%1, 0), 'FM99999999999999990.%2'), '.', ',')")
+        .arg(expr, QString(casas, QLatin1Char('0')));
+}
+
 // An amount with two decimals and a decimal comma, truncated.
 inline QString valor(const QString& expr, int casas = 2)
 {
