@@ -84,6 +84,25 @@ TEST_F(PanelGridTest, OnePanelPerRowWithTheControlsOnTheCurrentRow)
     EXPECT_TRUE(qobject_cast<QLabel*>(grade->slotWidget(0)));
 }
 
+// Every row's slot shows at once, whether the rows came while the grid was shown or while it
+// was hidden on another tab.
+TEST_F(PanelGridTest, EverySlotShowsWhereverItsRowsCameIn)
+{
+    const auto todosVisiveis = [this] {
+        for (int i = 0; i < grade->panelCount(); ++i)
+            if (!grade->slotWidget(i)->isVisible()) return false;
+        return grade->panelCount() == 3;
+    };
+    q->open();
+    EXPECT_TRUE(todosVisiveis()) << "rows opened while shown";
+
+    grade->hide();
+    q->close();
+    q->open();
+    grade->show();
+    EXPECT_TRUE(todosVisiveis()) << "rows opened while hidden";
+}
+
 TEST_F(PanelGridTest, WhatIsTypedInAPanelGoesIntoItsOwnRow)
 {
     q->setCachedUpdates(false);

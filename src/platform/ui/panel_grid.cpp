@@ -165,8 +165,11 @@ void PanelGrid::rebuild()
         picture->setFixedHeight(drawn.height() / std::max(1.0, drawn.devicePixelRatio()));
         slots_ << picture;
     }
-    for (int r = 0; r < rows; ++r) layout_->insertWidget(r, slots_[r]);
-    panel_->show();
+    // A widget moved into a layout while the grid is shown stays hidden until shown itself.
+    for (int r = 0; r < rows; ++r) {
+        layout_->insertWidget(r, slots_[r]);
+        slots_[r]->show();
+    }
     rebuilding_ = false;
 }
 
