@@ -990,13 +990,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaFechamento()
     DS_TabelaObrigacaoIcms = new ui::DataSource(Q_TabelaObrigacaoIcms, this);
     dbeCodigoReceita = dbEdit(Panel12, "dbeCodigoReceita", ds, "CODIGO_RECEITA_EFD");
     ddeDataVencimentoIcms = dbData(Panel12, "ddeDataVencimentoIcms", ds, "DATA_VENCIMENTO_RECOLHER");
-    rcbCodigoObrigacaoIcms = new ui::DBLookupComboBox(Panel12);
-    rcbCodigoObrigacaoIcms->setObjectName(QStringLiteral("rcbCodigoObrigacaoIcms"));
-    rcbCodigoObrigacaoIcms->setListSource(DS_TabelaObrigacaoIcms);
-    rcbCodigoObrigacaoIcms->setKeyField(QStringLiteral("id_tabela_obrigacao_icms"));
-    rcbCodigoObrigacaoIcms->setListField(QStringLiteral("descricao_obrigacao"));
-    rcbCodigoObrigacaoIcms->setDataSource(ds);
-    rcbCodigoObrigacaoIcms->setDataField(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
+    rcbCodigoObrigacaoIcms = dbObrigacao(Panel12, "rcbCodigoObrigacaoIcms", DS_TabelaObrigacaoIcms, ds, "ID_TABELA_OBRIGACAO_ICMS");
     linha12 = pagamento(Panel12, g12, linha12, campoPagamento(dbeCodigoReceita), campoPagamento(ddeDataVencimentoIcms),
                         campoPagamento(rcbCodigoObrigacaoIcms));
     g12->addWidget(rotulo(Panel12, QStringLiteral("   Valores recolhidos ou a recolher extra-apuração")), linha12, 0);

@@ -119,6 +119,20 @@ inline ui::DBDateEdit* dbData(QWidget* pai, const char* nome, ui::DataSource* fo
     return d;
 }
 
+// The obligation of a payment, chosen from the obligation table.
+inline ui::DBLookupComboBox* dbObrigacao(QWidget* pai, const char* nome, ui::DataSource* lista, ui::DataSource* fonte,
+                                        const char* campo)
+{
+    auto* c = new ui::DBLookupComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setListSource(lista);
+    c->setKeyField(QStringLiteral("id_tabela_obrigacao_icms"));
+    c->setListField(QStringLiteral("descricao_obrigacao"));
+    c->setDataSource(fonte);
+    c->setDataField(QLatin1String(campo));
+    return c;
+}
+
 inline ui::SpeedButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})
 {
     auto* b = new ui::SpeedButton(QLatin1String(nome), texto, dica, pai);
