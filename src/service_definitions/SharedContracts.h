@@ -1,8 +1,8 @@
 #pragma once
 
-// The contracts that the invoice, transport-document and manifest units declare alike: one
-// member table per contract and one value list per enumeration. Each unit still declares and
-// registers its own classes and enumerations over them.
+// The contracts that the freight-load, invoice, transport-document and manifest units declare
+// alike: one member table per contract and one value list per enumeration. Each unit still
+// declares and registers its own classes and enumerations over them, under its own names.
 
 #include "service_definitions/unit_def.h"
 

@@ -57,7 +57,6 @@ constexpr const char* e_StatusTitulo[] = {
     "Todos", "EmAberto", "Atrazada", "Quitada", "Cancelado", "EmNegociacao", "Bloqueado",
 };
 constexpr const char* e_SituacaoDocumento[] = {"NaoLocalizado", "Aprovado", "Rejeitado", "Inconsistente"};
-constexpr const char* e_UnidadeMedida2[] = {"M3", "KG", "TON", "UN", "LT", "MMBTU", "M3_ST"};
 
 constexpr EnumDef enums[] = {
     {"FormaAverbacaoCTE", shared::e_FormaAverbacaoCTE},
@@ -121,7 +120,7 @@ constexpr EnumDef enums[] = {
     {"SituacaoFatura", e_SituacaoFatura},
     {"StatusTitulo", e_StatusTitulo},
     {"SituacaoDocumento", e_SituacaoDocumento},
-    {"UnidadeMedida2", e_UnidadeMedida2},
+    {"UnidadeMedida2", shared::e_UnidadeMedida},
 };
 
 constexpr MemberDef m_Protocolos2[] = {
@@ -973,10 +972,6 @@ constexpr MemberDef m_Proprietario2[] = {
     {"TransportadorTerceiro", "Empresa2", OptNil},
     {"ValorValePedagio", "decimal", Opt},
 };
-constexpr MemberDef m_CentroResultado4[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
 constexpr MemberDef m_RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -1287,7 +1282,7 @@ constexpr ClassDef classes[] = {
     {"Equipamento", "Equipamento2"},
     {"Proprietario2", "TRemotable", m_Proprietario2},
     {"Proprietario", "Proprietario2"},
-    {"CentroResultado4", "TRemotable", m_CentroResultado4},
+    {"CentroResultado4", "TRemotable", shared::m_CentroResultado2},
     {"CentroResultado2", "CentroResultado4"},
     {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2},
     {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},

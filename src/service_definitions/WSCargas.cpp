@@ -1,19 +1,16 @@
 // The load service of the outside freight-management platform: the interface ICargas, its
-// method and parameter entries, and its data contracts, sequences and enumerations.
+// method and parameter entries, its own data contracts, sequences and enumerations, and its
+// classes over the contracts it shares with the invoice, transport-document and manifest services.
+#include "service_definitions/SharedContracts.h"
 #include "service_definitions/service_units.h"
 
 namespace kardo::service_definitions {
 
 namespace {
 
-constexpr const char* e_FormaAverbacaoCTE[] = {"Definitiva", "Provisoria"};
 constexpr const char* e_OpcaoSimNao[] = {"Nao", "Sim", "Todos"};
 constexpr const char* e_StatusAverbacaoCTe[] = {
     "Pendente", "Sucesso", "Cancelado", "Enviado", "AgEmissao", "AgCancelamento", "Rejeicao", "Todos",
-};
-constexpr const char* e_StatusMDFe[] = {
-    "Todos", "EmDigitacao", "Pendente", "Enviado", "Autorizado", "EmEncerramento", "Encerrado", "EmCancelamento",
-    "Cancelado", "Rejeicao", "EmitidoContingencia", "AguardandoCompraValePedagio", "EventoInclusaoMotoristaEnviado",
 };
 constexpr const char* e_TipoAmbiente[] = {"Nenhum", "Producao", "Homologacao"};
 constexpr const char* e_TipoAverbacaoCTe[] = {"Autorizacao", "Cancelamento"};
@@ -22,10 +19,6 @@ constexpr const char* e_TipoDocumentoAnulacao[] = {"NFe", "CTe", "CTouNF"};
 constexpr const char* e_TipoDocumentoAverbacao[] = {"Conhecimento", "OrdemServico"};
 constexpr const char* e_TipoDocumentoCTe[] = {"NFe", "NF", "Outros"};
 constexpr const char* e_TipoImpressao[] = {"Retrato", "Paisagem"};
-constexpr const char* e_TipoPagamento[] = {"Pago", "A_Pagar", "Outros"};
-constexpr const char* e_TipoPessoa[] = {"Fisica", "Juridica"};
-constexpr const char* e_TipoPropostaFeeder[] = {"Mercosul", "Alianca", "HSBR", "Outros"};
-constexpr const char* e_TipoProprietarioVeiculo[] = {"TACAgregado", "TACIndependente", "Outros"};
 constexpr const char* e_TipoRateioProdutos[] = {"Nenhum", "Peso", "Valor"};
 constexpr const char* e_TipoSeguro[] = {
     "Remetente", "Expedidor", "Recebedor", "Destinatario", "Emitente_CTE", "Tomador_Servico",
@@ -34,10 +27,6 @@ constexpr const char* e_TipoServico[] = {
     "Normal", "SubContratacao", "Redespacho", "RedIntermediario", "ServVinculadoMultimodal", "TransporteDePessoas",
     "TransporteDeValores", "ExcessoDeBagagem",
 };
-constexpr const char* e_TipoTomador[] = {
-    "NaoInformado", "Remetente", "Expedidor", "Recebedor", "Destinatario", "Intermediario", "Outros",
-};
-constexpr const char* e_UnidadeMedida2[] = {"M3", "KG", "TON", "UN", "LT", "MMBTU", "M3_ST"};
 constexpr const char* e_AcondicionamentoCarga[] = {
     "NaoDefinido", "Paletizado", "Estivado", "Pendurado", "Granel", "Outros",
 };
@@ -46,31 +35,16 @@ constexpr const char* e_ClassificacaoNFe[] = {
     "VM",
 };
 constexpr const char* e_DiaSemana[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
-constexpr const char* e_DirecaoViagemMultimodal[] = {"Todos", "Norte", "Sul", "Leste", "Oeste"};
-constexpr const char* e_Escolaridade[] = {
-    "SemInstrucaoFormal", "EnsinoFundamental", "EnsinoMedio", "EnsinoSuperior", "PosGraduacao", "Mestrado", "Doutorado",
-};
-constexpr const char* e_EstadoCivil[] = {"Outros", "Solteiro", "Casado", "Divorciado", "Desquitado", "Viuvo"};
 constexpr const char* e_FerroviaResponsavel[] = {"FerroviaOrigem", "FerroviaDestino"};
 constexpr const char* e_FretePrepaid[] = {"Collect", "Prepaid", "PrepaidAbroad"};
-constexpr const char* e_IndicadorIE[] = {"ContribuinteICMS", "ContribuinteIsento", "NaoContribuinte"};
 constexpr const char* e_IndicativoColetaEntrega[] = {"NaoInformado", "Coleta", "Entrega"};
 constexpr const char* e_InformacaoManuseio[] = {
     "Im01", "Im02", "Im03", "Im04", "Im05", "Im06", "Im07", "Im08", "Im09", "Im10", "Im11", "Im12", "Im13", "Im14",
     "Im15", "Im99",
 };
-constexpr const char* e_ModalPropostaMultimodal[] = {"Nenhum", "PortoPorta", "PortaPorto", "PortaPorta", "PortoPorto"};
 constexpr const char* e_ModalidadePagamentoFrete[] = {"Pago", "A_Pagar", "Outros", "NaoDefinido"};
 constexpr const char* e_ModeloNotaFiscal[] = {"NFModelo01Avulsa", "Produtor"};
-constexpr const char* e_ModoCompraValePedagioTarget[] = {
-    "CartaoTarget", "PedagioTagViaFacil", "PedagioTagVeloe", "PedagioTagMoveMais",
-};
 constexpr const char* e_PagamentoMaritimo[] = {"NaoDefinido", "Collect", "Prepaid", "PrepaidAbroad"};
-constexpr const char* e_ParametroRateioFormula[] = {
-    "todos", "peso", "distancia", "porNotaFiscal", "ValorMercadoria", "porCTe", "porValorCTe", "MetroCubico",
-    "porFracionadaTonelada", "porFracionadaMetroCubico", "PesoLiquido", "Volume",
-};
-constexpr const char* e_RegimeTributario[] = {"NaoInformado", "SimplesNacional", "LucroReal", "LucroPresumido"};
 constexpr const char* e_RetornoSolicitacaoCancelamento[] = {
     "Cancelada", "EmCancelamento", "CancelamentoRejeitado", "AguardandoAprovacao",
 };
@@ -122,39 +96,12 @@ constexpr const char* e_TipoArea[] = {"Raio", "Poligono", "Ponto"};
 constexpr const char* e_TipoCalculoCargaFracionada[] = {"Nenhum", "Tonelada", "MetroCubito"};
 constexpr const char* e_TipoCancelamentoCarga[] = {"Cancelamento", "Anulacao"};
 constexpr const char* e_TipoCanhoto[] = {"Todos", "NFe", "Avulso", "CTeSubcontratacao", "CTe"};
-constexpr const char* e_TipoCarroceria[] = {
-    "NaoAplicavel", "Aberta", "FechadaBau", "Graneleira", "PortaContainer", "Utilitario", "Sider", "Todos",
-};
-constexpr const char* e_TipoCobrancaMultimodal[] = {
-    "Nenhum", "BLLongoCurso", "NotaFiscalServico", "CTeRodoviario", "CTeMultimodal", "CTEAquaviario",
-};
 constexpr const char* e_TipoComercial[] = {
     "NaoComercial", "Vendedor", "Gerente", "Supervisor", "GerenteNacional", "GerenteRede", "GerenteArea", "Promotor",
     "SupervisorDanone",
 };
-constexpr const char* e_TipoComponenteFrete[] = {
-    "TODOS", "ICMS", "PEDAGIO", "DESCARGA", "FRETE", "ADVALOREM", "ISS", "OUTROS", "ValorKM", "ValorKMExcedente",
-    "CLIENTE", "PISCONFIS", "INCONSISTENTE",
-};
-constexpr const char* e_TipoContaBanco[] = {"Nenhum", "Corrente", "Poupança", "Salario"};
-constexpr const char* e_TipoEmbarcacao[] = {
-    "Nenhum", "Alvarenga", "Barcaca", "BarcacaPropulsada", "Cargueiro", "CatamaraMisto", "CatamaraPassageiros",
-    "ChataCargueira", "ChataGraneleira", "ChataMista", "ChataTanque", "Empurrador", "Estimulacao", "FerryBoat",
-    "Flotel", "Flutuante", "CabreaGuindaste", "LanchaMista", "LanchaPassageiros", "LanchaPratico", "ManuseioDeEspias",
-    "Pesquisa", "Rebocador", "Suprimento", "Transbordador", "CargaPesada", "Frigorifico", "Glp", "Graneleiro",
-    "MineroPetroleiro", "MultiProposito", "NavioCisterna", "Passageiros", "Petroleiro", "PortaConteiner",
-    "TanqueQuimico", "RoRo", "Draga", "Outros", "Balsa", "Dsv", "Swath", "Rov", "Ahts", "Ut4000", "Ut750", "Rsv",
-    "TanqueGlp", "PatrolVessel", "TanqueGnl", "LançamentoDeLinhas", "BarcoAMotor", "BalsaMotorizada", "Mpsv",
-    "Pesqueiro", "Psv",
-};
-constexpr const char* e_TipoEmissaoCTeDocumentos[] = {
-    "NaoInformado", "EmitePorPedidoAgrupado", "EmitePorNotaFiscalAgrupada", "EmitePorNotaFiscalIndividual",
-    "EmitePorPedidoIndividual", "EmitePorNotaFiscalAgrupadaEntrePedidos",
-};
-constexpr const char* e_TipoFavorecidoCIOT[] = {"Transportador", "Motorista"};
 constexpr const char* e_TipoFilial[] = {"Filial", "Matriz", "Agencia"};
 constexpr const char* e_TipoIMO[] = {"Todos", "ApenasIMO", "TodosDocumentos"};
-constexpr const char* e_TipoInclusaoPedagioBaseCalculoICMS[] = {"UsarPadrao", "SempreIncluir", "NuncaIncluir"};
 constexpr const char* e_TipoIntegracao[] = {
     "NaoInformada", "NaoPossuiIntegracao", "Avior", "FTP", "Email", "Avon", "Natura", "OpenTech", "AngelLira",
     "SemParar", "BrasilRisk", "Buonny", "NOX", "Carrefour", "GoldenService", "GPA", "CIOT", "BuonnyRNTRC", "Ortec",
@@ -173,33 +120,13 @@ constexpr const char* e_TipoIntegracao[] = {
 constexpr const char* e_TipoModal[] = {
     "Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal",
 };
-constexpr const char* e_TipoModeloVeicularCarga[] = {"SemModeloVeicular", "Todos", "Geral", "Reboque", "Tracao"};
-constexpr const char* e_TipoMotorista[] = {"Todos", "Proprio", "Terceiro"};
 constexpr const char* e_TipoOperacaoNotaFiscal[] = {"Entrada", "Saida"};
 constexpr const char* e_TipoOutroDocumento[] = {"Declaracao", "Dutoviario", "Outros"};
-constexpr const char* e_TipoPagamentoCIOT[] = {"SemPgto", "Cartao", "Deposito", "Transferencia"};
-constexpr const char* e_TipoParentesco[] = {
-    "Nenhum", "Outro", "Pai", "Mae", "Filhos", "Irmao", "Avo", "Neto", "Tio", "Sobrinho", "Bisavo", "Bisneto", "Primo",
-    "Trisavo", "Trineto", "TioAvo", "SobrinhoNeto", "Esposo",
-};
 constexpr const char* e_TipoPedido[] = {"Entrega", "Coleta", "Reentrega"};
 constexpr const char* e_TipoProbe[] = {"NaoDefinido", "Probe", "Termografo"};
-constexpr const char* e_TipoPropostaMultimodal[] = {
-    "Nenhum", "CargaFechada", "CargaFracionada", "Feeder", "VAS", "TakePayFeeder", "TAkePayCabotagem",
-    "NoShowCabotagem", "FaturamentoContabilidade",
-};
-constexpr const char* e_TipoPropriedadeContainer[] = {"Nenhum", "Proprio", "Soc"};
-constexpr const char* e_TipoPropriedadeVeiculo[] = {"Proprio", "Terceiros"};
-constexpr const char* e_TipoRodado[] = {
-    "NaoAplicavel", "Truck", "Toco", "CavaloMecanico", "VAN", "Utilitario", "Outros",
-};
 constexpr const char* e_TipoServicoCarga[] = {
     "Normal", "SubContratada", "NormalESubContratada", "Redespacho", "RedespachoIntermediario", "SVMProprio",
     "SVMTerceiro", "Feeder", "NaoInformado",
-};
-constexpr const char* e_TipoServicoMultimodal[] = {
-    "Nenhum", "Normal", "Subcontratacao", "RedespachoIntermediario", "VinculadoMultimodalTerceiro",
-    "VinculadoMultimodalProprio", "Redespacho",
 };
 constexpr const char* e_TipoTipoSubareaCliente[] = {
     "Portaria", "Patio", "Estacionamento", "Balanca", "Carregamento", "Descarregamento",
@@ -207,20 +134,15 @@ constexpr const char* e_TipoTipoSubareaCliente[] = {
 constexpr const char* e_TipoTrackingDocumentacao[] = {"Todos", "Cabotagem", "Feeder"};
 constexpr const char* e_TipoTrafego[] = {"Proprio", "Mutuo", "Rodoferroviario", "Rodoviario"};
 constexpr const char* e_TipoUltimoPontoRoteirizacao[] = {"Todos", "Retornando", "AteOrigem", "PontoMaisDistante"};
-constexpr const char* e_TipoVeiculo[] = {"Tracao", "Reboque"};
 constexpr const char* e_UnidadeDeMedidaCTeAereo[] = {"Quilograma", "QuilogramaBruto", "Litros", "TI", "Unidades"};
 constexpr const char* e_UsoMaterial[] = {"Revenda", "ContinuacaoProcessamento", "Consumo", "Imobilizado"};
 constexpr const char* e_Vazio[] = {"Todos", "Ida", "Volta"};
-constexpr const char* e_OrgaoEmissorRG[] = {
-    "Nenhum", "SSP", "CNH", "MMA", "DIC", "POF", "IFP", "POM", "IPF", "SES", "MAE", "MEX", "SJS", "SJ", "SPTC", "SECC",
-    "SEJUSP",
-};
 
 constexpr EnumDef enums[] = {
-    {"FormaAverbacaoCTE", e_FormaAverbacaoCTE},
+    {"FormaAverbacaoCTE", shared::e_FormaAverbacaoCTE},
     {"OpcaoSimNao", e_OpcaoSimNao},
     {"StatusAverbacaoCTe", e_StatusAverbacaoCTe},
-    {"StatusMDFe", e_StatusMDFe},
+    {"StatusMDFe", shared::e_StatusMDFe},
     {"TipoAmbiente", e_TipoAmbiente},
     {"TipoAverbacaoCTe", e_TipoAverbacaoCTe},
     {"TipoCTE", e_TipoCTE},
@@ -228,33 +150,33 @@ constexpr EnumDef enums[] = {
     {"TipoDocumentoAverbacao", e_TipoDocumentoAverbacao},
     {"TipoDocumentoCTe", e_TipoDocumentoCTe},
     {"TipoImpressao", e_TipoImpressao},
-    {"TipoPagamento", e_TipoPagamento},
-    {"TipoPessoa", e_TipoPessoa},
-    {"TipoPropostaFeeder", e_TipoPropostaFeeder},
-    {"TipoProprietarioVeiculo", e_TipoProprietarioVeiculo},
+    {"TipoPagamento", shared::e_TipoPagamento},
+    {"TipoPessoa", shared::e_TipoPessoa},
+    {"TipoPropostaFeeder", shared::e_TipoPropostaFeeder},
+    {"TipoProprietarioVeiculo", shared::e_TipoProprietarioVeiculo},
     {"TipoRateioProdutos", e_TipoRateioProdutos},
     {"TipoSeguro", e_TipoSeguro},
     {"TipoServico", e_TipoServico},
-    {"TipoTomador", e_TipoTomador},
-    {"UnidadeMedida2", e_UnidadeMedida2},
+    {"TipoTomador", shared::e_TipoTomador},
+    {"UnidadeMedida2", shared::e_UnidadeMedida},
     {"AcondicionamentoCarga", e_AcondicionamentoCarga},
     {"ClassificacaoNFe", e_ClassificacaoNFe},
     {"DiaSemana", e_DiaSemana},
-    {"DirecaoViagemMultimodal", e_DirecaoViagemMultimodal},
-    {"Escolaridade", e_Escolaridade},
-    {"EstadoCivil", e_EstadoCivil},
+    {"DirecaoViagemMultimodal", shared::e_DirecaoViagemMultimodal},
+    {"Escolaridade", shared::e_Escolaridade},
+    {"EstadoCivil", shared::e_EstadoCivil},
     {"FerroviaResponsavel", e_FerroviaResponsavel},
     {"FretePrepaid", e_FretePrepaid},
-    {"IndicadorIE", e_IndicadorIE},
+    {"IndicadorIE", shared::e_IndicadorIE},
     {"IndicativoColetaEntrega", e_IndicativoColetaEntrega},
     {"InformacaoManuseio", e_InformacaoManuseio},
-    {"ModalPropostaMultimodal", e_ModalPropostaMultimodal},
+    {"ModalPropostaMultimodal", shared::e_ModalPropostaMultimodal},
     {"ModalidadePagamentoFrete", e_ModalidadePagamentoFrete},
     {"ModeloNotaFiscal", e_ModeloNotaFiscal},
-    {"ModoCompraValePedagioTarget", e_ModoCompraValePedagioTarget},
+    {"ModoCompraValePedagioTarget", shared::e_ModoCompraValePedagioTarget},
     {"PagamentoMaritimo", e_PagamentoMaritimo},
-    {"ParametroRateioFormula", e_ParametroRateioFormula},
-    {"RegimeTributario", e_RegimeTributario},
+    {"ParametroRateioFormula", shared::e_ParametroRateioFormula},
+    {"RegimeTributario", shared::e_RegimeTributario},
     {"RetornoSolicitacaoCancelamento", e_RetornoSolicitacaoCancelamento},
     {"SituacaoAlteracaoPedido", e_SituacaoAlteracaoPedido},
     {"SituacaoCTeSefaz", e_SituacaoCTeSefaz},
@@ -272,42 +194,42 @@ constexpr EnumDef enums[] = {
     {"TipoCalculoCargaFracionada", e_TipoCalculoCargaFracionada},
     {"TipoCancelamentoCarga", e_TipoCancelamentoCarga},
     {"TipoCanhoto", e_TipoCanhoto},
-    {"TipoCarroceria", e_TipoCarroceria},
-    {"TipoCobrancaMultimodal", e_TipoCobrancaMultimodal},
+    {"TipoCarroceria", shared::e_TipoCarroceria},
+    {"TipoCobrancaMultimodal", shared::e_TipoCobrancaMultimodal},
     {"TipoComercial", e_TipoComercial},
-    {"TipoComponenteFrete", e_TipoComponenteFrete},
-    {"TipoContaBanco", e_TipoContaBanco},
-    {"TipoEmbarcacao", e_TipoEmbarcacao},
-    {"TipoEmissaoCTeDocumentos", e_TipoEmissaoCTeDocumentos},
-    {"TipoFavorecidoCIOT", e_TipoFavorecidoCIOT},
+    {"TipoComponenteFrete", shared::e_TipoComponenteFrete},
+    {"TipoContaBanco", shared::e_TipoContaBanco},
+    {"TipoEmbarcacao", shared::e_TipoEmbarcacao},
+    {"TipoEmissaoCTeDocumentos", shared::e_TipoEmissaoCTeDocumentos},
+    {"TipoFavorecidoCIOT", shared::e_TipoFavorecidoCIOT},
     {"TipoFilial", e_TipoFilial},
     {"TipoIMO", e_TipoIMO},
-    {"TipoInclusaoPedagioBaseCalculoICMS", e_TipoInclusaoPedagioBaseCalculoICMS},
+    {"TipoInclusaoPedagioBaseCalculoICMS", shared::e_TipoInclusaoPedagioBaseCalculoICMS},
     {"TipoIntegracao", e_TipoIntegracao},
     {"TipoModal", e_TipoModal},
-    {"TipoModeloVeicularCarga", e_TipoModeloVeicularCarga},
-    {"TipoMotorista", e_TipoMotorista},
+    {"TipoModeloVeicularCarga", shared::e_TipoModeloVeicularCarga},
+    {"TipoMotorista", shared::e_TipoMotorista},
     {"TipoOperacaoNotaFiscal", e_TipoOperacaoNotaFiscal},
     {"TipoOutroDocumento", e_TipoOutroDocumento},
-    {"TipoPagamentoCIOT", e_TipoPagamentoCIOT},
-    {"TipoParentesco", e_TipoParentesco},
+    {"TipoPagamentoCIOT", shared::e_TipoPagamentoCIOT},
+    {"TipoParentesco", shared::e_TipoParentesco},
     {"TipoPedido", e_TipoPedido},
     {"TipoProbe", e_TipoProbe},
-    {"TipoPropostaMultimodal", e_TipoPropostaMultimodal},
-    {"TipoPropriedadeContainer", e_TipoPropriedadeContainer},
-    {"TipoPropriedadeVeiculo", e_TipoPropriedadeVeiculo},
-    {"TipoRodado", e_TipoRodado},
+    {"TipoPropostaMultimodal", shared::e_TipoPropostaMultimodal},
+    {"TipoPropriedadeContainer", shared::e_TipoPropriedadeContainer},
+    {"TipoPropriedadeVeiculo", shared::e_TipoPropriedadeVeiculo},
+    {"TipoRodado", shared::e_TipoRodado},
     {"TipoServicoCarga", e_TipoServicoCarga},
-    {"TipoServicoMultimodal", e_TipoServicoMultimodal},
+    {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
     {"TipoTipoSubareaCliente", e_TipoTipoSubareaCliente},
     {"TipoTrackingDocumentacao", e_TipoTrackingDocumentacao},
     {"TipoTrafego", e_TipoTrafego},
     {"TipoUltimoPontoRoteirizacao", e_TipoUltimoPontoRoteirizacao},
-    {"TipoVeiculo", e_TipoVeiculo},
+    {"TipoVeiculo", shared::e_TipoVeiculo},
     {"UnidadeDeMedidaCTeAereo", e_UnidadeDeMedidaCTeAereo},
     {"UsoMaterial", e_UsoMaterial},
     {"Vazio", e_Vazio},
-    {"OrgaoEmissorRG", e_OrgaoEmissorRG},
+    {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
 };
 
 constexpr MemberDef m_BookingPortage2[] = {
@@ -321,11 +243,6 @@ constexpr MemberDef m_BookingContainer2[] = {
 constexpr MemberDef m_Protocolos3[] = {
     {"Protocolo", "int64", Opt},
 };
-constexpr MemberDef m_Certificado2[] = {
-    {"CertificadoAtivo", "Boolean", Opt},
-    {"DataFim", "date-time", Opt},
-    {"DataInicio", "date-time", Opt},
-};
 constexpr MemberDef m_Proprietario2[] = {
     {"CIOT", "text", OptNil},
     {"FornecedorValePedagio", "Pessoa2", OptNil},
@@ -334,16 +251,6 @@ constexpr MemberDef m_Proprietario2[] = {
     {"TipoTACVeiculo", "TipoProprietarioVeiculo", Opt},
     {"TransportadorTerceiro", "Empresa3", OptNil},
     {"ValorValePedagio", "decimal", Opt},
-};
-constexpr MemberDef m_TipoComunicacaoRastreador2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Marca2[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"TipoVeiculo", "TipoVeiculo", Opt},
 };
 constexpr MemberDef m_FinalidadeProduto2[] = {
     {"CodigoIntegracao", "text", OptNil},
@@ -371,10 +278,6 @@ constexpr MemberDef m_Lote2[] = {
     {"NumeroLote", "text", OptNil},
     {"QuantidadeLote", "decimal", Opt},
 };
-constexpr MemberDef m_MesoRegiao2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
 constexpr MemberDef m_InformacoesAdicionais2[] = {
     {"GlobalStatus", "text", OptNil},
 };
@@ -399,16 +302,6 @@ constexpr MemberDef m_Organizacao2[] = {
     {"Hierarquia", "text", OptNil},
     {"Nivel", "text", OptNil},
     {"Setor", "text", OptNil},
-};
-constexpr MemberDef m_Banco2[] = {
-    {"CodigoBanco", "text", OptNil},
-    {"NomeBanco", "text", OptNil},
-};
-constexpr MemberDef m_GrupoPessoa2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ModelosVeiculares", "ArrayOfModeloVeicular", OptNil},
-    {"TiposOperacaoes", "ArrayOfTipoOperacao", OptNil},
 };
 constexpr MemberDef m_Documento2[] = {
     {"ChaveCTe", "text", OptNil},
@@ -550,15 +443,6 @@ constexpr MemberDef m_DocumentoTransporte2[] = {
     {"UnidadeNegocio", "UnidadeNegocio2", OptNil},
     {"Veiculo", "Veiculo3", OptNil},
 };
-constexpr MemberDef m_SegmentoVeiculo2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_TecnologiaRastreador2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoInterno", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
 constexpr MemberDef m_Equipamento2[] = {
     {"AnoFabricacao", "int32", Opt},
     {"AnoModelo", "int32", Opt},
@@ -577,19 +461,6 @@ constexpr MemberDef m_Equipamento2[] = {
     {"Numero", "text", OptNil},
     {"Renavan", "text", OptNil},
     {"Segmento", "text", OptNil},
-};
-constexpr MemberDef m_Modelo2[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CodigoFIPE", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Marca", "Marca2", OptNil},
-    {"NumeroEixos", "int32", Opt},
-    {"PossuiArla32", "Boolean", Opt},
-};
-constexpr MemberDef m_CentroResultado3[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
 };
 constexpr MemberDef m_PlanoDeConta2[] = {
     {"Codigo", "int32", Opt},
@@ -1082,14 +953,6 @@ constexpr MemberDef m_Empresa3[] = {
     {"RegimeTributario", "RegimeTributario", Opt},
     {"SimplesNacional", "Boolean", Opt},
 };
-constexpr MemberDef m_DadosBancarios2[] = {
-    {"Agencia", "text", OptNil},
-    {"Banco", "Banco2", OptNil},
-    {"DigitoAgencia", "text", OptNil},
-    {"NumeroConta", "text", OptNil},
-    {"PortadorConta", "Pessoa2", OptNil},
-    {"TipoContaBanco", "TipoContaBanco", Opt},
-};
 constexpr MemberDef m_Empresa4[] = {
     {"ANTT", "text", OptNil},
     {"Bairro", "text", OptNil},
@@ -1142,23 +1005,6 @@ constexpr MemberDef m_Motorista5[] = {
     {"Excluir", "Boolean", Opt},
     {"Nome", "text", OptNil},
 };
-constexpr MemberDef m_Regiao2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoIntegracaoLocalidadePolo", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"IBGELocalidadePolo", "int32", Opt},
-};
-constexpr MemberDef m_Localidade2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"IBGE", "int32", Opt},
-    {"Pais", "Pais2", OptNil},
-    {"Regiao", "Regiao2", OptNil},
-    {"SiglaUF", "text", OptNil},
-};
 constexpr MemberDef m_Fronteira2[] = {
     {"CodigoFronteiraEmbarcador", "text", OptNil},
     {"CodigoIntegracao", "text", OptNil},
@@ -1173,11 +1019,6 @@ constexpr MemberDef m_SubareaCliente2[] = {
     {"Descricao", "text", OptNil},
     {"TipoSubarea", "TipoTipoSubareaCliente", Opt},
 };
-constexpr MemberDef m_Pais2[] = {
-    {"CodigoPais", "int32", Opt},
-    {"NomePais", "text", OptNil},
-    {"SiglaPais", "text", OptNil},
-};
 constexpr MemberDef m_Filial4[] = {
     {"Ativo", "Boolean", Opt},
     {"CNPJ", "text", OptNil},
@@ -1186,77 +1027,6 @@ constexpr MemberDef m_Filial4[] = {
     {"Descricao", "text", OptNil},
     {"Endereco", "Endereco2", OptNil},
     {"TipoFilial", "TipoFilial", Opt},
-};
-constexpr MemberDef m_Pessoa2[] = {
-    {"AdicionarComoOutroEndereco", "Boolean", Opt},
-    {"AtualizarEnderecoPessoa", "Boolean", Opt},
-    {"CNAE", "text", OptNil},
-    {"CPFCNPJ", "text", OptNil},
-    {"Cliente", "Boolean", Opt},
-    {"ClienteExterior", "Boolean", Opt},
-    {"Codigo", "text", OptNil},
-    {"CodigoAtividade", "int32", Opt},
-    {"CodigoCategoria", "text", OptNil},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoDocumentoFornecedor", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DadosBancarios", "DadosBancarios2", OptNil},
-    {"Email", "text", OptNil},
-    {"EmailFatura", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"ExigeAgendamento", "Boolean", OptNil},
-    {"ExigirNumeroControleCliente", "Boolean", Opt},
-    {"ExigirNumeroNumeroReferenciaCliente", "Boolean", Opt},
-    {"Fornecedor", "Boolean", Opt},
-    {"GerarCIOT", "Boolean", OptNil},
-    {"GrupoPessoa", "GrupoPessoa2", OptNil},
-    {"IM", "text", OptNil},
-    {"InativarCliente", "Boolean", Opt},
-    {"IndicadorIE", "IndicadorIE", OptNil},
-    {"MesoRegiao", "MesoRegiao2", OptNil},
-    {"NaoEObrigatorioInformarNfeNaColeta", "Boolean", OptNil},
-    {"NaoEnviarParaDocsys", "Boolean", Opt},
-    {"NaoExigePreenchimentoDeChecklistEntrega", "Boolean", OptNil},
-    {"NomeFantasia", "text", OptNil},
-    {"NumeroCUITRUIT", "text", OptNil},
-    {"NumeroCartaoCIOT", "text", OptNil},
-    {"Observacao", "text", OptNil},
-    {"ParametroRateioFormulaExclusivo", "ParametroRateioFormula", Opt},
-    {"RGIE", "text", OptNil},
-    {"RNTRC", "text", OptNil},
-    {"RaioEmMetros", "int32", Opt},
-    {"RazaoSocial", "text", OptNil},
-    {"RegimeTributario", "RegimeTributario", Opt},
-    {"TipoEmissaoCTeDocumentosExclusivo", "TipoEmissaoCTeDocumentos", Opt},
-    {"TipoFavorecidoCIOT", "TipoFavorecidoCIOT", OptNil},
-    {"TipoPagamentoCIOT", "TipoPagamentoCIOT", OptNil},
-    {"TipoPessoa", "TipoPessoa", Opt},
-};
-constexpr MemberDef m_EnderecoDadosComplementares2[] = {
-    {"Bairro", "text", OptNil},
-    {"Complemento", "text", OptNil},
-    {"Endereco", "text", OptNil},
-    {"NumeroLote", "text", OptNil},
-};
-constexpr MemberDef m_Endereco2[] = {
-    {"Bairro", "text", OptNil},
-    {"CEP", "text", OptNil},
-    {"CEPSemFormato", "text", OptNil},
-    {"Cidade", "Localidade2", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoTelefonicoPais", "text", OptNil},
-    {"Complemento", "text", OptNil},
-    {"DDDTelefone", "text", OptNil},
-    {"DadosComplementares", "EnderecoDadosComplementares2", OptNil},
-    {"EnderecoConcatenado", "text", OptNil},
-    {"InscricaoEstadual", "text", OptNil},
-    {"Latitude", "text", OptNil},
-    {"Logradouro", "text", OptNil},
-    {"Longitude", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Telefone", "text", OptNil},
-    {"Telefone2", "text", OptNil},
-    {"UF", "text", OptNil},
 };
 constexpr MemberDef m_Cliente2[] = {
     {"Area", "text", OptNil},
@@ -1557,20 +1327,6 @@ constexpr MemberDef m_RetornoOfint2[] = {
     {"Objeto", "int32", Opt},
     {"Status", "Boolean", Opt},
 };
-constexpr MemberDef m_RetornoOfboolean2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "Boolean", Opt},
-    {"Status", "Boolean", Opt},
-};
-constexpr MemberDef m_RetornoOfstring2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "text", OptNil},
-    {"Status", "Boolean", Opt},
-};
 constexpr MemberDef m_RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -1757,17 +1513,6 @@ constexpr MemberDef m_FreteRota2[] = {
     {"rotaSemFrete", "variant", OptNil},
     {"situacao", "SituacaoRetornoFreteRota", Opt},
     {"tabelas", "variant", OptNil},
-};
-constexpr MemberDef m_Componente2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"TipoComponenteFrete", "TipoComponenteFrete", Opt},
-};
-constexpr MemberDef m_ComponenteAdicional2[] = {
-    {"Componente", "Componente2", OptNil},
-    {"DescontarValorTotalAReceber", "Boolean", Opt},
-    {"IncluirBaseCalculoICMS", "Boolean", Opt},
-    {"ValorComponente", "decimal", Opt},
 };
 constexpr MemberDef m_Observacao4[] = {
     {"Descricao", "text", OptNil},
@@ -2247,20 +1992,6 @@ constexpr MemberDef m_Pedido7[] = {
     {"ViagemJaFoiFinalizada", "Boolean", Opt},
     {"ViagemLongoCurso", "Viagem2", OptNil},
 };
-constexpr MemberDef m_TerminalPorto2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"CodigoMercante", "text", OptNil},
-    {"CodigoObservacaoContribuinte", "text", OptNil},
-    {"CodigoTerminal", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Porto", "Porto2", OptNil},
-    {"QuantidadeDiasEnvioDocumentacao", "int32", Opt},
-    {"Terminal", "Pessoa2", OptNil},
-};
 constexpr MemberDef m_Porto2[] = {
     {"AtivarDespachanteComoConsignatario", "Boolean", Opt},
     {"Atualizar", "Boolean", Opt},
@@ -2303,66 +2034,9 @@ constexpr MemberDef m_PaginacaoOfProtocolosVQbIXuKl2[] = {
     {"Itens", "ArrayOfProtocolos2", OptNil},
     {"NumeroTotalDeRegistro", "int32", Opt},
 };
-constexpr MemberDef m_Anexo2[] = {
-    {"Arquivo", "text", OptNil},
-    {"Extensao", "text", OptNil},
-    {"Nome", "text", OptNil},
-};
-constexpr MemberDef m_MotoristaContato2[] = {
-    {"CPF", "text", OptNil},
-    {"DataNascimento", "text", OptNil},
-    {"Email", "text", OptNil},
-    {"Nome", "text", OptNil},
-    {"Telefone", "text", OptNil},
-    {"TipoParentesco", "TipoParentesco", Opt},
-};
-constexpr MemberDef m_TipoContainer2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"FFE", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"MetrosCubicos", "decimal", Opt},
-    {"PesoLiquido", "decimal", Opt},
-    {"PesoMaximo", "decimal", Opt},
-    {"TEU", "text", OptNil},
-    {"Tara", "decimal", Opt},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_Container2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "int32", Opt},
-    {"DencidadeProduto", "decimal", Opt},
-    {"Descricao", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Lacre1", "text", OptNil},
-    {"Lacre2", "text", OptNil},
-    {"Lacre3", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"PesoLiquido", "decimal", Opt},
-    {"Tara", "int32", Opt},
-    {"TipoContainer", "TipoContainer2", OptNil},
-    {"TipoPropriedade", "TipoPropriedadeContainer", Opt},
-    {"Volume", "decimal", Opt},
-};
 constexpr MemberDef m_CentroCusto2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Navio2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoEmbarcacao", "text", OptNil},
-    {"CodigoIMO", "text", OptNil},
-    {"CodigoIRIN", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"TipoEmbarcacao", "TipoEmbarcacao", Opt},
 };
 constexpr MemberDef m_Distribuicao2[] = {
     {"TipoOperacao", "TipoOperacao2", OptNil},
@@ -2387,35 +2061,6 @@ constexpr MemberDef m_Doca2[] = {
 constexpr MemberDef m_BlocoCarregamento4[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Schedule2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"DataDeadLine", "text", OptNil},
-    {"DataPrevisaoChegadaNavio", "text", OptNil},
-    {"DataPrevisaoSaidaNavio", "text", OptNil},
-    {"ETAConfirmado", "Boolean", Opt},
-    {"ETSConfirmado", "Boolean", Opt},
-    {"InativarCadastro", "Boolean", Opt},
-    {"PortoAtracacao", "Porto2", OptNil},
-    {"TerminalAtracacao", "TerminalPorto2", OptNil},
-};
-constexpr MemberDef m_Viagem2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "int32", Opt},
-    {"DataDeadLine", "text", OptNil},
-    {"DataPrevisaoChegadaNavio", "text", OptNil},
-    {"DataPrevisaoSaidaNavio", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Direcao", "DirecaoViagemMultimodal", Opt},
-    {"ETAConfirmado", "Boolean", Opt},
-    {"ETSConfirmado", "Boolean", Opt},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Navio", "Navio2", OptNil},
-    {"NumeroViagem", "int32", Opt},
-    {"PortoAtracacao", "Porto2", OptNil},
-    {"Schedules", "ArrayOfSchedule", OptNil},
-    {"TerminalAtracacao", "TerminalPorto2", OptNil},
 };
 constexpr MemberDef m_CargaIntegracao2[] = {
     {"AcondicionamentoCarga", "AcondicionamentoCarga", OptNil},
@@ -2695,19 +2340,6 @@ constexpr MemberDef m_Averbacao2[] = {
     {"NumeroApolice", "text", OptNil},
     {"NumeroAverbacao", "text", OptNil},
 };
-constexpr MemberDef m_TipoOperacao2[] = {
-    {"Atualizar", "Boolean", Opt},
-    {"BloquearEmissaoDeEntidadeSemCadastro", "Boolean", Opt},
-    {"BloquearEmissaoDosDestinatario", "Boolean", Opt},
-    {"CNPJsDaOperacao", "ArrayOfstring", OptNil},
-    {"CNPJsDestinatariosNaoAutorizados", "ArrayOfstring", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ModalPropostaMultimodal", "ModalPropostaMultimodal", Opt},
-    {"TipoCobrancaMultimodal", "TipoCobrancaMultimodal", Opt},
-    {"TipoPropostaMultimodal", "TipoPropostaMultimodal", Opt},
-    {"TipoServicoMultimodal", "TipoServicoMultimodal", Opt},
-};
 constexpr MemberDef m_RateioFreteProdutoComponentes2[] = {
     {"CodigoIntegracaoComponente", "text", OptNil},
     {"DescricaoComponente", "text", OptNil},
@@ -2812,15 +2444,6 @@ constexpr MemberDef m_UnidadeDeMedida2[] = {
     {"Descricao", "text", OptNil},
     {"UnidadeMedida", "UnidadeMedida2", Opt},
 };
-constexpr MemberDef m_ModeloVeicular2[] = {
-    {"CodigoAgrupamentoCarga", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoInterno", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"DivisaoCapacidade", "ArrayOfDivisaoCapacidadeModeloVeicular", OptNil},
-    {"QuantidadeExtraExcedenteTolerado", "decimal", Opt},
-    {"TipoModeloVeicular", "TipoModeloVeicularCarga", Opt},
-};
 constexpr MemberDef m_PerfilAcesso2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
@@ -2860,46 +2483,6 @@ constexpr MemberDef m_Motorista6[] = {
     {"RG", "text", OptNil},
     {"Transportador", "Empresa3", OptNil},
     {"tipoMotorista", "TipoMotorista", Opt},
-};
-constexpr MemberDef m_DivisaoCapacidadeModeloVeicular2[] = {
-    {"Capacidade", "decimal", Opt},
-    {"Codigo", "int32", Opt},
-    {"Coluna", "int32", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Piso", "int32", OptNil},
-    {"UnidadeDeMedida", "UnidadeDeMedida2", OptNil},
-};
-constexpr MemberDef m_ICMS2[] = {
-    {"Aliquota", "decimal", Opt},
-    {"CST", "text", OptNil},
-    {"ExibirNaDacte", "Boolean", Opt},
-    {"IncluirICMSBC", "Boolean", Opt},
-    {"ObservacaoCTe", "text", OptNil},
-    {"PercentualInclusaoBC", "decimal", Opt},
-    {"PercentualReducaoBC", "decimal", Opt},
-    {"SimplesNacional", "Boolean", Opt},
-    {"ValorBaseCalculoICMS", "decimal", Opt},
-    {"ValorCreditoPresumido", "decimal", Opt},
-    {"ValorICMS", "decimal", Opt},
-    {"ValorTotalTributos", "decimal", Opt},
-};
-constexpr MemberDef m_FreteValor2[] = {
-    {"ComponentesAdicionais", "ArrayOfComponenteAdicional", OptNil},
-    {"FreteFilialEmissora", "decimal", Opt},
-    {"FreteProprio", "decimal", Opt},
-    {"ICMS", "ICMS2", OptNil},
-    {"ISS", "ISS2", OptNil},
-    {"ValorAReceberSemImpostoIncluso", "decimal", Opt},
-    {"ValorPrestacaoServico", "decimal", Opt},
-    {"ValorTotalAReceber", "decimal", Opt},
-};
-constexpr MemberDef m_ISS2[] = {
-    {"Aliquota", "decimal", Opt},
-    {"IncluirISSBaseCalculo", "Boolean", Opt},
-    {"PercentualRetencao", "decimal", Opt},
-    {"ValorBaseCalculoISS", "decimal", Opt},
-    {"ValorISS", "decimal", Opt},
-    {"ValorRetencaoISS", "decimal", Opt},
 };
 constexpr MemberDef m_Carregamento4[] = {
     {"DataHoraEncaixe", "text", OptNil},
@@ -2989,13 +2572,13 @@ constexpr ClassDef classes[] = {
     {"BookingContainer", "BookingContainer2"},
     {"Protocolos3", "TRemotable", m_Protocolos3},
     {"Protocolos", "Protocolos3"},
-    {"Certificado2", "TRemotable", m_Certificado2},
+    {"Certificado2", "TRemotable", shared::m_Certificado2},
     {"Certificado", "Certificado2"},
     {"Proprietario2", "TRemotable", m_Proprietario2},
     {"Proprietario", "Proprietario2"},
-    {"TipoComunicacaoRastreador2", "TRemotable", m_TipoComunicacaoRastreador2},
+    {"TipoComunicacaoRastreador2", "TRemotable", shared::m_TipoComunicacaoRastreador2},
     {"TipoComunicacaoRastreador", "TipoComunicacaoRastreador2"},
-    {"Marca2", "TRemotable", m_Marca2},
+    {"Marca2", "TRemotable", shared::m_Marca2},
     {"Marca", "Marca2"},
     {"FinalidadeProduto2", "TRemotable", m_FinalidadeProduto2},
     {"FinalidadeProduto", "FinalidadeProduto2"},
@@ -3007,7 +2590,7 @@ constexpr ClassDef classes[] = {
     {"CanalVenda", "CanalVenda2"},
     {"Lote2", "TRemotable", m_Lote2},
     {"Lote", "Lote2"},
-    {"MesoRegiao2", "TRemotable", m_MesoRegiao2},
+    {"MesoRegiao2", "TRemotable", shared::m_MesoRegiao2},
     {"MesoRegiao", "MesoRegiao2"},
     {"InformacoesAdicionais2", "TRemotable", m_InformacoesAdicionais2},
     {"InformacoesAdicionais", "InformacoesAdicionais2"},
@@ -3019,9 +2602,9 @@ constexpr ClassDef classes[] = {
     {"Filiais", "Filiais2"},
     {"Organizacao2", "TRemotable", m_Organizacao2},
     {"Organizacao", "Organizacao2"},
-    {"Banco2", "TRemotable", m_Banco2},
+    {"Banco2", "TRemotable", shared::m_Banco2},
     {"Banco", "Banco2"},
-    {"GrupoPessoa2", "TRemotable", m_GrupoPessoa2},
+    {"GrupoPessoa2", "TRemotable", shared::m_GrupoPessoa2},
     {"GrupoPessoa", "GrupoPessoa2"},
     {"Documento2", "TRemotable", m_Documento2},
     {"Documento", "Documento2"},
@@ -3065,15 +2648,15 @@ constexpr ClassDef classes[] = {
     {"TipoCargaEmbarcador", "TipoCargaEmbarcador2"},
     {"DocumentoTransporte2", "TRemotable", m_DocumentoTransporte2},
     {"DocumentoTransporte", "DocumentoTransporte2"},
-    {"SegmentoVeiculo2", "TRemotable", m_SegmentoVeiculo2},
+    {"SegmentoVeiculo2", "TRemotable", shared::m_SegmentoVeiculo2},
     {"SegmentoVeiculo", "SegmentoVeiculo2"},
-    {"TecnologiaRastreador2", "TRemotable", m_TecnologiaRastreador2},
+    {"TecnologiaRastreador2", "TRemotable", shared::m_TecnologiaRastreador2},
     {"TecnologiaRastreador", "TecnologiaRastreador2"},
     {"Equipamento2", "TRemotable", m_Equipamento2},
     {"Equipamento", "Equipamento2"},
-    {"Modelo2", "TRemotable", m_Modelo2},
+    {"Modelo2", "TRemotable", shared::m_Modelo2},
     {"Modelo", "Modelo2"},
-    {"CentroResultado3", "TRemotable", m_CentroResultado3},
+    {"CentroResultado3", "TRemotable", shared::m_CentroResultado2},
     {"CentroResultado", "CentroResultado3"},
     {"PlanoDeConta2", "TRemotable", m_PlanoDeConta2},
     {"PlanoDeConta", "PlanoDeConta2"},
@@ -3185,7 +2768,7 @@ constexpr ClassDef classes[] = {
     {"AjusteDatasPedido", "AjusteDatasPedido2"},
     {"Empresa3", "TRemotable", m_Empresa3},
     {"Empresa", "Empresa3"},
-    {"DadosBancarios2", "TRemotable", m_DadosBancarios2},
+    {"DadosBancarios2", "TRemotable", shared::m_DadosBancarios2},
     {"DadosBancarios", "DadosBancarios2"},
     {"Empresa4", "TRemotable", m_Empresa4},
     {"Empresa2", "Empresa4"},
@@ -3193,23 +2776,23 @@ constexpr ClassDef classes[] = {
     {"Filial", "Filial3"},
     {"Motorista5", "TRemotable", m_Motorista5},
     {"Motorista2", "Motorista5"},
-    {"Regiao2", "TRemotable", m_Regiao2},
+    {"Regiao2", "TRemotable", shared::m_Regiao2},
     {"Regiao", "Regiao2"},
-    {"Localidade2", "TRemotable", m_Localidade2},
+    {"Localidade2", "TRemotable", shared::m_Localidade2},
     {"Localidade", "Localidade2"},
     {"Fronteira2", "TRemotable", m_Fronteira2},
     {"Fronteira", "Fronteira2"},
     {"SubareaCliente2", "TRemotable", m_SubareaCliente2},
     {"SubareaCliente", "SubareaCliente2"},
-    {"Pais2", "TRemotable", m_Pais2},
+    {"Pais2", "TRemotable", shared::m_Pais2},
     {"Pais", "Pais2"},
     {"Filial4", "TRemotable", m_Filial4},
     {"Filial2", "Filial4"},
-    {"Pessoa2", "TRemotable", m_Pessoa2},
+    {"Pessoa2", "TRemotable", shared::m_Pessoa2},
     {"Pessoa", "Pessoa2"},
-    {"EnderecoDadosComplementares2", "TRemotable", m_EnderecoDadosComplementares2},
+    {"EnderecoDadosComplementares2", "TRemotable", shared::m_EnderecoDadosComplementares2},
     {"EnderecoDadosComplementares", "EnderecoDadosComplementares2"},
-    {"Endereco2", "TRemotable", m_Endereco2},
+    {"Endereco2", "TRemotable", shared::m_Endereco2},
     {"Endereco", "Endereco2"},
     {"Cliente2", "TRemotable", m_Cliente2},
     {"Cliente", "Cliente2"},
@@ -3243,9 +2826,9 @@ constexpr ClassDef classes[] = {
     {"RetornoOfArrayOfCargaVQbIXuKl", "RetornoOfArrayOfCargaVQbIXuKl2"},
     {"RetornoOfint2", "TRemotable", m_RetornoOfint2},
     {"RetornoOfint", "RetornoOfint2"},
-    {"RetornoOfboolean2", "TRemotable", m_RetornoOfboolean2},
+    {"RetornoOfboolean2", "TRemotable", shared::m_RetornoOfboolean2},
     {"RetornoOfboolean", "RetornoOfboolean2"},
-    {"RetornoOfstring2", "TRemotable", m_RetornoOfstring2},
+    {"RetornoOfstring2", "TRemotable", shared::m_RetornoOfstring2},
     {"RetornoOfstring", "RetornoOfstring2"},
     {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2},
     {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU", "RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2"},
@@ -3283,9 +2866,9 @@ constexpr ClassDef classes[] = {
     {"CentroResultado2", "CentroResultado4"},
     {"FreteRota2", "TRemotable", m_FreteRota2},
     {"FreteRota", "FreteRota2"},
-    {"Componente2", "TRemotable", m_Componente2},
+    {"Componente2", "TRemotable", shared::m_Componente2},
     {"Componente", "Componente2"},
-    {"ComponenteAdicional2", "TRemotable", m_ComponenteAdicional2},
+    {"ComponenteAdicional2", "TRemotable", shared::m_ComponenteAdicional2},
     {"ComponenteAdicional", "ComponenteAdicional2"},
     {"Observacao4", "TRemotable", m_Observacao4},
     {"Observacao", "Observacao4"},
@@ -3353,7 +2936,7 @@ constexpr ClassDef classes[] = {
     {"CargaAtualizacaoRolagem", "CargaAtualizacaoRolagem2"},
     {"Pedido7", "TRemotable", m_Pedido7},
     {"Pedido3", "Pedido7"},
-    {"TerminalPorto2", "TRemotable", m_TerminalPorto2},
+    {"TerminalPorto2", "TRemotable", shared::m_TerminalPorto2},
     {"TerminalPorto", "TerminalPorto2"},
     {"Porto2", "TRemotable", m_Porto2},
     {"Porto", "Porto2"},
@@ -3363,17 +2946,17 @@ constexpr ClassDef classes[] = {
     {"RetornoOfArrayOfProtocolosVQbIXuKl", "RetornoOfArrayOfProtocolosVQbIXuKl2"},
     {"PaginacaoOfProtocolosVQbIXuKl2", "TRemotable", m_PaginacaoOfProtocolosVQbIXuKl2},
     {"PaginacaoOfProtocolosVQbIXuKl", "PaginacaoOfProtocolosVQbIXuKl2"},
-    {"Anexo2", "TRemotable", m_Anexo2},
+    {"Anexo2", "TRemotable", shared::m_Anexo2},
     {"Anexo", "Anexo2"},
-    {"MotoristaContato2", "TRemotable", m_MotoristaContato2},
+    {"MotoristaContato2", "TRemotable", shared::m_MotoristaContato2},
     {"MotoristaContato", "MotoristaContato2"},
-    {"TipoContainer2", "TRemotable", m_TipoContainer2},
+    {"TipoContainer2", "TRemotable", shared::m_TipoContainer2},
     {"TipoContainer", "TipoContainer2"},
-    {"Container2", "TRemotable", m_Container2},
+    {"Container2", "TRemotable", shared::m_Container2},
     {"Container", "Container2"},
     {"CentroCusto2", "TRemotable", m_CentroCusto2},
     {"CentroCusto", "CentroCusto2"},
-    {"Navio2", "TRemotable", m_Navio2},
+    {"Navio2", "TRemotable", shared::m_Navio2},
     {"Navio", "Navio2"},
     {"Distribuicao2", "TRemotable", m_Distribuicao2},
     {"Distribuicao", "Distribuicao2"},
@@ -3387,15 +2970,15 @@ constexpr ClassDef classes[] = {
     {"Doca", "Doca2"},
     {"BlocoCarregamento4", "TRemotable", m_BlocoCarregamento4},
     {"BlocoCarregamento2", "BlocoCarregamento4"},
-    {"Schedule2", "TRemotable", m_Schedule2},
+    {"Schedule2", "TRemotable", shared::m_Schedule2},
     {"Schedule", "Schedule2"},
-    {"Viagem2", "TRemotable", m_Viagem2},
+    {"Viagem2", "TRemotable", shared::m_Viagem2},
     {"Viagem", "Viagem2"},
     {"CargaIntegracao2", "TRemotable", m_CargaIntegracao2},
     {"CargaIntegracao", "CargaIntegracao2"},
     {"Averbacao2", "TRemotable", m_Averbacao2},
     {"Averbacao", "Averbacao2"},
-    {"TipoOperacao2", "TRemotable", m_TipoOperacao2},
+    {"TipoOperacao2", "TRemotable", shared::m_TipoOperacao2},
     {"TipoOperacao", "TipoOperacao2"},
     {"RateioFreteProdutoComponentes2", "TRemotable", m_RateioFreteProdutoComponentes2},
     {"RateioFreteProdutoComponentes", "RateioFreteProdutoComponentes2"},
@@ -3411,19 +2994,19 @@ constexpr ClassDef classes[] = {
     {"Deposito", "Deposito2"},
     {"UnidadeDeMedida2", "TRemotable", m_UnidadeDeMedida2},
     {"UnidadeDeMedida", "UnidadeDeMedida2"},
-    {"ModeloVeicular2", "TRemotable", m_ModeloVeicular2},
+    {"ModeloVeicular2", "TRemotable", shared::m_ModeloVeicular2},
     {"ModeloVeicular", "ModeloVeicular2"},
     {"PerfilAcesso2", "TRemotable", m_PerfilAcesso2},
     {"PerfilAcesso", "PerfilAcesso2"},
     {"Motorista6", "TRemotable", m_Motorista6},
     {"Motorista3", "Motorista6"},
-    {"DivisaoCapacidadeModeloVeicular2", "TRemotable", m_DivisaoCapacidadeModeloVeicular2},
+    {"DivisaoCapacidadeModeloVeicular2", "TRemotable", shared::m_DivisaoCapacidadeModeloVeicular2},
     {"DivisaoCapacidadeModeloVeicular", "DivisaoCapacidadeModeloVeicular2"},
-    {"ICMS2", "TRemotable", m_ICMS2},
+    {"ICMS2", "TRemotable", shared::m_ICMS2},
     {"ICMS", "ICMS2"},
-    {"FreteValor2", "TRemotable", m_FreteValor2},
+    {"FreteValor2", "TRemotable", shared::m_FreteValor2},
     {"FreteValor", "FreteValor2"},
-    {"ISS2", "TRemotable", m_ISS2},
+    {"ISS2", "TRemotable", shared::m_ISS2},
     {"ISS", "ISS2"},
     {"Carregamento4", "TRemotable", m_Carregamento4},
     {"Carregamento", "Carregamento4"},
