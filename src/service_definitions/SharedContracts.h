@@ -419,4 +419,337 @@ inline constexpr MemberDef m_RetornoOfstring2[] = {
     {"Status", "Boolean", Opt},
 };
 
+// Declared alike by the freight-load and invoice units.
+inline constexpr const char* e_TipoDocumentoAverbacao[] = {"Conhecimento", "OrdemServico"};
+inline constexpr const char* e_ClassificacaoNFe[] = {
+    "Todos", "SemClassificacao", "Revenda", "NaoRevenda", "NFEletronicos", "GrandesVolumes", "MateriaPrima", "Retira",
+    "VM",
+};
+inline constexpr const char* e_ModalidadePagamentoFrete[] = {"Pago", "A_Pagar", "Outros", "NaoDefinido"};
+inline constexpr const char* e_RetornoSolicitacaoCancelamento[] = {
+    "Cancelada", "EmCancelamento", "CancelamentoRejeitado", "AguardandoAprovacao",
+};
+inline constexpr const char* e_SituacaoCanhoto[] = {
+    "Todas", "Pendente", "Justificado", "RecebidoFisicamente", "Extraviado", "EntregueMotorista", "EnviadoCliente",
+    "RecebidoCliente", "Cancelado",
+};
+inline constexpr const char* e_SituacaoDigitalizacaoCanhoto[] = {
+    "Todas", "PendenteDigitalizacao", "AgAprovocao", "Digitalizado", "DigitalizacaoRejeitada", "Cancelada",
+};
+inline constexpr const char* e_SituacaoFilial[] = {
+    "SemSitaucao", "RecibidoDeMRDR", "RequisitoDeCompra", "PrecoPadraoEstimado", "ProntoTodosUsuarios",
+    "IntencaoDescontinuar", "EmDescontinuacao", "Descontinuado", "DesativadoCriadoComErro",
+};
+inline constexpr const char* e_SituacaoNFeSefaz[] = {"Autorizada", "Cancelada", "Denegada"};
+inline constexpr const char* e_TipoCanhoto[] = {"Todos", "NFe", "Avulso", "CTeSubcontratacao", "CTe"};
+inline constexpr const char* e_TipoFilial[] = {"Filial", "Matriz", "Agencia"};
+inline constexpr const char* e_TipoOperacaoNotaFiscal[] = {"Entrada", "Saida"};
+inline constexpr const char* e_TipoServicoCarga[] = {
+    "Normal", "SubContratada", "NormalESubContratada", "Redespacho", "RedespachoIntermediario", "SVMProprio",
+    "SVMTerceiro", "Feeder", "NaoInformado",
+};
+inline constexpr const char* e_UsoMaterial[] = {"Revenda", "ContinuacaoProcessamento", "Consumo", "Imobilizado"};
+inline constexpr MemberDef m_Averbacao2[] = {
+    {"CNPJResponsavel", "text", OptNil},
+    {"CNPJSeguradora", "text", OptNil},
+    {"NomeSeguradora", "text", OptNil},
+    {"NumeroApolice", "text", OptNil},
+    {"NumeroAverbacao", "text", OptNil},
+};
+inline constexpr MemberDef m_CargaPedidoProduto2[] = {
+    {"NumeroLotePedidoProdutoLote", "text", OptNil},
+    {"PesoTotalEmbalagem", "decimal", Opt},
+    {"PesoUnitario", "decimal", Opt},
+    {"Produto", "text", OptNil},
+    {"Quantidade", "decimal", Opt},
+    {"QuantidadePlanejada", "decimal", Opt},
+    {"Valor", "decimal", Opt},
+    {"ValorUnitario", "decimal", Opt},
+};
+inline constexpr MemberDef m_CentroCusto2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+};
+inline constexpr MemberDef m_MotoristaCarga[] = {
+    {"Ativo", "Boolean", OptNil},
+    {"CPF", "text", OptNil},
+    {"CategoriaCNH", "text", OptNil},
+    {"Codigo", "int32", Opt},
+    {"CodigoIntegracao", "text", OptNil},
+    {"DadosBancarios", "DadosBancarios2", OptNil},
+    {"DataAdmissao", "text", OptNil},
+    {"DataEmissaoRG", "text", OptNil},
+    {"DataHabilitacao", "text", OptNil},
+    {"DataNascimento", "text", OptNil},
+    {"DataSuspensaoFim", "text", OptNil},
+    {"DataSuspensaoInicio", "text", OptNil},
+    {"DataValidadeGR", "text", OptNil},
+    {"DataVencimentoHabilitacao", "text", OptNil},
+    {"Email", "text", OptNil},
+    {"Endereco", "Endereco2", OptNil},
+    {"Escolaridade", "Escolaridade", OptNil},
+    {"EstadoCivil", "EstadoCivil", OptNil},
+    {"EstadoRG", "text", OptNil},
+    {"ListaContatos", "ArrayOfMotoristaContato", OptNil},
+    {"ListaDadosBancarios", "ArrayOfDadosBancarios", OptNil},
+    {"MotivoBloqueio", "text", OptNil},
+    {"Nome", "text", OptNil},
+    {"NumeroCartao", "text", OptNil},
+    {"NumeroHabilitacao", "text", OptNil},
+    {"NumeroPISPASEP", "text", OptNil},
+    {"OrgaoEmissorRG", "OrgaoEmissorRG", OptNil},
+    {"RG", "text", OptNil},
+    {"Transportador", "Empresa3", OptNil},
+    {"tipoMotorista", "TipoMotorista", Opt},
+};
+inline constexpr MemberDef m_Porto2[] = {
+    {"AtivarDespachanteComoConsignatario", "Boolean", Opt},
+    {"Atualizar", "Boolean", Opt},
+    {"Codigo", "int32", Opt},
+    {"CodigoDocumento", "text", OptNil},
+    {"CodigoIATA", "text", OptNil},
+    {"CodigoIntegracao", "int32", Opt},
+    {"CodigoMercante", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"DiasAntesDoPodParaEnvioDaDocumentacao", "int32", OptNil},
+    {"Empresa", "Empresa3", OptNil},
+    {"InativarCadastro", "Boolean", Opt},
+    {"Localidade", "Endereco2", OptNil},
+    {"QuantidadeHorasFaturamentoAutomatico", "int32", Opt},
+};
+inline constexpr MemberDef m_PropostaComercial2[] = {
+    {"CodigoIntegracao", "int32", Opt},
+    {"Descricao", "text", OptNil},
+};
+inline constexpr MemberDef m_TipoCargaEmbarcador2[] = {
+    {"CNPJsDoTipoCargaNoEmbarcador", "ArrayOfstring", OptNil},
+    {"ClasseONU", "text", OptNil},
+    {"CodigoIntegracao", "text", OptNil},
+    {"CodigoPSNONU", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"ObservacaoONU", "text", OptNil},
+    {"SequenciaONU", "text", OptNil},
+};
+inline constexpr MemberDef m_Transbordo2[] = {
+    {"CodigoIntegracao", "int32", Opt},
+    {"Navio", "Navio2", OptNil},
+    {"Porto", "Porto2", OptNil},
+    {"Sequencia", "int32", Opt},
+    {"Terminal", "TerminalPorto2", OptNil},
+    {"Viagem", "Viagem2", OptNil},
+};
+inline constexpr MemberDef m_Filial[] = {
+    {"Ativo", "Boolean", Opt},
+    {"CNPJ", "text", OptNil},
+    {"CodigoAtividade", "int32", Opt},
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"Endereco", "Endereco2", OptNil},
+    {"TipoFilial", "TipoFilial", Opt},
+};
+inline constexpr MemberDef m_PlanoDeConta2[] = {
+    {"Codigo", "int32", Opt},
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"Plano", "text", OptNil},
+};
+inline constexpr MemberDef m_Proprietario2[] = {
+    {"CIOT", "text", OptNil},
+    {"FornecedorValePedagio", "Pessoa2", OptNil},
+    {"NumeroCompraValePedagio", "text", OptNil},
+    {"ResponsavelValePedagio", "Pessoa2", OptNil},
+    {"TipoTACVeiculo", "TipoProprietarioVeiculo", Opt},
+    {"TransportadorTerceiro", "Empresa3", OptNil},
+    {"ValorValePedagio", "decimal", Opt},
+};
+inline constexpr MemberDef m_Canhoto2[] = {
+    {"ChaveAcesso", "text", OptNil},
+    {"DataEntregaNota", "text", OptNil},
+    {"DataEnvioCanhoto", "text", OptNil},
+    {"ImagemCanhotoBase64", "text", OptNil},
+    {"Latitude", "text", OptNil},
+    {"Longitude", "text", OptNil},
+    {"NomeImagemCanhoto", "text", OptNil},
+    {"Observacao", "text", OptNil},
+    {"Protocolo", "int32", Opt},
+    {"SituacaoCanhoto", "SituacaoCanhoto", Opt},
+    {"SituacaoDigitalizacaoCanhoto", "SituacaoDigitalizacaoCanhoto", Opt},
+    {"TipoCanhoto", "TipoCanhoto", Opt},
+};
+inline constexpr MemberDef m_Lote2[] = {
+    {"DataFabricacao", "date-time", Opt},
+    {"DataValidade", "date-time", Opt},
+    {"NumeroLote", "text", OptNil},
+    {"QuantidadeLote", "decimal", Opt},
+};
+inline constexpr MemberDef m_NotaFiscalContabilizacao2[] = {
+    {"CFOPEntrada", "text", OptNil},
+    {"CalcularPisCofins", "Boolean", Opt},
+    {"CodigoEmpresa", "int32", Opt},
+    {"CodigoTransacaoRecebimento", "text", OptNil},
+    {"CodigoUnicoNF", "text", OptNil},
+    {"ContaTransacao", "text", OptNil},
+    {"DataContabilizacao", "text", OptNil},
+    {"DataOrdemVenda", "text", OptNil},
+    {"DataRecebimentoFisico", "text", OptNil},
+    {"Especie", "text", OptNil},
+    {"EstruturaVenda", "text", OptNil},
+    {"ItemFrete", "text", OptNil},
+    {"NomeEmpresa", "text", OptNil},
+    {"NumeroRecebimento", "int32", Opt},
+    {"OrdemVenda", "text", OptNil},
+    {"ReversaoRecebimento", "Boolean", Opt},
+    {"TransacaoRecebimento", "text", OptNil},
+    {"UC", "text", OptNil},
+};
+inline constexpr MemberDef m_Volume2[] = {
+    {"Especie", "text", OptNil},
+    {"MarcaVolume", "text", OptNil},
+    {"Numeracao", "text", OptNil},
+    {"NumeroLacre", "text", OptNil},
+    {"PesoBruto", "decimal", Opt},
+    {"PesoLiquido", "decimal", Opt},
+    {"Quantidade", "int32", Opt},
+};
+inline constexpr MemberDef m_FinalidadeProduto2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"PlanoContaCredito", "PlanoDeConta2", OptNil},
+    {"PlanoContaDebito", "PlanoDeConta2", OptNil},
+};
+inline constexpr MemberDef m_MarcaProduto2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+};
+inline constexpr MemberDef m_Produto[] = {
+    {"Altura", "decimal", Opt},
+    {"AlturaCM", "decimal", Opt},
+    {"Atualizar", "Boolean", Opt},
+    {"CSTICMS", "text", OptNil},
+    {"Camada", "decimal", Opt},
+    {"Canal", "text", OptNil},
+    {"CanalDistribuicao", "text", OptNil},
+    {"ClasseLogistica", "text", OptNil},
+    {"Codigo", "int32", Opt},
+    {"CodigoDocumentacao", "text", OptNil},
+    {"CodigoEAN", "text", OptNil},
+    {"CodigoGrupoProduto", "text", OptNil},
+    {"CodigoNCM", "text", OptNil},
+    {"CodigoNFCI", "text", OptNil},
+    {"CodigoOrganizacao", "text", OptNil},
+    {"CodigoProduto", "text", OptNil},
+    {"CodigocEAN", "text", OptNil},
+    {"Comprimento", "decimal", Opt},
+    {"ComprimentoCM", "decimal", Opt},
+    {"DescricaoGrupoProduto", "text", OptNil},
+    {"DescricaoProduto", "text", OptNil},
+    {"EnderecoProduto", "EnderecoProduto2", OptNil},
+    {"Filiais", "ArrayOfFiliais", OptNil},
+    {"FinalidadeProduto", "FinalidadeProduto2", OptNil},
+    {"IdDemanda", "text", OptNil},
+    {"Imuno", "int32", OptNil},
+    {"InativarCadastro", "Boolean", Opt},
+    {"Largura", "decimal", Opt},
+    {"LarguraCM", "decimal", Opt},
+    {"Lastro", "decimal", Opt},
+    {"LinhaSeparacao", "LinhaSeparacao2", OptNil},
+    {"MarcaProduto", "MarcaProduto2", OptNil},
+    {"MetroCubito", "decimal", Opt},
+    {"Observacao", "text", OptNil},
+    {"ObservacaoCarga", "text", OptNil},
+    {"Organizacao", "ArrayOfOrganizacao", OptNil},
+    {"OrigemMercadoria", "text", OptNil},
+    {"PalletFechado", "Boolean", Opt},
+    {"PesoLiquidoUnitario", "decimal", Opt},
+    {"PesoTotalEmbalagem", "decimal", Opt},
+    {"PesoUnitario", "decimal", Opt},
+    {"ProdutoDivisoesCapacidade", "ArrayOfProdutoDivisaoCapacidade", OptNil},
+    {"ProdutoLotes", "ArrayOfLote", OptNil},
+    {"QtdPalet", "decimal", Opt},
+    {"Quantidade", "decimal", Opt},
+    {"QuantidadeCaixa", "int32", Opt},
+    {"QuantidadeCaixaPorPallet", "int32", Opt},
+    {"QuantidadeCaixasVazias", "int32", Opt},
+    {"QuantidadeCaixasVaziasPlanejadas", "int32", Opt},
+    {"QuantidadeEmbalagem", "decimal", Opt},
+    {"QuantidadePallet", "decimal", Opt},
+    {"QuantidadePlanejada", "decimal", Opt},
+    {"QuantidadePorCaixa", "int32", Opt},
+    {"Setor", "text", OptNil},
+    {"SetorLogistica", "text", OptNil},
+    {"SiglaModalidade", "text", OptNil},
+    {"SiglaUnidade", "text", OptNil},
+    {"TemperaturaTransporte", "text", OptNil},
+    {"TipoEmbalagem", "TipoEmbalagem2", OptNil},
+    {"UnidadeMedida", "text", OptNil},
+    {"ValorDesconto", "decimal", Opt},
+    {"ValorTotal", "decimal", Opt},
+    {"ValorUnitario", "decimal", Opt},
+};
+inline constexpr MemberDef m_ProdutoDivisaoCapacidade2[] = {
+    {"Capacidade", "decimal", Opt},
+    {"Coluna", "int32", OptNil},
+    {"Descricao", "text", OptNil},
+    {"Piso", "int32", OptNil},
+    {"Quantidade", "decimal", Opt},
+    {"QuantidadePlanejada", "decimal", Opt},
+    {"UnidadeDeMedida", "UnidadeDeMedida2", OptNil},
+};
+inline constexpr MemberDef m_TipoEmbalagem2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"Descricao", "text", OptNil},
+};
+inline constexpr MemberDef m_NotaFiscalCarga[] = {
+    {"Chave", "text", OptNil},
+    {"DataEmissao", "date-time", Opt},
+    {"Destinatario", "Pessoa2", OptNil},
+    {"Emitente", "Pessoa2", OptNil},
+    {"Numero", "int32", Opt},
+    {"Peso", "decimal", Opt},
+    {"PossuiCTe", "Boolean", Opt},
+    {"PossuiNFS", "Boolean", Opt},
+    {"PossuiNFSManual", "Boolean", Opt},
+    {"Produtos", "ArrayOfProduto", OptNil},
+    {"Serie", "text", OptNil},
+    {"TipoOperacaoNotaFiscal", "TipoOperacaoNotaFiscal", Opt},
+    {"Valor", "decimal", Opt},
+    {"ValorFrete", "decimal", Opt},
+    {"Volumes", "int32", Opt},
+};
+inline constexpr MemberDef m_Filiais2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"NCM", "text", OptNil},
+    {"Situacao", "SituacaoFilial", Opt},
+    {"UsoMaterial", "UsoMaterial", Opt},
+};
+inline constexpr MemberDef m_Organizacao2[] = {
+    {"Canal", "text", OptNil},
+    {"CodigoIntegracao", "text", OptNil},
+    {"DescricaoHierarquia", "text", OptNil},
+    {"Hierarquia", "text", OptNil},
+    {"Nivel", "text", OptNil},
+    {"Setor", "text", OptNil},
+};
+inline constexpr MemberDef m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2[] = {
+    {"CodigoMensagem", "int32", Opt},
+    {"DataRetorno", "text", OptNil},
+    {"Mensagem", "text", OptNil},
+    {"Objeto", "PaginacaoOfProtocolosVQbIXuKl2", OptNil},
+    {"Status", "Boolean", Opt},
+};
+inline constexpr MemberDef m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2[] = {
+    {"CodigoMensagem", "int32", Opt},
+    {"DataRetorno", "text", OptNil},
+    {"Mensagem", "text", OptNil},
+    {"Objeto", "RetornoSolicitacaoCancelamento", Opt},
+    {"Status", "Boolean", Opt},
+};
+inline constexpr MemberDef m_RetornoOfint2[] = {
+    {"CodigoMensagem", "int32", Opt},
+    {"DataRetorno", "text", OptNil},
+    {"Mensagem", "text", OptNil},
+    {"Objeto", "int32", Opt},
+    {"Status", "Boolean", Opt},
+};
+
 }  // namespace kardo::service_definitions::shared

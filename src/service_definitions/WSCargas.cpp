@@ -16,7 +16,6 @@ constexpr const char* e_TipoAmbiente[] = {"Nenhum", "Producao", "Homologacao"};
 constexpr const char* e_TipoAverbacaoCTe[] = {"Autorizacao", "Cancelamento"};
 constexpr const char* e_TipoCTE[] = {"Todos", "Normal", "Complemento", "Anulacao", "Substituto"};
 constexpr const char* e_TipoDocumentoAnulacao[] = {"NFe", "CTe", "CTouNF"};
-constexpr const char* e_TipoDocumentoAverbacao[] = {"Conhecimento", "OrdemServico"};
 constexpr const char* e_TipoDocumentoCTe[] = {"NFe", "NF", "Outros"};
 constexpr const char* e_TipoImpressao[] = {"Retrato", "Paisagem"};
 constexpr const char* e_TipoRateioProdutos[] = {"Nenhum", "Peso", "Valor"};
@@ -30,10 +29,6 @@ constexpr const char* e_TipoServico[] = {
 constexpr const char* e_AcondicionamentoCarga[] = {
     "NaoDefinido", "Paletizado", "Estivado", "Pendurado", "Granel", "Outros",
 };
-constexpr const char* e_ClassificacaoNFe[] = {
-    "Todos", "SemClassificacao", "Revenda", "NaoRevenda", "NFEletronicos", "GrandesVolumes", "MateriaPrima", "Retira",
-    "VM",
-};
 constexpr const char* e_DiaSemana[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
 constexpr const char* e_FerroviaResponsavel[] = {"FerroviaOrigem", "FerroviaDestino"};
 constexpr const char* e_FretePrepaid[] = {"Collect", "Prepaid", "PrepaidAbroad"};
@@ -42,12 +37,8 @@ constexpr const char* e_InformacaoManuseio[] = {
     "Im01", "Im02", "Im03", "Im04", "Im05", "Im06", "Im07", "Im08", "Im09", "Im10", "Im11", "Im12", "Im13", "Im14",
     "Im15", "Im99",
 };
-constexpr const char* e_ModalidadePagamentoFrete[] = {"Pago", "A_Pagar", "Outros", "NaoDefinido"};
 constexpr const char* e_ModeloNotaFiscal[] = {"NFModelo01Avulsa", "Produtor"};
 constexpr const char* e_PagamentoMaritimo[] = {"NaoDefinido", "Collect", "Prepaid", "PrepaidAbroad"};
-constexpr const char* e_RetornoSolicitacaoCancelamento[] = {
-    "Cancelada", "EmCancelamento", "CancelamentoRejeitado", "AguardandoAprovacao",
-};
 constexpr const char* e_SituacaoAlteracaoPedido[] = {
     "AguardandoAprovacao", "AguardandoAprovacaoTransportador", "Aprovada", "Reprovada",
 };
@@ -62,23 +53,11 @@ constexpr const char* e_SituacaoCancelamentoCarga[] = {
     "AgCancelamentoMDFe", "AgCancelamentoAverbacaoMDFe", "AgCancelamentoCTe", "AgCancelamentoAverbacaoCTe",
     "AgIntegracao", "FinalizandoCancelamento", "AgAprovacaoSolicitacao", "SolicitacaoReprovada",
 };
-constexpr const char* e_SituacaoCanhoto[] = {
-    "Todas", "Pendente", "Justificado", "RecebidoFisicamente", "Extraviado", "EntregueMotorista", "EnviadoCliente",
-    "RecebidoCliente", "Cancelado",
-};
 constexpr const char* e_SituacaoCarga[] = {
     "NaLogistica", "Nova", "CalculoFrete", "AgTransportador", "AgNFe", "PendeciaDocumentos", "AgImpressaoDocumentos",
     "ProntoTransporte", "EmTransporte", "LiberadoPagamento", "Encerrada", "Cancelada", "AgIntegracao", "EmTransbordo",
     "Anulada", "Todas", "PermiteCTeManual",
 };
-constexpr const char* e_SituacaoDigitalizacaoCanhoto[] = {
-    "Todas", "PendenteDigitalizacao", "AgAprovocao", "Digitalizado", "DigitalizacaoRejeitada", "Cancelada",
-};
-constexpr const char* e_SituacaoFilial[] = {
-    "SemSitaucao", "RecibidoDeMRDR", "RequisitoDeCompra", "PrecoPadraoEstimado", "ProntoTodosUsuarios",
-    "IntencaoDescontinuar", "EmDescontinuacao", "Descontinuado", "DesativadoCriadoComErro",
-};
-constexpr const char* e_SituacaoNFeSefaz[] = {"Autorizada", "Cancelada", "Denegada"};
 constexpr const char* e_SituacaoRetornoFreteRota[] = {
     "Todos", "FreteValido", "TabelaNaoEncontrada", "NaoEncontrouTipoCarga", "NaoEncontrouModeloVeicularCarga",
     "MaisQueUmaTabelaParaRota",
@@ -95,12 +74,10 @@ constexpr const char* e_StatusPedidoEmbarcador[] = {
 constexpr const char* e_TipoArea[] = {"Raio", "Poligono", "Ponto"};
 constexpr const char* e_TipoCalculoCargaFracionada[] = {"Nenhum", "Tonelada", "MetroCubito"};
 constexpr const char* e_TipoCancelamentoCarga[] = {"Cancelamento", "Anulacao"};
-constexpr const char* e_TipoCanhoto[] = {"Todos", "NFe", "Avulso", "CTeSubcontratacao", "CTe"};
 constexpr const char* e_TipoComercial[] = {
     "NaoComercial", "Vendedor", "Gerente", "Supervisor", "GerenteNacional", "GerenteRede", "GerenteArea", "Promotor",
     "SupervisorDanone",
 };
-constexpr const char* e_TipoFilial[] = {"Filial", "Matriz", "Agencia"};
 constexpr const char* e_TipoIMO[] = {"Todos", "ApenasIMO", "TodosDocumentos"};
 constexpr const char* e_TipoIntegracao[] = {
     "NaoInformada", "NaoPossuiIntegracao", "Avior", "FTP", "Email", "Avon", "Natura", "OpenTech", "AngelLira",
@@ -120,14 +97,9 @@ constexpr const char* e_TipoIntegracao[] = {
 constexpr const char* e_TipoModal[] = {
     "Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal",
 };
-constexpr const char* e_TipoOperacaoNotaFiscal[] = {"Entrada", "Saida"};
 constexpr const char* e_TipoOutroDocumento[] = {"Declaracao", "Dutoviario", "Outros"};
 constexpr const char* e_TipoPedido[] = {"Entrega", "Coleta", "Reentrega"};
 constexpr const char* e_TipoProbe[] = {"NaoDefinido", "Probe", "Termografo"};
-constexpr const char* e_TipoServicoCarga[] = {
-    "Normal", "SubContratada", "NormalESubContratada", "Redespacho", "RedespachoIntermediario", "SVMProprio",
-    "SVMTerceiro", "Feeder", "NaoInformado",
-};
 constexpr const char* e_TipoTipoSubareaCliente[] = {
     "Portaria", "Patio", "Estacionamento", "Balanca", "Carregamento", "Descarregamento",
 };
@@ -135,7 +107,6 @@ constexpr const char* e_TipoTrackingDocumentacao[] = {"Todos", "Cabotagem", "Fee
 constexpr const char* e_TipoTrafego[] = {"Proprio", "Mutuo", "Rodoferroviario", "Rodoviario"};
 constexpr const char* e_TipoUltimoPontoRoteirizacao[] = {"Todos", "Retornando", "AteOrigem", "PontoMaisDistante"};
 constexpr const char* e_UnidadeDeMedidaCTeAereo[] = {"Quilograma", "QuilogramaBruto", "Litros", "TI", "Unidades"};
-constexpr const char* e_UsoMaterial[] = {"Revenda", "ContinuacaoProcessamento", "Consumo", "Imobilizado"};
 constexpr const char* e_Vazio[] = {"Todos", "Ida", "Volta"};
 
 constexpr EnumDef enums[] = {
@@ -147,7 +118,7 @@ constexpr EnumDef enums[] = {
     {"TipoAverbacaoCTe", e_TipoAverbacaoCTe},
     {"TipoCTE", e_TipoCTE},
     {"TipoDocumentoAnulacao", e_TipoDocumentoAnulacao},
-    {"TipoDocumentoAverbacao", e_TipoDocumentoAverbacao},
+    {"TipoDocumentoAverbacao", shared::e_TipoDocumentoAverbacao},
     {"TipoDocumentoCTe", e_TipoDocumentoCTe},
     {"TipoImpressao", e_TipoImpressao},
     {"TipoPagamento", shared::e_TipoPagamento},
@@ -160,7 +131,7 @@ constexpr EnumDef enums[] = {
     {"TipoTomador", shared::e_TipoTomador},
     {"UnidadeMedida2", shared::e_UnidadeMedida},
     {"AcondicionamentoCarga", e_AcondicionamentoCarga},
-    {"ClassificacaoNFe", e_ClassificacaoNFe},
+    {"ClassificacaoNFe", shared::e_ClassificacaoNFe},
     {"DiaSemana", e_DiaSemana},
     {"DirecaoViagemMultimodal", shared::e_DirecaoViagemMultimodal},
     {"Escolaridade", shared::e_Escolaridade},
@@ -171,21 +142,21 @@ constexpr EnumDef enums[] = {
     {"IndicativoColetaEntrega", e_IndicativoColetaEntrega},
     {"InformacaoManuseio", e_InformacaoManuseio},
     {"ModalPropostaMultimodal", shared::e_ModalPropostaMultimodal},
-    {"ModalidadePagamentoFrete", e_ModalidadePagamentoFrete},
+    {"ModalidadePagamentoFrete", shared::e_ModalidadePagamentoFrete},
     {"ModeloNotaFiscal", e_ModeloNotaFiscal},
     {"ModoCompraValePedagioTarget", shared::e_ModoCompraValePedagioTarget},
     {"PagamentoMaritimo", e_PagamentoMaritimo},
     {"ParametroRateioFormula", shared::e_ParametroRateioFormula},
     {"RegimeTributario", shared::e_RegimeTributario},
-    {"RetornoSolicitacaoCancelamento", e_RetornoSolicitacaoCancelamento},
+    {"RetornoSolicitacaoCancelamento", shared::e_RetornoSolicitacaoCancelamento},
     {"SituacaoAlteracaoPedido", e_SituacaoAlteracaoPedido},
     {"SituacaoCTeSefaz", e_SituacaoCTeSefaz},
     {"SituacaoCancelamentoCarga", e_SituacaoCancelamentoCarga},
-    {"SituacaoCanhoto", e_SituacaoCanhoto},
+    {"SituacaoCanhoto", shared::e_SituacaoCanhoto},
     {"SituacaoCarga", e_SituacaoCarga},
-    {"SituacaoDigitalizacaoCanhoto", e_SituacaoDigitalizacaoCanhoto},
-    {"SituacaoFilial", e_SituacaoFilial},
-    {"SituacaoNFeSefaz", e_SituacaoNFeSefaz},
+    {"SituacaoDigitalizacaoCanhoto", shared::e_SituacaoDigitalizacaoCanhoto},
+    {"SituacaoFilial", shared::e_SituacaoFilial},
+    {"SituacaoNFeSefaz", shared::e_SituacaoNFeSefaz},
     {"SituacaoRetornoFreteRota", e_SituacaoRetornoFreteRota},
     {"SituacaoTrackingDocumentacao", e_SituacaoTrackingDocumentacao},
     {"StatusEXP", e_StatusEXP},
@@ -193,7 +164,7 @@ constexpr EnumDef enums[] = {
     {"TipoArea", e_TipoArea},
     {"TipoCalculoCargaFracionada", e_TipoCalculoCargaFracionada},
     {"TipoCancelamentoCarga", e_TipoCancelamentoCarga},
-    {"TipoCanhoto", e_TipoCanhoto},
+    {"TipoCanhoto", shared::e_TipoCanhoto},
     {"TipoCarroceria", shared::e_TipoCarroceria},
     {"TipoCobrancaMultimodal", shared::e_TipoCobrancaMultimodal},
     {"TipoComercial", e_TipoComercial},
@@ -202,14 +173,14 @@ constexpr EnumDef enums[] = {
     {"TipoEmbarcacao", shared::e_TipoEmbarcacao},
     {"TipoEmissaoCTeDocumentos", shared::e_TipoEmissaoCTeDocumentos},
     {"TipoFavorecidoCIOT", shared::e_TipoFavorecidoCIOT},
-    {"TipoFilial", e_TipoFilial},
+    {"TipoFilial", shared::e_TipoFilial},
     {"TipoIMO", e_TipoIMO},
     {"TipoInclusaoPedagioBaseCalculoICMS", shared::e_TipoInclusaoPedagioBaseCalculoICMS},
     {"TipoIntegracao", e_TipoIntegracao},
     {"TipoModal", e_TipoModal},
     {"TipoModeloVeicularCarga", shared::e_TipoModeloVeicularCarga},
     {"TipoMotorista", shared::e_TipoMotorista},
-    {"TipoOperacaoNotaFiscal", e_TipoOperacaoNotaFiscal},
+    {"TipoOperacaoNotaFiscal", shared::e_TipoOperacaoNotaFiscal},
     {"TipoOutroDocumento", e_TipoOutroDocumento},
     {"TipoPagamentoCIOT", shared::e_TipoPagamentoCIOT},
     {"TipoParentesco", shared::e_TipoParentesco},
@@ -219,7 +190,7 @@ constexpr EnumDef enums[] = {
     {"TipoPropriedadeContainer", shared::e_TipoPropriedadeContainer},
     {"TipoPropriedadeVeiculo", shared::e_TipoPropriedadeVeiculo},
     {"TipoRodado", shared::e_TipoRodado},
-    {"TipoServicoCarga", e_TipoServicoCarga},
+    {"TipoServicoCarga", shared::e_TipoServicoCarga},
     {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
     {"TipoTipoSubareaCliente", e_TipoTipoSubareaCliente},
     {"TipoTrackingDocumentacao", e_TipoTrackingDocumentacao},
@@ -227,7 +198,7 @@ constexpr EnumDef enums[] = {
     {"TipoUltimoPontoRoteirizacao", e_TipoUltimoPontoRoteirizacao},
     {"TipoVeiculo", shared::e_TipoVeiculo},
     {"UnidadeDeMedidaCTeAereo", e_UnidadeDeMedidaCTeAereo},
-    {"UsoMaterial", e_UsoMaterial},
+    {"UsoMaterial", shared::e_UsoMaterial},
     {"Vazio", e_Vazio},
     {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
 };
@@ -243,25 +214,6 @@ constexpr MemberDef m_BookingContainer2[] = {
 constexpr MemberDef m_Protocolos3[] = {
     {"Protocolo", "int64", Opt},
 };
-constexpr MemberDef m_Proprietario2[] = {
-    {"CIOT", "text", OptNil},
-    {"FornecedorValePedagio", "Pessoa2", OptNil},
-    {"NumeroCompraValePedagio", "text", OptNil},
-    {"ResponsavelValePedagio", "Pessoa2", OptNil},
-    {"TipoTACVeiculo", "TipoProprietarioVeiculo", Opt},
-    {"TransportadorTerceiro", "Empresa3", OptNil},
-    {"ValorValePedagio", "decimal", Opt},
-};
-constexpr MemberDef m_FinalidadeProduto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"PlanoContaCredito", "PlanoDeConta2", OptNil},
-    {"PlanoContaDebito", "PlanoDeConta2", OptNil},
-};
-constexpr MemberDef m_MarcaProduto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
 constexpr MemberDef m_CanalEntrega2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
@@ -271,12 +223,6 @@ constexpr MemberDef m_CanalVenda2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
     {"Filial", "Filial4", OptNil},
-};
-constexpr MemberDef m_Lote2[] = {
-    {"DataFabricacao", "date-time", Opt},
-    {"DataValidade", "date-time", Opt},
-    {"NumeroLote", "text", OptNil},
-    {"QuantidadeLote", "decimal", Opt},
 };
 constexpr MemberDef m_InformacoesAdicionais2[] = {
     {"GlobalStatus", "text", OptNil},
@@ -288,20 +234,6 @@ constexpr MemberDef m_TipoDT2[] = {
 constexpr MemberDef m_UnidadeNegocio2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Filiais2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"NCM", "text", OptNil},
-    {"Situacao", "SituacaoFilial", Opt},
-    {"UsoMaterial", "UsoMaterial", Opt},
-};
-constexpr MemberDef m_Organizacao2[] = {
-    {"Canal", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DescricaoHierarquia", "text", OptNil},
-    {"Hierarquia", "text", OptNil},
-    {"Nivel", "text", OptNil},
-    {"Setor", "text", OptNil},
 };
 constexpr MemberDef m_Documento2[] = {
     {"ChaveCTe", "text", OptNil},
@@ -414,15 +346,6 @@ constexpr MemberDef m_CargaIntegracaoCompleta2[] = {
     {"NumeroPreCarga", "text", OptNil},
     {"Pedidos", "ArrayOfPedido", OptNil},
 };
-constexpr MemberDef m_TipoCargaEmbarcador2[] = {
-    {"CNPJsDoTipoCargaNoEmbarcador", "ArrayOfstring", OptNil},
-    {"ClasseONU", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoPSNONU", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ObservacaoONU", "text", OptNil},
-    {"SequenciaONU", "text", OptNil},
-};
 constexpr MemberDef m_DocumentoTransporte2[] = {
     {"DataCriacaoCarga", "text", OptNil},
     {"DataInicioCarregamento", "text", OptNil},
@@ -461,12 +384,6 @@ constexpr MemberDef m_Equipamento2[] = {
     {"Numero", "text", OptNil},
     {"Renavan", "text", OptNil},
     {"Segmento", "text", OptNil},
-};
-constexpr MemberDef m_PlanoDeConta2[] = {
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Plano", "text", OptNil},
 };
 constexpr MemberDef m_Justificativa2[] = {
     {"Codigo", "int32", Opt},
@@ -540,35 +457,6 @@ constexpr MemberDef m_LinhaSeparacao2[] = {
     {"NivelPrioridade", "int32", Opt},
     {"Roteiriza", "Boolean", Opt},
 };
-constexpr MemberDef m_Volume2[] = {
-    {"Especie", "text", OptNil},
-    {"MarcaVolume", "text", OptNil},
-    {"Numeracao", "text", OptNil},
-    {"NumeroLacre", "text", OptNil},
-    {"PesoBruto", "decimal", Opt},
-    {"PesoLiquido", "decimal", Opt},
-    {"Quantidade", "int32", Opt},
-};
-constexpr MemberDef m_NotaFiscalContabilizacao2[] = {
-    {"CFOPEntrada", "text", OptNil},
-    {"CalcularPisCofins", "Boolean", Opt},
-    {"CodigoEmpresa", "int32", Opt},
-    {"CodigoTransacaoRecebimento", "text", OptNil},
-    {"CodigoUnicoNF", "text", OptNil},
-    {"ContaTransacao", "text", OptNil},
-    {"DataContabilizacao", "text", OptNil},
-    {"DataOrdemVenda", "text", OptNil},
-    {"DataRecebimentoFisico", "text", OptNil},
-    {"Especie", "text", OptNil},
-    {"EstruturaVenda", "text", OptNil},
-    {"ItemFrete", "text", OptNil},
-    {"NomeEmpresa", "text", OptNil},
-    {"NumeroRecebimento", "int32", Opt},
-    {"OrdemVenda", "text", OptNil},
-    {"ReversaoRecebimento", "Boolean", Opt},
-    {"TransacaoRecebimento", "text", OptNil},
-    {"UC", "text", OptNil},
-};
 constexpr MemberDef m_TipoPercurso2[] = {
     {"Codigo", "int32", Opt},
     {"Descricao", "text", OptNil},
@@ -601,13 +489,6 @@ constexpr MemberDef m_AlteracaoPedido2[] = {
     {"Temperatura", "text", OptNil},
     {"TipoEmbarque", "text", OptNil},
     {"Vendedor", "text", OptNil},
-};
-constexpr MemberDef m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "PaginacaoOfProtocolosVQbIXuKl2", OptNil},
-    {"Status", "Boolean", Opt},
 };
 constexpr MemberDef m_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2[] = {
     {"CodigoMensagem", "int32", Opt},
@@ -904,23 +785,6 @@ constexpr MemberDef m_Carga4[] = {
     {"Transportador", "Empresa3", OptNil},
     {"Veiculo", "Veiculo4", OptNil},
 };
-constexpr MemberDef m_NotaFiscal4[] = {
-    {"Chave", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"Destinatario", "Pessoa2", OptNil},
-    {"Emitente", "Pessoa2", OptNil},
-    {"Numero", "int32", Opt},
-    {"Peso", "decimal", Opt},
-    {"PossuiCTe", "Boolean", Opt},
-    {"PossuiNFS", "Boolean", Opt},
-    {"PossuiNFSManual", "Boolean", Opt},
-    {"Produtos", "ArrayOfProduto", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoOperacaoNotaFiscal", "TipoOperacaoNotaFiscal", Opt},
-    {"Valor", "decimal", Opt},
-    {"ValorFrete", "decimal", Opt},
-    {"Volumes", "int32", Opt},
-};
 constexpr MemberDef m_RetornoBooking2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"Mensagem", "text", OptNil},
@@ -1019,15 +883,6 @@ constexpr MemberDef m_SubareaCliente2[] = {
     {"Descricao", "text", OptNil},
     {"TipoSubarea", "TipoTipoSubareaCliente", Opt},
 };
-constexpr MemberDef m_Filial4[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CNPJ", "text", OptNil},
-    {"CodigoAtividade", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"TipoFilial", "TipoFilial", Opt},
-};
 constexpr MemberDef m_Cliente2[] = {
     {"Area", "text", OptNil},
     {"Bairro", "text", OptNil},
@@ -1075,20 +930,6 @@ constexpr MemberDef m_Cliente2[] = {
     {"Tipo", "text", OptNil},
     {"TipoArea", "TipoArea", Opt},
     {"UF", "text", OptNil},
-};
-constexpr MemberDef m_Canhoto2[] = {
-    {"ChaveAcesso", "text", OptNil},
-    {"DataEntregaNota", "text", OptNil},
-    {"DataEnvioCanhoto", "text", OptNil},
-    {"ImagemCanhotoBase64", "text", OptNil},
-    {"Latitude", "text", OptNil},
-    {"Longitude", "text", OptNil},
-    {"NomeImagemCanhoto", "text", OptNil},
-    {"Observacao", "text", OptNil},
-    {"Protocolo", "int32", Opt},
-    {"SituacaoCanhoto", "SituacaoCanhoto", Opt},
-    {"SituacaoDigitalizacaoCanhoto", "SituacaoDigitalizacaoCanhoto", Opt},
-    {"TipoCanhoto", "TipoCanhoto", Opt},
 };
 constexpr MemberDef m_DadosTransporteMaritimo2[] = {
     {"CodigoContratoFOB", "text", OptNil},
@@ -1320,13 +1161,6 @@ constexpr MemberDef m_RetornoOfArrayOfCargaVQbIXuKl2[] = {
     {"Objeto", "ArrayOfCarga", OptNil},
     {"Status", "Boolean", Opt},
 };
-constexpr MemberDef m_RetornoOfint2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "int32", Opt},
-    {"Status", "Boolean", Opt},
-};
 constexpr MemberDef m_RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -1339,13 +1173,6 @@ constexpr MemberDef m_RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2[] = {
     {"DataRetorno", "text", OptNil},
     {"Mensagem", "text", OptNil},
     {"Objeto", "PaginacaoOfTipoOperacaoYCIsJlsP2", OptNil},
-    {"Status", "Boolean", Opt},
-};
-constexpr MemberDef m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "RetornoSolicitacaoCancelamento", Opt},
     {"Status", "Boolean", Opt},
 };
 constexpr MemberDef m_PaginacaoOfTipoOperacaoYCIsJlsP2[] = {
@@ -1866,28 +1693,6 @@ constexpr MemberDef m_UnidadeMedida3[] = {
     {"Codigo", "int32", Opt},
     {"Descricao", "text", OptNil},
 };
-constexpr MemberDef m_PropostaComercial2[] = {
-    {"CodigoIntegracao", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_CargaPedidoProduto2[] = {
-    {"NumeroLotePedidoProdutoLote", "text", OptNil},
-    {"PesoTotalEmbalagem", "decimal", Opt},
-    {"PesoUnitario", "decimal", Opt},
-    {"Produto", "text", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"Valor", "decimal", Opt},
-    {"ValorUnitario", "decimal", Opt},
-};
-constexpr MemberDef m_Transbordo2[] = {
-    {"CodigoIntegracao", "int32", Opt},
-    {"Navio", "Navio2", OptNil},
-    {"Porto", "Porto2", OptNil},
-    {"Sequencia", "int32", Opt},
-    {"Terminal", "TerminalPorto2", OptNil},
-    {"Viagem", "Viagem2", OptNil},
-};
 constexpr MemberDef m_CargaAtualizacaoRolagem2[] = {
     {"Container", "Container2", OptNil},
     {"Lacre1", "text", OptNil},
@@ -1992,21 +1797,6 @@ constexpr MemberDef m_Pedido7[] = {
     {"ViagemJaFoiFinalizada", "Boolean", Opt},
     {"ViagemLongoCurso", "Viagem2", OptNil},
 };
-constexpr MemberDef m_Porto2[] = {
-    {"AtivarDespachanteComoConsignatario", "Boolean", Opt},
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIATA", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"CodigoMercante", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"DiasAntesDoPodParaEnvioDaDocumentacao", "int32", OptNil},
-    {"Empresa", "Empresa3", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Localidade", "Endereco2", OptNil},
-    {"QuantidadeHorasFaturamentoAutomatico", "int32", Opt},
-};
 constexpr MemberDef m_Carregamento3[] = {
     {"BlocosPedidosCarregamento", "ArrayOfBlocosPedidosCarregamento", OptNil},
     {"CodigoIntegracaoFilial", "text", OptNil},
@@ -2033,10 +1823,6 @@ constexpr MemberDef m_RetornoOfArrayOfProtocolosVQbIXuKl2[] = {
 constexpr MemberDef m_PaginacaoOfProtocolosVQbIXuKl2[] = {
     {"Itens", "ArrayOfProtocolos2", OptNil},
     {"NumeroTotalDeRegistro", "int32", Opt},
-};
-constexpr MemberDef m_CentroCusto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
 };
 constexpr MemberDef m_Distribuicao2[] = {
     {"TipoOperacao", "TipoOperacao2", OptNil},
@@ -2333,13 +2119,6 @@ constexpr MemberDef m_CargaIntegracao2[] = {
     {"ViagemLongoCurso", "Viagem2", OptNil},
     {"ZonaTransporte", "TipoDetalhe2", OptNil},
 };
-constexpr MemberDef m_Averbacao2[] = {
-    {"CNPJResponsavel", "text", OptNil},
-    {"CNPJSeguradora", "text", OptNil},
-    {"NomeSeguradora", "text", OptNil},
-    {"NumeroApolice", "text", OptNil},
-    {"NumeroAverbacao", "text", OptNil},
-};
 constexpr MemberDef m_RateioFreteProdutoComponentes2[] = {
     {"CodigoIntegracaoComponente", "text", OptNil},
     {"DescricaoComponente", "text", OptNil},
@@ -2357,84 +2136,6 @@ constexpr MemberDef m_RateioFreteProduto2[] = {
     {"ValorRateadoICMS", "decimal", Opt},
     {"ValorRateadoValePedagio", "decimal", Opt},
 };
-constexpr MemberDef m_ProdutoDivisaoCapacidade2[] = {
-    {"Capacidade", "decimal", Opt},
-    {"Coluna", "int32", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Piso", "int32", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"UnidadeDeMedida", "UnidadeDeMedida2", OptNil},
-};
-constexpr MemberDef m_TipoEmbalagem2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Produto3[] = {
-    {"Altura", "decimal", Opt},
-    {"AlturaCM", "decimal", Opt},
-    {"Atualizar", "Boolean", Opt},
-    {"CSTICMS", "text", OptNil},
-    {"Camada", "decimal", Opt},
-    {"Canal", "text", OptNil},
-    {"CanalDistribuicao", "text", OptNil},
-    {"ClasseLogistica", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumentacao", "text", OptNil},
-    {"CodigoEAN", "text", OptNil},
-    {"CodigoGrupoProduto", "text", OptNil},
-    {"CodigoNCM", "text", OptNil},
-    {"CodigoNFCI", "text", OptNil},
-    {"CodigoOrganizacao", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"CodigocEAN", "text", OptNil},
-    {"Comprimento", "decimal", Opt},
-    {"ComprimentoCM", "decimal", Opt},
-    {"DescricaoGrupoProduto", "text", OptNil},
-    {"DescricaoProduto", "text", OptNil},
-    {"EnderecoProduto", "EnderecoProduto2", OptNil},
-    {"Filiais", "ArrayOfFiliais", OptNil},
-    {"FinalidadeProduto", "FinalidadeProduto2", OptNil},
-    {"IdDemanda", "text", OptNil},
-    {"Imuno", "int32", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Largura", "decimal", Opt},
-    {"LarguraCM", "decimal", Opt},
-    {"Lastro", "decimal", Opt},
-    {"LinhaSeparacao", "LinhaSeparacao2", OptNil},
-    {"MarcaProduto", "MarcaProduto2", OptNil},
-    {"MetroCubito", "decimal", Opt},
-    {"Observacao", "text", OptNil},
-    {"ObservacaoCarga", "text", OptNil},
-    {"Organizacao", "ArrayOfOrganizacao", OptNil},
-    {"OrigemMercadoria", "text", OptNil},
-    {"PalletFechado", "Boolean", Opt},
-    {"PesoLiquidoUnitario", "decimal", Opt},
-    {"PesoTotalEmbalagem", "decimal", Opt},
-    {"PesoUnitario", "decimal", Opt},
-    {"ProdutoDivisoesCapacidade", "ArrayOfProdutoDivisaoCapacidade", OptNil},
-    {"ProdutoLotes", "ArrayOfLote", OptNil},
-    {"QtdPalet", "decimal", Opt},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadeCaixa", "int32", Opt},
-    {"QuantidadeCaixaPorPallet", "int32", Opt},
-    {"QuantidadeCaixasVazias", "int32", Opt},
-    {"QuantidadeCaixasVaziasPlanejadas", "int32", Opt},
-    {"QuantidadeEmbalagem", "decimal", Opt},
-    {"QuantidadePallet", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"QuantidadePorCaixa", "int32", Opt},
-    {"Setor", "text", OptNil},
-    {"SetorLogistica", "text", OptNil},
-    {"SiglaModalidade", "text", OptNil},
-    {"SiglaUnidade", "text", OptNil},
-    {"TemperaturaTransporte", "text", OptNil},
-    {"TipoEmbalagem", "TipoEmbalagem2", OptNil},
-    {"UnidadeMedida", "text", OptNil},
-    {"ValorDesconto", "decimal", Opt},
-    {"ValorTotal", "decimal", Opt},
-    {"ValorUnitario", "decimal", Opt},
-};
 constexpr MemberDef m_Deposito2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
@@ -2451,38 +2152,6 @@ constexpr MemberDef m_PerfilAcesso2[] = {
     {"HorarioInicioAcesso", "text", OptNil},
     {"Protocolo", "int32", Opt},
     {"Situacao", "text", OptNil},
-};
-constexpr MemberDef m_Motorista6[] = {
-    {"Ativo", "Boolean", OptNil},
-    {"CPF", "text", OptNil},
-    {"CategoriaCNH", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DadosBancarios", "DadosBancarios2", OptNil},
-    {"DataAdmissao", "text", OptNil},
-    {"DataEmissaoRG", "text", OptNil},
-    {"DataHabilitacao", "text", OptNil},
-    {"DataNascimento", "text", OptNil},
-    {"DataSuspensaoFim", "text", OptNil},
-    {"DataSuspensaoInicio", "text", OptNil},
-    {"DataValidadeGR", "text", OptNil},
-    {"DataVencimentoHabilitacao", "text", OptNil},
-    {"Email", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"Escolaridade", "Escolaridade", OptNil},
-    {"EstadoCivil", "EstadoCivil", OptNil},
-    {"EstadoRG", "text", OptNil},
-    {"ListaContatos", "ArrayOfMotoristaContato", OptNil},
-    {"ListaDadosBancarios", "ArrayOfDadosBancarios", OptNil},
-    {"MotivoBloqueio", "text", OptNil},
-    {"Nome", "text", OptNil},
-    {"NumeroCartao", "text", OptNil},
-    {"NumeroHabilitacao", "text", OptNil},
-    {"NumeroPISPASEP", "text", OptNil},
-    {"OrgaoEmissorRG", "OrgaoEmissorRG", OptNil},
-    {"RG", "text", OptNil},
-    {"Transportador", "Empresa3", OptNil},
-    {"tipoMotorista", "TipoMotorista", Opt},
 };
 constexpr MemberDef m_Carregamento4[] = {
     {"DataHoraEncaixe", "text", OptNil},
@@ -2574,21 +2243,21 @@ constexpr ClassDef classes[] = {
     {"Protocolos", "Protocolos3"},
     {"Certificado2", "TRemotable", shared::m_Certificado2},
     {"Certificado", "Certificado2"},
-    {"Proprietario2", "TRemotable", m_Proprietario2},
+    {"Proprietario2", "TRemotable", shared::m_Proprietario2},
     {"Proprietario", "Proprietario2"},
     {"TipoComunicacaoRastreador2", "TRemotable", shared::m_TipoComunicacaoRastreador2},
     {"TipoComunicacaoRastreador", "TipoComunicacaoRastreador2"},
     {"Marca2", "TRemotable", shared::m_Marca2},
     {"Marca", "Marca2"},
-    {"FinalidadeProduto2", "TRemotable", m_FinalidadeProduto2},
+    {"FinalidadeProduto2", "TRemotable", shared::m_FinalidadeProduto2},
     {"FinalidadeProduto", "FinalidadeProduto2"},
-    {"MarcaProduto2", "TRemotable", m_MarcaProduto2},
+    {"MarcaProduto2", "TRemotable", shared::m_MarcaProduto2},
     {"MarcaProduto", "MarcaProduto2"},
     {"CanalEntrega2", "TRemotable", m_CanalEntrega2},
     {"CanalEntrega", "CanalEntrega2"},
     {"CanalVenda2", "TRemotable", m_CanalVenda2},
     {"CanalVenda", "CanalVenda2"},
-    {"Lote2", "TRemotable", m_Lote2},
+    {"Lote2", "TRemotable", shared::m_Lote2},
     {"Lote", "Lote2"},
     {"MesoRegiao2", "TRemotable", shared::m_MesoRegiao2},
     {"MesoRegiao", "MesoRegiao2"},
@@ -2598,9 +2267,9 @@ constexpr ClassDef classes[] = {
     {"TipoDT", "TipoDT2"},
     {"UnidadeNegocio2", "TRemotable", m_UnidadeNegocio2},
     {"UnidadeNegocio", "UnidadeNegocio2"},
-    {"Filiais2", "TRemotable", m_Filiais2},
+    {"Filiais2", "TRemotable", shared::m_Filiais2},
     {"Filiais", "Filiais2"},
-    {"Organizacao2", "TRemotable", m_Organizacao2},
+    {"Organizacao2", "TRemotable", shared::m_Organizacao2},
     {"Organizacao", "Organizacao2"},
     {"Banco2", "TRemotable", shared::m_Banco2},
     {"Banco", "Banco2"},
@@ -2644,7 +2313,7 @@ constexpr ClassDef classes[] = {
     {"EmbarqueContainer", "EmbarqueContainer2"},
     {"CargaIntegracaoCompleta2", "TRemotable", m_CargaIntegracaoCompleta2},
     {"CargaIntegracaoCompleta", "CargaIntegracaoCompleta2"},
-    {"TipoCargaEmbarcador2", "TRemotable", m_TipoCargaEmbarcador2},
+    {"TipoCargaEmbarcador2", "TRemotable", shared::m_TipoCargaEmbarcador2},
     {"TipoCargaEmbarcador", "TipoCargaEmbarcador2"},
     {"DocumentoTransporte2", "TRemotable", m_DocumentoTransporte2},
     {"DocumentoTransporte", "DocumentoTransporte2"},
@@ -2658,7 +2327,7 @@ constexpr ClassDef classes[] = {
     {"Modelo", "Modelo2"},
     {"CentroResultado3", "TRemotable", shared::m_CentroResultado2},
     {"CentroResultado", "CentroResultado3"},
-    {"PlanoDeConta2", "TRemotable", m_PlanoDeConta2},
+    {"PlanoDeConta2", "TRemotable", shared::m_PlanoDeConta2},
     {"PlanoDeConta", "PlanoDeConta2"},
     {"Justificativa2", "TRemotable", m_Justificativa2},
     {"Justificativa", "Justificativa2"},
@@ -2668,9 +2337,9 @@ constexpr ClassDef classes[] = {
     {"BlocosPedidosCarregamento", "BlocosPedidosCarregamento2"},
     {"LinhaSeparacao2", "TRemotable", m_LinhaSeparacao2},
     {"LinhaSeparacao", "LinhaSeparacao2"},
-    {"Volume2", "TRemotable", m_Volume2},
+    {"Volume2", "TRemotable", shared::m_Volume2},
     {"Volume", "Volume2"},
-    {"NotaFiscalContabilizacao2", "TRemotable", m_NotaFiscalContabilizacao2},
+    {"NotaFiscalContabilizacao2", "TRemotable", shared::m_NotaFiscalContabilizacao2},
     {"NotaFiscalContabilizacao", "NotaFiscalContabilizacao2"},
     {"TipoPercurso2", "TRemotable", m_TipoPercurso2},
     {"TipoPercurso", "TipoPercurso2"},
@@ -2680,7 +2349,7 @@ constexpr ClassDef classes[] = {
     {"BlocoCarregamento", "BlocoCarregamento3"},
     {"AlteracaoPedido2", "TRemotable", m_AlteracaoPedido2},
     {"AlteracaoPedido", "AlteracaoPedido2"},
-    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2},
+    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "TRemotable", shared::m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2},
     {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU", "RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2"},
     {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2},
     {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU", "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2"},
@@ -2760,7 +2429,7 @@ constexpr ClassDef classes[] = {
     {"DadosTransporte", "DadosTransporte2"},
     {"Carga4", "TRemotable", m_Carga4},
     {"Carga2", "Carga4"},
-    {"NotaFiscal4", "TRemotable", m_NotaFiscal4},
+    {"NotaFiscal4", "TRemotable", shared::m_NotaFiscalCarga},
     {"NotaFiscal", "NotaFiscal4"},
     {"RetornoBooking2", "TRemotable", m_RetornoBooking2},
     {"RetornoBooking", "RetornoBooking2"},
@@ -2786,7 +2455,7 @@ constexpr ClassDef classes[] = {
     {"SubareaCliente", "SubareaCliente2"},
     {"Pais2", "TRemotable", shared::m_Pais2},
     {"Pais", "Pais2"},
-    {"Filial4", "TRemotable", m_Filial4},
+    {"Filial4", "TRemotable", shared::m_Filial},
     {"Filial2", "Filial4"},
     {"Pessoa2", "TRemotable", shared::m_Pessoa2},
     {"Pessoa", "Pessoa2"},
@@ -2796,7 +2465,7 @@ constexpr ClassDef classes[] = {
     {"Endereco", "Endereco2"},
     {"Cliente2", "TRemotable", m_Cliente2},
     {"Cliente", "Cliente2"},
-    {"Canhoto2", "TRemotable", m_Canhoto2},
+    {"Canhoto2", "TRemotable", shared::m_Canhoto2},
     {"Canhoto", "Canhoto2"},
     {"DadosTransporteMaritimo2", "TRemotable", m_DadosTransporteMaritimo2},
     {"DadosTransporteMaritimo", "DadosTransporteMaritimo2"},
@@ -2824,7 +2493,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfCarregamentoPreCargaYCIsJlsP", "RetornoOfCarregamentoPreCargaYCIsJlsP2"},
     {"RetornoOfArrayOfCargaVQbIXuKl2", "TRemotable", m_RetornoOfArrayOfCargaVQbIXuKl2},
     {"RetornoOfArrayOfCargaVQbIXuKl", "RetornoOfArrayOfCargaVQbIXuKl2"},
-    {"RetornoOfint2", "TRemotable", m_RetornoOfint2},
+    {"RetornoOfint2", "TRemotable", shared::m_RetornoOfint2},
     {"RetornoOfint", "RetornoOfint2"},
     {"RetornoOfboolean2", "TRemotable", shared::m_RetornoOfboolean2},
     {"RetornoOfboolean", "RetornoOfboolean2"},
@@ -2834,7 +2503,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU", "RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2"},
     {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2},
     {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU", "RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2"},
-    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "TRemotable", m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2},
+    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "TRemotable", shared::m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2},
     {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX", "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2"},
     {"PaginacaoOfTipoOperacaoYCIsJlsP2", "TRemotable", m_PaginacaoOfTipoOperacaoYCIsJlsP2},
     {"PaginacaoOfTipoOperacaoYCIsJlsP", "PaginacaoOfTipoOperacaoYCIsJlsP2"},
@@ -2926,11 +2595,11 @@ constexpr ClassDef classes[] = {
     {"Seguro", "Seguro2"},
     {"UnidadeMedida3", "TRemotable", m_UnidadeMedida3},
     {"UnidadeMedida", "UnidadeMedida3"},
-    {"PropostaComercial2", "TRemotable", m_PropostaComercial2},
+    {"PropostaComercial2", "TRemotable", shared::m_PropostaComercial2},
     {"PropostaComercial", "PropostaComercial2"},
-    {"CargaPedidoProduto2", "TRemotable", m_CargaPedidoProduto2},
+    {"CargaPedidoProduto2", "TRemotable", shared::m_CargaPedidoProduto2},
     {"CargaPedidoProduto", "CargaPedidoProduto2"},
-    {"Transbordo2", "TRemotable", m_Transbordo2},
+    {"Transbordo2", "TRemotable", shared::m_Transbordo2},
     {"Transbordo", "Transbordo2"},
     {"CargaAtualizacaoRolagem2", "TRemotable", m_CargaAtualizacaoRolagem2},
     {"CargaAtualizacaoRolagem", "CargaAtualizacaoRolagem2"},
@@ -2938,7 +2607,7 @@ constexpr ClassDef classes[] = {
     {"Pedido3", "Pedido7"},
     {"TerminalPorto2", "TRemotable", shared::m_TerminalPorto2},
     {"TerminalPorto", "TerminalPorto2"},
-    {"Porto2", "TRemotable", m_Porto2},
+    {"Porto2", "TRemotable", shared::m_Porto2},
     {"Porto", "Porto2"},
     {"Carregamento3", "TRemotable", m_Carregamento3},
     {"Carregamento2", "Carregamento3"},
@@ -2954,7 +2623,7 @@ constexpr ClassDef classes[] = {
     {"TipoContainer", "TipoContainer2"},
     {"Container2", "TRemotable", shared::m_Container2},
     {"Container", "Container2"},
-    {"CentroCusto2", "TRemotable", m_CentroCusto2},
+    {"CentroCusto2", "TRemotable", shared::m_CentroCusto2},
     {"CentroCusto", "CentroCusto2"},
     {"Navio2", "TRemotable", shared::m_Navio2},
     {"Navio", "Navio2"},
@@ -2976,7 +2645,7 @@ constexpr ClassDef classes[] = {
     {"Viagem", "Viagem2"},
     {"CargaIntegracao2", "TRemotable", m_CargaIntegracao2},
     {"CargaIntegracao", "CargaIntegracao2"},
-    {"Averbacao2", "TRemotable", m_Averbacao2},
+    {"Averbacao2", "TRemotable", shared::m_Averbacao2},
     {"Averbacao", "Averbacao2"},
     {"TipoOperacao2", "TRemotable", shared::m_TipoOperacao2},
     {"TipoOperacao", "TipoOperacao2"},
@@ -2984,11 +2653,11 @@ constexpr ClassDef classes[] = {
     {"RateioFreteProdutoComponentes", "RateioFreteProdutoComponentes2"},
     {"RateioFreteProduto2", "TRemotable", m_RateioFreteProduto2},
     {"RateioFreteProduto", "RateioFreteProduto2"},
-    {"ProdutoDivisaoCapacidade2", "TRemotable", m_ProdutoDivisaoCapacidade2},
+    {"ProdutoDivisaoCapacidade2", "TRemotable", shared::m_ProdutoDivisaoCapacidade2},
     {"ProdutoDivisaoCapacidade", "ProdutoDivisaoCapacidade2"},
-    {"TipoEmbalagem2", "TRemotable", m_TipoEmbalagem2},
+    {"TipoEmbalagem2", "TRemotable", shared::m_TipoEmbalagem2},
     {"TipoEmbalagem", "TipoEmbalagem2"},
-    {"Produto3", "TRemotable", m_Produto3},
+    {"Produto3", "TRemotable", shared::m_Produto},
     {"Produto", "Produto3"},
     {"Deposito2", "TRemotable", m_Deposito2},
     {"Deposito", "Deposito2"},
@@ -2998,7 +2667,7 @@ constexpr ClassDef classes[] = {
     {"ModeloVeicular", "ModeloVeicular2"},
     {"PerfilAcesso2", "TRemotable", m_PerfilAcesso2},
     {"PerfilAcesso", "PerfilAcesso2"},
-    {"Motorista6", "TRemotable", m_Motorista6},
+    {"Motorista6", "TRemotable", shared::m_MotoristaCarga},
     {"Motorista3", "Motorista6"},
     {"DivisaoCapacidadeModeloVeicular2", "TRemotable", shared::m_DivisaoCapacidadeModeloVeicular2},
     {"DivisaoCapacidadeModeloVeicular", "DivisaoCapacidadeModeloVeicular2"},

@@ -1,6 +1,6 @@
 // The invoice service of the outside freight-management platform: the interface INFe, its
-// entries, its own contracts and its copies of the contracts shared with the transport-document
-// and manifest services.
+// entries, its own contracts and its classes over the contracts it shares with the freight-load,
+// transport-document and manifest services.
 #include "service_definitions/SharedContracts.h"
 #include "service_definitions/service_units.h"
 
@@ -8,37 +8,8 @@ namespace kardo::service_definitions {
 
 namespace {
 
-constexpr const char* e_TipoDocumentoAverbacao[] = {"Conhecimento", "OrdemServico"};
-constexpr const char* e_ClassificacaoNFe[] = {
-    "Todos", "SemClassificacao", "Revenda", "NaoRevenda", "NFEletronicos", "GrandesVolumes", "MateriaPrima", "Retira",
-    "VM",
-};
-constexpr const char* e_ModalidadePagamentoFrete[] = {"Pago", "A_Pagar", "Outros", "NaoDefinido"};
-constexpr const char* e_RetornoSolicitacaoCancelamento[] = {
-    "Cancelada", "EmCancelamento", "CancelamentoRejeitado", "AguardandoAprovacao",
-};
-constexpr const char* e_SituacaoCanhoto[] = {
-    "Todas", "Pendente", "Justificado", "RecebidoFisicamente", "Extraviado", "EntregueMotorista", "EnviadoCliente",
-    "RecebidoCliente", "Cancelado",
-};
-constexpr const char* e_SituacaoDigitalizacaoCanhoto[] = {
-    "Todas", "PendenteDigitalizacao", "AgAprovocao", "Digitalizado", "DigitalizacaoRejeitada", "Cancelada",
-};
-constexpr const char* e_SituacaoFilial[] = {
-    "SemSitaucao", "RecibidoDeMRDR", "RequisitoDeCompra", "PrecoPadraoEstimado", "ProntoTodosUsuarios",
-    "IntencaoDescontinuar", "EmDescontinuacao", "Descontinuado", "DesativadoCriadoComErro",
-};
-constexpr const char* e_SituacaoNFeSefaz[] = {"Autorizada", "Cancelada", "Denegada"};
 constexpr const char* e_StatusNfe[] = {"Autorizado", "Cancelado"};
-constexpr const char* e_TipoCanhoto[] = {"Todos", "NFe", "Avulso", "CTeSubcontratacao", "CTe"};
-constexpr const char* e_TipoFilial[] = {"Filial", "Matriz", "Agencia"};
 constexpr const char* e_TipoNotaFiscalIntegrada[] = {"Faturamento", "RemessaPallet"};
-constexpr const char* e_TipoOperacaoNotaFiscal[] = {"Entrada", "Saida"};
-constexpr const char* e_TipoServicoCarga[] = {
-    "Normal", "SubContratada", "NormalESubContratada", "Redespacho", "RedespachoIntermediario", "SVMProprio",
-    "SVMTerceiro", "Feeder", "NaoInformado",
-};
-constexpr const char* e_UsoMaterial[] = {"Revenda", "ContinuacaoProcessamento", "Consumo", "Imobilizado"};
 
 constexpr EnumDef enums[] = {
     {"FormaAverbacaoCTE", shared::e_FormaAverbacaoCTE},
@@ -76,136 +47,23 @@ constexpr EnumDef enums[] = {
     {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
     {"TipoVeiculo", shared::e_TipoVeiculo},
     {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
-    {"TipoDocumentoAverbacao", e_TipoDocumentoAverbacao},
-    {"ClassificacaoNFe", e_ClassificacaoNFe},
-    {"ModalidadePagamentoFrete", e_ModalidadePagamentoFrete},
-    {"RetornoSolicitacaoCancelamento", e_RetornoSolicitacaoCancelamento},
-    {"SituacaoCanhoto", e_SituacaoCanhoto},
-    {"SituacaoDigitalizacaoCanhoto", e_SituacaoDigitalizacaoCanhoto},
-    {"SituacaoFilial", e_SituacaoFilial},
-    {"SituacaoNFeSefaz", e_SituacaoNFeSefaz},
+    {"TipoDocumentoAverbacao", shared::e_TipoDocumentoAverbacao},
+    {"ClassificacaoNFe", shared::e_ClassificacaoNFe},
+    {"ModalidadePagamentoFrete", shared::e_ModalidadePagamentoFrete},
+    {"RetornoSolicitacaoCancelamento", shared::e_RetornoSolicitacaoCancelamento},
+    {"SituacaoCanhoto", shared::e_SituacaoCanhoto},
+    {"SituacaoDigitalizacaoCanhoto", shared::e_SituacaoDigitalizacaoCanhoto},
+    {"SituacaoFilial", shared::e_SituacaoFilial},
+    {"SituacaoNFeSefaz", shared::e_SituacaoNFeSefaz},
     {"StatusNfe", e_StatusNfe},
-    {"TipoCanhoto", e_TipoCanhoto},
-    {"TipoFilial", e_TipoFilial},
+    {"TipoCanhoto", shared::e_TipoCanhoto},
+    {"TipoFilial", shared::e_TipoFilial},
     {"TipoNotaFiscalIntegrada", e_TipoNotaFiscalIntegrada},
-    {"TipoOperacaoNotaFiscal", e_TipoOperacaoNotaFiscal},
-    {"TipoServicoCarga", e_TipoServicoCarga},
-    {"UsoMaterial", e_UsoMaterial},
+    {"TipoOperacaoNotaFiscal", shared::e_TipoOperacaoNotaFiscal},
+    {"TipoServicoCarga", shared::e_TipoServicoCarga},
+    {"UsoMaterial", shared::e_UsoMaterial},
 };
 
-constexpr MemberDef m_Averbacao2[] = {
-    {"CNPJResponsavel", "text", OptNil},
-    {"CNPJSeguradora", "text", OptNil},
-    {"NomeSeguradora", "text", OptNil},
-    {"NumeroApolice", "text", OptNil},
-    {"NumeroAverbacao", "text", OptNil},
-};
-constexpr MemberDef m_CargaPedidoProduto2[] = {
-    {"NumeroLotePedidoProdutoLote", "text", OptNil},
-    {"PesoTotalEmbalagem", "decimal", Opt},
-    {"PesoUnitario", "decimal", Opt},
-    {"Produto", "text", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"Valor", "decimal", Opt},
-    {"ValorUnitario", "decimal", Opt},
-};
-constexpr MemberDef m_CentroCusto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Motorista2[] = {
-    {"Ativo", "Boolean", OptNil},
-    {"CPF", "text", OptNil},
-    {"CategoriaCNH", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DadosBancarios", "DadosBancarios2", OptNil},
-    {"DataAdmissao", "text", OptNil},
-    {"DataEmissaoRG", "text", OptNil},
-    {"DataHabilitacao", "text", OptNil},
-    {"DataNascimento", "text", OptNil},
-    {"DataSuspensaoFim", "text", OptNil},
-    {"DataSuspensaoInicio", "text", OptNil},
-    {"DataValidadeGR", "text", OptNil},
-    {"DataVencimentoHabilitacao", "text", OptNil},
-    {"Email", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"Escolaridade", "Escolaridade", OptNil},
-    {"EstadoCivil", "EstadoCivil", OptNil},
-    {"EstadoRG", "text", OptNil},
-    {"ListaContatos", "ArrayOfMotoristaContato", OptNil},
-    {"ListaDadosBancarios", "ArrayOfDadosBancarios", OptNil},
-    {"MotivoBloqueio", "text", OptNil},
-    {"Nome", "text", OptNil},
-    {"NumeroCartao", "text", OptNil},
-    {"NumeroHabilitacao", "text", OptNil},
-    {"NumeroPISPASEP", "text", OptNil},
-    {"OrgaoEmissorRG", "OrgaoEmissorRG", OptNil},
-    {"RG", "text", OptNil},
-    {"Transportador", "Empresa3", OptNil},
-    {"tipoMotorista", "TipoMotorista", Opt},
-};
-constexpr MemberDef m_Porto2[] = {
-    {"AtivarDespachanteComoConsignatario", "Boolean", Opt},
-    {"Atualizar", "Boolean", Opt},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIATA", "text", OptNil},
-    {"CodigoIntegracao", "int32", Opt},
-    {"CodigoMercante", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"DiasAntesDoPodParaEnvioDaDocumentacao", "int32", OptNil},
-    {"Empresa", "Empresa3", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Localidade", "Endereco2", OptNil},
-    {"QuantidadeHorasFaturamentoAutomatico", "int32", Opt},
-};
-constexpr MemberDef m_PropostaComercial2[] = {
-    {"CodigoIntegracao", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_TipoCargaEmbarcador2[] = {
-    {"CNPJsDoTipoCargaNoEmbarcador", "ArrayOfstring", OptNil},
-    {"ClasseONU", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"CodigoPSNONU", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"ObservacaoONU", "text", OptNil},
-    {"SequenciaONU", "text", OptNil},
-};
-constexpr MemberDef m_Transbordo2[] = {
-    {"CodigoIntegracao", "int32", Opt},
-    {"Navio", "Navio2", OptNil},
-    {"Porto", "Porto2", OptNil},
-    {"Sequencia", "int32", Opt},
-    {"Terminal", "TerminalPorto2", OptNil},
-    {"Viagem", "Viagem2", OptNil},
-};
-constexpr MemberDef m_Filial2[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CNPJ", "text", OptNil},
-    {"CodigoAtividade", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Endereco", "Endereco2", OptNil},
-    {"TipoFilial", "TipoFilial", Opt},
-};
-constexpr MemberDef m_PlanoDeConta2[] = {
-    {"Codigo", "int32", Opt},
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Plano", "text", OptNil},
-};
-constexpr MemberDef m_Proprietario2[] = {
-    {"CIOT", "text", OptNil},
-    {"FornecedorValePedagio", "Pessoa2", OptNil},
-    {"NumeroCompraValePedagio", "text", OptNil},
-    {"ResponsavelValePedagio", "Pessoa2", OptNil},
-    {"TipoTACVeiculo", "TipoProprietarioVeiculo", Opt},
-    {"TransportadorTerceiro", "Empresa3", OptNil},
-    {"ValorValePedagio", "decimal", Opt},
-};
 constexpr MemberDef m_Veiculo2[] = {
     {"Anexos", "ArrayOfAnexo", OptNil},
     {"AnoFabricacao", "int32", Opt},
@@ -262,20 +120,6 @@ constexpr MemberDef m_Veiculo2[] = {
     {"XCampo", "text", OptNil},
     {"XTexto", "text", OptNil},
 };
-constexpr MemberDef m_Canhoto2[] = {
-    {"ChaveAcesso", "text", OptNil},
-    {"DataEntregaNota", "text", OptNil},
-    {"DataEnvioCanhoto", "text", OptNil},
-    {"ImagemCanhotoBase64", "text", OptNil},
-    {"Latitude", "text", OptNil},
-    {"Longitude", "text", OptNil},
-    {"NomeImagemCanhoto", "text", OptNil},
-    {"Observacao", "text", OptNil},
-    {"Protocolo", "int32", Opt},
-    {"SituacaoCanhoto", "SituacaoCanhoto", Opt},
-    {"SituacaoDigitalizacaoCanhoto", "SituacaoDigitalizacaoCanhoto", Opt},
-    {"TipoCanhoto", "TipoCanhoto", Opt},
-};
 constexpr MemberDef m_CanhotoAvulso2[] = {
     {"DataEmissao", "text", OptNil},
     {"Destinatario", "Pessoa2", OptNil},
@@ -286,12 +130,6 @@ constexpr MemberDef m_CanhotoAvulso2[] = {
 constexpr MemberDef m_CanhotoNotaFiscal2[] = {
     {"Arquivo", "text", OptNil},
     {"Extensao", "text", OptNil},
-};
-constexpr MemberDef m_Lote2[] = {
-    {"DataFabricacao", "date-time", Opt},
-    {"DataValidade", "date-time", Opt},
-    {"NumeroLote", "text", OptNil},
-    {"QuantidadeLote", "decimal", Opt},
 };
 constexpr MemberDef m_NotaFiscal4[] = {
     {"AliquotaICMS", "decimal", Opt},
@@ -391,45 +229,10 @@ constexpr MemberDef m_NotaFiscalChave2[] = {
     {"Status", "StatusNfe", Opt},
     {"TipoNotaFiscalIntegrada", "TipoNotaFiscalIntegrada", Opt},
 };
-constexpr MemberDef m_NotaFiscalContabilizacao2[] = {
-    {"CFOPEntrada", "text", OptNil},
-    {"CalcularPisCofins", "Boolean", Opt},
-    {"CodigoEmpresa", "int32", Opt},
-    {"CodigoTransacaoRecebimento", "text", OptNil},
-    {"CodigoUnicoNF", "text", OptNil},
-    {"ContaTransacao", "text", OptNil},
-    {"DataContabilizacao", "text", OptNil},
-    {"DataOrdemVenda", "text", OptNil},
-    {"DataRecebimentoFisico", "text", OptNil},
-    {"Especie", "text", OptNil},
-    {"EstruturaVenda", "text", OptNil},
-    {"ItemFrete", "text", OptNil},
-    {"NomeEmpresa", "text", OptNil},
-    {"NumeroRecebimento", "int32", Opt},
-    {"OrdemVenda", "text", OptNil},
-    {"ReversaoRecebimento", "Boolean", Opt},
-    {"TransacaoRecebimento", "text", OptNil},
-    {"UC", "text", OptNil},
-};
 constexpr MemberDef m_TokenNF2[] = {
     {"AverbacaoNF", "Averbacao2", OptNil},
     {"TipoNotaFiscalIntegrada", "TipoNotaFiscalIntegrada", Opt},
     {"Token", "text", OptNil},
-};
-constexpr MemberDef m_Volume2[] = {
-    {"Especie", "text", OptNil},
-    {"MarcaVolume", "text", OptNil},
-    {"Numeracao", "text", OptNil},
-    {"NumeroLacre", "text", OptNil},
-    {"PesoBruto", "decimal", Opt},
-    {"PesoLiquido", "decimal", Opt},
-    {"Quantidade", "int32", Opt},
-};
-constexpr MemberDef m_FinalidadeProduto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"PlanoContaCredito", "PlanoDeConta2", OptNil},
-    {"PlanoContaDebito", "PlanoDeConta2", OptNil},
 };
 constexpr MemberDef m_LinhaSeparacao2[] = {
     {"CodigoIntegracao", "text", OptNil},
@@ -437,88 +240,6 @@ constexpr MemberDef m_LinhaSeparacao2[] = {
     {"Filial", "Filial2", OptNil},
     {"NivelPrioridade", "int32", Opt},
     {"Roteiriza", "Boolean", Opt},
-};
-constexpr MemberDef m_MarcaProduto2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Produto2[] = {
-    {"Altura", "decimal", Opt},
-    {"AlturaCM", "decimal", Opt},
-    {"Atualizar", "Boolean", Opt},
-    {"CSTICMS", "text", OptNil},
-    {"Camada", "decimal", Opt},
-    {"Canal", "text", OptNil},
-    {"CanalDistribuicao", "text", OptNil},
-    {"ClasseLogistica", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"CodigoDocumentacao", "text", OptNil},
-    {"CodigoEAN", "text", OptNil},
-    {"CodigoGrupoProduto", "text", OptNil},
-    {"CodigoNCM", "text", OptNil},
-    {"CodigoNFCI", "text", OptNil},
-    {"CodigoOrganizacao", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"CodigocEAN", "text", OptNil},
-    {"Comprimento", "decimal", Opt},
-    {"ComprimentoCM", "decimal", Opt},
-    {"DescricaoGrupoProduto", "text", OptNil},
-    {"DescricaoProduto", "text", OptNil},
-    {"EnderecoProduto", "EnderecoProduto2", OptNil},
-    {"Filiais", "ArrayOfFiliais", OptNil},
-    {"FinalidadeProduto", "FinalidadeProduto2", OptNil},
-    {"IdDemanda", "text", OptNil},
-    {"Imuno", "int32", OptNil},
-    {"InativarCadastro", "Boolean", Opt},
-    {"Largura", "decimal", Opt},
-    {"LarguraCM", "decimal", Opt},
-    {"Lastro", "decimal", Opt},
-    {"LinhaSeparacao", "LinhaSeparacao2", OptNil},
-    {"MarcaProduto", "MarcaProduto2", OptNil},
-    {"MetroCubito", "decimal", Opt},
-    {"Observacao", "text", OptNil},
-    {"ObservacaoCarga", "text", OptNil},
-    {"Organizacao", "ArrayOfOrganizacao", OptNil},
-    {"OrigemMercadoria", "text", OptNil},
-    {"PalletFechado", "Boolean", Opt},
-    {"PesoLiquidoUnitario", "decimal", Opt},
-    {"PesoTotalEmbalagem", "decimal", Opt},
-    {"PesoUnitario", "decimal", Opt},
-    {"ProdutoDivisoesCapacidade", "ArrayOfProdutoDivisaoCapacidade", OptNil},
-    {"ProdutoLotes", "ArrayOfLote", OptNil},
-    {"QtdPalet", "decimal", Opt},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadeCaixa", "int32", Opt},
-    {"QuantidadeCaixaPorPallet", "int32", Opt},
-    {"QuantidadeCaixasVazias", "int32", Opt},
-    {"QuantidadeCaixasVaziasPlanejadas", "int32", Opt},
-    {"QuantidadeEmbalagem", "decimal", Opt},
-    {"QuantidadePallet", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"QuantidadePorCaixa", "int32", Opt},
-    {"Setor", "text", OptNil},
-    {"SetorLogistica", "text", OptNil},
-    {"SiglaModalidade", "text", OptNil},
-    {"SiglaUnidade", "text", OptNil},
-    {"TemperaturaTransporte", "text", OptNil},
-    {"TipoEmbalagem", "TipoEmbalagem2", OptNil},
-    {"UnidadeMedida", "text", OptNil},
-    {"ValorDesconto", "decimal", Opt},
-    {"ValorTotal", "decimal", Opt},
-    {"ValorUnitario", "decimal", Opt},
-};
-constexpr MemberDef m_ProdutoDivisaoCapacidade2[] = {
-    {"Capacidade", "decimal", Opt},
-    {"Coluna", "int32", OptNil},
-    {"Descricao", "text", OptNil},
-    {"Piso", "int32", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"QuantidadePlanejada", "decimal", Opt},
-    {"UnidadeDeMedida", "UnidadeDeMedida2", OptNil},
-};
-constexpr MemberDef m_TipoEmbalagem2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Descricao", "text", OptNil},
 };
 constexpr MemberDef m_Empresa3[] = {
     {"Atividade", "int32", Opt},
@@ -546,23 +267,6 @@ constexpr MemberDef m_EnderecoProduto2[] = {
     {"Descricao", "text", OptNil},
     {"Filial", "Filial2", OptNil},
     {"NivelPrioridade", "int32", Opt},
-};
-constexpr MemberDef m_NotaFiscal3[] = {
-    {"Chave", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"Destinatario", "Pessoa2", OptNil},
-    {"Emitente", "Pessoa2", OptNil},
-    {"Numero", "int32", Opt},
-    {"Peso", "decimal", Opt},
-    {"PossuiCTe", "Boolean", Opt},
-    {"PossuiNFS", "Boolean", Opt},
-    {"PossuiNFSManual", "Boolean", Opt},
-    {"Produtos", "ArrayOfProduto", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoOperacaoNotaFiscal", "TipoOperacaoNotaFiscal", Opt},
-    {"Valor", "decimal", Opt},
-    {"ValorFrete", "decimal", Opt},
-    {"Volumes", "int32", Opt},
 };
 constexpr MemberDef m_Pedido2[] = {
     {"CNPJsDestinatariosNaoAutorizados", "ArrayOfstring", OptNil},
@@ -670,20 +374,6 @@ constexpr MemberDef m_DadosNotaFiscal2[] = {
     {"NumeroCarga", "text", OptNil},
     {"Serie", "text", OptNil},
 };
-constexpr MemberDef m_Filiais2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"NCM", "text", OptNil},
-    {"Situacao", "SituacaoFilial", Opt},
-    {"UsoMaterial", "UsoMaterial", Opt},
-};
-constexpr MemberDef m_Organizacao2[] = {
-    {"Canal", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DescricaoHierarquia", "text", OptNil},
-    {"Hierarquia", "text", OptNil},
-    {"Nivel", "text", OptNil},
-    {"Setor", "text", OptNil},
-};
 constexpr MemberDef m_Empresa4[] = {
     {"ANTT", "text", OptNil},
     {"Bairro", "text", OptNil},
@@ -778,27 +468,6 @@ constexpr MemberDef m_RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2[] = {
     {"Objeto", "PaginacaoOfNotaFiscal6G1AQy_Sx2", OptNil},
     {"Status", "Boolean", Opt},
 };
-constexpr MemberDef m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "PaginacaoOfProtocolosVQbIXuKl2", OptNil},
-    {"Status", "Boolean", Opt},
-};
-constexpr MemberDef m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "RetornoSolicitacaoCancelamento", Opt},
-    {"Status", "Boolean", Opt},
-};
-constexpr MemberDef m_RetornoOfint2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "int32", Opt},
-    {"Status", "Boolean", Opt},
-};
 
 constexpr ClassDef classes[] = {
     {"Certificado2", "TRemotable", shared::m_Certificado2},
@@ -839,9 +508,9 @@ constexpr ClassDef classes[] = {
     {"DadosNotaFiscal", "DadosNotaFiscal2"},
     {"RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2},
     {"RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU", "RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2"},
-    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2},
+    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "TRemotable", shared::m_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2},
     {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU", "RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2"},
-    {"RetornoOfint2", "TRemotable", m_RetornoOfint2},
+    {"RetornoOfint2", "TRemotable", shared::m_RetornoOfint2},
     {"RetornoOfint", "RetornoOfint2"},
     {"RetornoOfstring2", "TRemotable", shared::m_RetornoOfstring2},
     {"RetornoOfstring", "RetornoOfstring2"},
@@ -853,7 +522,7 @@ constexpr ClassDef classes[] = {
     {"Protocolos", "Protocolos4"},
     {"RetornoOfCanhotoNotaFiscal6G1AQy_Sx2", "TRemotable", m_RetornoOfCanhotoNotaFiscal6G1AQy_Sx2},
     {"RetornoOfCanhotoNotaFiscal6G1AQy_Sx", "RetornoOfCanhotoNotaFiscal6G1AQy_Sx2"},
-    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "TRemotable", m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2},
+    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "TRemotable", shared::m_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2},
     {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX", "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2"},
     {"RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2},
     {"RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU", "RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2"},
@@ -863,7 +532,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU", "RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2"},
     {"CanhotoNotaFiscal2", "TRemotable", m_CanhotoNotaFiscal2},
     {"CanhotoNotaFiscal", "CanhotoNotaFiscal2"},
-    {"NotaFiscalContabilizacao2", "TRemotable", m_NotaFiscalContabilizacao2},
+    {"NotaFiscalContabilizacao2", "TRemotable", shared::m_NotaFiscalContabilizacao2},
     {"NotaFiscalContabilizacao", "NotaFiscalContabilizacao2"},
     {"ComponenteAdicional2", "TRemotable", shared::m_ComponenteAdicional2},
     {"ComponenteAdicional", "ComponenteAdicional2"},
@@ -873,9 +542,9 @@ constexpr ClassDef classes[] = {
     {"ValePedagio", "ValePedagio2"},
     {"ISS2", "TRemotable", shared::m_ISS2},
     {"ISS", "ISS2"},
-    {"Lote2", "TRemotable", m_Lote2},
+    {"Lote2", "TRemotable", shared::m_Lote2},
     {"Lote", "Lote2"},
-    {"Volume2", "TRemotable", m_Volume2},
+    {"Volume2", "TRemotable", shared::m_Volume2},
     {"Volume", "Volume2"},
     {"Equipamento2", "TRemotable", shared::m_Equipamento2},
     {"Equipamento", "Equipamento2"},
@@ -883,7 +552,7 @@ constexpr ClassDef classes[] = {
     {"ICMS", "ICMS2"},
     {"CanhotoAvulso2", "TRemotable", m_CanhotoAvulso2},
     {"CanhotoAvulso", "CanhotoAvulso2"},
-    {"Canhoto2", "TRemotable", m_Canhoto2},
+    {"Canhoto2", "TRemotable", shared::m_Canhoto2},
     {"Canhoto", "Canhoto2"},
     {"Empresa4", "TRemotable", m_Empresa4},
     {"Empresa2", "Empresa4"},
@@ -895,19 +564,19 @@ constexpr ClassDef classes[] = {
     {"Pessoa", "Pessoa2"},
     {"Marca2", "TRemotable", shared::m_Marca2},
     {"Marca", "Marca2"},
-    {"Organizacao2", "TRemotable", m_Organizacao2},
+    {"Organizacao2", "TRemotable", shared::m_Organizacao2},
     {"Organizacao", "Organizacao2"},
-    {"Filiais2", "TRemotable", m_Filiais2},
+    {"Filiais2", "TRemotable", shared::m_Filiais2},
     {"Filiais", "Filiais2"},
-    {"NotaFiscal3", "TRemotable", m_NotaFiscal3},
+    {"NotaFiscal3", "TRemotable", shared::m_NotaFiscalCarga},
     {"NotaFiscal", "NotaFiscal3"},
-    {"PlanoDeConta2", "TRemotable", m_PlanoDeConta2},
+    {"PlanoDeConta2", "TRemotable", shared::m_PlanoDeConta2},
     {"PlanoDeConta", "PlanoDeConta2"},
     {"CentroResultado2", "TRemotable", shared::m_CentroResultado2},
     {"CentroResultado", "CentroResultado2"},
     {"EnderecoProduto2", "TRemotable", m_EnderecoProduto2},
     {"EnderecoProduto", "EnderecoProduto2"},
-    {"Filial2", "TRemotable", m_Filial2},
+    {"Filial2", "TRemotable", shared::m_Filial},
     {"Filial", "Filial2"},
     {"SegmentoVeiculo2", "TRemotable", shared::m_SegmentoVeiculo2},
     {"SegmentoVeiculo", "SegmentoVeiculo2"},
@@ -915,36 +584,36 @@ constexpr ClassDef classes[] = {
     {"TecnologiaRastreador", "TecnologiaRastreador2"},
     {"Modelo2", "TRemotable", shared::m_Modelo2},
     {"Modelo", "Modelo2"},
-    {"Proprietario2", "TRemotable", m_Proprietario2},
+    {"Proprietario2", "TRemotable", shared::m_Proprietario2},
     {"Proprietario", "Proprietario2"},
-    {"MarcaProduto2", "TRemotable", m_MarcaProduto2},
+    {"MarcaProduto2", "TRemotable", shared::m_MarcaProduto2},
     {"MarcaProduto", "MarcaProduto2"},
     {"LinhaSeparacao2", "TRemotable", m_LinhaSeparacao2},
     {"LinhaSeparacao", "LinhaSeparacao2"},
-    {"FinalidadeProduto2", "TRemotable", m_FinalidadeProduto2},
+    {"FinalidadeProduto2", "TRemotable", shared::m_FinalidadeProduto2},
     {"FinalidadeProduto", "FinalidadeProduto2"},
-    {"ProdutoDivisaoCapacidade2", "TRemotable", m_ProdutoDivisaoCapacidade2},
+    {"ProdutoDivisaoCapacidade2", "TRemotable", shared::m_ProdutoDivisaoCapacidade2},
     {"ProdutoDivisaoCapacidade", "ProdutoDivisaoCapacidade2"},
-    {"Produto2", "TRemotable", m_Produto2},
+    {"Produto2", "TRemotable", shared::m_Produto},
     {"Produto", "Produto2"},
-    {"TipoEmbalagem2", "TRemotable", m_TipoEmbalagem2},
+    {"TipoEmbalagem2", "TRemotable", shared::m_TipoEmbalagem2},
     {"TipoEmbalagem", "TipoEmbalagem2"},
     {"MotoristaContato2", "TRemotable", shared::m_MotoristaContato2},
     {"Anexo2", "TRemotable", shared::m_Anexo2},
-    {"CargaPedidoProduto2", "TRemotable", m_CargaPedidoProduto2},
+    {"CargaPedidoProduto2", "TRemotable", shared::m_CargaPedidoProduto2},
     {"CargaPedidoProduto", "CargaPedidoProduto2"},
-    {"Porto2", "TRemotable", m_Porto2},
-    {"Averbacao2", "TRemotable", m_Averbacao2},
-    {"CentroCusto2", "TRemotable", m_CentroCusto2},
+    {"Porto2", "TRemotable", shared::m_Porto2},
+    {"Averbacao2", "TRemotable", shared::m_Averbacao2},
+    {"CentroCusto2", "TRemotable", shared::m_CentroCusto2},
     {"Veiculo2", "TRemotable", m_Veiculo2},
     {"Veiculo", "Veiculo2"},
     {"TipoContainer2", "TRemotable", shared::m_TipoContainer2},
     {"Container2", "TRemotable", shared::m_Container2},
-    {"Motorista2", "TRemotable", m_Motorista2},
+    {"Motorista2", "TRemotable", shared::m_MotoristaCarga},
     {"NotaFiscal4", "TRemotable", m_NotaFiscal4},
     {"NotaFiscal2", "NotaFiscal4"},
     {"TipoOperacao2", "TRemotable", shared::m_TipoOperacao2},
-    {"TipoCargaEmbarcador2", "TRemotable", m_TipoCargaEmbarcador2},
+    {"TipoCargaEmbarcador2", "TRemotable", shared::m_TipoCargaEmbarcador2},
     {"UnidadeDeMedida2", "TRemotable", shared::m_UnidadeDeMedida2},
     {"ModeloVeicular2", "TRemotable", shared::m_ModeloVeicular2},
     {"DivisaoCapacidadeModeloVeicular2", "TRemotable", shared::m_DivisaoCapacidadeModeloVeicular2},
@@ -959,13 +628,13 @@ constexpr ClassDef classes[] = {
     {"Motorista", "Motorista2"},
     {"MotoristaContato", "MotoristaContato2"},
     {"ModeloVeicular", "ModeloVeicular2"},
-    {"Transbordo2", "TRemotable", m_Transbordo2},
+    {"Transbordo2", "TRemotable", shared::m_Transbordo2},
     {"Transbordo", "Transbordo2"},
     {"Navio2", "TRemotable", shared::m_Navio2},
     {"Navio", "Navio2"},
     {"Pedido2", "TRemotable", m_Pedido2},
     {"Pedido", "Pedido2"},
-    {"PropostaComercial2", "TRemotable", m_PropostaComercial2},
+    {"PropostaComercial2", "TRemotable", shared::m_PropostaComercial2},
     {"PropostaComercial", "PropostaComercial2"},
     {"TerminalPorto2", "TRemotable", shared::m_TerminalPorto2},
     {"TerminalPorto", "TerminalPorto2"},
