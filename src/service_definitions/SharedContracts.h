@@ -3,6 +3,9 @@
 // The contracts that the freight-load, invoice, transport-document and manifest units declare
 // alike: one member table per contract and one value list per enumeration. Each unit still
 // declares and registers its own classes and enumerations over them, under its own names.
+// A table bears the name of the class the units declare over it; where they number that class
+// differently, the contract's name, with the last part of its namespace where two contracts of
+// that name are held here.
 
 #include "service_definitions/unit_def.h"
 
@@ -181,7 +184,7 @@ inline constexpr MemberDef m_Viagem2[] = {
     {"Schedules", "ArrayOfSchedule", OptNil},
     {"TerminalAtracacao", "TerminalPorto2", OptNil},
 };
-inline constexpr MemberDef m_CentroResultado2[] = {
+inline constexpr MemberDef m_CentroResultadoFinanceiro[] = {
     {"Codigo", "int32", Opt},
     {"Descricao", "text", OptNil},
 };
@@ -750,6 +753,327 @@ inline constexpr MemberDef m_RetornoOfint2[] = {
     {"Mensagem", "text", OptNil},
     {"Objeto", "int32", Opt},
     {"Status", "Boolean", Opt},
+};
+
+// Declared alike by the freight-load and transport-document units.
+inline constexpr const char* e_TipoImpressao[] = {"Retrato", "Paisagem"};
+inline constexpr const char* e_TipoAmbiente[] = {"Nenhum", "Producao", "Homologacao"};
+inline constexpr const char* e_TipoDocumentoCTe[] = {"NFe", "NF", "Outros"};
+inline constexpr const char* e_TipoSeguro[] = {
+    "Remetente", "Expedidor", "Recebedor", "Destinatario", "Emitente_CTE", "Tomador_Servico",
+};
+inline constexpr const char* e_StatusAverbacaoCTe[] = {
+    "Pendente", "Sucesso", "Cancelado", "Enviado", "AgEmissao", "AgCancelamento", "Rejeicao", "Todos",
+};
+inline constexpr const char* e_TipoAverbacaoCTe[] = {"Autorizacao", "Cancelamento"};
+inline constexpr const char* e_TipoDocumentoAnulacao[] = {"NFe", "CTe", "CTouNF"};
+inline constexpr const char* e_OpcaoSimNao[] = {"Nao", "Sim", "Todos"};
+inline constexpr const char* e_TipoCTE[] = {"Todos", "Normal", "Complemento", "Anulacao", "Substituto"};
+inline constexpr const char* e_TipoServico[] = {
+    "Normal", "SubContratacao", "Redespacho", "RedIntermediario", "ServVinculadoMultimodal", "TransporteDePessoas",
+    "TransporteDeValores", "ExcessoDeBagagem",
+};
+inline constexpr const char* e_ModeloNotaFiscal[] = {"NFModelo01Avulsa", "Produtor"};
+inline constexpr const char* e_TipoOutroDocumento[] = {"Declaracao", "Dutoviario", "Outros"};
+inline constexpr const char* e_UnidadeDeMedidaCTeAereo[] = {"Quilograma", "QuilogramaBruto", "Litros", "TI", "Unidades"};
+inline constexpr const char* e_TipoTrafego[] = {"Proprio", "Mutuo", "Rodoferroviario", "Rodoviario"};
+inline constexpr const char* e_InformacaoManuseio[] = {
+    "Im01", "Im02", "Im03", "Im04", "Im05", "Im06", "Im07", "Im08", "Im09", "Im10", "Im11", "Im12", "Im13", "Im14",
+    "Im15", "Im99",
+};
+inline constexpr const char* e_FerroviaResponsavel[] = {"FerroviaOrigem", "FerroviaDestino"};
+inline constexpr const char* e_TipoModal[] = {
+    "Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal",
+};
+inline constexpr const char* e_SituacaoCTeSefaz[] = {
+    "Autorizada", "Cancelada", "Denegada", "Rejeitada", "Pendente", "Enviada", "Inutilizada", "EmDigitacao",
+    "EmCancelamento", "EmInutilizacao", "Anulado", "AguardandoAssinatura", "AguardandoAssinaturaCancelamento",
+    "AguardandoAssinaturaInutilizacao", "AguardandoEmissaoEmail", "AguardandoNFSe", "ContingenciaFSDA",
+    "AnuladoGerencialmente",
+};
+inline constexpr MemberDef m_CTeAnulacao2[] = {
+    {"ChaveCTeAnulado", "text", OptNil},
+    {"DataAnulacao", "date-time", Opt},
+};
+inline constexpr MemberDef m_CTeComplementar[] = {
+    {"ChaveCTeComplementado", "text", OptNil},
+};
+inline constexpr MemberDef m_CTeSubstituicao2[] = {
+    {"Chave", "text", OptNil},
+    {"ChaveCTeSubstituido", "text", OptNil},
+    {"ContribuinteICMS", "OpcaoSimNao", Opt},
+    {"DataEmissao", "date-time", Opt},
+    {"Emitente", "double", Opt},
+    {"ModeloDocumentoFiscal", "int32", Opt},
+    {"Numero", "text", OptNil},
+    {"Serie", "text", OptNil},
+    {"Subserie", "text", OptNil},
+    {"Tipo", "TipoDocumentoAnulacao", Opt},
+    {"Valor", "decimal", Opt},
+};
+inline constexpr MemberDef m_Duplicata2[] = {
+    {"DataDuplicata", "date-time", Opt},
+    {"Parcela", "int32", Opt},
+    {"ValorDuplicata", "decimal", Opt},
+};
+inline constexpr MemberDef m_InformacaoCarga2[] = {
+    {"CaracteristicaServico", "text", OptNil},
+    {"CaracteristicaTransporte", "text", OptNil},
+    {"Container", "text", OptNil},
+    {"DataEntregaContainer", "date-time", Opt},
+    {"NumeroLacreContainer", "text", OptNil},
+    {"OutrasCaracteristicas", "text", OptNil},
+    {"ProdutoPredominante", "text", OptNil},
+    {"ValorCargaAverbacao", "decimal", Opt},
+    {"ValorTotalCarga", "decimal", Opt},
+};
+inline constexpr MemberDef m_InformacaoModal2[] = {
+    {"CodigoDocumentacaoPortoDestino", "text", OptNil},
+    {"CodigoDocumentacaoPortoOrigem", "text", OptNil},
+    {"CodigoDocumentacaoPortoPassagemCinco", "text", OptNil},
+    {"CodigoDocumentacaoPortoPassagemDois", "text", OptNil},
+    {"CodigoDocumentacaoPortoPassagemQuatro", "text", OptNil},
+    {"CodigoDocumentacaoPortoPassagemTres", "text", OptNil},
+    {"CodigoDocumentacaoPortoPassagemUm", "text", OptNil},
+    {"CodigoDocumentacaoTerminalDestino", "text", OptNil},
+    {"CodigoDocumentacaoTerminalOrigem", "text", OptNil},
+    {"DescricaoCarrier", "text", OptNil},
+    {"DescricaoViagem", "text", OptNil},
+    {"NumeroBooking", "text", OptNil},
+    {"NumeroControle", "text", OptNil},
+    {"OcorreuSinistroAvaria", "Boolean", Opt},
+    {"PortoDestino", "int32", Opt},
+    {"PortoOrigem", "int32", Opt},
+    {"PortoPassagemCinco", "int32", Opt},
+    {"PortoPassagemDois", "int32", Opt},
+    {"PortoPassagemQuatro", "int32", Opt},
+    {"PortoPassagemTres", "int32", Opt},
+    {"PortoPassagemUm", "int32", Opt},
+    {"TerminalDestino", "int32", Opt},
+    {"TerminalOrigem", "int32", Opt},
+    {"TipoPropostaFeeder", "TipoPropostaFeeder", Opt},
+    {"Viagem", "int32", Opt},
+};
+inline constexpr MemberDef m_ModalAereo2[] = {
+    {"ClasseTarifa", "text", OptNil},
+    {"CodigoTarifa", "text", OptNil},
+    {"DataPrevistaEntrega", "date-time", Opt},
+    {"Dimensao", "text", OptNil},
+    {"Manuseios", "ArrayOfModalAereoManuseio", OptNil},
+    {"NumeroMinuta", "int64", OptNil},
+    {"NumeroOperacionalConhecimentoAereo", "int64", OptNil},
+    {"ValorTarifa", "decimal", OptNil},
+};
+inline constexpr MemberDef m_ModalAereoManuseio2[] = {
+    {"InformacaoManuseio", "InformacaoManuseio", Opt},
+};
+inline constexpr MemberDef m_ModalAquaviario2[] = {
+    {"Balsas", "ArrayOfModalAquaviarioBalsa", OptNil},
+    {"Direcao", "text", OptNil},
+    {"Navio", "int32", Opt},
+    {"NumeroViagem", "text", OptNil},
+    {"ValorAdicionalAfrmm", "decimal", OptNil},
+    {"ValorPrestacaoAfrmm", "decimal", OptNil},
+};
+inline constexpr MemberDef m_ModalAquaviarioBalsa2[] = {
+    {"Balsa", "text", OptNil},
+};
+inline constexpr MemberDef m_ModalAquaviarioContainer2[] = {
+    {"Container", "int32", Opt},
+    {"Documentos", "ArrayOfModalAquaviarioContainerDocumento", OptNil},
+    {"Lacre1", "text", OptNil},
+    {"Lacre2", "text", OptNil},
+    {"Lacre3", "text", OptNil},
+    {"NumeroContainer", "text", OptNil},
+};
+inline constexpr MemberDef m_ModalAquaviarioContainerDocumento2[] = {
+    {"Chave", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"Serie", "text", OptNil},
+    {"TipoDocumento", "TipoDocumentoCTe", Opt},
+    {"UnidadeMedidaRateada", "decimal", Opt},
+};
+inline constexpr MemberDef m_ModalFerroviario2[] = {
+    {"ChaveCTeFerroviaOrigem", "text", OptNil},
+    {"FerroviaEmitente", "FerroviaResponsavel", OptNil},
+    {"Ferrovias", "ArrayOfModalFerroviarioFerrovia", OptNil},
+    {"NumeroFluxoFerroviario", "text", OptNil},
+    {"ResponsavelFaturamento", "FerroviaResponsavel", OptNil},
+    {"TipoTrafego", "TipoTrafego", Opt},
+    {"ValorFrete", "decimal", Opt},
+};
+inline constexpr MemberDef m_ModalFerroviarioFerrovia2[] = {
+    {"Ferrovia", "double", Opt},
+};
+inline constexpr MemberDef m_ModalDutoviario2[] = {
+    {"DataFimPrestacaoServico", "date-time", OptNil},
+    {"DataInicioPrestacaoServico", "date-time", OptNil},
+    {"ValorTarifa", "decimal", OptNil},
+};
+inline constexpr MemberDef m_ModalMultimodal2[] = {
+    {"Containers", "ArrayOfModalMultimodalContainer", OptNil},
+    {"IndicadorNegociavel", "OpcaoSimNao", OptNil},
+    {"NumeroCOTM", "text", OptNil},
+};
+inline constexpr MemberDef m_ModalMultimodalContainer2[] = {
+    {"Container", "int32", Opt},
+    {"Documentos", "ArrayOfModalMultimodalContainerDocumento", OptNil},
+    {"Lacre1", "text", OptNil},
+    {"Lacre2", "text", OptNil},
+    {"Lacre3", "text", OptNil},
+};
+inline constexpr MemberDef m_ModalMultimodalContainerDocumento2[] = {
+    {"Chave", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"Serie", "text", OptNil},
+    {"TipoDocumento", "TipoDocumentoCTe", Opt},
+    {"UnidadeMedidaRateada", "decimal", Opt},
+};
+inline constexpr MemberDef m_NotaFiscalCTe[] = {
+    {"BaseCalculoICMS", "decimal", Opt},
+    {"BaseCalculoICMSST", "decimal", Opt},
+    {"CFOP", "text", OptNil},
+    {"DataEmissao", "date-time", Opt},
+    {"ModeloNotaFiscal", "ModeloNotaFiscal", Opt},
+    {"NCMPredominante", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"NumeroControleCliente", "text", OptNil},
+    {"NumeroReferenciaEDI", "text", OptNil},
+    {"PIN", "text", OptNil},
+    {"PINSuframa", "text", OptNil},
+    {"Peso", "decimal", Opt},
+    {"Serie", "text", OptNil},
+    {"Valor", "decimal", Opt},
+    {"ValorICMS", "decimal", Opt},
+    {"ValorICMSST", "decimal", Opt},
+    {"ValorProdutos", "decimal", Opt},
+};
+inline constexpr MemberDef m_OutroDocumento2[] = {
+    {"CFOP", "text", OptNil},
+    {"DataEmissao", "date-time", Opt},
+    {"Descricao", "text", OptNil},
+    {"NCMPredominante", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"NumeroControleCliente", "text", OptNil},
+    {"NumeroReferenciaEDI", "text", OptNil},
+    {"PINSuframa", "text", OptNil},
+    {"Peso", "decimal", Opt},
+    {"Tipo", "TipoOutroDocumento", Opt},
+    {"Valor", "decimal", Opt},
+};
+inline constexpr MemberDef m_DocumentoAnterior2[] = {
+    {"ChaveAcesso", "text", OptNil},
+    {"Emitente", "Pessoa2", OptNil},
+};
+inline constexpr MemberDef m_DocumentoAnteriorPapel2[] = {
+    {"DataEmissao", "date-time", Opt},
+    {"Emitente", "Pessoa2", OptNil},
+    {"Numero", "text", OptNil},
+    {"Serie", "text", OptNil},
+    {"TipoDocumentoTransportaAnteriorPapel", "text", OptNil},
+};
+inline constexpr MemberDef m_ProdutoPerigoso2[] = {
+    {"ClasseRisco", "text", OptNil},
+    {"Grupo", "text", OptNil},
+    {"NomeApropriado", "text", OptNil},
+    {"NumeroONU", "int32", Opt},
+    {"PontoFulgor", "text", OptNil},
+    {"Quantidade", "text", OptNil},
+    {"QuantidadeTotal", "decimal", OptNil},
+    {"UnidadeDeMedida", "UnidadeDeMedidaCTeAereo", OptNil},
+    {"Volumes", "text", OptNil},
+};
+inline constexpr MemberDef m_QuantidadeCarga2[] = {
+    {"Medida", "text", OptNil},
+    {"Quantidade", "decimal", Opt},
+    {"Unidade", "UnidadeMedida2", Opt},
+    {"UnidadeMedida", "UnidadeMedida3", OptNil},
+};
+inline constexpr MemberDef m_UnidadeMedida3[] = {
+    {"Codigo", "int32", Opt},
+    {"Descricao", "text", OptNil},
+};
+inline constexpr MemberDef m_Seguro2[] = {
+    {"Apolice", "text", OptNil},
+    {"Averbacao", "text", OptNil},
+    {"CNPJSeguradora", "text", OptNil},
+    {"ResponsavelSeguro", "TipoSeguro", Opt},
+    {"Seguradora", "text", OptNil},
+    {"Valor", "decimal", Opt},
+};
+inline constexpr MemberDef m_Observacao3[] = {
+    {"Campo", "text", OptNil},
+    {"Texto", "text", OptNil},
+};
+inline constexpr MemberDef m_MotoristaObjetosDeValor[] = {
+    {"Ativo", "Boolean", Opt},
+    {"CPF", "text", OptNil},
+    {"Codigo", "int32", Opt},
+    {"Excluir", "Boolean", Opt},
+    {"Nome", "text", OptNil},
+};
+inline constexpr MemberDef m_DocumentosCTe2[] = {
+    {"ChaveNFe", "text", OptNil},
+    {"CodigoProduto", "text", OptNil},
+    {"Descricao", "text", OptNil},
+    {"NCMPredominante", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"NumeroCanhoto", "text", OptNil},
+    {"NumeroControleCliente", "text", OptNil},
+    {"NumeroReferenciaEDI", "text", OptNil},
+    {"PINSuframa", "text", OptNil},
+    {"Serie", "text", OptNil},
+    {"XML", "text", OptNil},
+};
+inline constexpr MemberDef m_CTeAnterior2[] = {
+    {"CNPJCPF", "text", OptNil},
+    {"ChaveCTe", "text", OptNil},
+    {"DataHoraEmissao", "text", OptNil},
+    {"IERG", "text", OptNil},
+    {"Notas", "ArrayOfCTeAnteriorNota", OptNil},
+    {"Numero", "int32", Opt},
+    {"PesoTotal", "decimal", Opt},
+    {"Serie", "text", OptNil},
+    {"TipoDocumento", "text", OptNil},
+    {"ValorMercadoria", "decimal", Opt},
+    {"ValorTotal", "decimal", Opt},
+};
+inline constexpr MemberDef m_CTeAnteriorNota2[] = {
+    {"ChaveNFe", "text", OptNil},
+    {"CodigoProduto", "text", OptNil},
+    {"NCMPredominante", "text", OptNil},
+    {"Numero", "text", OptNil},
+    {"PINSuframa", "text", OptNil},
+    {"ReferenciaEDI", "text", OptNil},
+    {"Serie", "text", OptNil},
+};
+inline constexpr MemberDef m_Observacao4[] = {
+    {"Descricao", "text", OptNil},
+    {"Identificador", "text", OptNil},
+};
+inline constexpr MemberDef m_ContaContabil2[] = {
+    {"CodigoIntegracao", "text", OptNil},
+};
+inline constexpr MemberDef m_CentroResultadoConfiguracaoContabil[] = {
+    {"CodigoIntegracao", "text", OptNil},
+    {"Valor", "decimal", Opt},
+};
+// The contract of m_UnidadeDeMedida2 in the units that name its enumeration UnidadeMedida2.
+inline constexpr MemberDef m_UnidadeDeMedida2_UnidadeMedida2[] = {
+    {"Codigo", "int32", Opt},
+    {"Descricao", "text", OptNil},
+    {"UnidadeMedida", "UnidadeMedida2", Opt},
+};
+inline constexpr MemberDef m_RetornoOfPaginacaoOfint51p1vPsU2[] = {
+    {"CodigoMensagem", "int32", Opt},
+    {"DataRetorno", "text", OptNil},
+    {"Mensagem", "text", OptNil},
+    {"Objeto", "PaginacaoOfint2", OptNil},
+    {"Status", "Boolean", Opt},
+};
+inline constexpr MemberDef m_PaginacaoOfint2[] = {
+    {"Itens", "ArrayOfint", OptNil},
+    {"NumeroTotalDeRegistro", "int32", Opt},
 };
 
 }  // namespace kardo::service_definitions::shared

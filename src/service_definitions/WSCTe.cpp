@@ -1,6 +1,6 @@
 // The transport-document service of the outside freight-management platform: the interface
-// ICTe, its entries, its envelopes and pages, its own contracts and its copies of the contracts
-// shared with the invoice and manifest services.
+// ICTe, its entries, its envelopes and pages, its own contracts and its classes over the
+// contracts it shares with the freight-load, invoice and manifest services.
 #include "service_definitions/SharedContracts.h"
 #include "service_definitions/service_units.h"
 
@@ -8,45 +8,10 @@ namespace kardo::service_definitions {
 
 namespace {
 
-constexpr const char* e_TipoImpressao[] = {"Retrato", "Paisagem"};
-constexpr const char* e_TipoAmbiente[] = {"Nenhum", "Producao", "Homologacao"};
-constexpr const char* e_TipoDocumentoCTe[] = {"NFe", "NF", "Outros"};
-constexpr const char* e_TipoSeguro[] = {
-    "Remetente", "Expedidor", "Recebedor", "Destinatario", "Emitente_CTE", "Tomador_Servico",
-};
 constexpr const char* e_IntegradoraAverbacao[] = {"NaoDefinido", "ATM", "Quorum", "PortoSeguro", "ELT", "Senig"};
-constexpr const char* e_StatusAverbacaoCTe[] = {
-    "Pendente", "Sucesso", "Cancelado", "Enviado", "AgEmissao", "AgCancelamento", "Rejeicao", "Todos",
-};
-constexpr const char* e_TipoAverbacaoCTe[] = {"Autorizacao", "Cancelamento"};
-constexpr const char* e_TipoDocumentoAnulacao[] = {"NFe", "CTe", "CTouNF"};
-constexpr const char* e_OpcaoSimNao[] = {"Nao", "Sim", "Todos"};
-constexpr const char* e_TipoCTE[] = {"Todos", "Normal", "Complemento", "Anulacao", "Substituto"};
-constexpr const char* e_TipoServico[] = {
-    "Normal", "SubContratacao", "Redespacho", "RedIntermediario", "ServVinculadoMultimodal", "TransporteDePessoas",
-    "TransporteDeValores", "ExcessoDeBagagem",
-};
 constexpr const char* e_SeguradoraAverbacao[] = {"NaoDefinido", "ATM", "Bradesco", "PortoSeguro", "ELT", "Senig"};
 constexpr const char* e_SituacaoAverbacaoFechamento[] = {"Todas", "EmAberto", "EmFechamento", "Finalizada"};
 constexpr const char* e_ResponsavelSeguro[] = {"Transportador", "Embarcador"};
-constexpr const char* e_ModeloNotaFiscal[] = {"NFModelo01Avulsa", "Produtor"};
-constexpr const char* e_TipoOutroDocumento[] = {"Declaracao", "Dutoviario", "Outros"};
-constexpr const char* e_UnidadeDeMedidaCTeAereo[] = {"Quilograma", "QuilogramaBruto", "Litros", "TI", "Unidades"};
-constexpr const char* e_TipoTrafego[] = {"Proprio", "Mutuo", "Rodoferroviario", "Rodoviario"};
-constexpr const char* e_InformacaoManuseio[] = {
-    "Im01", "Im02", "Im03", "Im04", "Im05", "Im06", "Im07", "Im08", "Im09", "Im10", "Im11", "Im12", "Im13", "Im14",
-    "Im15", "Im99",
-};
-constexpr const char* e_FerroviaResponsavel[] = {"FerroviaOrigem", "FerroviaDestino"};
-constexpr const char* e_TipoModal[] = {
-    "Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal",
-};
-constexpr const char* e_SituacaoCTeSefaz[] = {
-    "Autorizada", "Cancelada", "Denegada", "Rejeitada", "Pendente", "Enviada", "Inutilizada", "EmDigitacao",
-    "EmCancelamento", "EmInutilizacao", "Anulado", "AguardandoAssinatura", "AguardandoAssinaturaCancelamento",
-    "AguardandoAssinaturaInutilizacao", "AguardandoEmissaoEmail", "AguardandoNFSe", "ContingenciaFSDA",
-    "AnuladoGerencialmente",
-};
 constexpr const char* e_TipoCampoCCe[] = {"Texto", "Inteiro", "Decimal", "Selecao", "Data"};
 constexpr const char* e_StatusCCe[] = {"EmDigitacao", "Pendente", "Enviado", "Autorizado", "Rejeicao"};
 constexpr const char* e_SituacaoFatura[] = {
@@ -93,28 +58,28 @@ constexpr EnumDef enums[] = {
     {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
     {"TipoVeiculo", shared::e_TipoVeiculo},
     {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
-    {"TipoImpressao", e_TipoImpressao},
-    {"TipoAmbiente", e_TipoAmbiente},
-    {"TipoDocumentoCTe", e_TipoDocumentoCTe},
-    {"TipoSeguro", e_TipoSeguro},
+    {"TipoImpressao", shared::e_TipoImpressao},
+    {"TipoAmbiente", shared::e_TipoAmbiente},
+    {"TipoDocumentoCTe", shared::e_TipoDocumentoCTe},
+    {"TipoSeguro", shared::e_TipoSeguro},
     {"IntegradoraAverbacao", e_IntegradoraAverbacao},
-    {"StatusAverbacaoCTe", e_StatusAverbacaoCTe},
-    {"TipoAverbacaoCTe", e_TipoAverbacaoCTe},
-    {"TipoDocumentoAnulacao", e_TipoDocumentoAnulacao},
-    {"OpcaoSimNao", e_OpcaoSimNao},
-    {"TipoCTE", e_TipoCTE},
-    {"TipoServico", e_TipoServico},
+    {"StatusAverbacaoCTe", shared::e_StatusAverbacaoCTe},
+    {"TipoAverbacaoCTe", shared::e_TipoAverbacaoCTe},
+    {"TipoDocumentoAnulacao", shared::e_TipoDocumentoAnulacao},
+    {"OpcaoSimNao", shared::e_OpcaoSimNao},
+    {"TipoCTE", shared::e_TipoCTE},
+    {"TipoServico", shared::e_TipoServico},
     {"SeguradoraAverbacao", e_SeguradoraAverbacao},
     {"SituacaoAverbacaoFechamento", e_SituacaoAverbacaoFechamento},
     {"ResponsavelSeguro", e_ResponsavelSeguro},
-    {"ModeloNotaFiscal", e_ModeloNotaFiscal},
-    {"TipoOutroDocumento", e_TipoOutroDocumento},
-    {"UnidadeDeMedidaCTeAereo", e_UnidadeDeMedidaCTeAereo},
-    {"TipoTrafego", e_TipoTrafego},
-    {"InformacaoManuseio", e_InformacaoManuseio},
-    {"FerroviaResponsavel", e_FerroviaResponsavel},
-    {"TipoModal", e_TipoModal},
-    {"SituacaoCTeSefaz", e_SituacaoCTeSefaz},
+    {"ModeloNotaFiscal", shared::e_ModeloNotaFiscal},
+    {"TipoOutroDocumento", shared::e_TipoOutroDocumento},
+    {"UnidadeDeMedidaCTeAereo", shared::e_UnidadeDeMedidaCTeAereo},
+    {"TipoTrafego", shared::e_TipoTrafego},
+    {"InformacaoManuseio", shared::e_InformacaoManuseio},
+    {"FerroviaResponsavel", shared::e_FerroviaResponsavel},
+    {"TipoModal", shared::e_TipoModal},
+    {"SituacaoCTeSefaz", shared::e_SituacaoCTeSefaz},
     {"TipoCampoCCe", e_TipoCampoCCe},
     {"StatusCCe", e_StatusCCe},
     {"SituacaoFatura", e_SituacaoFatura},
@@ -200,69 +165,6 @@ constexpr MemberDef m_CTe3[] = {
     {"Versao", "text", OptNil},
     {"Xml", "text", OptNil},
 };
-constexpr MemberDef m_CTeAnulacao2[] = {
-    {"ChaveCTeAnulado", "text", OptNil},
-    {"DataAnulacao", "date-time", Opt},
-};
-constexpr MemberDef m_CTeComplementar4[] = {
-    {"ChaveCTeComplementado", "text", OptNil},
-};
-constexpr MemberDef m_CTeSubstituicao2[] = {
-    {"Chave", "text", OptNil},
-    {"ChaveCTeSubstituido", "text", OptNil},
-    {"ContribuinteICMS", "OpcaoSimNao", Opt},
-    {"DataEmissao", "date-time", Opt},
-    {"Emitente", "double", Opt},
-    {"ModeloDocumentoFiscal", "int32", Opt},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"Subserie", "text", OptNil},
-    {"Tipo", "TipoDocumentoAnulacao", Opt},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_Duplicata2[] = {
-    {"DataDuplicata", "date-time", Opt},
-    {"Parcela", "int32", Opt},
-    {"ValorDuplicata", "decimal", Opt},
-};
-constexpr MemberDef m_InformacaoCarga2[] = {
-    {"CaracteristicaServico", "text", OptNil},
-    {"CaracteristicaTransporte", "text", OptNil},
-    {"Container", "text", OptNil},
-    {"DataEntregaContainer", "date-time", Opt},
-    {"NumeroLacreContainer", "text", OptNil},
-    {"OutrasCaracteristicas", "text", OptNil},
-    {"ProdutoPredominante", "text", OptNil},
-    {"ValorCargaAverbacao", "decimal", Opt},
-    {"ValorTotalCarga", "decimal", Opt},
-};
-constexpr MemberDef m_InformacaoModal2[] = {
-    {"CodigoDocumentacaoPortoDestino", "text", OptNil},
-    {"CodigoDocumentacaoPortoOrigem", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemCinco", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemDois", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemQuatro", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemTres", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemUm", "text", OptNil},
-    {"CodigoDocumentacaoTerminalDestino", "text", OptNil},
-    {"CodigoDocumentacaoTerminalOrigem", "text", OptNil},
-    {"DescricaoCarrier", "text", OptNil},
-    {"DescricaoViagem", "text", OptNil},
-    {"NumeroBooking", "text", OptNil},
-    {"NumeroControle", "text", OptNil},
-    {"OcorreuSinistroAvaria", "Boolean", Opt},
-    {"PortoDestino", "int32", Opt},
-    {"PortoOrigem", "int32", Opt},
-    {"PortoPassagemCinco", "int32", Opt},
-    {"PortoPassagemDois", "int32", Opt},
-    {"PortoPassagemQuatro", "int32", Opt},
-    {"PortoPassagemTres", "int32", Opt},
-    {"PortoPassagemUm", "int32", Opt},
-    {"TerminalDestino", "int32", Opt},
-    {"TerminalOrigem", "int32", Opt},
-    {"TipoPropostaFeeder", "TipoPropostaFeeder", Opt},
-    {"Viagem", "int32", Opt},
-};
 constexpr MemberDef m_ModalRodoviario2[] = {
     {"CIOT", "text", OptNil},
     {"DataEntrega", "text", OptNil},
@@ -270,81 +172,6 @@ constexpr MemberDef m_ModalRodoviario2[] = {
     {"Motoristas", "ArrayOfMotorista2", OptNil},
     {"RNTRC", "text", OptNil},
     {"Veiculos", "ArrayOfVeiculo", OptNil},
-};
-constexpr MemberDef m_ModalAereo2[] = {
-    {"ClasseTarifa", "text", OptNil},
-    {"CodigoTarifa", "text", OptNil},
-    {"DataPrevistaEntrega", "date-time", Opt},
-    {"Dimensao", "text", OptNil},
-    {"Manuseios", "ArrayOfModalAereoManuseio", OptNil},
-    {"NumeroMinuta", "int64", OptNil},
-    {"NumeroOperacionalConhecimentoAereo", "int64", OptNil},
-    {"ValorTarifa", "decimal", OptNil},
-};
-constexpr MemberDef m_ModalAereoManuseio2[] = {
-    {"InformacaoManuseio", "InformacaoManuseio", Opt},
-};
-constexpr MemberDef m_ModalAquaviario2[] = {
-    {"Balsas", "ArrayOfModalAquaviarioBalsa", OptNil},
-    {"Direcao", "text", OptNil},
-    {"Navio", "int32", Opt},
-    {"NumeroViagem", "text", OptNil},
-    {"ValorAdicionalAfrmm", "decimal", OptNil},
-    {"ValorPrestacaoAfrmm", "decimal", OptNil},
-};
-constexpr MemberDef m_ModalAquaviarioBalsa2[] = {
-    {"Balsa", "text", OptNil},
-};
-constexpr MemberDef m_ModalAquaviarioContainer2[] = {
-    {"Container", "int32", Opt},
-    {"Documentos", "ArrayOfModalAquaviarioContainerDocumento", OptNil},
-    {"Lacre1", "text", OptNil},
-    {"Lacre2", "text", OptNil},
-    {"Lacre3", "text", OptNil},
-    {"NumeroContainer", "text", OptNil},
-};
-constexpr MemberDef m_ModalAquaviarioContainerDocumento2[] = {
-    {"Chave", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "TipoDocumentoCTe", Opt},
-    {"UnidadeMedidaRateada", "decimal", Opt},
-};
-constexpr MemberDef m_ModalFerroviario2[] = {
-    {"ChaveCTeFerroviaOrigem", "text", OptNil},
-    {"FerroviaEmitente", "FerroviaResponsavel", OptNil},
-    {"Ferrovias", "ArrayOfModalFerroviarioFerrovia", OptNil},
-    {"NumeroFluxoFerroviario", "text", OptNil},
-    {"ResponsavelFaturamento", "FerroviaResponsavel", OptNil},
-    {"TipoTrafego", "TipoTrafego", Opt},
-    {"ValorFrete", "decimal", Opt},
-};
-constexpr MemberDef m_ModalFerroviarioFerrovia2[] = {
-    {"Ferrovia", "double", Opt},
-};
-constexpr MemberDef m_ModalDutoviario2[] = {
-    {"DataFimPrestacaoServico", "date-time", OptNil},
-    {"DataInicioPrestacaoServico", "date-time", OptNil},
-    {"ValorTarifa", "decimal", OptNil},
-};
-constexpr MemberDef m_ModalMultimodal2[] = {
-    {"Containers", "ArrayOfModalMultimodalContainer", OptNil},
-    {"IndicadorNegociavel", "OpcaoSimNao", OptNil},
-    {"NumeroCOTM", "text", OptNil},
-};
-constexpr MemberDef m_ModalMultimodalContainer2[] = {
-    {"Container", "int32", Opt},
-    {"Documentos", "ArrayOfModalMultimodalContainerDocumento", OptNil},
-    {"Lacre1", "text", OptNil},
-    {"Lacre2", "text", OptNil},
-    {"Lacre3", "text", OptNil},
-};
-constexpr MemberDef m_ModalMultimodalContainerDocumento2[] = {
-    {"Chave", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "TipoDocumentoCTe", Opt},
-    {"UnidadeMedidaRateada", "decimal", Opt},
 };
 constexpr MemberDef m_NFe2[] = {
     {"CFOP", "text", OptNil},
@@ -363,82 +190,6 @@ constexpr MemberDef m_NFe2[] = {
     {"Transportador", "Empresa2", OptNil},
     {"Valor", "decimal", Opt},
     {"Volumes", "decimal", Opt},
-};
-constexpr MemberDef m_NotaFiscal2[] = {
-    {"BaseCalculoICMS", "decimal", Opt},
-    {"BaseCalculoICMSST", "decimal", Opt},
-    {"CFOP", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"ModeloNotaFiscal", "ModeloNotaFiscal", Opt},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PIN", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Peso", "decimal", Opt},
-    {"Serie", "text", OptNil},
-    {"Valor", "decimal", Opt},
-    {"ValorICMS", "decimal", Opt},
-    {"ValorICMSST", "decimal", Opt},
-    {"ValorProdutos", "decimal", Opt},
-};
-constexpr MemberDef m_OutroDocumento2[] = {
-    {"CFOP", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"Descricao", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Peso", "decimal", Opt},
-    {"Tipo", "TipoOutroDocumento", Opt},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_DocumentoAnterior2[] = {
-    {"ChaveAcesso", "text", OptNil},
-    {"Emitente", "Pessoa2", OptNil},
-};
-constexpr MemberDef m_DocumentoAnteriorPapel2[] = {
-    {"DataEmissao", "date-time", Opt},
-    {"Emitente", "Pessoa2", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumentoTransportaAnteriorPapel", "text", OptNil},
-};
-constexpr MemberDef m_ProdutoPerigoso2[] = {
-    {"ClasseRisco", "text", OptNil},
-    {"Grupo", "text", OptNil},
-    {"NomeApropriado", "text", OptNil},
-    {"NumeroONU", "int32", Opt},
-    {"PontoFulgor", "text", OptNil},
-    {"Quantidade", "text", OptNil},
-    {"QuantidadeTotal", "decimal", OptNil},
-    {"UnidadeDeMedida", "UnidadeDeMedidaCTeAereo", OptNil},
-    {"Volumes", "text", OptNil},
-};
-constexpr MemberDef m_QuantidadeCarga2[] = {
-    {"Medida", "text", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"Unidade", "UnidadeMedida2", Opt},
-    {"UnidadeMedida", "UnidadeMedida3", OptNil},
-};
-constexpr MemberDef m_UnidadeMedida3[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-};
-constexpr MemberDef m_Seguro2[] = {
-    {"Apolice", "text", OptNil},
-    {"Averbacao", "text", OptNil},
-    {"CNPJSeguradora", "text", OptNil},
-    {"ResponsavelSeguro", "TipoSeguro", Opt},
-    {"Seguradora", "text", OptNil},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_Observacao3[] = {
-    {"Campo", "text", OptNil},
-    {"Texto", "text", OptNil},
 };
 constexpr MemberDef m_TokenCte2[] = {
     {"Token", "text", OptNil},
@@ -487,13 +238,6 @@ constexpr MemberDef m_Seguradora2[] = {
     {"ClienteSeguradora", "Pessoa2", OptNil},
     {"Nome", "text", OptNil},
     {"Observacao", "text", OptNil},
-};
-constexpr MemberDef m_Motorista3[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CPF", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"Excluir", "Boolean", Opt},
-    {"Nome", "text", OptNil},
 };
 constexpr MemberDef m_DadosCTes2[] = {
     {"ListaCte", "ArrayOfCTe2", OptNil},
@@ -627,41 +371,6 @@ constexpr MemberDef m_CTe4[] = {
     {"XML", "text", OptNil},
     {"XMLAutorizacao", "text", OptNil},
     {"XMLCancelamento", "text", OptNil},
-};
-constexpr MemberDef m_DocumentosCTe2[] = {
-    {"ChaveNFe", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroCanhoto", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"XML", "text", OptNil},
-};
-constexpr MemberDef m_CTeAnterior2[] = {
-    {"CNPJCPF", "text", OptNil},
-    {"ChaveCTe", "text", OptNil},
-    {"DataHoraEmissao", "text", OptNil},
-    {"IERG", "text", OptNil},
-    {"Notas", "ArrayOfCTeAnteriorNota", OptNil},
-    {"Numero", "int32", Opt},
-    {"PesoTotal", "decimal", Opt},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "text", OptNil},
-    {"ValorMercadoria", "decimal", Opt},
-    {"ValorTotal", "decimal", Opt},
-};
-constexpr MemberDef m_CTeAnteriorNota2[] = {
-    {"ChaveNFe", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"ReferenciaEDI", "text", OptNil},
-    {"Serie", "text", OptNil},
 };
 constexpr MemberDef m_CTeComplementar3[] = {
     {"CTe", "CTe4", OptNil},
@@ -804,17 +513,6 @@ constexpr MemberDef m_RetornoIntegracaoPagamento2[] = {
     {"ProcessadoSucesso", "Boolean", Opt},
     {"ProtolocoIntegracao", "int32", Opt},
 };
-constexpr MemberDef m_Observacao4[] = {
-    {"Descricao", "text", OptNil},
-    {"Identificador", "text", OptNil},
-};
-constexpr MemberDef m_ContaContabil2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-};
-constexpr MemberDef m_CentroResultado3[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Valor", "decimal", Opt},
-};
 constexpr MemberDef m_Empresa2[] = {
     {"Atividade", "int32", Opt},
     {"Ativo", "Boolean", OptNil},
@@ -882,11 +580,6 @@ constexpr MemberDef m_Porto2[] = {
     {"InativarCadastro", "Boolean", Opt},
     {"Localidade", "Endereco2", OptNil},
     {"QuantidadeHorasFaturamentoAutomatico", "int32", Opt},
-};
-constexpr MemberDef m_UnidadeDeMedida2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"UnidadeMedida", "UnidadeMedida2", Opt},
 };
 constexpr MemberDef m_Veiculo2[] = {
     {"Anexos", "ArrayOfAnexo", OptNil},
@@ -1007,13 +700,6 @@ constexpr MemberDef m_RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2[] = {
     {"Objeto", "PaginacaoOfTitulopIzbOyUQ2", OptNil},
     {"Status", "Boolean", Opt},
 };
-constexpr MemberDef m_RetornoOfPaginacaoOfint51p1vPsU2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "PaginacaoOfint2", OptNil},
-    {"Status", "Boolean", Opt},
-};
 constexpr MemberDef m_RetornoOfCTepIzbOyUQ2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -1074,10 +760,6 @@ constexpr MemberDef m_PaginacaoOfCTeFaturapIzbOyUQ2[] = {
 };
 constexpr MemberDef m_PaginacaoOfTitulopIzbOyUQ2[] = {
     {"Itens", "ArrayOfTitulo", OptNil},
-    {"NumeroTotalDeRegistro", "int32", Opt},
-};
-constexpr MemberDef m_PaginacaoOfint2[] = {
-    {"Itens", "ArrayOfint", OptNil},
     {"NumeroTotalDeRegistro", "int32", Opt},
 };
 
@@ -1154,63 +836,63 @@ constexpr ClassDef classes[] = {
     {"Protocolos", "Protocolos2"},
     {"CTe3", "TRemotable", m_CTe3},
     {"CTe", "CTe3"},
-    {"CTeAnulacao2", "TRemotable", m_CTeAnulacao2},
+    {"CTeAnulacao2", "TRemotable", shared::m_CTeAnulacao2},
     {"CTeAnulacao", "CTeAnulacao2"},
-    {"CTeComplementar4", "TRemotable", m_CTeComplementar4},
+    {"CTeComplementar4", "TRemotable", shared::m_CTeComplementar},
     {"CTeComplementar2", "CTeComplementar4"},
-    {"CTeSubstituicao2", "TRemotable", m_CTeSubstituicao2},
+    {"CTeSubstituicao2", "TRemotable", shared::m_CTeSubstituicao2},
     {"CTeSubstituicao", "CTeSubstituicao2"},
-    {"Duplicata2", "TRemotable", m_Duplicata2},
+    {"Duplicata2", "TRemotable", shared::m_Duplicata2},
     {"Duplicata", "Duplicata2"},
-    {"InformacaoCarga2", "TRemotable", m_InformacaoCarga2},
+    {"InformacaoCarga2", "TRemotable", shared::m_InformacaoCarga2},
     {"InformacaoCarga", "InformacaoCarga2"},
-    {"InformacaoModal2", "TRemotable", m_InformacaoModal2},
+    {"InformacaoModal2", "TRemotable", shared::m_InformacaoModal2},
     {"InformacaoModal", "InformacaoModal2"},
     {"ModalRodoviario2", "TRemotable", m_ModalRodoviario2},
     {"ModalRodoviario", "ModalRodoviario2"},
-    {"ModalAereo2", "TRemotable", m_ModalAereo2},
+    {"ModalAereo2", "TRemotable", shared::m_ModalAereo2},
     {"ModalAereo", "ModalAereo2"},
-    {"ModalAereoManuseio2", "TRemotable", m_ModalAereoManuseio2},
+    {"ModalAereoManuseio2", "TRemotable", shared::m_ModalAereoManuseio2},
     {"ModalAereoManuseio", "ModalAereoManuseio2"},
-    {"ModalAquaviario2", "TRemotable", m_ModalAquaviario2},
+    {"ModalAquaviario2", "TRemotable", shared::m_ModalAquaviario2},
     {"ModalAquaviario", "ModalAquaviario2"},
-    {"ModalAquaviarioBalsa2", "TRemotable", m_ModalAquaviarioBalsa2},
+    {"ModalAquaviarioBalsa2", "TRemotable", shared::m_ModalAquaviarioBalsa2},
     {"ModalAquaviarioBalsa", "ModalAquaviarioBalsa2"},
-    {"ModalAquaviarioContainer2", "TRemotable", m_ModalAquaviarioContainer2},
+    {"ModalAquaviarioContainer2", "TRemotable", shared::m_ModalAquaviarioContainer2},
     {"ModalAquaviarioContainer", "ModalAquaviarioContainer2"},
-    {"ModalAquaviarioContainerDocumento2", "TRemotable", m_ModalAquaviarioContainerDocumento2},
+    {"ModalAquaviarioContainerDocumento2", "TRemotable", shared::m_ModalAquaviarioContainerDocumento2},
     {"ModalAquaviarioContainerDocumento", "ModalAquaviarioContainerDocumento2"},
-    {"ModalFerroviario2", "TRemotable", m_ModalFerroviario2},
+    {"ModalFerroviario2", "TRemotable", shared::m_ModalFerroviario2},
     {"ModalFerroviario", "ModalFerroviario2"},
-    {"ModalFerroviarioFerrovia2", "TRemotable", m_ModalFerroviarioFerrovia2},
+    {"ModalFerroviarioFerrovia2", "TRemotable", shared::m_ModalFerroviarioFerrovia2},
     {"ModalFerroviarioFerrovia", "ModalFerroviarioFerrovia2"},
-    {"ModalDutoviario2", "TRemotable", m_ModalDutoviario2},
+    {"ModalDutoviario2", "TRemotable", shared::m_ModalDutoviario2},
     {"ModalDutoviario", "ModalDutoviario2"},
-    {"ModalMultimodal2", "TRemotable", m_ModalMultimodal2},
+    {"ModalMultimodal2", "TRemotable", shared::m_ModalMultimodal2},
     {"ModalMultimodal", "ModalMultimodal2"},
-    {"ModalMultimodalContainer2", "TRemotable", m_ModalMultimodalContainer2},
+    {"ModalMultimodalContainer2", "TRemotable", shared::m_ModalMultimodalContainer2},
     {"ModalMultimodalContainer", "ModalMultimodalContainer2"},
-    {"ModalMultimodalContainerDocumento2", "TRemotable", m_ModalMultimodalContainerDocumento2},
+    {"ModalMultimodalContainerDocumento2", "TRemotable", shared::m_ModalMultimodalContainerDocumento2},
     {"ModalMultimodalContainerDocumento", "ModalMultimodalContainerDocumento2"},
     {"NFe2", "TRemotable", m_NFe2},
     {"NFe", "NFe2"},
-    {"NotaFiscal2", "TRemotable", m_NotaFiscal2},
+    {"NotaFiscal2", "TRemotable", shared::m_NotaFiscalCTe},
     {"NotaFiscal", "NotaFiscal2"},
-    {"OutroDocumento2", "TRemotable", m_OutroDocumento2},
+    {"OutroDocumento2", "TRemotable", shared::m_OutroDocumento2},
     {"OutroDocumento", "OutroDocumento2"},
-    {"DocumentoAnterior2", "TRemotable", m_DocumentoAnterior2},
+    {"DocumentoAnterior2", "TRemotable", shared::m_DocumentoAnterior2},
     {"DocumentoAnterior", "DocumentoAnterior2"},
-    {"DocumentoAnteriorPapel2", "TRemotable", m_DocumentoAnteriorPapel2},
+    {"DocumentoAnteriorPapel2", "TRemotable", shared::m_DocumentoAnteriorPapel2},
     {"DocumentoAnteriorPapel", "DocumentoAnteriorPapel2"},
-    {"ProdutoPerigoso2", "TRemotable", m_ProdutoPerigoso2},
+    {"ProdutoPerigoso2", "TRemotable", shared::m_ProdutoPerigoso2},
     {"ProdutoPerigoso", "ProdutoPerigoso2"},
-    {"QuantidadeCarga2", "TRemotable", m_QuantidadeCarga2},
+    {"QuantidadeCarga2", "TRemotable", shared::m_QuantidadeCarga2},
     {"QuantidadeCarga", "QuantidadeCarga2"},
-    {"UnidadeMedida3", "TRemotable", m_UnidadeMedida3},
+    {"UnidadeMedida3", "TRemotable", shared::m_UnidadeMedida3},
     {"UnidadeMedida", "UnidadeMedida3"},
-    {"Seguro2", "TRemotable", m_Seguro2},
+    {"Seguro2", "TRemotable", shared::m_Seguro2},
     {"Seguro", "Seguro2"},
-    {"Observacao3", "TRemotable", m_Observacao3},
+    {"Observacao3", "TRemotable", shared::m_Observacao3},
     {"Observacao", "Observacao3"},
     {"TokenCte2", "TRemotable", m_TokenCte2},
     {"TokenCte", "TokenCte2"},
@@ -1220,17 +902,17 @@ constexpr ClassDef classes[] = {
     {"ApoliceSeguro", "ApoliceSeguro2"},
     {"Seguradora2", "TRemotable", m_Seguradora2},
     {"Seguradora", "Seguradora2"},
-    {"Motorista3", "TRemotable", m_Motorista3},
+    {"Motorista3", "TRemotable", shared::m_MotoristaObjetosDeValor},
     {"Motorista", "Motorista3"},
     {"DadosCTes2", "TRemotable", m_DadosCTes2},
     {"DadosCTes", "DadosCTes2"},
     {"CTe4", "TRemotable", m_CTe4},
     {"CTe2", "CTe4"},
-    {"DocumentosCTe2", "TRemotable", m_DocumentosCTe2},
+    {"DocumentosCTe2", "TRemotable", shared::m_DocumentosCTe2},
     {"DocumentosCTe", "DocumentosCTe2"},
-    {"CTeAnterior2", "TRemotable", m_CTeAnterior2},
+    {"CTeAnterior2", "TRemotable", shared::m_CTeAnterior2},
     {"CTeAnterior", "CTeAnterior2"},
-    {"CTeAnteriorNota2", "TRemotable", m_CTeAnteriorNota2},
+    {"CTeAnteriorNota2", "TRemotable", shared::m_CTeAnteriorNota2},
     {"CTeAnteriorNota", "CTeAnteriorNota2"},
     {"CTeComplementar3", "TRemotable", m_CTeComplementar3},
     {"CTeComplementar", "CTeComplementar3"},
@@ -1262,11 +944,11 @@ constexpr ClassDef classes[] = {
     {"Pedido", "Pedido2"},
     {"RetornoIntegracaoPagamento2", "TRemotable", m_RetornoIntegracaoPagamento2},
     {"RetornoIntegracaoPagamento", "RetornoIntegracaoPagamento2"},
-    {"Observacao4", "TRemotable", m_Observacao4},
+    {"Observacao4", "TRemotable", shared::m_Observacao4},
     {"Observacao2", "Observacao4"},
-    {"ContaContabil2", "TRemotable", m_ContaContabil2},
+    {"ContaContabil2", "TRemotable", shared::m_ContaContabil2},
     {"ContaContabil", "ContaContabil2"},
-    {"CentroResultado3", "TRemotable", m_CentroResultado3},
+    {"CentroResultado3", "TRemotable", shared::m_CentroResultadoConfiguracaoContabil},
     {"CentroResultado", "CentroResultado3"},
     {"Empresa2", "TRemotable", m_Empresa2},
     {"Empresa", "Empresa2"},
@@ -1274,7 +956,7 @@ constexpr ClassDef classes[] = {
     {"Motorista2", "Motorista4"},
     {"Porto2", "TRemotable", m_Porto2},
     {"Porto", "Porto2"},
-    {"UnidadeDeMedida2", "TRemotable", m_UnidadeDeMedida2},
+    {"UnidadeDeMedida2", "TRemotable", shared::m_UnidadeDeMedida2_UnidadeMedida2},
     {"UnidadeDeMedida", "UnidadeDeMedida2"},
     {"Veiculo2", "TRemotable", m_Veiculo2},
     {"Veiculo", "Veiculo2"},
@@ -1282,7 +964,7 @@ constexpr ClassDef classes[] = {
     {"Equipamento", "Equipamento2"},
     {"Proprietario2", "TRemotable", m_Proprietario2},
     {"Proprietario", "Proprietario2"},
-    {"CentroResultado4", "TRemotable", shared::m_CentroResultado2},
+    {"CentroResultado4", "TRemotable", shared::m_CentroResultadoFinanceiro},
     {"CentroResultado2", "CentroResultado4"},
     {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2},
     {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2"},
@@ -1294,7 +976,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU", "RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU2"},
     {"RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2},
     {"RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU", "RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2"},
-    {"RetornoOfPaginacaoOfint51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfint51p1vPsU2},
+    {"RetornoOfPaginacaoOfint51p1vPsU2", "TRemotable", shared::m_RetornoOfPaginacaoOfint51p1vPsU2},
     {"RetornoOfPaginacaoOfint51p1vPsU", "RetornoOfPaginacaoOfint51p1vPsU2"},
     {"RetornoOfCTepIzbOyUQ2", "TRemotable", m_RetornoOfCTepIzbOyUQ2},
     {"RetornoOfCTepIzbOyUQ", "RetornoOfCTepIzbOyUQ2"},
@@ -1318,7 +1000,7 @@ constexpr ClassDef classes[] = {
     {"PaginacaoOfCTeFaturapIzbOyUQ", "PaginacaoOfCTeFaturapIzbOyUQ2"},
     {"PaginacaoOfTitulopIzbOyUQ2", "TRemotable", m_PaginacaoOfTitulopIzbOyUQ2},
     {"PaginacaoOfTitulopIzbOyUQ", "PaginacaoOfTitulopIzbOyUQ2"},
-    {"PaginacaoOfint2", "TRemotable", m_PaginacaoOfint2},
+    {"PaginacaoOfint2", "TRemotable", shared::m_PaginacaoOfint2},
     {"PaginacaoOfint", "PaginacaoOfint2"},
 };
 

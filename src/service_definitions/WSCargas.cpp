@@ -8,45 +8,16 @@ namespace kardo::service_definitions {
 
 namespace {
 
-constexpr const char* e_OpcaoSimNao[] = {"Nao", "Sim", "Todos"};
-constexpr const char* e_StatusAverbacaoCTe[] = {
-    "Pendente", "Sucesso", "Cancelado", "Enviado", "AgEmissao", "AgCancelamento", "Rejeicao", "Todos",
-};
-constexpr const char* e_TipoAmbiente[] = {"Nenhum", "Producao", "Homologacao"};
-constexpr const char* e_TipoAverbacaoCTe[] = {"Autorizacao", "Cancelamento"};
-constexpr const char* e_TipoCTE[] = {"Todos", "Normal", "Complemento", "Anulacao", "Substituto"};
-constexpr const char* e_TipoDocumentoAnulacao[] = {"NFe", "CTe", "CTouNF"};
-constexpr const char* e_TipoDocumentoCTe[] = {"NFe", "NF", "Outros"};
-constexpr const char* e_TipoImpressao[] = {"Retrato", "Paisagem"};
 constexpr const char* e_TipoRateioProdutos[] = {"Nenhum", "Peso", "Valor"};
-constexpr const char* e_TipoSeguro[] = {
-    "Remetente", "Expedidor", "Recebedor", "Destinatario", "Emitente_CTE", "Tomador_Servico",
-};
-constexpr const char* e_TipoServico[] = {
-    "Normal", "SubContratacao", "Redespacho", "RedIntermediario", "ServVinculadoMultimodal", "TransporteDePessoas",
-    "TransporteDeValores", "ExcessoDeBagagem",
-};
 constexpr const char* e_AcondicionamentoCarga[] = {
     "NaoDefinido", "Paletizado", "Estivado", "Pendurado", "Granel", "Outros",
 };
 constexpr const char* e_DiaSemana[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
-constexpr const char* e_FerroviaResponsavel[] = {"FerroviaOrigem", "FerroviaDestino"};
 constexpr const char* e_FretePrepaid[] = {"Collect", "Prepaid", "PrepaidAbroad"};
 constexpr const char* e_IndicativoColetaEntrega[] = {"NaoInformado", "Coleta", "Entrega"};
-constexpr const char* e_InformacaoManuseio[] = {
-    "Im01", "Im02", "Im03", "Im04", "Im05", "Im06", "Im07", "Im08", "Im09", "Im10", "Im11", "Im12", "Im13", "Im14",
-    "Im15", "Im99",
-};
-constexpr const char* e_ModeloNotaFiscal[] = {"NFModelo01Avulsa", "Produtor"};
 constexpr const char* e_PagamentoMaritimo[] = {"NaoDefinido", "Collect", "Prepaid", "PrepaidAbroad"};
 constexpr const char* e_SituacaoAlteracaoPedido[] = {
     "AguardandoAprovacao", "AguardandoAprovacaoTransportador", "Aprovada", "Reprovada",
-};
-constexpr const char* e_SituacaoCTeSefaz[] = {
-    "Autorizada", "Cancelada", "Denegada", "Rejeitada", "Pendente", "Enviada", "Inutilizada", "EmDigitacao",
-    "EmCancelamento", "EmInutilizacao", "Anulado", "AguardandoAssinatura", "AguardandoAssinaturaCancelamento",
-    "AguardandoAssinaturaInutilizacao", "AguardandoEmissaoEmail", "AguardandoNFSe", "ContingenciaFSDA",
-    "AnuladoGerencialmente",
 };
 constexpr const char* e_SituacaoCancelamentoCarga[] = {
     "AgConfirmacao", "EmCancelamento", "Cancelada", "RejeicaoCancelamento", "Anulada", "Reprovada",
@@ -94,40 +65,34 @@ constexpr const char* e_TipoIntegracao[] = {
     "CTASmart", "Havan", "Frota162", "Dexco", "Spytruck", "Intercab", "Link", "RastreamentoCSX", "Traffilog",
     "Protheus", "Unilever", "NSTech", "Simonetti", "Marisa", "Deca",
 };
-constexpr const char* e_TipoModal[] = {
-    "Todos", "Rodoviario", "Aereo", "Aquaviario", "Ferroviario", "Dutoviario", "Multimodal",
-};
-constexpr const char* e_TipoOutroDocumento[] = {"Declaracao", "Dutoviario", "Outros"};
 constexpr const char* e_TipoPedido[] = {"Entrega", "Coleta", "Reentrega"};
 constexpr const char* e_TipoProbe[] = {"NaoDefinido", "Probe", "Termografo"};
 constexpr const char* e_TipoTipoSubareaCliente[] = {
     "Portaria", "Patio", "Estacionamento", "Balanca", "Carregamento", "Descarregamento",
 };
 constexpr const char* e_TipoTrackingDocumentacao[] = {"Todos", "Cabotagem", "Feeder"};
-constexpr const char* e_TipoTrafego[] = {"Proprio", "Mutuo", "Rodoferroviario", "Rodoviario"};
 constexpr const char* e_TipoUltimoPontoRoteirizacao[] = {"Todos", "Retornando", "AteOrigem", "PontoMaisDistante"};
-constexpr const char* e_UnidadeDeMedidaCTeAereo[] = {"Quilograma", "QuilogramaBruto", "Litros", "TI", "Unidades"};
 constexpr const char* e_Vazio[] = {"Todos", "Ida", "Volta"};
 
 constexpr EnumDef enums[] = {
     {"FormaAverbacaoCTE", shared::e_FormaAverbacaoCTE},
-    {"OpcaoSimNao", e_OpcaoSimNao},
-    {"StatusAverbacaoCTe", e_StatusAverbacaoCTe},
+    {"OpcaoSimNao", shared::e_OpcaoSimNao},
+    {"StatusAverbacaoCTe", shared::e_StatusAverbacaoCTe},
     {"StatusMDFe", shared::e_StatusMDFe},
-    {"TipoAmbiente", e_TipoAmbiente},
-    {"TipoAverbacaoCTe", e_TipoAverbacaoCTe},
-    {"TipoCTE", e_TipoCTE},
-    {"TipoDocumentoAnulacao", e_TipoDocumentoAnulacao},
+    {"TipoAmbiente", shared::e_TipoAmbiente},
+    {"TipoAverbacaoCTe", shared::e_TipoAverbacaoCTe},
+    {"TipoCTE", shared::e_TipoCTE},
+    {"TipoDocumentoAnulacao", shared::e_TipoDocumentoAnulacao},
     {"TipoDocumentoAverbacao", shared::e_TipoDocumentoAverbacao},
-    {"TipoDocumentoCTe", e_TipoDocumentoCTe},
-    {"TipoImpressao", e_TipoImpressao},
+    {"TipoDocumentoCTe", shared::e_TipoDocumentoCTe},
+    {"TipoImpressao", shared::e_TipoImpressao},
     {"TipoPagamento", shared::e_TipoPagamento},
     {"TipoPessoa", shared::e_TipoPessoa},
     {"TipoPropostaFeeder", shared::e_TipoPropostaFeeder},
     {"TipoProprietarioVeiculo", shared::e_TipoProprietarioVeiculo},
     {"TipoRateioProdutos", e_TipoRateioProdutos},
-    {"TipoSeguro", e_TipoSeguro},
-    {"TipoServico", e_TipoServico},
+    {"TipoSeguro", shared::e_TipoSeguro},
+    {"TipoServico", shared::e_TipoServico},
     {"TipoTomador", shared::e_TipoTomador},
     {"UnidadeMedida2", shared::e_UnidadeMedida},
     {"AcondicionamentoCarga", e_AcondicionamentoCarga},
@@ -136,21 +101,21 @@ constexpr EnumDef enums[] = {
     {"DirecaoViagemMultimodal", shared::e_DirecaoViagemMultimodal},
     {"Escolaridade", shared::e_Escolaridade},
     {"EstadoCivil", shared::e_EstadoCivil},
-    {"FerroviaResponsavel", e_FerroviaResponsavel},
+    {"FerroviaResponsavel", shared::e_FerroviaResponsavel},
     {"FretePrepaid", e_FretePrepaid},
     {"IndicadorIE", shared::e_IndicadorIE},
     {"IndicativoColetaEntrega", e_IndicativoColetaEntrega},
-    {"InformacaoManuseio", e_InformacaoManuseio},
+    {"InformacaoManuseio", shared::e_InformacaoManuseio},
     {"ModalPropostaMultimodal", shared::e_ModalPropostaMultimodal},
     {"ModalidadePagamentoFrete", shared::e_ModalidadePagamentoFrete},
-    {"ModeloNotaFiscal", e_ModeloNotaFiscal},
+    {"ModeloNotaFiscal", shared::e_ModeloNotaFiscal},
     {"ModoCompraValePedagioTarget", shared::e_ModoCompraValePedagioTarget},
     {"PagamentoMaritimo", e_PagamentoMaritimo},
     {"ParametroRateioFormula", shared::e_ParametroRateioFormula},
     {"RegimeTributario", shared::e_RegimeTributario},
     {"RetornoSolicitacaoCancelamento", shared::e_RetornoSolicitacaoCancelamento},
     {"SituacaoAlteracaoPedido", e_SituacaoAlteracaoPedido},
-    {"SituacaoCTeSefaz", e_SituacaoCTeSefaz},
+    {"SituacaoCTeSefaz", shared::e_SituacaoCTeSefaz},
     {"SituacaoCancelamentoCarga", e_SituacaoCancelamentoCarga},
     {"SituacaoCanhoto", shared::e_SituacaoCanhoto},
     {"SituacaoCarga", e_SituacaoCarga},
@@ -177,11 +142,11 @@ constexpr EnumDef enums[] = {
     {"TipoIMO", e_TipoIMO},
     {"TipoInclusaoPedagioBaseCalculoICMS", shared::e_TipoInclusaoPedagioBaseCalculoICMS},
     {"TipoIntegracao", e_TipoIntegracao},
-    {"TipoModal", e_TipoModal},
+    {"TipoModal", shared::e_TipoModal},
     {"TipoModeloVeicularCarga", shared::e_TipoModeloVeicularCarga},
     {"TipoMotorista", shared::e_TipoMotorista},
     {"TipoOperacaoNotaFiscal", shared::e_TipoOperacaoNotaFiscal},
-    {"TipoOutroDocumento", e_TipoOutroDocumento},
+    {"TipoOutroDocumento", shared::e_TipoOutroDocumento},
     {"TipoPagamentoCIOT", shared::e_TipoPagamentoCIOT},
     {"TipoParentesco", shared::e_TipoParentesco},
     {"TipoPedido", e_TipoPedido},
@@ -194,10 +159,10 @@ constexpr EnumDef enums[] = {
     {"TipoServicoMultimodal", shared::e_TipoServicoMultimodal},
     {"TipoTipoSubareaCliente", e_TipoTipoSubareaCliente},
     {"TipoTrackingDocumentacao", e_TipoTrackingDocumentacao},
-    {"TipoTrafego", e_TipoTrafego},
+    {"TipoTrafego", shared::e_TipoTrafego},
     {"TipoUltimoPontoRoteirizacao", e_TipoUltimoPontoRoteirizacao},
     {"TipoVeiculo", shared::e_TipoVeiculo},
-    {"UnidadeDeMedidaCTeAereo", e_UnidadeDeMedidaCTeAereo},
+    {"UnidadeDeMedidaCTeAereo", shared::e_UnidadeDeMedidaCTeAereo},
     {"UsoMaterial", shared::e_UsoMaterial},
     {"Vazio", e_Vazio},
     {"OrgaoEmissorRG", shared::e_OrgaoEmissorRG},
@@ -497,13 +462,6 @@ constexpr MemberDef m_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2[] = {
     {"Objeto", "PaginacaoOfProtocolosoGuvdyq52", OptNil},
     {"Status", "Boolean", Opt},
 };
-constexpr MemberDef m_RetornoOfPaginacaoOfint51p1vPsU2[] = {
-    {"CodigoMensagem", "int32", Opt},
-    {"DataRetorno", "text", OptNil},
-    {"Mensagem", "text", OptNil},
-    {"Objeto", "PaginacaoOfint2", OptNil},
-    {"Status", "Boolean", Opt},
-};
 constexpr MemberDef m_RetornoOfArrayOfDocumentacaooGuvdyq52[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -576,10 +534,6 @@ constexpr MemberDef m_RetornoOfCargaVQbIXuKl2[] = {
 };
 constexpr MemberDef m_PaginacaoOfProtocolosoGuvdyq52[] = {
     {"Itens", "ArrayOfProtocolos", OptNil},
-    {"NumeroTotalDeRegistro", "int32", Opt},
-};
-constexpr MemberDef m_PaginacaoOfint2[] = {
-    {"Itens", "ArrayOfint", OptNil},
     {"NumeroTotalDeRegistro", "int32", Opt},
 };
 constexpr MemberDef m_PaginacaoOfModeloVeicularYCIsJlsP2[] = {
@@ -862,13 +816,6 @@ constexpr MemberDef m_Filial3[] = {
     {"NomeFantasia", "text", OptNil},
     {"RazaoSocial", "text", OptNil},
 };
-constexpr MemberDef m_Motorista5[] = {
-    {"Ativo", "Boolean", Opt},
-    {"CPF", "text", OptNil},
-    {"Codigo", "int32", Opt},
-    {"Excluir", "Boolean", Opt},
-    {"Nome", "text", OptNil},
-};
 constexpr MemberDef m_Fronteira2[] = {
     {"CodigoFronteiraEmbarcador", "text", OptNil},
     {"CodigoIntegracao", "text", OptNil},
@@ -1085,33 +1032,6 @@ constexpr MemberDef m_NotaFiscal5[] = {
     {"Volumes", "ArrayOfVolume", OptNil},
     {"VolumesTotal", "decimal", Opt},
 };
-constexpr MemberDef m_InformacaoModal2[] = {
-    {"CodigoDocumentacaoPortoDestino", "text", OptNil},
-    {"CodigoDocumentacaoPortoOrigem", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemCinco", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemDois", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemQuatro", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemTres", "text", OptNil},
-    {"CodigoDocumentacaoPortoPassagemUm", "text", OptNil},
-    {"CodigoDocumentacaoTerminalDestino", "text", OptNil},
-    {"CodigoDocumentacaoTerminalOrigem", "text", OptNil},
-    {"DescricaoCarrier", "text", OptNil},
-    {"DescricaoViagem", "text", OptNil},
-    {"NumeroBooking", "text", OptNil},
-    {"NumeroControle", "text", OptNil},
-    {"OcorreuSinistroAvaria", "Boolean", Opt},
-    {"PortoDestino", "int32", Opt},
-    {"PortoOrigem", "int32", Opt},
-    {"PortoPassagemCinco", "int32", Opt},
-    {"PortoPassagemDois", "int32", Opt},
-    {"PortoPassagemQuatro", "int32", Opt},
-    {"PortoPassagemTres", "int32", Opt},
-    {"PortoPassagemUm", "int32", Opt},
-    {"TerminalDestino", "int32", Opt},
-    {"TerminalOrigem", "int32", Opt},
-    {"TipoPropostaFeeder", "TipoPropostaFeeder", Opt},
-    {"Viagem", "int32", Opt},
-};
 constexpr MemberDef m_RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2[] = {
     {"CodigoMensagem", "int32", Opt},
     {"DataRetorno", "text", OptNil},
@@ -1179,62 +1099,6 @@ constexpr MemberDef m_PaginacaoOfTipoOperacaoYCIsJlsP2[] = {
     {"Itens", "ArrayOfTipoOperacao", OptNil},
     {"NumeroTotalDeRegistro", "int32", Opt},
 };
-constexpr MemberDef m_InformacaoCarga2[] = {
-    {"CaracteristicaServico", "text", OptNil},
-    {"CaracteristicaTransporte", "text", OptNil},
-    {"Container", "text", OptNil},
-    {"DataEntregaContainer", "date-time", Opt},
-    {"NumeroLacreContainer", "text", OptNil},
-    {"OutrasCaracteristicas", "text", OptNil},
-    {"ProdutoPredominante", "text", OptNil},
-    {"ValorCargaAverbacao", "decimal", Opt},
-    {"ValorTotalCarga", "decimal", Opt},
-};
-constexpr MemberDef m_Duplicata2[] = {
-    {"DataDuplicata", "date-time", Opt},
-    {"Parcela", "int32", Opt},
-    {"ValorDuplicata", "decimal", Opt},
-};
-constexpr MemberDef m_ModalDutoviario2[] = {
-    {"DataFimPrestacaoServico", "date-time", OptNil},
-    {"DataInicioPrestacaoServico", "date-time", OptNil},
-    {"ValorTarifa", "decimal", OptNil},
-};
-constexpr MemberDef m_CTeComplementar2[] = {
-    {"ChaveCTeComplementado", "text", OptNil},
-};
-constexpr MemberDef m_CTeAnulacao2[] = {
-    {"ChaveCTeAnulado", "text", OptNil},
-    {"DataAnulacao", "date-time", Opt},
-};
-constexpr MemberDef m_CTeSubstituicao2[] = {
-    {"Chave", "text", OptNil},
-    {"ChaveCTeSubstituido", "text", OptNil},
-    {"ContribuinteICMS", "OpcaoSimNao", Opt},
-    {"DataEmissao", "date-time", Opt},
-    {"Emitente", "double", Opt},
-    {"ModeloDocumentoFiscal", "int32", Opt},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"Subserie", "text", OptNil},
-    {"Tipo", "TipoDocumentoAnulacao", Opt},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_ModalAquaviarioContainerDocumento2[] = {
-    {"Chave", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "TipoDocumentoCTe", Opt},
-    {"UnidadeMedidaRateada", "decimal", Opt},
-};
-constexpr MemberDef m_ModalAquaviarioContainer2[] = {
-    {"Container", "int32", Opt},
-    {"Documentos", "ArrayOfModalAquaviarioContainerDocumento", OptNil},
-    {"Lacre1", "text", OptNil},
-    {"Lacre2", "text", OptNil},
-    {"Lacre3", "text", OptNil},
-    {"NumeroContainer", "text", OptNil},
-};
 constexpr MemberDef m_ModalRodoviario2[] = {
     {"CIOT", "text", OptNil},
     {"DataEntrega", "text", OptNil},
@@ -1242,10 +1106,6 @@ constexpr MemberDef m_ModalRodoviario2[] = {
     {"Motoristas", "ArrayOfMotorista3", OptNil},
     {"RNTRC", "text", OptNil},
     {"Veiculos", "ArrayOfVeiculo2", OptNil},
-};
-constexpr MemberDef m_Observacao3[] = {
-    {"Campo", "text", OptNil},
-    {"Texto", "text", OptNil},
 };
 constexpr MemberDef m_CTe3[] = {
     {"CFOP", "int32", Opt},
@@ -1316,13 +1176,6 @@ constexpr MemberDef m_CTe3[] = {
     {"Versao", "text", OptNil},
     {"Xml", "text", OptNil},
 };
-constexpr MemberDef m_ContaContabil2[] = {
-    {"CodigoIntegracao", "text", OptNil},
-};
-constexpr MemberDef m_CentroResultado4[] = {
-    {"CodigoIntegracao", "text", OptNil},
-    {"Valor", "decimal", Opt},
-};
 constexpr MemberDef m_FreteRota2[] = {
     {"Codigo", "text", OptNil},
     {"DescricaoDestinos", "text", OptNil},
@@ -1341,32 +1194,6 @@ constexpr MemberDef m_FreteRota2[] = {
     {"situacao", "SituacaoRetornoFreteRota", Opt},
     {"tabelas", "variant", OptNil},
 };
-constexpr MemberDef m_Observacao4[] = {
-    {"Descricao", "text", OptNil},
-    {"Identificador", "text", OptNil},
-};
-constexpr MemberDef m_CTeAnteriorNota2[] = {
-    {"ChaveNFe", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"ReferenciaEDI", "text", OptNil},
-    {"Serie", "text", OptNil},
-};
-constexpr MemberDef m_CTeAnterior2[] = {
-    {"CNPJCPF", "text", OptNil},
-    {"ChaveCTe", "text", OptNil},
-    {"DataHoraEmissao", "text", OptNil},
-    {"IERG", "text", OptNil},
-    {"Notas", "ArrayOfCTeAnteriorNota", OptNil},
-    {"Numero", "int32", Opt},
-    {"PesoTotal", "decimal", Opt},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "text", OptNil},
-    {"ValorMercadoria", "decimal", Opt},
-    {"ValorTotal", "decimal", Opt},
-};
 constexpr MemberDef m_CargaDocumentos2[] = {
     {"Conhecimentos", "ArrayOfCTe2", OptNil},
     {"PesoBruto", "decimal", Opt},
@@ -1377,19 +1204,6 @@ constexpr MemberDef m_CargaDocumentos2[] = {
     {"ValorFreteEmbarcador", "decimal", Opt},
     {"ValorFreteLiquido", "decimal", Opt},
     {"ValorICMS", "decimal", Opt},
-};
-constexpr MemberDef m_DocumentosCTe2[] = {
-    {"ChaveNFe", "text", OptNil},
-    {"CodigoProduto", "text", OptNil},
-    {"Descricao", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroCanhoto", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"XML", "text", OptNil},
 };
 constexpr MemberDef m_CTe4[] = {
     {"Afretamento", "Boolean", Opt},
@@ -1548,14 +1362,6 @@ constexpr MemberDef m_PostagemCorreios2[] = {
     {"NumeroPedidoEmbarcador", "text", OptNil},
     {"PLP", "text", OptNil},
 };
-constexpr MemberDef m_ModalMultimodal2[] = {
-    {"Containers", "ArrayOfModalMultimodalContainer", OptNil},
-    {"IndicadorNegociavel", "OpcaoSimNao", OptNil},
-    {"NumeroCOTM", "text", OptNil},
-};
-constexpr MemberDef m_ModalFerroviarioFerrovia2[] = {
-    {"Ferrovia", "double", Opt},
-};
 constexpr MemberDef m_NFe2[] = {
     {"CFOP", "text", OptNil},
     {"Chave", "text", OptNil},
@@ -1573,125 +1379,6 @@ constexpr MemberDef m_NFe2[] = {
     {"Transportador", "Empresa3", OptNil},
     {"Valor", "decimal", Opt},
     {"Volumes", "decimal", Opt},
-};
-constexpr MemberDef m_ModalMultimodalContainerDocumento2[] = {
-    {"Chave", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumento", "TipoDocumentoCTe", Opt},
-    {"UnidadeMedidaRateada", "decimal", Opt},
-};
-constexpr MemberDef m_ModalMultimodalContainer2[] = {
-    {"Container", "int32", Opt},
-    {"Documentos", "ArrayOfModalMultimodalContainerDocumento", OptNil},
-    {"Lacre1", "text", OptNil},
-    {"Lacre2", "text", OptNil},
-    {"Lacre3", "text", OptNil},
-};
-constexpr MemberDef m_ModalFerroviario2[] = {
-    {"ChaveCTeFerroviaOrigem", "text", OptNil},
-    {"FerroviaEmitente", "FerroviaResponsavel", OptNil},
-    {"Ferrovias", "ArrayOfModalFerroviarioFerrovia", OptNil},
-    {"NumeroFluxoFerroviario", "text", OptNil},
-    {"ResponsavelFaturamento", "FerroviaResponsavel", OptNil},
-    {"TipoTrafego", "TipoTrafego", Opt},
-    {"ValorFrete", "decimal", Opt},
-};
-constexpr MemberDef m_ModalAereo2[] = {
-    {"ClasseTarifa", "text", OptNil},
-    {"CodigoTarifa", "text", OptNil},
-    {"DataPrevistaEntrega", "date-time", Opt},
-    {"Dimensao", "text", OptNil},
-    {"Manuseios", "ArrayOfModalAereoManuseio", OptNil},
-    {"NumeroMinuta", "int64", OptNil},
-    {"NumeroOperacionalConhecimentoAereo", "int64", OptNil},
-    {"ValorTarifa", "decimal", OptNil},
-};
-constexpr MemberDef m_DocumentoAnteriorPapel2[] = {
-    {"DataEmissao", "date-time", Opt},
-    {"Emitente", "Pessoa2", OptNil},
-    {"Numero", "text", OptNil},
-    {"Serie", "text", OptNil},
-    {"TipoDocumentoTransportaAnteriorPapel", "text", OptNil},
-};
-constexpr MemberDef m_DocumentoAnterior2[] = {
-    {"ChaveAcesso", "text", OptNil},
-    {"Emitente", "Pessoa2", OptNil},
-};
-constexpr MemberDef m_ModalAquaviarioBalsa2[] = {
-    {"Balsa", "text", OptNil},
-};
-constexpr MemberDef m_ModalAquaviario2[] = {
-    {"Balsas", "ArrayOfModalAquaviarioBalsa", OptNil},
-    {"Direcao", "text", OptNil},
-    {"Navio", "int32", Opt},
-    {"NumeroViagem", "text", OptNil},
-    {"ValorAdicionalAfrmm", "decimal", OptNil},
-    {"ValorPrestacaoAfrmm", "decimal", OptNil},
-};
-constexpr MemberDef m_ModalAereoManuseio2[] = {
-    {"InformacaoManuseio", "InformacaoManuseio", Opt},
-};
-constexpr MemberDef m_NotaFiscal6[] = {
-    {"BaseCalculoICMS", "decimal", Opt},
-    {"BaseCalculoICMSST", "decimal", Opt},
-    {"CFOP", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"ModeloNotaFiscal", "ModeloNotaFiscal", Opt},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PIN", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Peso", "decimal", Opt},
-    {"Serie", "text", OptNil},
-    {"Valor", "decimal", Opt},
-    {"ValorICMS", "decimal", Opt},
-    {"ValorICMSST", "decimal", Opt},
-    {"ValorProdutos", "decimal", Opt},
-};
-constexpr MemberDef m_QuantidadeCarga2[] = {
-    {"Medida", "text", OptNil},
-    {"Quantidade", "decimal", Opt},
-    {"Unidade", "UnidadeMedida2", Opt},
-    {"UnidadeMedida", "UnidadeMedida3", OptNil},
-};
-constexpr MemberDef m_ProdutoPerigoso2[] = {
-    {"ClasseRisco", "text", OptNil},
-    {"Grupo", "text", OptNil},
-    {"NomeApropriado", "text", OptNil},
-    {"NumeroONU", "int32", Opt},
-    {"PontoFulgor", "text", OptNil},
-    {"Quantidade", "text", OptNil},
-    {"QuantidadeTotal", "decimal", OptNil},
-    {"UnidadeDeMedida", "UnidadeDeMedidaCTeAereo", OptNil},
-    {"Volumes", "text", OptNil},
-};
-constexpr MemberDef m_OutroDocumento2[] = {
-    {"CFOP", "text", OptNil},
-    {"DataEmissao", "date-time", Opt},
-    {"Descricao", "text", OptNil},
-    {"NCMPredominante", "text", OptNil},
-    {"Numero", "text", OptNil},
-    {"NumeroControleCliente", "text", OptNil},
-    {"NumeroReferenciaEDI", "text", OptNil},
-    {"PINSuframa", "text", OptNil},
-    {"Peso", "decimal", Opt},
-    {"Tipo", "TipoOutroDocumento", Opt},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_Seguro2[] = {
-    {"Apolice", "text", OptNil},
-    {"Averbacao", "text", OptNil},
-    {"CNPJSeguradora", "text", OptNil},
-    {"ResponsavelSeguro", "TipoSeguro", Opt},
-    {"Seguradora", "text", OptNil},
-    {"Valor", "decimal", Opt},
-};
-constexpr MemberDef m_UnidadeMedida3[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
 };
 constexpr MemberDef m_CargaAtualizacaoRolagem2[] = {
     {"Container", "Container2", OptNil},
@@ -2140,11 +1827,6 @@ constexpr MemberDef m_Deposito2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
 };
-constexpr MemberDef m_UnidadeDeMedida2[] = {
-    {"Codigo", "int32", Opt},
-    {"Descricao", "text", OptNil},
-    {"UnidadeMedida", "UnidadeMedida2", Opt},
-};
 constexpr MemberDef m_PerfilAcesso2[] = {
     {"CodigoIntegracao", "text", OptNil},
     {"Descricao", "text", OptNil},
@@ -2325,7 +2007,7 @@ constexpr ClassDef classes[] = {
     {"Equipamento", "Equipamento2"},
     {"Modelo2", "TRemotable", shared::m_Modelo2},
     {"Modelo", "Modelo2"},
-    {"CentroResultado3", "TRemotable", shared::m_CentroResultado2},
+    {"CentroResultado3", "TRemotable", shared::m_CentroResultadoFinanceiro},
     {"CentroResultado", "CentroResultado3"},
     {"PlanoDeConta2", "TRemotable", shared::m_PlanoDeConta2},
     {"PlanoDeConta", "PlanoDeConta2"},
@@ -2353,7 +2035,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU", "RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2"},
     {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2},
     {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU", "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2"},
-    {"RetornoOfPaginacaoOfint51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfint51p1vPsU2},
+    {"RetornoOfPaginacaoOfint51p1vPsU2", "TRemotable", shared::m_RetornoOfPaginacaoOfint51p1vPsU2},
     {"RetornoOfPaginacaoOfint51p1vPsU", "RetornoOfPaginacaoOfint51p1vPsU2"},
     {"RetornoOfArrayOfDocumentacaooGuvdyq52", "TRemotable", m_RetornoOfArrayOfDocumentacaooGuvdyq52},
     {"RetornoOfArrayOfDocumentacaooGuvdyq5", "RetornoOfArrayOfDocumentacaooGuvdyq52"},
@@ -2377,7 +2059,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfCargaVQbIXuKl", "RetornoOfCargaVQbIXuKl2"},
     {"PaginacaoOfProtocolosoGuvdyq52", "TRemotable", m_PaginacaoOfProtocolosoGuvdyq52},
     {"PaginacaoOfProtocolosoGuvdyq5", "PaginacaoOfProtocolosoGuvdyq52"},
-    {"PaginacaoOfint2", "TRemotable", m_PaginacaoOfint2},
+    {"PaginacaoOfint2", "TRemotable", shared::m_PaginacaoOfint2},
     {"PaginacaoOfint", "PaginacaoOfint2"},
     {"PaginacaoOfModeloVeicularYCIsJlsP2", "TRemotable", m_PaginacaoOfModeloVeicularYCIsJlsP2},
     {"PaginacaoOfModeloVeicularYCIsJlsP", "PaginacaoOfModeloVeicularYCIsJlsP2"},
@@ -2443,7 +2125,7 @@ constexpr ClassDef classes[] = {
     {"Empresa2", "Empresa4"},
     {"Filial3", "TRemotable", m_Filial3},
     {"Filial", "Filial3"},
-    {"Motorista5", "TRemotable", m_Motorista5},
+    {"Motorista5", "TRemotable", shared::m_MotoristaObjetosDeValor},
     {"Motorista2", "Motorista5"},
     {"Regiao2", "TRemotable", shared::m_Regiao2},
     {"Regiao", "Regiao2"},
@@ -2477,7 +2159,7 @@ constexpr ClassDef classes[] = {
     {"Documentacao", "Documentacao2"},
     {"NotaFiscal5", "TRemotable", m_NotaFiscal5},
     {"NotaFiscal2", "NotaFiscal5"},
-    {"InformacaoModal2", "TRemotable", m_InformacaoModal2},
+    {"InformacaoModal2", "TRemotable", shared::m_InformacaoModal2},
     {"InformacaoModal", "InformacaoModal2"},
     {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2", "TRemotable", m_RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2},
     {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU", "RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2"},
@@ -2507,31 +2189,31 @@ constexpr ClassDef classes[] = {
     {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX", "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2"},
     {"PaginacaoOfTipoOperacaoYCIsJlsP2", "TRemotable", m_PaginacaoOfTipoOperacaoYCIsJlsP2},
     {"PaginacaoOfTipoOperacaoYCIsJlsP", "PaginacaoOfTipoOperacaoYCIsJlsP2"},
-    {"InformacaoCarga2", "TRemotable", m_InformacaoCarga2},
+    {"InformacaoCarga2", "TRemotable", shared::m_InformacaoCarga2},
     {"InformacaoCarga", "InformacaoCarga2"},
-    {"Duplicata2", "TRemotable", m_Duplicata2},
+    {"Duplicata2", "TRemotable", shared::m_Duplicata2},
     {"Duplicata", "Duplicata2"},
-    {"ModalDutoviario2", "TRemotable", m_ModalDutoviario2},
+    {"ModalDutoviario2", "TRemotable", shared::m_ModalDutoviario2},
     {"ModalDutoviario", "ModalDutoviario2"},
-    {"CTeComplementar2", "TRemotable", m_CTeComplementar2},
+    {"CTeComplementar2", "TRemotable", shared::m_CTeComplementar},
     {"CTeComplementar", "CTeComplementar2"},
-    {"CTeAnulacao2", "TRemotable", m_CTeAnulacao2},
+    {"CTeAnulacao2", "TRemotable", shared::m_CTeAnulacao2},
     {"CTeAnulacao", "CTeAnulacao2"},
-    {"CTeSubstituicao2", "TRemotable", m_CTeSubstituicao2},
+    {"CTeSubstituicao2", "TRemotable", shared::m_CTeSubstituicao2},
     {"CTeSubstituicao", "CTeSubstituicao2"},
-    {"ModalAquaviarioContainerDocumento2", "TRemotable", m_ModalAquaviarioContainerDocumento2},
+    {"ModalAquaviarioContainerDocumento2", "TRemotable", shared::m_ModalAquaviarioContainerDocumento2},
     {"ModalAquaviarioContainerDocumento", "ModalAquaviarioContainerDocumento2"},
-    {"ModalAquaviarioContainer2", "TRemotable", m_ModalAquaviarioContainer2},
+    {"ModalAquaviarioContainer2", "TRemotable", shared::m_ModalAquaviarioContainer2},
     {"ModalAquaviarioContainer", "ModalAquaviarioContainer2"},
     {"ModalRodoviario2", "TRemotable", m_ModalRodoviario2},
     {"ModalRodoviario", "ModalRodoviario2"},
-    {"Observacao3", "TRemotable", m_Observacao3},
+    {"Observacao3", "TRemotable", shared::m_Observacao3},
     {"Observacao2", "Observacao3"},
     {"CTe3", "TRemotable", m_CTe3},
     {"CTe2", "CTe3"},
-    {"ContaContabil2", "TRemotable", m_ContaContabil2},
+    {"ContaContabil2", "TRemotable", shared::m_ContaContabil2},
     {"ContaContabil", "ContaContabil2"},
-    {"CentroResultado4", "TRemotable", m_CentroResultado4},
+    {"CentroResultado4", "TRemotable", shared::m_CentroResultadoConfiguracaoContabil},
     {"CentroResultado2", "CentroResultado4"},
     {"FreteRota2", "TRemotable", m_FreteRota2},
     {"FreteRota", "FreteRota2"},
@@ -2539,15 +2221,15 @@ constexpr ClassDef classes[] = {
     {"Componente", "Componente2"},
     {"ComponenteAdicional2", "TRemotable", shared::m_ComponenteAdicional2},
     {"ComponenteAdicional", "ComponenteAdicional2"},
-    {"Observacao4", "TRemotable", m_Observacao4},
+    {"Observacao4", "TRemotable", shared::m_Observacao4},
     {"Observacao", "Observacao4"},
-    {"CTeAnteriorNota2", "TRemotable", m_CTeAnteriorNota2},
+    {"CTeAnteriorNota2", "TRemotable", shared::m_CTeAnteriorNota2},
     {"CTeAnteriorNota", "CTeAnteriorNota2"},
-    {"CTeAnterior2", "TRemotable", m_CTeAnterior2},
+    {"CTeAnterior2", "TRemotable", shared::m_CTeAnterior2},
     {"CTeAnterior", "CTeAnterior2"},
     {"CargaDocumentos2", "TRemotable", m_CargaDocumentos2},
     {"CargaDocumentos", "CargaDocumentos2"},
-    {"DocumentosCTe2", "TRemotable", m_DocumentosCTe2},
+    {"DocumentosCTe2", "TRemotable", shared::m_DocumentosCTe2},
     {"DocumentosCTe", "DocumentosCTe2"},
     {"CTe4", "TRemotable", m_CTe4},
     {"CTe", "CTe4"},
@@ -2559,41 +2241,41 @@ constexpr ClassDef classes[] = {
     {"Booking", "Booking2"},
     {"PostagemCorreios2", "TRemotable", m_PostagemCorreios2},
     {"PostagemCorreios", "PostagemCorreios2"},
-    {"ModalMultimodal2", "TRemotable", m_ModalMultimodal2},
+    {"ModalMultimodal2", "TRemotable", shared::m_ModalMultimodal2},
     {"ModalMultimodal", "ModalMultimodal2"},
-    {"ModalFerroviarioFerrovia2", "TRemotable", m_ModalFerroviarioFerrovia2},
+    {"ModalFerroviarioFerrovia2", "TRemotable", shared::m_ModalFerroviarioFerrovia2},
     {"ModalFerroviarioFerrovia", "ModalFerroviarioFerrovia2"},
     {"NFe2", "TRemotable", m_NFe2},
     {"NFe", "NFe2"},
-    {"ModalMultimodalContainerDocumento2", "TRemotable", m_ModalMultimodalContainerDocumento2},
+    {"ModalMultimodalContainerDocumento2", "TRemotable", shared::m_ModalMultimodalContainerDocumento2},
     {"ModalMultimodalContainerDocumento", "ModalMultimodalContainerDocumento2"},
-    {"ModalMultimodalContainer2", "TRemotable", m_ModalMultimodalContainer2},
+    {"ModalMultimodalContainer2", "TRemotable", shared::m_ModalMultimodalContainer2},
     {"ModalMultimodalContainer", "ModalMultimodalContainer2"},
-    {"ModalFerroviario2", "TRemotable", m_ModalFerroviario2},
+    {"ModalFerroviario2", "TRemotable", shared::m_ModalFerroviario2},
     {"ModalFerroviario", "ModalFerroviario2"},
-    {"ModalAereo2", "TRemotable", m_ModalAereo2},
+    {"ModalAereo2", "TRemotable", shared::m_ModalAereo2},
     {"ModalAereo", "ModalAereo2"},
-    {"DocumentoAnteriorPapel2", "TRemotable", m_DocumentoAnteriorPapel2},
+    {"DocumentoAnteriorPapel2", "TRemotable", shared::m_DocumentoAnteriorPapel2},
     {"DocumentoAnteriorPapel", "DocumentoAnteriorPapel2"},
-    {"DocumentoAnterior2", "TRemotable", m_DocumentoAnterior2},
+    {"DocumentoAnterior2", "TRemotable", shared::m_DocumentoAnterior2},
     {"DocumentoAnterior", "DocumentoAnterior2"},
-    {"ModalAquaviarioBalsa2", "TRemotable", m_ModalAquaviarioBalsa2},
+    {"ModalAquaviarioBalsa2", "TRemotable", shared::m_ModalAquaviarioBalsa2},
     {"ModalAquaviarioBalsa", "ModalAquaviarioBalsa2"},
-    {"ModalAquaviario2", "TRemotable", m_ModalAquaviario2},
+    {"ModalAquaviario2", "TRemotable", shared::m_ModalAquaviario2},
     {"ModalAquaviario", "ModalAquaviario2"},
-    {"ModalAereoManuseio2", "TRemotable", m_ModalAereoManuseio2},
+    {"ModalAereoManuseio2", "TRemotable", shared::m_ModalAereoManuseio2},
     {"ModalAereoManuseio", "ModalAereoManuseio2"},
-    {"NotaFiscal6", "TRemotable", m_NotaFiscal6},
+    {"NotaFiscal6", "TRemotable", shared::m_NotaFiscalCTe},
     {"NotaFiscal3", "NotaFiscal6"},
-    {"QuantidadeCarga2", "TRemotable", m_QuantidadeCarga2},
+    {"QuantidadeCarga2", "TRemotable", shared::m_QuantidadeCarga2},
     {"QuantidadeCarga", "QuantidadeCarga2"},
-    {"ProdutoPerigoso2", "TRemotable", m_ProdutoPerigoso2},
+    {"ProdutoPerigoso2", "TRemotable", shared::m_ProdutoPerigoso2},
     {"ProdutoPerigoso", "ProdutoPerigoso2"},
-    {"OutroDocumento2", "TRemotable", m_OutroDocumento2},
+    {"OutroDocumento2", "TRemotable", shared::m_OutroDocumento2},
     {"OutroDocumento", "OutroDocumento2"},
-    {"Seguro2", "TRemotable", m_Seguro2},
+    {"Seguro2", "TRemotable", shared::m_Seguro2},
     {"Seguro", "Seguro2"},
-    {"UnidadeMedida3", "TRemotable", m_UnidadeMedida3},
+    {"UnidadeMedida3", "TRemotable", shared::m_UnidadeMedida3},
     {"UnidadeMedida", "UnidadeMedida3"},
     {"PropostaComercial2", "TRemotable", shared::m_PropostaComercial2},
     {"PropostaComercial", "PropostaComercial2"},
@@ -2661,7 +2343,7 @@ constexpr ClassDef classes[] = {
     {"Produto", "Produto3"},
     {"Deposito2", "TRemotable", m_Deposito2},
     {"Deposito", "Deposito2"},
-    {"UnidadeDeMedida2", "TRemotable", m_UnidadeDeMedida2},
+    {"UnidadeDeMedida2", "TRemotable", shared::m_UnidadeDeMedida2_UnidadeMedida2},
     {"UnidadeDeMedida", "UnidadeDeMedida2"},
     {"ModeloVeicular2", "TRemotable", shared::m_ModeloVeicular2},
     {"ModeloVeicular", "ModeloVeicular2"},

@@ -387,7 +387,7 @@ constexpr ClassDef classes[] = {
     {"EnderecoDadosComplementares", "EnderecoDadosComplementares2"},
     {"Endereco2", "TRemotable", shared::m_Endereco2},
     {"Endereco", "Endereco2"},
-    {"CentroResultado2", "TRemotable", shared::m_CentroResultado2},
+    {"CentroResultado2", "TRemotable", shared::m_CentroResultadoFinanceiro},
     {"CentroResultado", "CentroResultado2"},
     {"MesoRegiao2", "TRemotable", shared::m_MesoRegiao2},
     {"MesoRegiao", "MesoRegiao2"},

@@ -572,7 +572,7 @@ constexpr ClassDef classes[] = {
     {"NotaFiscal", "NotaFiscal3"},
     {"PlanoDeConta2", "TRemotable", shared::m_PlanoDeConta2},
     {"PlanoDeConta", "PlanoDeConta2"},
-    {"CentroResultado2", "TRemotable", shared::m_CentroResultado2},
+    {"CentroResultado2", "TRemotable", shared::m_CentroResultadoFinanceiro},
     {"CentroResultado", "CentroResultado2"},
     {"EnderecoProduto2", "TRemotable", m_EnderecoProduto2},
     {"EnderecoProduto", "EnderecoProduto2"},
