@@ -88,14 +88,6 @@ constexpr EnumDef enums[] = {
     {"UnidadeMedida2", shared::e_UnidadeMedida},
 };
 
-constexpr MemberDef m_Protocolos2[] = {
-    {"Destinatario", "Pessoa2", OptNil},
-    {"ParametroIdentificacaoCliente", "text", OptNil},
-    {"RastreamentoPedido", "text", OptNil},
-    {"Remetente", "Pessoa2", OptNil},
-    {"protocoloIntegracaoCarga", "int32", Opt},
-    {"protocoloIntegracaoPedido", "int32", Opt},
-};
 constexpr MemberDef m_CTe3[] = {
     {"CFOP", "int32", Opt},
     {"CTeAnulacao", "CTeAnulacao2", OptNil},
@@ -513,27 +505,6 @@ constexpr MemberDef m_RetornoIntegracaoPagamento2[] = {
     {"ProcessadoSucesso", "Boolean", Opt},
     {"ProtolocoIntegracao", "int32", Opt},
 };
-constexpr MemberDef m_Empresa2[] = {
-    {"Atividade", "int32", Opt},
-    {"Ativo", "Boolean", OptNil},
-    {"CNPJ", "text", OptNil},
-    {"Certificado", "Certificado2", OptNil},
-    {"CodigoDocumento", "text", OptNil},
-    {"CodigoIntegracao", "text", OptNil},
-    {"DadosBancarios", "DadosBancarios2", OptNil},
-    {"Emails", "text", OptNil},
-    {"EmissaoDocumentosForaDoSistema", "Boolean", Opt},
-    {"Endereco", "Endereco2", OptNil},
-    {"IE", "text", OptNil},
-    {"InscricaoMunicipal", "text", OptNil},
-    {"InscricaoST", "text", OptNil},
-    {"LiberacaoParaPagamentoAutomatico", "Boolean", Opt},
-    {"NomeFantasia", "text", OptNil},
-    {"RNTRC", "text", OptNil},
-    {"RazaoSocial", "text", OptNil},
-    {"RegimeTributario", "RegimeTributario", Opt},
-    {"SimplesNacional", "Boolean", Opt},
-};
 constexpr MemberDef m_Motorista4[] = {
     {"Ativo", "Boolean", OptNil},
     {"CPF", "text", OptNil},
@@ -832,7 +803,7 @@ constexpr ClassDef classes[] = {
     {"RetornoOfboolean", "RetornoOfboolean2"},
     {"RetornoOfstring2", "TRemotable", shared::m_RetornoOfstring2},
     {"RetornoOfstring", "RetornoOfstring2"},
-    {"Protocolos2", "TRemotable", m_Protocolos2},
+    {"Protocolos2", "TRemotable", shared::m_Protocolos},
     {"Protocolos", "Protocolos2"},
     {"CTe3", "TRemotable", m_CTe3},
     {"CTe", "CTe3"},
@@ -950,7 +921,7 @@ constexpr ClassDef classes[] = {
     {"ContaContabil", "ContaContabil2"},
     {"CentroResultado3", "TRemotable", shared::m_CentroResultadoConfiguracaoContabil},
     {"CentroResultado", "CentroResultado3"},
-    {"Empresa2", "TRemotable", m_Empresa2},
+    {"Empresa2", "TRemotable", shared::m_EmpresaPessoas},
     {"Empresa", "Empresa2"},
     {"Motorista4", "TRemotable", m_Motorista4},
     {"Motorista2", "Motorista4"},
