@@ -11,9 +11,6 @@ constexpr MemberDef m_sgrRetornaReservasClienteResult2[] = {
 constexpr MemberDef m_ReturnDataset[] = {
     {"schema", "XML document", Ref},
 };
-constexpr MemberDef m_ReturnDataset2[] = {
-    {"schema", "XML document", Ref},
-};
 constexpr MemberDef m_sgrRetornaReservasCliente[] = {
     {"Table", "ArrayOfTable1", Opt},
 };
@@ -418,7 +415,7 @@ constexpr ClassDef classes[] = {
     {"sgrRetornaReservasClienteResult2", "TRemotable", m_sgrRetornaReservasClienteResult2},
     {"sgrRetornaReservasClienteResult", "sgrRetornaReservasClienteResult2"},
     {"ReturnDataset", "TRemotable", m_ReturnDataset},
-    {"ReturnDataset2", "TRemotable", m_ReturnDataset2},
+    {"ReturnDataset2", "TRemotable", m_ReturnDataset},
     {"sgrRetornaReservasCliente", "TRemotable", m_sgrRetornaReservasCliente},
     {"sgrAdicionarProgramacaoResult", "TRemotable", m_sgrAdicionarProgramacaoResult},
     {"Retorno2", "TRemotable", m_Retorno2},
