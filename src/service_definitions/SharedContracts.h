@@ -11,6 +11,7 @@
 
 namespace kardo::service_definitions::shared {
 
+// Declared alike by two or more of the document units, most of them by the freight-load unit too.
 inline constexpr const char* e_FormaAverbacaoCTE[] = {"Definitiva", "Provisoria"};
 inline constexpr const char* e_StatusMDFe[] = {"Todos", "EmDigitacao", "Pendente", "Enviado", "Autorizado", "EmEncerramento", "Encerrado", "EmCancelamento", "Cancelado", "Rejeicao", "EmitidoContingencia", "AguardandoCompraValePedagio", "EventoInclusaoMotoristaEnviado"};
 inline constexpr const char* e_TipoCompraValePedagio[] = {"Nenhum", "Cartao", "Tag", "Cupom"};
