@@ -342,17 +342,20 @@ QString fonte0400()
              documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), true));
 }
 
-// The documents of the file with a remark (0450): inbound ones, outbound ones but model 65.
+// The documents of the file with a remark (0450): inbound ones (from 017 also the supplies notes
+// without one), outbound ones but model 65.
 QString textos0450()
 {
     const QString registros = QStringLiteral("'C100', 'C500', 'D100', 'D500'");
     return QStringLiteral(
-               "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-               " WHERE %1   AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
+               "SELECT V.ID_NOTA_FISCAL, /*@lt 017*/V.OBSERVACOES/*@end*//*@ge 017*/%3/*@end*/ AS OBSERVACOES\n"
+               "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               " WHERE %1   AND (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL/*@ge 017*/ OR %4/*@end*/)\n"
                "UNION\n"
                "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                " WHERE %2   AND V.MODELO <> '65' AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n")
-        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true));
+        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true),
+             observacaoOuReferenciada(QStringLiteral("V.OBSERVACOES")), temDocumentosRelacionados(QStringLiteral("V.ID_NOTA_FISCAL")));
 }
 
 // The book observations of the file's documents (0460).

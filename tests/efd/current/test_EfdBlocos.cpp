@@ -392,6 +392,126 @@ TEST_F(BlocosDemo, TheSatCouponOfANoteTypedByHandFollowsItsRemark)
     confereEstrutura(a);
 }
 
+// An outbound paper note with its order's delivery place and withholdings: C115 under its
+// remark, C130 with the amounts as plain numbers, each tax line once however many items.
+TEST_F(BlocosDemo, ThePaperNoteCarriesItsDeliveryPlaceAndWithholdings)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL WHERE id_nota_fiscal = 88");
+    exec("INSERT INTO kardo_fin.local_entrega (sequencial_local_entrega, endereco, cep) VALUES (901, 'Rua B, 10', '07090-000')");
+    exec("INSERT INTO kardo_ven.pedido (sequencial_pedido, codigo_empresa, id_entidade, sequencial_local_entrega) "
+         "VALUES (901, 1, 9, 901)");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pedido = 901 WHERE id_nota_fiscal = 88");
+    exec("INSERT INTO kardo_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, base_calculo, imposto_debitado) "
+         "VALUES (55, 11, 856.80, 42.84), (55, 5, 856.80, 12.85), (55, 6, 500, 55.50), (55, 1, 856.80, 154.22)");
+    const QByteArray a = gera();
+    const QByteArray c115 = "|C115|0|45723174000110|148257369111||3550308|14385269000148|244187631127||3518800|";
+    EXPECT_EQ(linhasDe(a, "C115"), QList<QByteArray>{c115});
+    const QByteArray c110 = linhasDe(a, "C110").value(1);
+    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{c115});
+    EXPECT_EQ(linhasDe(a, "C130"), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
+    EXPECT_EQ(apos(a, c115, 1), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
+    // No order, no delivery place: an outbound note of model 55 never has C115 nor C130 without withholdings.
+    EXPECT_FALSE(a.contains("|9900|C140|"));
+    confereEstrutura(a);
+}
+
+// The first title of a model 01 note and its instalment: a receivable of an outbound note, a
+// payable of an inbound one, a payable paid by a supplier advance (the due date's value, due at
+// the earliest on the note's date).
+struct CasoTitulo {
+    const char* caso;
+    const char* fixture;
+    int nota;
+    QList<QByteArray> linhas;  // C140 and C141
+};
+
+class TitulosDaNota : public BlocosDemo, public ::testing::WithParamInterface<CasoTitulo> {};
+
+TEST_P(TitulosDaNota, WriteTheFirstTitleAndItsInstalment)
+{
+    exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL "
+                        "WHERE id_nota_fiscal = %1").arg(GetParam().nota));
+    exec("INSERT INTO kardo_fin.especie_titulo VALUES ('DUP', 'Duplicata'), ('BOL', 'Boleto')");
+    exec(GetParam().fixture);
+    const QByteArray a = gera();
+    QList<QByteArray> titulos = linhasDe(a, "C140") + linhasDe(a, "C141");
+    EXPECT_EQ(titulos, GetParam().linhas);
+    // The instalment follows its title.
+    EXPECT_EQ(apos(a, GetParam().linhas.value(0), 1), QList<QByteArray>{GetParam().linhas.value(1)});
+    confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TitulosDaNota,
+    ::testing::Values(
+        CasoTitulo{"Receber", 
+                   "INSERT INTO kardo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_especie, numero_titulo, "
+                   "data_vencimento, valor) VALUES (902, 1, 'DUP', '20470/2', '2026-12-14', 28416.17), "
+                   "(901, 1, 'DUP', '20470/1', '2026-11-14', 28416.16);"
+                   "INSERT INTO kardo_fin.relacionamento_titulo_receber VALUES (901, 44), (902, 44)",
+                   76, {"|C140|0|00|Duplicata|20470/1|1|28416,16|", "|C141|1|14112026|28416,16|"}},
+        CasoTitulo{"Pagar",
+                   "INSERT INTO kardo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, data_vencimento, valor, "
+                   "codigo_especie, numero_titulo) VALUES (901, 1, '2026-11-03', 5140.80, 'BOL', '1002-A');"
+                   "INSERT INTO kardo_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, data_vencimento, valor) "
+                   "VALUES (20, 901, '2026-11-03', 5140.80)",
+                   48, {"|C140|1|99|Boleto|1002-A|1|5140,80|", "|C141|1|03112026|5140,80|"}},
+        CasoTitulo{"Adiantamento",
+                   "INSERT INTO kardo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, data_vencimento, valor, "
+                   "codigo_especie, numero_titulo) VALUES (901, 1, '2026-09-20', 6000, 'DUP', 'AD-77');"
+                   "INSERT INTO kardo_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, data_vencimento, valor) "
+                   "VALUES (20, 901, '2026-09-20', 5140.80);"
+                   "INSERT INTO kardo_fin.adiantamento_fornecedor (sequencial_titulo_pagar, data_adiantamento, valor) "
+                   "VALUES (901, '2026-09-20', 6000)",
+                   48, {"|C140|1|00|Duplicata|AD-77|1|5140,80|", "|C141|1|02102026|5140,80|"}}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// The documents a note refers to, by source: a supplies note's related documents (017 only,
+// with its fixed remark when it has none), the settled note of a livestock settlement's
+// complement note, the producer notes of a settlement (not model 7) and the NFC-e of a note
+// typed by hand.
+TEST_F(BlocosDemo, ReferencedDocumentsOfEachSource)
+{
+    exec("INSERT INTO kardo_mat.nota_entrada_documentos VALUES (20, 47), (20, 76)");
+    exec("UPDATE kardo_mat.nota_entrada SET observacao = CASE id_nota_fiscal WHEN 65 THEN 'Complemento' ELSE 'Acerto de gado' END "
+         "WHERE id_nota_fiscal IN (60, 65)");
+    exec("INSERT INTO kardo_pec.acerto (id_acerto, codigo_empresa, id_nota_fiscal) VALUES (901, 1, 60)");
+    exec("INSERT INTO kardo_pec.acerto_nota_fiscal VALUES (901, 60, 'J'), (901, 65, 'C')");
+    exec("INSERT INTO kardo_pec.nota_fiscal_produtor (id_acerto, id_entidade, cpf_cnpj, modelo, serie, "
+         "numero_nota_fiscal_produtor, data_emissao, cfop, chave_acesso) VALUES "
+         "(901, 11, '09472635000166', '4', '1', '3381', '2026-10-05', '5101', NULL), "
+         "(901, 11, '45723174000110', '5', '2', '912', '2026-10-04', '1101', '50261009472635000166550020000009121000009122'), "
+         "(901, 11, '09472635000166', '7', '1', '3382', '2026-10-05', '5101', NULL)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 31 WHERE id_nota_fiscal = 77");
+    exec("UPDATE kardo_mat.nota_saida SET origem = 'M', id_nota_fiscal_referencia = 77 WHERE id_nota_fiscal = 88");
+    const QByteArray a = gera();
+    const QByteArray c110 = "|C110|000048|NOTA SUPRIMENTOS REFERENCIADA|";
+    EXPECT_TRUE(linhasDe(a, "C110").contains(c110));
+    EXPECT_TRUE(linhasDe(a, "0450").contains("|0450|000048|NOTA SUPRIMENTOS REFERENCIADA|"));
+    const QByteArray chave47 = scalar("SELECT chave_acesso FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal = 47").toLatin1();
+    const QByteArray chave76 = scalar("SELECT chave_acesso FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal = 76").toLatin1();
+    ASSERT_FALSE(chave47.isEmpty());
+    EXPECT_EQ(apos(a, c110, 2), (QList<QByteArray>{"|C113|0|1|5|55|1||8849|30092026|" + chave47 + "|",
+                                                   "|C113|1|0|17|55|1||20470|14102026|" + chave76 + "|"}));
+    const QList<QByteArray> c113 = linhasDe(a, "C113");
+    EXPECT_TRUE(c113.contains("|C113|1|1|11|04|1||3381|05102026||"));
+    EXPECT_TRUE(c113.contains("|C113|0|0|11|55|2||912|04102026|50261009472635000166550020000009121000009122|"));
+    EXPECT_FALSE(a.contains("|3382|"));
+    EXPECT_TRUE(c113.contains("|C113|1|0||65|1||20471|15102026||"));
+    // The settled note under its complement's remark.
+    const QByteArray c110c = "|C110|000065|Complemento|";
+    ASSERT_TRUE(linhasDe(a, "C110").contains(c110c));
+    EXPECT_EQ(apos(a, c110c, 1).value(0).left(33), QByteArray("|C113|0|1|6|55|1||55104|08102026|"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains(valores(a, "C113", 3) - QSet<QByteArray>{""}));
+    confereEstrutura(a);
+    // 016 knows neither the related documents nor the supplies remark.
+    const QByteArray a16 = gera("016");
+    EXPECT_FALSE(a16.contains("NOTA SUPRIMENTOS REFERENCIADA"));
+    EXPECT_FALSE(a16.contains("|C113|0|1|5|55|1||8849|"));
+    EXPECT_TRUE(linhasDe(a16, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
+}
+
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
 TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
 {
