@@ -512,6 +512,68 @@ TEST_F(BlocosDemo, ReferencedDocumentsOfEachSource)
     EXPECT_TRUE(linhasDe(a16, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
 }
 
+// From 017 an inbound note with an item of CST 090 under a special regime with an exemption
+// value is worth the sum of its accounting values; without the regime, or before 017, its total.
+struct CasoRegime {
+    const char* caso;
+    const char* versao;
+    int regime;
+    QByteArray vlDoc;
+};
+
+class RegimeEspecial : public BlocosDemo, public ::testing::WithParamInterface<CasoRegime> {};
+
+TEST_P(RegimeEspecial, GivesTheValueOfTheInboundNote)
+{
+    exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET cst_icms = '090', valor_contabil = 4900, valor_desoneracao_icms = 240.80, "
+                        "regime_especial = %1 WHERE id_item_nota = 58").arg(GetParam().regime));
+    const QByteArray a = gera(GetParam().versao);
+    QByteArray linha;
+    for (const QByteArray& l : linhasDe(a, "C100"))
+        if (campos(l).value(7) == "1002") linha = l;
+    ASSERT_FALSE(linha.isEmpty());
+    EXPECT_EQ(campos(linha).value(11), GetParam().vlDoc);
+    // The products stay as they are.
+    EXPECT_EQ(campos(linha).value(15), "5140,80");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegimeEspecial,
+                         ::testing::Values(CasoRegime{"Regime017", "017", 1, "4900,00"},
+                                           CasoRegime{"SemRegime017", "017", 0, "5140,80"},
+                                           CasoRegime{"Regime016", "016", 1, "5140,80"}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// Before 017 the invalidated NF-e and NFC-e numbers of the period are C100 lines of situation 05
+// (a raw-material series inbound), and a SAT coupon names its buyer unless it was cancelled.
+TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
+{
+    exec("INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
+         "(1, '1', 501, 502, '2026-10-05'), (1, '3', 9, 9, '2026-10-06'), (1, '1', 600, 600, '2026-09-30')");
+    exec("INSERT INTO kardo_pdv.inutilizacao_nfce (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
+         "(1, '2', 7, 7, '2026-10-06')");
+    exec("INSERT INTO kardo_ven.parametros (codigo_empresa, serie_materia_prima) VALUES (1, '3') "
+         "ON CONFLICT (codigo_empresa) DO UPDATE SET serie_materia_prima = '3'");
+    exec("UPDATE kardo_fis.empresa SET perfil_efd = 'A' WHERE codigo_empresa IN (1, 2)");
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
+         "VALUES (901, 1, '001', '900012345')");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27 WHERE id_nota_fiscal IN (77, 80)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 80");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901 WHERE id_nota_fiscal IN (77, 80)");
+    const QByteArray brancos(21, '|');
+    const QList<QByteArray> inutilizadas{"|C100|1|0||55|05|1|501|" + brancos, "|C100|1|0||55|05|1|502|" + brancos,
+                                         "|C100|0|0||55|05|3|9|" + brancos, "|C100|1|0||65|05|2|7|" + brancos};
+    for (const char* versao : {"015", "016"}) {
+        const QByteArray a = gera(versao);
+        EXPECT_EQ(linhasDe(a, "C100").mid(0, 4), inutilizadas) << versao;
+        EXPECT_EQ(campos(inutilizadas[0]).size(), 29);
+        EXPECT_EQ(valores(a, "C800", 8), (QSet<QByteArray>{"59302714616", ""})) << versao;
+        confereEstrutura(a);
+    }
+    const QByteArray a17 = gera();
+    EXPECT_FALSE(a17.contains("|05|1|501|"));
+    EXPECT_EQ(valores(a17, "C800", 8), QSet<QByteArray>{""});
+}
+
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
 TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
 {
