@@ -574,6 +574,34 @@ TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
     EXPECT_EQ(valores(a17, "C800", 8), QSet<QByteArray>{""});
 }
 
+// 015 with the production of block K writes the technical sheet of a product under its 0200:
+// one line per component (a sub-sheet's components in place of the component that brings it),
+// per kilo of net weight when the units differ; the components are declared in block 0.
+TEST_F(BlocosDemo, TheTechnicalSheetOfAProductIn015)
+{
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0 WHERE id_apuracao_icms = 2");
+    exec("UPDATE kardo_ven.produto SET peso_liquido = 2.5 WHERE codigo_produto = 1005");
+    exec("INSERT INTO kardo_pcp.ficha_tecnica (id_ficha_tecnica, codigo_produto) VALUES (901, 1005), (902, 1001)");
+    exec("INSERT INTO kardo_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, codigo_unidade_medida, quantidade, "
+         "id_ficha_tecnica_sub) VALUES (901, 101, 'KG', 0.8, NULL), (901, 110, 'MIL', 0.005, NULL), (901, 111, 'KG', 0.03, NULL), "
+         "(901, 102, 'KG', 1, 902), (902, 111, 'KG', 0.02, NULL)");
+    const QList<QByteArray> fichas{"|0210|1009|0,002000|0,0000|", "|0210|M101|0,800000|0,0000|", "|0210|M111|0,050000|0,0000|"};
+    const QByteArray a = gera("015");
+    EXPECT_EQ(linhasDe(a, "0210"), fichas);
+    QList<QByteArray> linhas;
+    for (QByteArray l : a.split('\n')) linhas << l.trimmed();
+    const qsizetype i = linhas.indexOf(fichas[0]);
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(linhas[i - 1].startsWith("|0200|1005|") || linhas[i - 1].startsWith("|0205|")) << linhas[i - 1].toStdString();
+    EXPECT_TRUE(valores(a, "0200", 1).contains(QSet<QByteArray>{"1009", "M101", "M111"}));
+    EXPECT_TRUE(valores(a, "0190", 1).contains(QSet<QByteArray>{"MIL", "KG"}));
+    EXPECT_TRUE(a.contains("|9900|0210|3|"));
+    confereEstrutura(a);
+    EXPECT_TRUE(linhasDe(gera("016"), "0210").isEmpty());
+    exec("UPDATE kardo_fis.apuracao_icms SET bloco_k_completo = 1 WHERE id_apuracao_icms = 2");
+    EXPECT_TRUE(linhasDe(gera("015"), "0210").isEmpty());
+}
+
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
 TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
 {
