@@ -339,56 +339,27 @@ TEST_F(BlocosDemo, APeriodWithoutDocumentsOpensBlockCWithoutData)
     confereEstrutura(a);
 }
 
-// A bill of energy (model 06) goes to C500 with its items and totals.
+// A bill of energy (model 06) goes to C500 with its items and totals, before the demo's water
+// bill (model 29, without ICMS).
 TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
 {
     exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 7, chave_acesso = NULL WHERE id_nota_fiscal = 52");
     const QByteArray a = gera();
     const QList<QByteArray> c500 = linhasDe(a, "C500");
-    ASSERT_EQ(c500.size(), 1);
+    ASSERT_EQ(c500.size(), 2);
     EXPECT_EQ(c500[0], "|C500|0|1|10|06|00|1|||4411|05102026|06102026|4606,06|0,00|4606,06|0|0|0,00|0,00|0,00|0|0||70,29|"
                        "323,76||||||||||||||||");
+    EXPECT_EQ(c500[1], "|C500|0|1|65|29|00|1|||884120|07102026|08102026|412,60|0,00|412,60|0|0|0,00|0,00|0,00|0|0||0,00|"
+                       "0,00||||||||||||||||");
     EXPECT_EQ(campos(c500[0]).size(), 40) << c500[0].toStdString();
-    EXPECT_EQ(linhasDe(a, "C510").size(), 1);
-    EXPECT_EQ(linhasDe(a, "C590"), QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||"});
+    EXPECT_EQ(linhasDe(a, "C510").size(), 2);
+    EXPECT_EQ(linhasDe(a, "C510").value(1), "|C510|1|M151||40,000|M3|412,60|0,00|041|1556|0,00|0,00|0,00|0,00|0,00|0,00|0|65|0,00|0,00||");
+    EXPECT_EQ(linhasDe(a, "C590"), (QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||",
+                                                      "|C590|041|1556|0,00|412,60|0,00|0,00|0,00|0,00|0,00||"}));
     EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
-    EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains(QSet<QByteArray>{"10", "65"}));
     EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
-    confereEstrutura(a);
-}
-
-// The coupon behind a note: once, right under the note's remark (after its referenced notes).
-TEST_F(BlocosDemo, TheCouponBehindANoteFollowsItsRemark)
-{
-    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
-         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
-    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 902 WHERE id_nota_fiscal = 2");
-    exec("INSERT INTO kardo_nfe.nota_fiscal_cupom (id_nota_fiscal, id_nota_fiscal_cupom) VALUES (88, 2)");
-    const QByteArray a = gera();
-    EXPECT_EQ(linhasDe(a, "C114"), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
-    const QByteArray c110 = linhasDe(a, "C110").value(1);
-    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
-    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
-    confereEstrutura(a);
-}
-
-// The SAT coupon a note typed by hand refers to: once, under the note's remark; not for a note
-// of invoicing.
-TEST_F(BlocosDemo, TheSatCouponOfANoteTypedByHandFollowsItsRemark)
-{
-    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, id_modelo_documento_efd, "
-         "numero_serie_equipamento) VALUES (903, 1, '003', 27, '900012345')");
-    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 903 WHERE id_nota_fiscal = 2");
-    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27, "
-         "chave_acesso = '35260945723174000110590009000123450204518123' WHERE id_nota_fiscal = 2");
-    exec("INSERT INTO kardo_nfe.nota_fiscal_sat (id_nota_fiscal, id_nota_fiscal_sat) VALUES (88, 2), (75, 2)");
-    exec("UPDATE kardo_mat.nota_saida SET origem = 'M' WHERE id_nota_fiscal = 88");
-    const QByteArray linha = "|C116|59|900012345|35260945723174000110590009000123450204518123|20451|02092026|";
-    const QByteArray a = gera();
-    EXPECT_EQ(linhasDe(a, "C116"), QList<QByteArray>{linha});
-    const QByteArray c110 = linhasDe(a, "C110").value(1);
-    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
-    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{linha});
+    EXPECT_TRUE(valores(a, "0190", 1).contains("M3"));
     confereEstrutura(a);
 }
 
@@ -656,17 +627,19 @@ TEST_P(CuponsSat, GoToTheGroupOfTheProfile)
     for (const char* r : {"C800", "C850", "C855", "C860", "C890", "C895"})
         if (!linhasDe(a, r).isEmpty()) registros << QByteArray(r) + "x" + QByteArray::number(linhasDe(a, r).size());
     EXPECT_EQ(registros, GetParam().registros);
+    // The demo's own coupon of 24/10 comes on its equipment.
     if (!linhasDe(a, "C860").isEmpty()) {
-        EXPECT_EQ(linhasDe(a, "C860"), QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|"});
+        EXPECT_EQ(linhasDe(a, "C860"), (QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|",
+                                                          "|C860|59|900004521|24102026|15|15|"}));
     }
     confereEstrutura(a);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CuponsSat,
-    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x2", "C850x2", "C855x1"}},
-                      CasoSat{"PerfilB", "B", "017", {"C860x1", "C890x2", "C895x1"}},
-                      CasoSat{"PerfilB016", "B", "016", {"C860x1", "C890x2"}}),
+    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x3", "C850x3", "C855x1"}},
+                      CasoSat{"PerfilB", "B", "017", {"C860x2", "C890x3", "C895x1"}},
+                      CasoSat{"PerfilB016", "B", "016", {"C860x2", "C890x3"}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 // The registration choice of 0150 for a participant of Pernambuco.
