@@ -382,7 +382,7 @@ TEST_F(BlocosDemo, ThePaperNoteCarriesItsDeliveryPlaceAndWithholdings)
     EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{c115});
     EXPECT_EQ(linhasDe(a, "C130"), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
     EXPECT_EQ(apos(a, c115, 1), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
-    // No order, no delivery place: an outbound note of model 55 never has C115 nor C130 without withholdings.
+    // A note without titles has no C140.
     EXPECT_FALSE(a.contains("|9900|C140|"));
     confereEstrutura(a);
 }
