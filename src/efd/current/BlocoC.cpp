@@ -109,10 +109,10 @@ QString fonteC100()
         "/*@ge 017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)\n"
         "                 THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/"));
     const auto v = [](const QString& e) { return QStringLiteral("CASE WHEN S.C THEN ' ' ELSE %1 END").arg(valor(e)); };
-    // Ordered by id (the invalidated numbers, id 0, first), model, series and number.
     const auto v65 = [](const QString& e) {
         return QStringLiteral("CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE %1 END").arg(valor(e));
     };
+    // Ordered by id (the invalidated numbers, id 0, first), model, series and number.
     return QStringLiteral(
                "SELECT 'C100' AS REG,\n"
                "       D.IND_OPER,\n"
