@@ -11,6 +11,10 @@ create table if not exists kardo_fin.titulo_pagar (
   valor                   numeric(15, 2)
 );
 create index if not exists ix_titulo_pagar_apuracao on kardo_fin.titulo_pagar (id_apuracao_icms);
+-- The payable of an inbound note has a kind and a number (register C140 of the EFD file).
+alter table kardo_fin.titulo_pagar add column if not exists codigo_especie varchar(5)
+  references kardo_fin.especie_titulo (codigo_especie);
+alter table kardo_fin.titulo_pagar add column if not exists numero_titulo varchar(20);
 
 create sequence if not exists kardo_fin.sq_custo_titulo_pagar;
 create table if not exists kardo_fin.custo_titulo_pagar (

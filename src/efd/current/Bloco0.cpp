@@ -342,17 +342,20 @@ QString fonte0400()
              documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), true));
 }
 
-// The documents of the file with a remark (0450): inbound ones, outbound ones but model 65.
+// The documents of the file with a remark (0450): inbound ones (from 017 also the supplies notes
+// without one), outbound ones but model 65.
 QString textos0450()
 {
     const QString registros = QStringLiteral("'C100', 'C500', 'D100', 'D500'");
     return QStringLiteral(
-               "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-               " WHERE %1   AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
+               "SELECT V.ID_NOTA_FISCAL, /*@lt 017*/V.OBSERVACOES/*@end*//*@ge 017*/%3/*@end*/ AS OBSERVACOES\n"
+               "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               " WHERE %1   AND (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL/*@ge 017*/ OR %4/*@end*/)\n"
                "UNION\n"
                "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                " WHERE %2   AND V.MODELO <> '65' AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n")
-        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true));
+        .arg(documentos(QStringLiteral("V"), registros, false), documentos(QStringLiteral("V"), registros, true),
+             observacaoOuReferenciada(QStringLiteral("V.OBSERVACOES")), temDocumentosRelacionados(QStringLiteral("V.ID_NOTA_FISCAL")));
 }
 
 // The book observations of the file's documents (0460).
@@ -497,6 +500,35 @@ QString CodigosRepetidos0460()
         .arg(codigoTexto(QStringLiteral("R.ID_OBSERVACAO_LIVRO")), textos0460());
 }
 
+// The components of a product's technical sheet, with the components of the sheets one of them
+// stands for (one level), one row per component: its quantity per unit of the product (per kilo
+// of its net weight when the units differ) and the codes the first pass declares.
+QString fonte0210()
+{
+    return QStringLiteral(
+        "SELECT '0210' AS REG, C.COD_ITEM_COMP,\n"
+        "       replace(to_char(sum(C.QTD), 'FM9999999999999990.000000'), '.', ',') AS QTD_COMP, '0,0000' AS PERDA,\n"
+        "       CASE WHEN max(C.TIPO_MATERIAL) <> 'M' AND C.COD_ITEM_COMP NOT LIKE 'M%' THEN C.COD_ITEM_COMP END AS coleta_produto,\n"
+        "       CASE WHEN max(C.TIPO_MATERIAL) = 'M' OR C.COD_ITEM_COMP LIKE 'M%' THEN 'M' || C.CODIGO_MATERIAL END AS coleta_material,\n"
+        "       C.CODIGO_MATERIAL, max(C.UNIDADE) AS codigo_unidade_medida\n"
+        "  FROM (SELECT coalesce(CAST(PC.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL) AS COD_ITEM_COMP, I.CODIGO_MATERIAL,\n"
+        "               M.TIPO_MATERIAL, I.CODIGO_UNIDADE_MEDIDA AS UNIDADE,\n"
+        "               CASE WHEN P.CODIGO_UNIDADE_MEDIDA <> I.CODIGO_UNIDADE_MEDIDA AND coalesce(P.PESO_LIQUIDO, 0) <> 0\n"
+        "                    THEN I.QUANTIDADE / P.PESO_LIQUIDO ELSE I.QUANTIDADE END AS QTD\n"
+        "          FROM KARDO_VEN.PRODUTO P\n"
+        "          JOIN KARDO_PCP.FICHA_TECNICA F ON F.CODIGO_PRODUTO = P.CODIGO_PRODUTO\n"
+        "          JOIN KARDO_PCP.FICHA_TECNICA_ITEM D ON D.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA\n"
+        "          JOIN KARDO_PCP.FICHA_TECNICA_ITEM I\n"
+        "            ON (D.ID_FICHA_TECNICA_SUB IS NULL AND I.ID_FICHA_TECNICA_ITEM = D.ID_FICHA_TECNICA_ITEM)\n"
+        "            OR (I.ID_FICHA_TECNICA = D.ID_FICHA_TECNICA_SUB AND I.ID_FICHA_TECNICA_SUB IS NULL)\n"
+        "          JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
+        "          LEFT JOIN KARDO_VEN.PRODUTO PC ON PC.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND PC.PRINCIPAL = 1\n"
+        "         WHERE CAST(P.CODIGO_PRODUTO AS text) = CAST(:COD_ITEM AS text)\n"
+        "           AND CAST(:TIPO_ITEM AS text) IN ('03', '04')) C\n"
+        " GROUP BY C.COD_ITEM_COMP, C.CODIGO_MATERIAL\n"
+        " ORDER BY C.COD_ITEM_COMP COLLATE \"C\"");
+}
+
 QList<No> RegistrosBloco0()
 {
     No r0000 = registro(QStringLiteral("0000"), 15);
@@ -512,6 +544,11 @@ QList<No> RegistrosBloco0()
     No r0205 = registro(QStringLiteral("0205"), 5);
     r0205.soPrimeiraLinha = true;
     r0205.vinculos = {Vinculo{QStringLiteral("CODIGO_PRODUTO"), Vinculo::Origem::Pai, QStringLiteral("COD_ITEM")}};
+    // 015 writes the technical sheet of a product of block K's production.
+    No r0210 = registro(QStringLiteral("0210"), 4);
+    r0210.condicao = QStringLiteral("registro_0210");
+    r0210.vinculos = {Vinculo{QStringLiteral("COD_ITEM"), Vinculo::Origem::Pai, QStringLiteral("COD_ITEM")},
+                      Vinculo{QStringLiteral("TIPO_ITEM"), Vinculo::Origem::Pai, QStringLiteral("TIPO_ITEM")}};
     No r0220 = registro(QStringLiteral("0220"), 4);
     r0220.vinculos = {Vinculo{QStringLiteral("codigo_material"), Vinculo::Origem::Pai, QStringLiteral("codigo_material")}};
     No r0002 = registro(QStringLiteral("0002"), 2);
@@ -525,7 +562,7 @@ QList<No> RegistrosBloco0()
             coleta,
             r0150,
             registro(QStringLiteral("0190"), 3),
-            registro(QStringLiteral("0200"), 13, {r0205, r0220}),
+            registro(QStringLiteral("0200"), 13, {r0205, r0210, r0220}),
             registro(QStringLiteral("0400"), 3),
             registro(QStringLiteral("0450"), 3),
             registro(QStringLiteral("0460"), 3)};
@@ -569,6 +606,7 @@ void FontesBloco0(Catalogo& c)
     c.insert(QStringLiteral("Q_Registro0205"), fonte0205());
     c.insert(QStringLiteral("Q_Registro0220"), fonte0220());
     c.insert(QStringLiteral("Q_Registro0400"), fonte0400());
+    c.insert(QStringLiteral("Q_Registro0210"), fonte0210());
     c.insert(QStringLiteral("Q_Registro0450"), fonte0450());
     c.insert(QStringLiteral("Q_Registro0460"), fonte0460());
     c.insert(QStringLiteral("Q_ValidaCodigo0450"), QStringLiteral(
@@ -579,8 +617,26 @@ void FontesBloco0(Catalogo& c)
         .arg(textos0460(), codigoTexto(QStringLiteral("T.ID_OBSERVACAO_LIVRO")), CodigosRepetidos0460()));
 }
 
+QList<No> ColetaBloco0(const Bloco& b0)
+{
+    // The first pass over the items declares the components of their technical sheets.
+    const No* r0200 = BuscaNo(b0.registros, QStringLiteral("0200"));
+    if (!r0200) return {};
+    No n = ParaColeta(*r0200, {{QStringLiteral("0210"),
+                                {Coleta{QStringLiteral("coleta_produto"), 10, true, {}},
+                                 Coleta{QStringLiteral("coleta_material"), 6, true, QStringLiteral("CODIGO_MATERIAL")},
+                                 Coleta{QStringLiteral("codigo_unidade_medida"), 11, true, {}}}}});
+    n.condicao = QStringLiteral("registro_0210");
+    return {n};
+}
+
 void GanchosBloco0(GeracaoEFD& g)
 {
+    g.condicoes.insert(QStringLiteral("registro_0210"), [](GeracaoEFD& run) {
+        return run.perfil().versao == QLatin1String("015")
+               && run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1
+               && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
+    });
     g.verificacoes << [](GeracaoEFD& run) {
         run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), 18, QStringLiteral("ID_NOTA_FISCAL"));
         run.listaNaChave(QStringLiteral("Q_ValidaCodigo0460"), 19, QStringLiteral("ID_OBSERVACAO_LIVRO"));

@@ -59,13 +59,41 @@ QString itensC100(const QString& colunas, bool soComItem)
              filtroC100(QStringLiteral("V"), false));
 }
 
+// Before 017 the invalidated NF-e (model 55) and NFC-e (model 65) numbers of the period are
+// documents of situation 05 with their series and number alone; an NF-e series of raw-material
+// purchases or of sale returns is inbound.
+QString inutilizadasC100()
+{
+    QString branco;
+    for (int i = 0; i < 21; ++i) branco += QStringLiteral("' ', ");
+    return QStringLiteral(
+               "/*@lt 017*/UNION ALL\n"
+               "SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),\n"
+               "       substr(CAST(N.NUMERO AS text), 1, 9),\n"
+               "       %1\n"
+               "       NULL, NULL, 0, NULL, NULL, NULL, N.NUMERO\n"
+               "  FROM (SELECT CASE WHEN I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,\n"
+               "               '55' AS MODELO, I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL) AS NUMERO\n"
+               "          FROM KARDO_MAT.INUTILIZACAO_NFE I\n"
+               "          LEFT JOIN KARDO_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = I.CODIGO_EMPRESA\n"
+               "         WHERE I.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "           AND %2\n"
+               "        UNION ALL\n"
+               "        SELECT '1', '65', I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL)\n"
+               "          FROM KARDO_PDV.INUTILIZACAO_NFCE I\n"
+               "         WHERE I.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "           AND %2) N\n"
+               "/*@end*/")
+        .arg(branco, periodo(QStringLiteral("I.DATA_CRIACAO")));
+}
+
 QString fonteC100()
 {
     const QString somas = QStringLiteral(
         "       max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,\n"
         "       max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,\n"
         "       max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,\n"
-        "       max(V.VALOR_TOTAL) AS VALOR_TOTAL, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,\n"
+        "       max(V.VALOR_TOTAL) AS VALOR_TOTAL, %1 AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,\n"
         "       sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,\n"
         "       sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,\n"
         "       sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.BASE_CALCULO_ICMS) AS BC_ICMS,\n"
@@ -73,10 +101,18 @@ QString fonteC100()
         "       sum(CASE WHEN V.BASE_CALCULO_ST = 0 THEN 0 ELSE V.VALOR_ICMS_ST END) AS ICMS_ST,\n"
         "       sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,\n"
         "       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF\n");
+    // From 017 an inbound document with items of CST 090 under a special regime with an exemption
+    // value is worth the sum of its accounting values.
+    const QString somasSaida = QString(somas).arg(QStringLiteral("max(V.VALOR_TOTAL)"));
+    const QString somasEntrada = QString(somas).arg(QStringLiteral(
+        "/*@lt 017*/max(V.VALOR_TOTAL)/*@end*/"
+        "/*@ge 017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)\n"
+        "                 THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/"));
     const auto v = [](const QString& e) { return QStringLiteral("CASE WHEN S.C THEN ' ' ELSE %1 END").arg(valor(e)); };
     const auto v65 = [](const QString& e) {
         return QStringLiteral("CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE %1 END").arg(valor(e));
     };
+    // Ordered by id (the invalidated numbers, id 0, first), model, series and number.
     return QStringLiteral(
                "SELECT 'C100' AS REG,\n"
                "       D.IND_OPER,\n"
@@ -110,7 +146,7 @@ QString fonteC100()
                "       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_PIS_ST,\n"
                "       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_COFINS_ST,\n"
                "       D.VALOR_TOTAL, D.TOTAL_ITEM, D.ID_NOTA_FISCAL, D.ID_ENTIDADE, D.UF,\n"
-               "       CASE WHEN S.C THEN NULL ELSE D.DATA_EMISSAO END AS data_documento\n"
+               "       CASE WHEN S.C THEN NULL ELSE D.DATA_EMISSAO END AS data_documento, D.DOCUMENTO AS NUMERO\n"
                "  FROM (\n"
                "SELECT V.ID_NOTA_FISCAL, '1' AS IND_OPER, '0' AS IND_EMIT, max(V.DATA_EMISSAO) AS DATA_E_S,\n%15"
                "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
@@ -118,15 +154,17 @@ QString fonteC100()
                " GROUP BY V.ID_NOTA_FISCAL\n"
                "UNION ALL\n"
                "SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),\n"
-               "       greatest(max(V.DATA_SAIDA_ENTRADA), max(V.DATA_EMISSAO)),\n%15"
+               "       greatest(max(V.DATA_SAIDA_ENTRADA), max(V.DATA_EMISSAO)),\n%19"
                "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+               "/*@ge 017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA\n/*@end*/"
                " WHERE %17"
                " GROUP BY V.ID_NOTA_FISCAL\n"
                ") D\n"
                " CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN %18 AS C) S\n"
-               " ORDER BY D.ID_NOTA_FISCAL")
+               "%20"
+               " ORDER BY 32, 5, 7, 36")
         .arg(data(QStringLiteral("D.DATA_EMISSAO")), data(QStringLiteral("D.DATA_E_S")),
-             v(QStringLiteral("D.VALOR_TOTAL")), v(QStringLiteral("D.DESCONTO")),
+             v(QStringLiteral("D.VALOR_DOCUMENTO")), v(QStringLiteral("D.DESCONTO")),
              v(QStringLiteral("CASE WHEN D.IND_OPER = '1' THEN D.TOTAL_ITEM\n"
                               "                 WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL "
                               "THEN D.TOTAL_PRODUTOS\n"
@@ -134,9 +172,9 @@ QString fonteC100()
              v(QStringLiteral("D.FRETE")), v(QStringLiteral("D.OUTRAS")), v(QStringLiteral("D.BC_ICMS")),
              v(QStringLiteral("D.ICMS")))
         .arg(v65(QStringLiteral("D.BC_ST")), v65(QStringLiteral("D.ICMS_ST")), v65(QStringLiteral("D.IPI")),
-             v65(QStringLiteral("D.PIS")), v65(QStringLiteral("D.COFINS")), somas,
+             v65(QStringLiteral("D.PIS")), v65(QStringLiteral("D.COFINS")), somasSaida,
              filtroC100(QStringLiteral("V"), true), filtroC100(QStringLiteral("V"), false),
-             QLatin1String(Cancelado));
+             QLatin1String(Cancelado), somasEntrada, inutilizadasC100());
 }
 
 // Documents to a final consumer of another state with the DIFAL of the sale; the company's
@@ -182,47 +220,99 @@ QString fonteC101()
                      "                                      WHERE E.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)))\n"));
 }
 
-// The document's remark: one per document, not for model 65 nor cancelled documents.
+// The document's remark: one per document, not for model 65 nor cancelled documents; from 017 an
+// inbound supplies note without one has its fixed text.
 QString fonteC110()
 {
     return QStringLiteral(
                "SELECT DISTINCT 'C110' AS REG, %1 AS COD_INF, %2 AS TXT_COMPL, V.ID_NOTA_FISCAL\n"
                "  FROM (%3) V\n"
-               " WHERE nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
+               " WHERE (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
+               "/*@ge 017*/        OR (V.TIPO_OPERACAO = 0 AND %5)\n/*@end*/"
+               "       )\n"
                "   AND NOT (V.TIPO_OPERACAO = 1 AND V.MODELO = '65')\n"
                "   AND %1 NOT IN (%4)\n"
                " ORDER BY V.ID_NOTA_FISCAL")
-        .arg(codigoTexto(QStringLiteral("V.ID_NOTA_FISCAL")), texto(QStringLiteral("V.OBSERVACOES"), 247),
-             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO"), false), CodigosRepetidos0450());
+        .arg(codigoTexto(QStringLiteral("V.ID_NOTA_FISCAL")),
+             texto(observacaoOuReferenciada(QStringLiteral("V.OBSERVACOES")), 247),
+             itensC100(QStringLiteral("V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO"), false), CodigosRepetidos0450(),
+             temDocumentosRelacionados(QStringLiteral("V.ID_NOTA_FISCAL")));
 }
 
-// The notes a return note refers to: an inbound original (IND_OPER 0) or an outbound one.
+// The documents a note refers to: the originals of a return note (inbound, IND_OPER 0, or
+// outbound), from 017 the documents related to an inbound supplies note, the settled notes of a
+// livestock settlement's complement note, the producer notes of a settlement and the NFC-e of a
+// note typed by hand.
 QString fonteC113()
 {
+    // The columns of one referenced document, from its own note table (alias R, note NF, model M).
+    // The columns of one referenced document from its note table (NOTA_ENTRADA or NOTA_SAIDA,
+    // whose number column has the table's name), reached from the referring rows by ref.
+    const auto nota = [](const QString& id, const QString& oper, const QString& emitente, const QString& tabela,
+                         const QString& de, const QString& ref, const QString& filtro) {
+        return QStringLiteral(
+                   "SELECT %1 AS ID_NOTA_FISCAL, %2 AS IND_OPER, %3 AS IND_EMIT, R.ID_ENTIDADE, M.CODIGO AS MODELO, R.SERIE,\n"
+                   "       CAST(R.%4 AS text) AS DOCUMENTO, R.DATA_EMISSAO, NF.CHAVE_ACESSO\n"
+                   "%5"
+                   "  JOIN KARDO_MAT.%4 R ON R.ID_NOTA_FISCAL = %6\n"
+                   "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL\n"
+                   "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
+                   "%7")
+            .arg(id, oper, emitente, tabela, de, ref, filtro);
+    };
+    const QString entrada = QStringLiteral("NOTA_ENTRADA");
+    const QString saida = QStringLiteral("NOTA_SAIDA");
+    const QString devolucao = QStringLiteral("  FROM KARDO_NFE.NOTA_FISCAL_DEVOLUCAO DV\n");
+    const QString referenciada = QStringLiteral("DV.ID_NOTA_FISCAL_REFERENCIADA");
+    const QString relacionados = QStringLiteral(
+        "  FROM KARDO_MAT.NOTA_ENTRADA_DOCUMENTOS ND\n"
+        "  JOIN KARDO_MAT.NOTA_ENTRADA X ON X.SEQUENCIAL_NOTA_ENTRADA = ND.SEQUENCIAL_NOTA_ENTRADA\n");
+    const QString relacionada = QStringLiteral("ND.ID_NOTA_FISCAL");
     return QStringLiteral(
-        "SELECT 'C113' AS REG, R.IND_OPER, R.IND_EMIT, CAST(R.ID_ENTIDADE AS text) AS COD_PART,\n"
-        "       coalesce(nullif(R.MODELO, ''), '55') AS COD_MOD, coalesce(substr(kardo.retira_espacos(R.SERIE), 1, 3), ' ') AS SER,\n"
-        "       ' ' AS SUB, substr(CAST(R.DOCUMENTO AS text), 1, 9) AS NUM_DOC, to_char(R.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,\n"
-        "       CASE WHEN R.MODELO = '55' THEN coalesce(R.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_DOCE,\n"
-        "       '#FIM#' AS delimitador_fim, R.ID_NOTA_FISCAL, R.ID_ENTIDADE AS CODIGO_PARTICIPANTE\n"
-        "  FROM (\n"
-        "SELECT DV.ID_NOTA_FISCAL, '0' AS IND_OPER, CAST(NE.EMITENTE AS text) AS IND_EMIT, NE.ID_ENTIDADE,\n"
-        "       M.CODIGO AS MODELO, NE.SERIE, NE.NOTA_ENTRADA AS DOCUMENTO, NE.DATA_EMISSAO, NF.CHAVE_ACESSO\n"
-        "  FROM KARDO_NFE.NOTA_FISCAL_DEVOLUCAO DV\n"
-        "  JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = DV.ID_NOTA_FISCAL_REFERENCIADA\n"
-        "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL\n"
-        "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
-        " WHERE NE.CODIGO_EMPRESA IN (/*@empresas*/)\n"
-        "UNION ALL\n"
-        "SELECT DV.ID_NOTA_FISCAL, '1', '0', NS.ID_ENTIDADE, M.CODIGO, NS.SERIE, NS.NOTA_SAIDA, NS.DATA_EMISSAO,\n"
-        "       NF.CHAVE_ACESSO\n"
-        "  FROM KARDO_NFE.NOTA_FISCAL_DEVOLUCAO DV\n"
-        "  JOIN KARDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = DV.ID_NOTA_FISCAL_REFERENCIADA\n"
-        "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL\n"
-        "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
-        " WHERE M.CODIGO NOT IN ('65', '59')\n"
-        ") R\n"
-        " ORDER BY R.ID_NOTA_FISCAL, R.IND_OPER, R.DATA_EMISSAO, R.DOCUMENTO");
+               "SELECT 'C113' AS REG, R.IND_OPER, R.IND_EMIT, coalesce(CAST(R.ID_ENTIDADE AS text), ' ') AS COD_PART,\n"
+               "       coalesce(nullif(R.MODELO, ''), '55') AS COD_MOD, coalesce(substr(kardo.retira_espacos(R.SERIE), 1, 3), ' ') AS SER,\n"
+               "       ' ' AS SUB, substr(R.DOCUMENTO, 1, 9) AS NUM_DOC, to_char(R.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,\n"
+               "       CASE WHEN coalesce(nullif(R.MODELO, ''), '55') = '55' THEN coalesce(R.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_DOCE,\n"
+               "       '#FIM#' AS delimitador_fim, R.ID_NOTA_FISCAL, R.ID_ENTIDADE AS CODIGO_PARTICIPANTE\n"
+               "  FROM (\n%1"
+               "UNION ALL\n%2"
+               "/*@ge 017*/UNION ALL\n%3UNION ALL\n%4/*@end*/"
+               "UNION ALL\n%5"
+               "UNION ALL\n"
+               "SELECT A.ID_NOTA_FISCAL, CASE WHEN left(P.CFOP, 1) IN ('1', '2', '3') THEN '0' ELSE '1' END,\n"
+               "       CASE WHEN P.CPF_CNPJ = kardo.so_numero(E.CGC) THEN '0' ELSE '1' END, P.ID_ENTIDADE,\n"
+               "       CASE WHEN btrim(P.MODELO) = '5' THEN '55' WHEN nullif(btrim(P.MODELO), '') IS NULL THEN '04'\n"
+               "            ELSE lpad(btrim(P.MODELO), 2, '0') END,\n"
+               "       P.SERIE, P.NUMERO_NOTA_FISCAL_PRODUTOR, P.DATA_EMISSAO,\n"
+               "       CASE WHEN btrim(P.MODELO) = '5' THEN P.CHAVE_ACESSO END\n"
+               "  FROM KARDO_PEC.ACERTO A\n"
+               "  JOIN KARDO_PEC.NOTA_FISCAL_PRODUTOR P ON P.ID_ACERTO = A.ID_ACERTO\n"
+               "  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
+               " WHERE coalesce(btrim(P.MODELO), '') <> '7'\n"
+               "   AND A.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "UNION ALL\n%6"
+               ") R\n"
+               " ORDER BY R.ID_NOTA_FISCAL, R.IND_OPER, R.DATA_EMISSAO, length(R.DOCUMENTO), R.DOCUMENTO")
+        .arg(nota(QStringLiteral("DV.ID_NOTA_FISCAL"), QStringLiteral("'0'"), QStringLiteral("CAST(R.EMITENTE AS text)"), entrada,
+                  devolucao, referenciada, QStringLiteral(" WHERE R.CODIGO_EMPRESA IN (/*@empresas*/)\n")),
+             nota(QStringLiteral("DV.ID_NOTA_FISCAL"), QStringLiteral("'1'"), QStringLiteral("'0'"), saida, devolucao, referenciada,
+                  QStringLiteral(" WHERE M.CODIGO NOT IN ('65', '59')\n")),
+             nota(QStringLiteral("X.ID_NOTA_FISCAL"), QStringLiteral("'0'"), QStringLiteral("CAST(R.EMITENTE AS text)"), entrada,
+                  relacionados, relacionada, QStringLiteral(" WHERE X.CODIGO_EMPRESA IN (/*@empresas*/)\n")),
+             nota(QStringLiteral("X.ID_NOTA_FISCAL"), QStringLiteral("'1'"), QStringLiteral("'0'"), saida, relacionados, relacionada,
+                  QStringLiteral(" WHERE X.CODIGO_EMPRESA IN (/*@empresas*/)\n")),
+             // The complement note (C) of a settlement refers to the settlement's settled notes (J).
+             nota(QStringLiteral("AC.ID_NOTA_FISCAL"), QStringLiteral("'0'"), QStringLiteral("CAST(R.EMITENTE AS text)"), entrada,
+                  QStringLiteral("  FROM KARDO_PEC.ACERTO_NOTA_FISCAL AC\n"
+                                 "  JOIN KARDO_PEC.ACERTO_NOTA_FISCAL AJ ON AJ.ID_ACERTO = AC.ID_ACERTO AND AJ.TIPO = 'J'\n"
+                                 "                                      AND AJ.ID_NOTA_FISCAL <> AC.ID_NOTA_FISCAL\n"),
+                  QStringLiteral("AJ.ID_NOTA_FISCAL"),
+                  QStringLiteral(" WHERE AC.TIPO = 'C'\n   AND R.CODIGO_EMPRESA IN (/*@empresas*/)\n")),
+             // The NFC-e has no participant.
+             nota(QStringLiteral("N.ID_NOTA_FISCAL"), QStringLiteral("'1'"), QStringLiteral("'0'"), saida,
+                  QStringLiteral("  FROM KARDO_MAT.NOTA_SAIDA N\n"), QStringLiteral("N.ID_NOTA_FISCAL_REFERENCIA"),
+                  QStringLiteral(" WHERE N.ORIGEM = 'M' AND M.CODIGO = '65'\n   AND N.CODIGO_EMPRESA IN (/*@empresas*/)\n"))
+                 .replace(QStringLiteral("R.ID_ENTIDADE, M.CODIGO"), QStringLiteral("CAST(NULL AS integer), M.CODIGO")));
 }
 
 // The cash-register coupon a note was issued for (not NFC-e).
@@ -258,6 +348,144 @@ QString fonteC116()
         "   AND N.ORIGEM = 'M'\n"
         "   AND N.CODIGO_EMPRESA IN (/*@empresas*/)\n"
         " ORDER BY R.ID_NOTA_FISCAL, NS.DATA_EMISSAO, NS.NOTA_SAIDA");
+}
+
+// The outbound C100 documents of the period that are not cancelled, of the given models.
+QString notasSaida(const QString& modelos)
+{
+    return QStringLiteral("SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+                          "                             WHERE %1"
+                          "                               AND coalesce(V.COD_SIT, '00') NOT IN %2 AND V.MODELO %3")
+        .arg(filtroC100(QStringLiteral("V"), true), QLatin1String(Cancelado), modelos);
+}
+
+// The place of pick-up (the company) and of delivery (the order's delivery place, for the
+// note's participant) of outbound paper notes.
+QString fonteC115()
+{
+    return QStringLiteral(
+               "SELECT DISTINCT 'C115' AS REG, '0' AS IND_CARGA,\n"
+               "       CASE WHEN E.TIPO_PESSOA = 'J' THEN coalesce(substr(kardo.so_numero(E.CGC), 1, 14), ' ') ELSE ' ' END AS CNPJ_COL,\n"
+               "       coalesce(substr(translate(E.INSCRICAO_ESTADUAL, './-', ''), 1, 14), ' ') AS IE_COL,\n"
+               "       CASE WHEN E.TIPO_PESSOA = 'F' THEN coalesce(substr(kardo.so_numero(E.CGC), 1, 11), ' ') ELSE ' ' END AS CPF_COL,\n"
+               "       coalesce(CE.CODIGO_MUNICIPIO_IBGE, ' ') AS COD_MUN_COL,\n"
+               "       CASE WHEN P.TIPO_PESSOA = 'J' THEN coalesce(substr(kardo.so_numero(P.CPF_CNPJ), 1, 14), ' ') ELSE ' ' END AS CNPJ_ENTG,\n"
+               "       CASE WHEN P.TIPO_PESSOA = 'E' THEN ' ' ELSE coalesce(nullif(substr(kardo.so_numero(P.RG_INSCRICAO), 1, 14), ''), ' ') END\n"
+               "         AS IE_ENTG,\n"
+               "       CASE WHEN P.TIPO_PESSOA = 'F' THEN coalesce(substr(kardo.so_numero(P.CPF_CNPJ), 1, 11), ' ') ELSE ' ' END AS CPF_ENTG,\n"
+               "       coalesce(CL.CODIGO_MUNICIPIO_IBGE, ' ') AS COD_MUN_ENTG,\n"
+               "       NS.ID_NOTA_FISCAL\n"
+               "  FROM KARDO_MAT.NOTA_SAIDA NS\n"
+               "  JOIN KARDO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"
+               "  JOIN KARDO_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = PD.SEQUENCIAL_LOCAL_ENTREGA\n"
+               "  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA\n"
+               "  LEFT JOIN KARDO_FIN.CEP CPE ON CPE.CEP = E.CEP\n"
+               "  LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = CPE.CODIGO_CIDADE\n"
+               "  LEFT JOIN KARDO_VEN.ENTIDADE P ON P.ID_ENTIDADE = NS.ID_ENTIDADE\n"
+               "  LEFT JOIN KARDO_FIN.CEP CPL ON CPL.CEP = L.CEP\n"
+               "  LEFT JOIN KARDO_FIN.CIDADE CL ON CL.ID_CIDADE = CPL.CODIGO_CIDADE\n"
+               " WHERE NS.ID_NOTA_FISCAL IN (%1)\n"
+               " ORDER BY NS.ID_NOTA_FISCAL, 3, 7, 9")
+        .arg(notasSaida(QStringLiteral("IN ('01', '1B', '04')\n")));
+}
+
+// The withholdings of an outbound note (ISSQN 11, IRRF 5, social security 6), each tax line once;
+// the amounts stay numbers, which the line writer writes in their shortest form.
+QString fonteC130()
+{
+    const auto soma = [](const char* coluna, int tipo) {
+        return QStringLiteral("sum(CASE WHEN T.CODIGO_TIPO_IMPOSTO = %1 THEN T.%2 ELSE 0 END)").arg(tipo).arg(QLatin1String(coluna));
+    };
+    return QStringLiteral(
+               "SELECT 'C130' AS REG, NS.VALOR_TOTAL AS VL_SERV_NT,\n"
+               "       %1 AS VL_BC_ISSQN, %2 AS VL_ISSQN, %3 AS VL_BC_IRRF, %4 AS VL_IRRF, %5 AS VL_BC_PREV, %6 AS VL_PREV,\n"
+               "       NS.ID_NOTA_FISCAL\n"
+               "  FROM KARDO_MAT.NOTA_SAIDA NS\n"
+               "  JOIN KARDO_FIS.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+               " WHERE T.CODIGO_TIPO_IMPOSTO IN (5, 6, 11)\n"
+               "   AND NS.ID_NOTA_FISCAL IN (%7)\n"
+               " GROUP BY NS.ID_NOTA_FISCAL, NS.VALOR_TOTAL\n"
+               " ORDER BY NS.ID_NOTA_FISCAL")
+        .arg(soma("BASE_CALCULO", 11), soma("IMPOSTO_DEBITADO", 11), soma("BASE_CALCULO", 5), soma("IMPOSTO_DEBITADO", 5),
+             soma("BASE_CALCULO", 6), soma("IMPOSTO_DEBITADO", 6), notasSaida(QStringLiteral("<> '65'\n")));
+}
+
+// The titles of model 01 notes in three sets: the receivables of an outbound note, the payables
+// of an inbound note through its due dates, and the payables paid by a supplier advance (with
+// the due date's value, falling due at the earliest on the note's date). notas selects the notes
+// by their id.
+QString titulos(const QString& notas)
+{
+    return QStringLiteral(
+               "SELECT 1 AS CONJUNTO, NS.ID_NOTA_FISCAL, '0' AS IND_EMIT, TR.SEQUENCIAL_TITULO_RECEBER AS CHAVE, 'R' AS TIPO,\n"
+               "       TR.CODIGO_ESPECIE, TR.NUMERO_TITULO, TR.VALOR, TR.DATA_VENCIMENTO\n"
+               "  FROM KARDO_MAT.NOTA_SAIDA NS\n"
+               "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL\n"
+               "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
+               "  JOIN KARDO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+               "  JOIN KARDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER\n"
+               " WHERE M.CODIGO = '01' AND %1\n"
+               "UNION ALL\n"
+               "SELECT 2, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAGAR, 'P',\n"
+               "       TP.CODIGO_ESPECIE, TP.NUMERO_TITULO, TP.VALOR, TP.DATA_VENCIMENTO\n"
+               "  FROM KARDO_MAT.NOTA_ENTRADA NE\n"
+               "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL\n"
+               "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
+               "  JOIN KARDO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR IN (\n"
+               "       SELECT VN.SEQUENCIAL_TITULO_PAGAR FROM KARDO_MAT.VENCIMENTOS_NOTA VN\n"
+               "        WHERE VN.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)\n"
+               " WHERE M.CODIGO = '01' AND %2\n"
+               "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIN.ADIANTAMENTO_FORNECEDOR A\n"
+               "                    WHERE A.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n"
+               "UNION ALL\n"
+               "SELECT 3, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAGAR, 'P',\n"
+               "       TP.CODIGO_ESPECIE, TP.NUMERO_TITULO, VN.VALOR, greatest(TP.DATA_VENCIMENTO, date_trunc('day', NE.DATA_EMISSAO))\n"
+               "  FROM KARDO_MAT.NOTA_ENTRADA NE\n"
+               "  JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL\n"
+               "  JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD\n"
+               "  JOIN KARDO_MAT.VENCIMENTOS_NOTA VN ON VN.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA\n"
+               "  JOIN KARDO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR\n"
+               " WHERE M.CODIGO = '01' AND %2\n"
+               "   AND EXISTS (SELECT 1 FROM KARDO_FIN.ADIANTAMENTO_FORNECEDOR A\n"
+               "                WHERE A.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR)\n")
+        .arg(QString(notas).arg(QStringLiteral("NS")), QString(notas).arg(QStringLiteral("NE")));
+}
+
+// The first title of the document (the walker writes one) and its key for the instalment.
+QString fonteC140()
+{
+    const QString notas = QStringLiteral("%1.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
+                                         "                             WHERE %2"
+                                         "                               AND coalesce(V.COD_SIT, '00') NOT IN %3\n"
+                                         "                            UNION ALL\n"
+                                         "                            SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
+                                         "                             WHERE %4"
+                                         "                               AND coalesce(V.COD_SIT, '00') NOT IN %3)")
+                              .arg(QStringLiteral("%1"), filtroC100(QStringLiteral("V"), true), QLatin1String(Cancelado),
+                                   filtroC100(QStringLiteral("V"), false));
+    return QStringLiteral(
+               "SELECT 'C140' AS REG, T.IND_EMIT,\n"
+               "       CASE T.CODIGO_ESPECIE WHEN 'DUP' THEN '00' WHEN 'CHQ' THEN '01' ELSE '99' END AS IND_TIT,\n"
+               "       coalesce(ES.DESCRICAO, ' ') AS DESC_TIT, coalesce(T.NUMERO_TITULO, ' ') AS NUM_TIT, '1' AS QTD_PARC,\n"
+               "       %1 AS VL_TIT, T.CHAVE, T.TIPO, T.ID_NOTA_FISCAL\n"
+               "  FROM (%2) T\n"
+               "  LEFT JOIN KARDO_FIN.ESPECIE_TITULO ES ON ES.CODIGO_ESPECIE = T.CODIGO_ESPECIE\n"
+               " ORDER BY T.ID_NOTA_FISCAL, T.CONJUNTO, T.CHAVE, T.DATA_VENCIMENTO")
+        .arg(valor(QStringLiteral("T.VALOR")), titulos(notas));
+}
+
+// The instalment of the C140 title, numbered by the title's place among the note's titles of its set.
+QString fonteC141()
+{
+    return QStringLiteral(
+               "SELECT 'C141' AS REG, CAST(T.NUM_PARC AS text) AS NUM_PARC, to_char(T.DATA_VENCIMENTO, 'DDMMYYYY') AS DT_VCTO,\n"
+               "       %1 AS VL_PARC\n"
+               "  FROM (SELECT X.*, row_number() OVER (PARTITION BY X.CONJUNTO ORDER BY X.CHAVE, X.DATA_VENCIMENTO) AS NUM_PARC\n"
+               "          FROM (%2) X) T\n"
+               " WHERE T.CHAVE = CAST(:CHAVE_TITULO AS integer)\n"
+               "   AND T.TIPO = CAST(:TIPO_TITULO AS text)\n"
+               " ORDER BY T.NUM_PARC")
+        .arg(valor(QStringLiteral("T.VALOR")), titulos(QStringLiteral("%1.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)")));
 }
 
 // Transport data of the paper models 01 and 04.
@@ -807,7 +1035,8 @@ QString fonteC800()
                "       substr(CAST(D.DOCUMENTO AS text), 1, 6) AS NUM_CFE,\n"
                "       CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE %1 END AS DT_DOC,\n"
                "       %2 AS VL_CFE, %3 AS VL_PIS, %4 AS VL_COFINS,\n"
-               "       ' ' AS CNPJ_CPF,\n"
+               "       /*@ge 017*/' '/*@end*//*@lt 017*/CASE WHEN D.SITUACAO_NFE = 'C' THEN ' '\n"
+               "            ELSE coalesce(nullif(kardo.so_numero(D.CPF_CNPJ), ''), ' ') END/*@end*/ AS CNPJ_CPF,\n"
                "       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,\n"
                "       coalesce(D.CHAVE_ACESSO, ' ') AS CHV_CFE,\n"
                "       %5 AS VL_DESC, %6 AS VL_MERC, %7 AS VL_OUT_DA, %8 AS VL_ICMS,\n"
@@ -818,7 +1047,8 @@ QString fonteC800()
                "               max(V.VALOR_TOTAL) AS VALOR_TOTAL, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,\n"
                "               sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.TOTAL_ITEM) AS TOTAL_ITEM,\n"
                "               sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.VALOR_ICMS) AS ICMS,\n"
-               "               max(V.SEQUENCIAL_PDV) AS SEQUENCIAL_PDV, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO\n"
+               "               max(V.SEQUENCIAL_PDV) AS SEQUENCIAL_PDV, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,\n"
+               "               max(V.CPF_CNPJ) AS CPF_CNPJ\n"
                "          FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                "         WHERE %9"
                "/*@ge 017*/           AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/"
@@ -883,7 +1113,16 @@ QList<No> RegistrosBlocoC()
     No c110 = emLote(registro(QStringLiteral("C110"), 3));
     // Once per document, under its (single) remark.
     c110.filhos = {emLote(registro(QStringLiteral("C113"), 0)), emLote(registro(QStringLiteral("C114"), 6)),
-                   emLote(registro(QStringLiteral("C116"), 6))};
+                   emLote(registro(QStringLiteral("C115"), 10)), emLote(registro(QStringLiteral("C116"), 6))};
+    No c130 = emLote(registro(QStringLiteral("C130"), 8));
+    c130.soPrimeiraLinha = true;
+    // The first title of the document, then its instalment.
+    No c141 = registro(QStringLiteral("C141"), 4);
+    c141.vinculos = {Vinculo{QStringLiteral("ID_NOTA_FISCAL"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")},
+                     Vinculo{QStringLiteral("CHAVE_TITULO"), Vinculo::Origem::Pai, QStringLiteral("CHAVE")},
+                     Vinculo{QStringLiteral("TIPO_TITULO"), Vinculo::Origem::Pai, QStringLiteral("TIPO")}};
+    No c140 = emLote(registro(QStringLiteral("C140"), 7, {c141}));
+    c140.soPrimeiraLinha = true;
     No c190 = emLote(registro(QStringLiteral("C190"), 12));
     c190.filhos = {emLote(registro(QStringLiteral("C191"), 4), QStringLiteral("CHAVE_C190"))};
     No c197 = registro(QStringLiteral("C197"), 8);
@@ -898,8 +1137,8 @@ QList<No> RegistrosBlocoC()
     No c160 = emLote(registro(QStringLiteral("C160"), 7));
     c160.soPrimeiraLinha = true;
     No c100 = registro(QStringLiteral("C100"), 29,
-                       {emLote(registro(QStringLiteral("C101"), 4)), c110, emLote(registro(QStringLiteral("C120"), 6)), c160,
-                        c170, c190, c195});
+                       {emLote(registro(QStringLiteral("C101"), 4)), c110, emLote(registro(QStringLiteral("C120"), 6)), c130,
+                        c140, c160, c170, c190, c195});
     No c460 = registro(QStringLiteral("C460"), 10);
     No c470 = registro(QStringLiteral("C470"), 11);
     c470.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
@@ -947,7 +1186,11 @@ void FontesBlocoC(Catalogo& c)
     c.insert(QStringLiteral("Q_RegistroC110"), fonteC110());
     c.insert(QStringLiteral("Q_RegistroC113"), fonteC113());
     c.insert(QStringLiteral("Q_RegistroC114"), fonteC114());
+    c.insert(QStringLiteral("Q_RegistroC115"), fonteC115());
     c.insert(QStringLiteral("Q_RegistroC116"), fonteC116());
+    c.insert(QStringLiteral("Q_RegistroC130"), fonteC130());
+    c.insert(QStringLiteral("Q_RegistroC140"), fonteC140());
+    c.insert(QStringLiteral("Q_RegistroC141"), fonteC141());
     c.insert(QStringLiteral("Q_RegistroC160"), fonteC160());
     c.insert(QStringLiteral("Q_RegistroC120"), fonteC120());
     c.insert(QStringLiteral("Q_RegistroC170"), fonteC170());

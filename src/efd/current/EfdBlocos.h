@@ -20,6 +20,8 @@ void GanchosBloco0(GeracaoEFD& g);
 // share: neither block 0 nor the lines pointing to them write them.
 QString CodigosRepetidos0450();
 QString CodigosRepetidos0460();
+// 015's first pass over the items for the components of 0210.
+QList<No> ColetaBloco0(const Bloco& b0);
 
 QList<No> RegistrosBlocoC();
 void FontesBlocoC(Catalogo& c);

@@ -49,6 +49,7 @@ Perfil perfil015()
     RegistrosBlocoK(p);
     ColetaBlocosGHK(p);
     RegistrosBloco1(p);
+    p.coleta << ColetaBloco0(*p.bloco('0'));
     return p;
 }
 

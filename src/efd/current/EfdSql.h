@@ -60,4 +60,18 @@ inline QString numero(const QString& expr, int casas = 2)
     return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
 }
 
+// An inbound note with documents related to it (a supplies note): its remark, when it has none,
+// is this text (0450, C110).
+inline QString temDocumentosRelacionados(const QString& idNota)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM KARDO_MAT.NOTA_ENTRADA_DOCUMENTOS ND\n"
+                          "               JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ND.SEQUENCIAL_NOTA_ENTRADA\n"
+                          "              WHERE NE.ID_NOTA_FISCAL = %1)")
+        .arg(idNota);
+}
+inline QString observacaoOuReferenciada(const QString& observacoes)
+{
+    return QStringLiteral("coalesce(nullif(btrim(%1), ''), 'NOTA SUPRIMENTOS REFERENCIADA')").arg(observacoes);
+}
+
 }  // namespace kardo::efd::sql

@@ -339,57 +339,238 @@ TEST_F(BlocosDemo, APeriodWithoutDocumentsOpensBlockCWithoutData)
     confereEstrutura(a);
 }
 
-// A bill of energy (model 06) goes to C500 with its items and totals.
+// A bill of energy (model 06) goes to C500 with its items and totals, before the demo's water
+// bill (model 29, without ICMS).
 TEST_F(BlocosDemo, AnEnergyBillGoesToTheUtilityGroup)
 {
     exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 7, chave_acesso = NULL WHERE id_nota_fiscal = 52");
     const QByteArray a = gera();
     const QList<QByteArray> c500 = linhasDe(a, "C500");
-    ASSERT_EQ(c500.size(), 1);
+    ASSERT_EQ(c500.size(), 2);
     EXPECT_EQ(c500[0], "|C500|0|1|10|06|00|1|||4411|05102026|06102026|4606,06|0,00|4606,06|0|0|0,00|0,00|0,00|0|0||70,29|"
                        "323,76||||||||||||||||");
+    EXPECT_EQ(c500[1], "|C500|0|1|65|29|00|1|||884120|07102026|08102026|412,60|0,00|412,60|0|0|0,00|0,00|0,00|0|0||0,00|"
+                       "0,00||||||||||||||||");
     EXPECT_EQ(campos(c500[0]).size(), 40) << c500[0].toStdString();
-    EXPECT_EQ(linhasDe(a, "C510").size(), 1);
-    EXPECT_EQ(linhasDe(a, "C590"), QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||"});
+    EXPECT_EQ(linhasDe(a, "C510").size(), 2);
+    EXPECT_EQ(linhasDe(a, "C510").value(1), "|C510|1|M151||40,000|M3|412,60|0,00|041|1556|0,00|0,00|0,00|0,00|0,00|0,00|0|65|0,00|0,00||");
+    EXPECT_EQ(linhasDe(a, "C590"), (QList<QByteArray>{"|C590|010|1403|0,00|4260,00|0,00|0,00|6182,54|346,06|0,00||",
+                                                      "|C590|041|1556|0,00|412,60|0,00|0,00|0,00|0,00|0,00||"}));
     EXPECT_FALSE(valores(a, "C100", 8).contains("4411"));
-    EXPECT_TRUE(valores(a, "0150", 1).contains("10"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains(QSet<QByteArray>{"10", "65"}));
     EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C510", 2)));
+    EXPECT_TRUE(valores(a, "0190", 1).contains("M3"));
     confereEstrutura(a);
 }
 
-// The coupon behind a note: once, right under the note's remark (after its referenced notes).
-TEST_F(BlocosDemo, TheCouponBehindANoteFollowsItsRemark)
+// An outbound paper note with its order's delivery place and withholdings: C115 under its
+// remark, C130 with the amounts as plain numbers, each tax line once however many items.
+TEST_F(BlocosDemo, ThePaperNoteCarriesItsDeliveryPlaceAndWithholdings)
 {
-    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
-         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112')");
-    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 902 WHERE id_nota_fiscal = 2");
-    exec("INSERT INTO kardo_nfe.nota_fiscal_cupom (id_nota_fiscal, id_nota_fiscal_cupom) VALUES (88, 2)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL WHERE id_nota_fiscal = 88");
+    exec("INSERT INTO kardo_fin.local_entrega (sequencial_local_entrega, endereco, cep) VALUES (901, 'Rua B, 10', '07090-000')");
+    exec("INSERT INTO kardo_ven.pedido (sequencial_pedido, codigo_empresa, id_entidade, sequencial_local_entrega) "
+         "VALUES (901, 1, 9, 901)");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pedido = 901 WHERE id_nota_fiscal = 88");
+    exec("INSERT INTO kardo_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, base_calculo, imposto_debitado) "
+         "VALUES (55, 11, 856.80, 42.84), (55, 5, 856.80, 12.85), (55, 6, 500, 55.50), (55, 1, 856.80, 154.22)");
     const QByteArray a = gera();
-    EXPECT_EQ(linhasDe(a, "C114"), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    const QByteArray c115 = "|C115|0|45723174000110|148257369111||3550308|14385269000148|244187631127||3518800|";
+    EXPECT_EQ(linhasDe(a, "C115"), QList<QByteArray>{c115});
     const QByteArray c110 = linhasDe(a, "C110").value(1);
     ASSERT_TRUE(c110.startsWith("|C110|000088|"));
-    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{"|C114|2D|BE0910101000112|002|20451|02092026|"});
+    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{c115});
+    EXPECT_EQ(linhasDe(a, "C130"), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
+    EXPECT_EQ(apos(a, c115, 1), QList<QByteArray>{"|C130|856,8|856,8|42,84|856,8|12,85|500|55,5|"});
+    // A note without titles has no C140.
+    EXPECT_FALSE(a.contains("|9900|C140|"));
     confereEstrutura(a);
 }
 
-// The SAT coupon a note typed by hand refers to: once, under the note's remark; not for a note
-// of invoicing.
-TEST_F(BlocosDemo, TheSatCouponOfANoteTypedByHandFollowsItsRemark)
+// The first title of a model 01 note and its instalment: a receivable of an outbound note, a
+// payable of an inbound one, a payable paid by a supplier advance (the due date's value, due at
+// the earliest on the note's date).
+struct CasoTitulo {
+    const char* caso;
+    const char* fixture;
+    int nota;
+    QList<QByteArray> linhas;  // C140 and C141
+};
+
+class TitulosDaNota : public BlocosDemo, public ::testing::WithParamInterface<CasoTitulo> {};
+
+TEST_P(TitulosDaNota, WriteTheFirstTitleAndItsInstalment)
 {
-    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, id_modelo_documento_efd, "
-         "numero_serie_equipamento) VALUES (903, 1, '003', 27, '900012345')");
-    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 903 WHERE id_nota_fiscal = 2");
-    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27, "
-         "chave_acesso = '35260945723174000110590009000123450204518123' WHERE id_nota_fiscal = 2");
-    exec("INSERT INTO kardo_nfe.nota_fiscal_sat (id_nota_fiscal, id_nota_fiscal_sat) VALUES (88, 2), (75, 2)");
-    exec("UPDATE kardo_mat.nota_saida SET origem = 'M' WHERE id_nota_fiscal = 88");
-    const QByteArray linha = "|C116|59|900012345|35260945723174000110590009000123450204518123|20451|02092026|";
+    exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL "
+                        "WHERE id_nota_fiscal = %1").arg(GetParam().nota));
+    exec("INSERT INTO kardo_fin.especie_titulo VALUES ('DUP', 'Duplicata'), ('BOL', 'Boleto')");
+    exec(GetParam().fixture);
     const QByteArray a = gera();
-    EXPECT_EQ(linhasDe(a, "C116"), QList<QByteArray>{linha});
-    const QByteArray c110 = linhasDe(a, "C110").value(1);
-    ASSERT_TRUE(c110.startsWith("|C110|000088|"));
-    EXPECT_EQ(apos(a, c110, 1), QList<QByteArray>{linha});
+    QList<QByteArray> titulos = linhasDe(a, "C140") + linhasDe(a, "C141");
+    EXPECT_EQ(titulos, GetParam().linhas);
+    // The instalment follows its title.
+    EXPECT_EQ(apos(a, GetParam().linhas.value(0), 1), QList<QByteArray>{GetParam().linhas.value(1)});
     confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TitulosDaNota,
+    ::testing::Values(
+        CasoTitulo{"Receber", 
+                   "INSERT INTO kardo_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_especie, numero_titulo, "
+                   "data_vencimento, valor) VALUES (902, 1, 'DUP', '20470/2', '2026-12-14', 28416.17), "
+                   "(901, 1, 'DUP', '20470/1', '2026-11-14', 28416.16);"
+                   "INSERT INTO kardo_fin.relacionamento_titulo_receber VALUES (901, 44), (902, 44)",
+                   76, {"|C140|0|00|Duplicata|20470/1|1|28416,16|", "|C141|1|14112026|28416,16|"}},
+        CasoTitulo{"Pagar",
+                   "INSERT INTO kardo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, data_vencimento, valor, "
+                   "codigo_especie, numero_titulo) VALUES (901, 1, '2026-11-03', 5140.80, 'BOL', '1002-A');"
+                   "INSERT INTO kardo_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, data_vencimento, valor) "
+                   "VALUES (20, 901, '2026-11-03', 5140.80)",
+                   48, {"|C140|1|99|Boleto|1002-A|1|5140,80|", "|C141|1|03112026|5140,80|"}},
+        CasoTitulo{"Adiantamento",
+                   "INSERT INTO kardo_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, data_vencimento, valor, "
+                   "codigo_especie, numero_titulo) VALUES (901, 1, '2026-09-20', 6000, 'DUP', 'AD-77');"
+                   "INSERT INTO kardo_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, data_vencimento, valor) "
+                   "VALUES (20, 901, '2026-09-20', 5140.80);"
+                   "INSERT INTO kardo_fin.adiantamento_fornecedor (sequencial_titulo_pagar, data_adiantamento, valor) "
+                   "VALUES (901, '2026-09-20', 6000)",
+                   48, {"|C140|1|00|Duplicata|AD-77|1|5140,80|", "|C141|1|02102026|5140,80|"}}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// The documents a note refers to, by source: a supplies note's related documents (017 only,
+// with its fixed remark when it has none), the settled note of a livestock settlement's
+// complement note, the producer notes of a settlement (not model 7) and the NFC-e of a note
+// typed by hand.
+TEST_F(BlocosDemo, ReferencedDocumentsOfEachSource)
+{
+    exec("INSERT INTO kardo_mat.nota_entrada_documentos VALUES (20, 47), (20, 76)");
+    exec("UPDATE kardo_mat.nota_entrada SET observacao = CASE id_nota_fiscal WHEN 65 THEN 'Complemento' ELSE 'Acerto de gado' END "
+         "WHERE id_nota_fiscal IN (60, 65)");
+    exec("INSERT INTO kardo_pec.acerto (id_acerto, codigo_empresa, id_nota_fiscal) VALUES (901, 1, 60)");
+    exec("INSERT INTO kardo_pec.acerto_nota_fiscal VALUES (901, 60, 'J'), (901, 65, 'C')");
+    exec("INSERT INTO kardo_pec.nota_fiscal_produtor (id_acerto, id_entidade, cpf_cnpj, modelo, serie, "
+         "numero_nota_fiscal_produtor, data_emissao, cfop, chave_acesso) VALUES "
+         "(901, 11, '09472635000166', '4', '1', '3381', '2026-10-05', '5101', NULL), "
+         "(901, 11, '45723174000110', '5', '2', '912', '2026-10-04', '1101', '50261009472635000166550020000009121000009122'), "
+         "(901, 11, '09472635000166', '7', '1', '3382', '2026-10-05', '5101', NULL)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 31 WHERE id_nota_fiscal = 77");
+    exec("UPDATE kardo_mat.nota_saida SET origem = 'M', id_nota_fiscal_referencia = 77 WHERE id_nota_fiscal = 88");
+    const QByteArray a = gera();
+    const QByteArray c110 = "|C110|000048|NOTA SUPRIMENTOS REFERENCIADA|";
+    EXPECT_TRUE(linhasDe(a, "C110").contains(c110));
+    EXPECT_TRUE(linhasDe(a, "0450").contains("|0450|000048|NOTA SUPRIMENTOS REFERENCIADA|"));
+    const QByteArray chave47 = scalar("SELECT chave_acesso FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal = 47").toLatin1();
+    const QByteArray chave76 = scalar("SELECT chave_acesso FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal = 76").toLatin1();
+    ASSERT_FALSE(chave47.isEmpty());
+    EXPECT_EQ(apos(a, c110, 2), (QList<QByteArray>{"|C113|0|1|5|55|1||8849|30092026|" + chave47 + "|",
+                                                   "|C113|1|0|17|55|1||20470|14102026|" + chave76 + "|"}));
+    const QList<QByteArray> c113 = linhasDe(a, "C113");
+    EXPECT_TRUE(c113.contains("|C113|1|1|11|04|1||3381|05102026||"));
+    EXPECT_TRUE(c113.contains("|C113|0|0|11|55|2||912|04102026|50261009472635000166550020000009121000009122|"));
+    EXPECT_FALSE(a.contains("|3382|"));
+    EXPECT_TRUE(c113.contains("|C113|1|0||65|1||20471|15102026||"));
+    // The settled note under its complement's remark.
+    const QByteArray c110c = "|C110|000065|Complemento|";
+    ASSERT_TRUE(linhasDe(a, "C110").contains(c110c));
+    EXPECT_EQ(apos(a, c110c, 1).value(0).left(33), QByteArray("|C113|0|1|6|55|1||55104|08102026|"));
+    EXPECT_TRUE(valores(a, "0150", 1).contains(valores(a, "C113", 3) - QSet<QByteArray>{""}));
+    confereEstrutura(a);
+    // 016 knows neither the related documents nor the supplies remark.
+    const QByteArray a16 = gera("016");
+    EXPECT_FALSE(a16.contains("NOTA SUPRIMENTOS REFERENCIADA"));
+    EXPECT_FALSE(a16.contains("|C113|0|1|5|55|1||8849|"));
+    EXPECT_TRUE(linhasDe(a16, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
+}
+
+// From 017 an inbound note with an item of CST 090 under a special regime with an exemption
+// value is worth the sum of its accounting values; without the regime, or before 017, its total.
+struct CasoRegime {
+    const char* caso;
+    const char* versao;
+    int regime;
+    QByteArray vlDoc;
+};
+
+class RegimeEspecial : public BlocosDemo, public ::testing::WithParamInterface<CasoRegime> {};
+
+TEST_P(RegimeEspecial, GivesTheValueOfTheInboundNote)
+{
+    exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET cst_icms = '090', valor_contabil = 4900, valor_desoneracao_icms = 240.80, "
+                        "regime_especial = %1 WHERE id_item_nota = 58").arg(GetParam().regime));
+    const QByteArray a = gera(GetParam().versao);
+    QByteArray linha;
+    for (const QByteArray& l : linhasDe(a, "C100"))
+        if (campos(l).value(7) == "1002") linha = l;
+    ASSERT_FALSE(linha.isEmpty());
+    EXPECT_EQ(campos(linha).value(11), GetParam().vlDoc);
+    // The products stay as they are.
+    EXPECT_EQ(campos(linha).value(15), "5140,80");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegimeEspecial,
+                         ::testing::Values(CasoRegime{"Regime017", "017", 1, "4900,00"},
+                                           CasoRegime{"SemRegime017", "017", 0, "5140,80"},
+                                           CasoRegime{"Regime016", "016", 1, "5140,80"}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// Before 017 the invalidated NF-e and NFC-e numbers of the period are C100 lines of situation 05
+// (a raw-material series inbound), and a SAT coupon names its buyer unless it was cancelled.
+TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
+{
+    exec("INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
+         "(1, '1', 501, 502, '2026-10-05'), (1, '3', 9, 9, '2026-10-06'), (1, '1', 600, 600, '2026-09-30')");
+    exec("INSERT INTO kardo_pdv.inutilizacao_nfce (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
+         "(1, '2', 7, 7, '2026-10-06')");
+    exec("INSERT INTO kardo_ven.parametros (codigo_empresa, serie_materia_prima) VALUES (1, '3') "
+         "ON CONFLICT (codigo_empresa) DO UPDATE SET serie_materia_prima = '3'");
+    exec("UPDATE kardo_fis.empresa SET perfil_efd = 'A' WHERE codigo_empresa IN (1, 2)");
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
+         "VALUES (901, 1, '001', '900012345')");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27 WHERE id_nota_fiscal IN (77, 80)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 80");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901 WHERE id_nota_fiscal IN (77, 80)");
+    const QByteArray brancos(21, '|');
+    const QList<QByteArray> inutilizadas{"|C100|1|0||55|05|1|501|" + brancos, "|C100|1|0||55|05|1|502|" + brancos,
+                                         "|C100|0|0||55|05|3|9|" + brancos, "|C100|1|0||65|05|2|7|" + brancos};
+    for (const char* versao : {"015", "016"}) {
+        const QByteArray a = gera(versao);
+        EXPECT_EQ(linhasDe(a, "C100").mid(0, 4), inutilizadas) << versao;
+        EXPECT_EQ(campos(inutilizadas[0]).size(), 29);
+        EXPECT_EQ(valores(a, "C800", 8), (QSet<QByteArray>{"59302714616", ""})) << versao;
+        confereEstrutura(a);
+    }
+    const QByteArray a17 = gera();
+    EXPECT_FALSE(a17.contains("|05|1|501|"));
+    EXPECT_EQ(valores(a17, "C800", 8), QSet<QByteArray>{""});
+}
+
+// 015 with the production of block K writes the technical sheet of a product under its 0200:
+// one line per component (a sub-sheet's components in place of the component that brings it),
+// per kilo of net weight when the units differ; the components are declared in block 0.
+TEST_F(BlocosDemo, TheTechnicalSheetOfAProductIn015)
+{
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0 WHERE id_apuracao_icms = 2");
+    exec("UPDATE kardo_ven.produto SET peso_liquido = 2.5 WHERE codigo_produto = 1005");
+    exec("INSERT INTO kardo_pcp.ficha_tecnica (id_ficha_tecnica, codigo_produto) VALUES (901, 1005), (902, 1001)");
+    exec("INSERT INTO kardo_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, codigo_unidade_medida, quantidade, "
+         "id_ficha_tecnica_sub) VALUES (901, 101, 'KG', 0.8, NULL), (901, 110, 'MIL', 0.005, NULL), (901, 111, 'KG', 0.03, NULL), "
+         "(901, 102, 'KG', 1, 902), (902, 111, 'KG', 0.02, NULL)");
+    const QList<QByteArray> fichas{"|0210|1009|0,002000|0,0000|", "|0210|M101|0,800000|0,0000|", "|0210|M111|0,050000|0,0000|"};
+    const QByteArray a = gera("015");
+    EXPECT_EQ(linhasDe(a, "0210"), fichas);
+    QList<QByteArray> linhas;
+    for (QByteArray l : a.split('\n')) linhas << l.trimmed();
+    const qsizetype i = linhas.indexOf(fichas[0]);
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(linhas[i - 1].startsWith("|0200|1005|") || linhas[i - 1].startsWith("|0205|")) << linhas[i - 1].toStdString();
+    EXPECT_TRUE(valores(a, "0200", 1).contains(QSet<QByteArray>{"1009", "M101", "M111"}));
+    EXPECT_TRUE(valores(a, "0190", 1).contains(QSet<QByteArray>{"MIL", "KG"}));
+    EXPECT_TRUE(a.contains("|9900|0210|3|"));
+    confereEstrutura(a);
+    EXPECT_TRUE(linhasDe(gera("016"), "0210").isEmpty());
+    exec("UPDATE kardo_fis.apuracao_icms SET bloco_k_completo = 1 WHERE id_apuracao_icms = 2");
+    EXPECT_TRUE(linhasDe(gera("015"), "0210").isEmpty());
 }
 
 // Two Z reductions of one register on one day: each coupon under exactly one of them.
@@ -446,17 +627,19 @@ TEST_P(CuponsSat, GoToTheGroupOfTheProfile)
     for (const char* r : {"C800", "C850", "C855", "C860", "C890", "C895"})
         if (!linhasDe(a, r).isEmpty()) registros << QByteArray(r) + "x" + QByteArray::number(linhasDe(a, r).size());
     EXPECT_EQ(registros, GetParam().registros);
+    // The demo's own coupon of 24/10 comes on its equipment.
     if (!linhasDe(a, "C860").isEmpty()) {
-        EXPECT_EQ(linhasDe(a, "C860"), QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|"});
+        EXPECT_EQ(linhasDe(a, "C860"), (QList<QByteArray>{"|C860|59|900012345|15102026|20471|20473|",
+                                                          "|C860|59|900004521|24102026|15|15|"}));
     }
     confereEstrutura(a);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CuponsSat,
-    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x2", "C850x2", "C855x1"}},
-                      CasoSat{"PerfilB", "B", "017", {"C860x1", "C890x2", "C895x1"}},
-                      CasoSat{"PerfilB016", "B", "016", {"C860x1", "C890x2"}}),
+    ::testing::Values(CasoSat{"PerfilA", "A", "017", {"C800x3", "C850x3", "C855x1"}},
+                      CasoSat{"PerfilB", "B", "017", {"C860x2", "C890x3", "C895x1"}},
+                      CasoSat{"PerfilB016", "B", "016", {"C860x2", "C890x3"}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 // The registration choice of 0150 for a participant of Pernambuco.
