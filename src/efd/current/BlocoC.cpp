@@ -178,7 +178,8 @@ QString fonteC100()
 }
 
 // Documents to a final consumer of another state with the DIFAL of the sale; the company's
-// state is the export company's.
+// state is the export company's. The documents are grouped over the period once (the filter's
+// columns are the document's), not once per item row.
 QString fonteC101()
 {
     return QStringLiteral(
@@ -199,7 +200,9 @@ QString fonteC101()
                      "   AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
                      "   AND V.ID_NOTA_FISCAL IN (\n"
                      "       SELECT X.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS X\n"
-                     "        WHERE X.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL\n"
+                     "        WHERE ")
+                 + filtroC100(QStringLiteral("X"), true)
+                 + QStringLiteral(
                      "        GROUP BY X.ID_NOTA_FISCAL, X.UF\n"
                      "       HAVING sum(X.VALOR_ICMS_INTER_UF_DESTINO) > 0 AND max(X.ALIQUOTA_INTERNA_UF_DESTINO) > 0\n"
                      "          AND X.UF IS DISTINCT FROM (SELECT E.UF FROM KARDO_FIS.EMPRESA E\n"
@@ -213,7 +216,9 @@ QString fonteC101()
                      "   AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
                      "   AND V.ID_NOTA_FISCAL IN (\n"
                      "       SELECT X.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS X\n"
-                     "        WHERE X.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL\n"
+                     "        WHERE ")
+                 + filtroC100(QStringLiteral("X"), false)
+                 + QStringLiteral(
                      "        GROUP BY X.ID_NOTA_FISCAL, X.UF\n"
                      "       HAVING sum(X.VALOR_ICMS_INTER_UF_REM) > 0\n"
                      "          AND X.UF IS DISTINCT FROM (SELECT E.UF FROM KARDO_FIS.EMPRESA E\n"
