@@ -86,6 +86,7 @@ void GeracaoEFD::Executa()
     linhasArquivo_ = 0;
     totalBlocoH = 0;
     fontes_.clear();
+    existe_.clear();
     lotes_.clear();
     // 3.
     arquivo_.open(caminhoTemporario());
@@ -321,12 +322,19 @@ void GeracaoEFD::coletaCodigos()
     for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
 }
 
+// The server stops at the source's first row.
 bool GeracaoEFD::temLinhas(const No& no)
 {
-    Query& q = fonte(no.fonte);
-    vincula(q, &no, nullptr);
-    q.open();
-    return !q.isEmpty();
+    auto& q = existe_[no.fonte];
+    if (!q) {
+        q = std::make_unique<Query>(Alias);
+        q->setObjectName(no.fonte);
+        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_.versao)));
+        q->prepare();
+    }
+    vincula(*q, &no, nullptr);
+    q->open();
+    return !q->isEmpty();
 }
 
 // One query for the whole period, its rows looked up by the parent row's key: the lines of a
