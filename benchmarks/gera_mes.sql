@@ -2,6 +2,7 @@
 -- database loaded with the server scripts and the demo (scripts/lib/load-server DB --demo).
 --
 --   psql -X -v ON_ERROR_STOP=1 -d DB -f benchmarks/gera_mes.sql [-v itens=100000] [-v mes=2027-01-01]
+--        [-v documentos=N -v itens_max=N] [-v peso_entrada=F -v itens_entrada=F] [-v copias=N]
 --
 -- Outbound and inbound notes of the month with :itens items in all, over the demo's
 -- participants, products and materials: sales in the state (5101, 5102, 5405), to other
@@ -12,6 +13,13 @@
 -- Header totals are the sums of their items. The open assessment of the month is created
 -- with the settings of the demo's assessment 3. Set-based; one transaction; the same seed
 -- gives the same month.
+--
+-- With :documentos the month has that many documents instead of :itens items, with at most
+-- :itens_max items each; :peso_entrada multiplies the share of the inbound notes and
+-- :itens_entrada their items (transport services keep one); with :copias each participant and
+-- article of the mix (but the transport service) gets that many copies with their own codes,
+-- names and CNPJ or CPF, over which the documents spread (the EFD benchmark's month: its
+-- inbound items are the file's item lines, its participants and articles a large block 0).
 \set ON_ERROR_STOP on
 \if :{?itens}
 \else
@@ -20,6 +28,26 @@
 \if :{?mes}
 \else
 \set mes 2027-01-01
+\endif
+\if :{?documentos}
+\else
+\set documentos 0
+\endif
+\if :{?itens_max}
+\else
+\set itens_max 1000
+\endif
+\if :{?copias}
+\else
+\set copias 0
+\endif
+\if :{?peso_entrada}
+\else
+\set peso_entrada 1
+\endif
+\if :{?itens_entrada}
+\else
+\set itens_entrada 1
 \endif
 set client_min_messages = warning;
 
@@ -98,6 +126,12 @@ insert into g_mix values
   (16, 'E', '1201', 0.010,  1,  5, '{17,18}',                      '{1002,1003,1004,1005}',           'NFE', 25, 4, 'DS', '000', true,  null, 0,    null, true,  0),
   (17, 'E', '2352', 0.030,  1,  1, '{11}',                         '{114}',                           'CTE', 26, 5, 'FE', '000', true,  null, 0,    null, false, 0);
 
+update g_mix
+   set peso = peso * :peso_entrada, itens_min = round(itens_min * :itens_entrada),
+       itens_max = round(itens_max * :itens_entrada)
+ where tipo = 'E' and artigos <> '{114}' and (:peso_entrada <> 1 or :itens_entrada <> 1);
+update g_mix set peso = peso * :peso_entrada where tipo = 'E' and artigos = '{114}' and :peso_entrada <> 1;
+
 -- Articles: product or material, its price and the quantities of one item.
 create temp table g_artigo (
   codigo   integer primary key,
@@ -126,19 +160,94 @@ on conflict do nothing;
 create temp table g_uf (uf char(2) primary key, interna numeric not null, fcp numeric not null) on commit drop;
 insert into g_uf values ('PR', 19.5, 0), ('RS', 17, 0), ('RJ', 20, 2), ('MG', 18, 0);
 
+-- Copies of the participants and articles of the mix (:copias each), the documents spread over
+-- them: codes, names and the CNPJ or CPF (with check digits) of their own, the rest as the
+-- original's, so every CFOP still fits its participant's state.
+create function pg_temp.dv_doc(p_base text) returns text
+  language sql immutable
+as $$
+  -- the two check digits of a CNPJ (12 digits) or CPF (9 digits)
+  with d1 as (
+    select p_base || case when r < 2 then '0' else (11 - r)::text end as b
+      from (select sum(substr(p_base, i, 1)::int
+                       * case when length(p_base) = 12 then (array[5,4,3,2,9,8,7,6,5,4,3,2])[i] else 11 - i end) % 11 as r
+              from generate_series(1, length(p_base)) i) s
+  )
+  select b || case when r < 2 then '0' else (11 - r)::text end
+    from d1, lateral (select sum(substr(d1.b, i, 1)::int
+                                 * case when length(d1.b) = 13 then (array[6,5,4,3,2,9,8,7,6,5,4,3,2])[i] else 12 - i end) % 11 as r
+                        from generate_series(1, length(d1.b)) i) s
+$$;
+
+create temp table g_copia_entidade on commit drop as
+select o.id_entidade as original, c.n as copia, nextval('kardo_ven.sq_entidade')::int as id_entidade
+  from (select distinct unnest(entidades) as id_entidade from g_mix where :copias > 0) o
+ cross join generate_series(1, :copias) c(n);
+
+insert into kardo_ven.entidade
+select (jsonb_populate_record(e, jsonb_build_object(
+          'id_entidade', g.id_entidade,
+          'codigo_entidade', 900000 + g.id_entidade,
+          'nome', left(e.nome || ' ' || g.copia, 60),
+          'cpf_cnpj', case e.tipo_pessoa
+                        when 'J' then pg_temp.dv_doc(lpad((10000000 + g.id_entidade)::text, 8, '0') || '0001')
+                        when 'F' then pg_temp.dv_doc(lpad((100000000 + g.id_entidade)::text, 9, '0'))
+                      end))).*
+  from g_copia_entidade g
+  join kardo_ven.entidade e on e.id_entidade = g.original;
+
+create temp table g_copia_artigo on commit drop as
+select a.codigo as original, c.n as copia, 1000000 + c.n * 10000 + a.codigo as codigo,
+       1000000 + c.n * 10000 + a.material as material,
+       case when a.produto is not null then 1000000 + c.n * 10000 + a.produto end as produto
+  from g_artigo a
+ cross join generate_series(1, :copias) c(n)
+ where a.material <> 114;
+
+insert into kardo_mat.material
+select (jsonb_populate_record(m, jsonb_build_object('codigo_material', x.material, 'nome', left(m.nome || ' ' || x.copia, 60)))).*
+  from (select distinct a.material as original, g.material, g.copia
+          from g_copia_artigo g join g_artigo a on a.codigo = g.original) x
+  join kardo_mat.material m on m.codigo_material = x.original;
+
+insert into kardo_mat.conversao_unidade
+select (jsonb_populate_record(u, jsonb_build_object('codigo_material', x.material))).*
+  from (select distinct a.material as original, g.material
+          from g_copia_artigo g join g_artigo a on a.codigo = g.original) x
+  join kardo_mat.conversao_unidade u on u.codigo_material = x.original;
+
+insert into kardo_ven.produto
+select (jsonb_populate_record(p, jsonb_build_object('codigo_produto', x.produto, 'codigo_material', x.material,
+                                                    'descricao', left(p.descricao || ' ' || x.copia, 60)))).*
+  from (select distinct a.produto as original, g.produto, g.material, g.copia
+          from g_copia_artigo g join g_artigo a on a.codigo = g.original
+         where g.produto is not null) x
+  join kardo_ven.produto p on p.codigo_produto = x.original;
+
+insert into g_artigo
+select g.codigo, g.material, g.produto, a.preco, a.q_min, a.q_max
+  from g_copia_artigo g join g_artigo a on a.codigo = g.original;
+
+update g_mix m
+   set entidades = m.entidades || array(select g.id_entidade from g_copia_entidade g
+                                         where g.original = any (m.entidades) order by g.id_entidade),
+       artigos = m.artigos || array(select g.codigo from g_copia_artigo g
+                                     where g.original = any (m.artigos) order by g.codigo);
+
 -- Candidate documents in random order with their kind; the first ones up to :itens items are kept.
 create temp table g_doc on commit drop as
 with candidatos as (
   select n, random() as r_tipo, random() as r_ent, random() as r_itens, random() as r_dia,
          random() as r_hora, random() as r_sit, random() as r_desc, random() as r_atraso
-    from generate_series(1, greatest(:itens / 5, 1000)) n
+    from generate_series(1, case when :documentos > 0 then :documentos else greatest(:itens / 5, 1000) end) n
 ), acumulado as (
   select k, tipo, sum(peso) over (order by k) / sum(peso) over () as ate,
          coalesce(sum(peso) over (order by k rows between unbounded preceding and 1 preceding), 0)
            / sum(peso) over () as de
     from g_mix
 ), escolhidos as (
-  select c.*, m.k, m.itens_min + floor(c.r_itens * (m.itens_max - m.itens_min + 1))::int as itens
+  select c.*, m.k, least(m.itens_min, :itens_max)
+           + floor(c.r_itens * (least(m.itens_max, :itens_max) - least(m.itens_min, :itens_max) + 1))::int as itens
     from candidatos c
     join acumulado a on c.r_tipo >= a.de and c.r_tipo < a.ate
     join g_mix m on m.k = a.k
@@ -147,7 +256,7 @@ with candidatos as (
     from escolhidos e
 )
 select c.n, c.k, m.tipo,
-       least(c.itens, :itens - c.antes)::int as itens,
+       case when :documentos > 0 then c.itens else least(c.itens, :itens - c.antes) end::int as itens,
        m.entidades[1 + floor(c.r_ent * cardinality(m.entidades))::int] as id_entidade,
        -- the book date: outbound the issue, inbound the entry
        date :'mes' + floor(c.r_dia * extract(day from date :'mes' + interval '1 month' - interval '1 day'))::int
@@ -162,7 +271,7 @@ select c.n, c.k, m.tipo,
        (random() * 99999999)::int as cnf
   from cortados c
   join g_mix m on m.k = c.k
- where c.antes < :itens;
+ where :documentos > 0 or c.antes < :itens;
 
 alter table g_doc add primary key (n);
 alter table g_doc add column numero integer, add column uf char(2), add column cpf_cnpj varchar(14),

@@ -313,16 +313,16 @@ QString fonte0220()
                "SELECT '0220' AS REG, I.UNIDADE AS UNID_CONV,\n"
                "       %1 AS FAT_CONV,\n"
                "       coalesce(max(CASE WHEN upper(btrim(I.GTIN)) <> 'SEM GTIN' THEN nullif(btrim(I.GTIN), '') END),\n"
-               "                max(CASE WHEN coalesce(M.PADRAO_CODIGO_BARRAS, '') <> 'UI' THEN P.CODIGO_BARRAS END), ' ') AS COD_BARRA\n"
+               "                max(CASE WHEN coalesce(M.PADRAO_CODIGO_BARRAS, '') <> 'UI' THEN P.CODIGO_BARRAS END), ' ') AS COD_BARRA,\n"
+               "       M.CODIGO_MATERIAL\n"
                "  FROM (%2) I\n"
                "  LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
                "  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)\n"
                "  LEFT JOIN KARDO_MAT.CONVERSAO_UNIDADE C\n"
                "         ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.CODIGO_UNIDADE_MEDIDA = I.UNIDADE\n"
-               " WHERE M.CODIGO_MATERIAL = CAST(:codigo_material AS integer)\n"
-               "   AND I.UNIDADE <> M.CODIGO_UNIDADE_MEDIDA\n"
-               " GROUP BY I.UNIDADE\n"
-               " ORDER BY I.UNIDADE COLLATE \"C\"")
+               " WHERE I.UNIDADE <> M.CODIGO_UNIDADE_MEDIDA\n"
+               " GROUP BY M.CODIGO_MATERIAL, I.UNIDADE\n"
+               " ORDER BY M.CODIGO_MATERIAL, I.UNIDADE COLLATE \"C\"")
         .arg(valorArredondado(QStringLiteral("coalesce(max(C.FATOR_CONVERSAO), 1)"), 6),
              itensDocumentos(QStringLiteral("V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.UNIDADE, V.GTIN")));
 }
@@ -549,8 +549,10 @@ QList<No> RegistrosBloco0()
     r0210.condicao = QStringLiteral("registro_0210");
     r0210.vinculos = {Vinculo{QStringLiteral("COD_ITEM"), Vinculo::Origem::Pai, QStringLiteral("COD_ITEM")},
                       Vinculo{QStringLiteral("TIPO_ITEM"), Vinculo::Origem::Pai, QStringLiteral("TIPO_ITEM")}};
+    // The conversions of every item in one query, by material.
     No r0220 = registro(QStringLiteral("0220"), 4);
-    r0220.vinculos = {Vinculo{QStringLiteral("codigo_material"), Vinculo::Origem::Pai, QStringLiteral("codigo_material")}};
+    r0220.chaveLote = QStringLiteral("CODIGO_MATERIAL");
+    r0220.chavePai = QStringLiteral("codigo_material");
     No r0002 = registro(QStringLiteral("0002"), 2);
     No r0005 = registro(QStringLiteral("0005"), 10);
     r0002.soPrimeiraLinha = r0005.soPrimeiraLinha = true;

@@ -19,13 +19,12 @@ namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
 
-// Keys of a batched child and of its parent compare as numbers when both are, else as text.
-int comparaChave(const QVariant& a, const QVariant& b)
+// Keys of a batched child and of its parent are equal as numbers when both are, else as text.
+QString textoChave(const QVariant& v)
 {
-    bool na = false, nb = false;
-    const double da = a.toDouble(&na), db = b.toDouble(&nb);
-    if (na && nb) return da < db ? -1 : (da > db ? 1 : 0);
-    return a.toString().compare(b.toString());
+    bool numero = false;
+    const double d = v.toDouble(&numero);
+    return numero ? QString::number(d, 'g', 17) : v.toString();
 }
 
 void preencheLista(const QString& fonte, const QString& versao, const QVariantMap& valores, int chave,
@@ -87,6 +86,7 @@ void GeracaoEFD::Executa()
     linhasArquivo_ = 0;
     totalBlocoH = 0;
     fontes_.clear();
+    existe_.clear();
     lotes_.clear();
     // 3.
     arquivo_.open(caminhoTemporario());
@@ -322,41 +322,49 @@ void GeracaoEFD::coletaCodigos()
     for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
 }
 
+// The server stops at the source's first row.
 bool GeracaoEFD::temLinhas(const No& no)
 {
-    Query& q = fonte(no.fonte);
-    vincula(q, &no, nullptr);
-    q.open();
-    return !q.isEmpty();
+    auto& q = existe_[no.fonte];
+    if (!q) {
+        q = std::make_unique<Query>(Alias);
+        q->setObjectName(no.fonte);
+        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_.versao)));
+        q->prepare();
+    }
+    vincula(*q, &no, nullptr);
+    q->open();
+    return !q->isEmpty();
 }
 
-// One query for the whole period, ordered by the key, read forward as the parent rows come.
+// One query for the whole period, its rows looked up by the parent row's key: the lines of a
+// query per parent row, whatever the parents' order.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
     // The code collection reads its own copy: the lines still need theirs from the start.
-    auto& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.registro];
-    if (!lote) {
-        lote = std::make_unique<Query>(Alias);
-        lote->setObjectName(no.fonte);
-        lote->setSql(ExpandeFonte(no.fonte, perfil_.versao));
-        vincula(*lote, nullptr, nullptr);
-        lote->open();
-        lote->first();
+    Lote& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.registro];
+    if (!lote.consulta) {
+        lote.consulta = std::make_unique<Query>(Alias);
+        Query& q = *lote.consulta;
+        q.setObjectName(no.fonte);
+        q.setSql(ExpandeFonte(no.fonte, perfil_.versao));
+        vincula(q, nullptr, nullptr);
+        q.open();
+        const int coluna = q.fieldByName(no.chaveLote).index();
+        for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    Query& q = *lote;
-    const QVariant chave = pai.fieldByName(no.chavePai).value();
-    while (!q.eof() && comparaChave(q.fieldByName(no.chaveLote).value(), chave) < 0) q.next();
+    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(no.chavePai).value()));
+    Query& q = *lote.consulta;
     bool primeira = true;
-    while (!q.eof() && comparaChave(q.fieldByName(no.chaveLote).value(), chave) == 0) {
-        if (primeira || !no.soPrimeiraLinha) {
-            if (no.soColeta)
-                executaColetas(no, q);
-            else
-                escreveLinha(no.registro, q, no.campos);
-            escreveFilhos(no, q, primeira);
-        }
+    for (int i : linhas) {
+        q.moveTo(i);
+        if (no.soColeta)
+            executaColetas(no, q);
+        else
+            escreveLinha(no.registro, q, no.campos);
+        escreveFilhos(no, q, primeira);
         primeira = false;
-        q.next();
+        if (no.soPrimeiraLinha) break;
     }
 }
 

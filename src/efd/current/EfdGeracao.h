@@ -117,7 +117,13 @@ private:
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;
     std::map<QString, std::unique_ptr<db::Query>> fontes_;
-    std::map<QString, std::unique_ptr<db::Query>> lotes_;
+    std::map<QString, std::unique_ptr<db::Query>> existe_;  // the sources asked for a first row
+    // A batched child's query for the whole period and its rows by key.
+    struct Lote {
+        std::unique_ptr<db::Query> consulta;
+        QHash<QString, QList<int>> linhas;
+    };
+    std::map<QString, Lote> lotes_;
 };
 
 }  // namespace kardo::efd

@@ -41,8 +41,8 @@ struct No {
     QList<Vinculo> vinculos;  // besides the run's own values, bound by name
     // A named condition of the run; empty: always written.
     QString condicao;
-    // A batched child: one query for the whole period ordered by this column, walked in step
-    // with the parent rows, whose column chavePai holds the same key in the same order.
+    // A batched child: one query for the whole period with this column, its rows of a key
+    // written under each parent row whose column chavePai holds the same key (in any order).
     QString chaveLote;
     QString chavePai;
     // A named hook of the run writes the node instead of the walker.

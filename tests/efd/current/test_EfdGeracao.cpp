@@ -201,13 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -- The walker: a child read per parent row and the same child batched for the period
 
+// The even notes of the period, in the order and as many times as the case says.
 const char* const Notas =
     "SELECT 'C100' AS REG, CAST(N.NOTA_ENTRADA AS text) AS NUM_DOC, N.SEQUENCIAL_NOTA_ENTRADA AS SEQ\n"
     "  FROM KARDO_MAT.NOTA_ENTRADA N\n"
+    " CROSS JOIN generate_series(1, %1) R\n"
     " WHERE N.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
     "   AND N.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND N.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n"
     "   AND N.SEQUENCIAL_NOTA_ENTRADA % 2 = 0\n"
-    " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA";
+    " ORDER BY %2";
 // The items of the period's notes, odd notes included: the batched walk must skip them.
 const char* const Itens =
     "SELECT 'C170' AS REG, CAST(I.NUMERO_ITEM AS text) AS NUM_ITEM, CAST(I.CFOP AS text) AS CFOP,\n"
@@ -219,12 +221,18 @@ const char* const Itens =
     "%1"
     " ORDER BY I.SEQUENCIAL_NOTA_ENTRADA, I.NUMERO_ITEM";
 
-class Caminhada : public GeracaoDemo {
+struct OrdemDosPais {
+    const char* caso;
+    int vezes;          // each parent row this many times
+    const char* ordem;  // the parents' ORDER BY
+};
+
+class Caminhada : public GeracaoDemo, public ::testing::WithParamInterface<OrdemDosPais> {
 protected:
     void SetUp() override
     {
         GeracaoDemo::SetUp();
-        efd::DefineFonte("Q_TesteNota", Notas);
+        efd::DefineFonte("Q_TesteNota", QString::fromLatin1(Notas).arg(GetParam().vezes).arg(GetParam().ordem));
         efd::DefineFonte("Q_TesteItem", QString::fromLatin1(Itens).arg("   AND I.SEQUENCIAL_NOTA_ENTRADA = CAST(:sequencial AS integer)\n"));
         efd::DefineFonte("Q_TesteItemLote", QString::fromLatin1(Itens).arg(""));
     }
@@ -252,7 +260,7 @@ protected:
     }
 };
 
-TEST_F(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
+TEST_P(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
 {
     const QByteArray porLinha = gera(false);
     const QByteArray emLote = gera(true);
@@ -264,10 +272,19 @@ TEST_F(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
                              "AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01' "
                              "AND n.sequencial_nota_entrada % 2 = 0").toInt();
     ASSERT_GT(itens, 0);
-    EXPECT_EQ(emLote.count("\n|C170|"), itens);
+    const int linhas = itens * GetParam().vezes;
+    EXPECT_EQ(emLote.count("\n|C170|"), linhas);
     EXPECT_TRUE(emLote.contains("|C001|0|"));
-    EXPECT_TRUE(emLote.contains(QByteArray("|9900|C170|") + QByteArray::number(itens) + "|"));
+    EXPECT_TRUE(emLote.contains(QByteArray("|9900|C170|") + QByteArray::number(linhas) + "|"));
 }
+
+// The batch is looked up by key: parents in another order than the batch, or a parent key
+// twice, get the lines a query per parent row gives.
+INSTANTIATE_TEST_SUITE_P(Pais, Caminhada,
+                         ::testing::Values(OrdemDosPais{"NaOrdemDoLote", 1, "N.SEQUENCIAL_NOTA_ENTRADA"},
+                                           OrdemDosPais{"EmOrdemInversa", 1, "N.SEQUENCIAL_NOTA_ENTRADA DESC"},
+                                           OrdemDosPais{"CadaPaiDuasVezes", 2, "R, N.SEQUENCIAL_NOTA_ENTRADA"}),
+                         [](const auto& info) { return std::string(info.param.caso); });
 
 // -- The checks before the file and the report
 

@@ -1,0 +1,255 @@
+// Writes the EFD ICMS/IPI file of layout 017 of one month several times through the generation
+// run, and beside each run the floor: every register source of the profile run once for the
+// whole period in file order, its rows written through the same TextFile, without the walker,
+// the counters or the queries per parent row. Not a test: it prints figures and judges nothing.
+//
+// The connection comes from the usual PG* variables.
+//
+//   bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
+
+#include "efd/current/EfdCatalogo.h"
+#include "efd/current/EfdGeracao.h"
+#include "efd/current/EfdLeiaute.h"
+#include "frame/U_ArquivoTexto.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/textfile/text_file.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using kardo::db::Database;
+using kardo::db::Query;
+namespace efd = kardo::efd;
+
+namespace {
+
+QString env(const char* name, const char* fallback = "")
+{
+    const char* v = std::getenv(name);
+    return QString::fromLocal8Bit(v && *v ? v : fallback);
+}
+
+void out(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString& text)
+{
+    std::fputs(("bench_efd: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+struct Options {
+    int runs = 3;
+    int empresa = 1;
+    QDate mes{2027, 1, 1};
+    QString pasta;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString v = i + 1 < args.size() ? args[i + 1] : QString();
+        bool ok = true;
+        if (a == QLatin1String("--runs")) o.runs = v.toInt(&ok), ++i;
+        else if (a == QLatin1String("--empresa")) o.empresa = v.toInt(&ok), ++i;
+        else if (a == QLatin1String("--mes")) o.mes = QDate::fromString(v + QStringLiteral("-01"), Qt::ISODate), ++i;
+        else if (a == QLatin1String("--pasta")) o.pasta = v, ++i;
+        else fail(QStringLiteral("unknown argument %1 (usage: bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR])").arg(a));
+        if (!ok || o.runs < 1 || !o.mes.isValid()) fail(QStringLiteral("bad value for %1").arg(a));
+    }
+    return o;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString scalar(const QString& sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+QString ms(double v) { return QString::number(v, 'f', 0); }
+
+struct Piso {
+    double ms = 0;
+    qint64 linhas = 0;
+    int fontes = 0;
+};
+
+// The floor: each register source of the profile once, with the run's values (the period, the
+// company, the assessment) and nothing from a parent row, in file order, all rows written.
+Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString& caminho)
+{
+    const QVariantMap valores{{QStringLiteral("codigo_empresa"), p.codigoEmpresa},
+                              {QStringLiteral("id_apuracao_icms"), p.idApuracao},
+                              {QStringLiteral("data_inicial"), p.dataInicial},
+                              {QStringLiteral("data_final"), p.dataFinal},
+                              {QStringLiteral("codigo_finalidade"), p.finalidade},
+                              {QStringLiteral("tem_movimento"), 1},
+                              {QStringLiteral("quantidade"), 0}};
+    const QStringList catalogo = efd::FontesEFD();
+    Piso r;
+    QElapsedTimer t;
+    t.start();
+    kardo::TextFile arquivo(caminho);
+    const auto passa = [&](const efd::No& no) {
+        if (no.fonte.isEmpty() || no.registro.isEmpty() || !catalogo.contains(no.fonte)) return;
+        Query q;
+        q.setSql(efd::ExpandeFonte(no.fonte, perfil.versao));
+        for (kardo::db::Param& par : q.params()) par.setValue(valores.value(par.name().toLower()));
+        q.open();
+        ++r.fontes;
+        for (q.first(); !q.eof(); q.next()) {
+            kardo::GravaLinhaRegistro(q, no.campos, QStringLiteral("|"), 1, arquivo);
+            ++r.linhas;
+            if (no.soPrimeiraLinha) break;
+        }
+    };
+    std::function<void(const efd::No&)> arvore = [&](const efd::No& no) {
+        passa(no);
+        for (const efd::No& f : no.filhos) arvore(f);
+    };
+    for (const efd::Bloco& b : perfil.blocos) {
+        efd::No abertura;
+        abertura.registro = b.letra + QStringLiteral("001");
+        abertura.fonte = b.abertura();
+        abertura.campos = 2;
+        const int antes = std::min(b.antesDaAbertura, int(b.registros.size()));
+        for (int i = 0; i < antes; ++i) arvore(b.registros[i]);
+        passa(abertura);
+        for (int i = antes; i < b.registros.size(); ++i) arvore(b.registros[i]);
+    }
+    efd::No contagens;
+    contagens.registro = QStringLiteral("9900");
+    contagens.fonte = QStringLiteral("Q_Registro9900");
+    contagens.campos = 3;
+    passa(contagens);
+    arquivo.close();
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options o = parse(app.arguments());
+
+    Database base(QStringLiteral("Data_Base"));
+    kardo::db::ConnectionSettings s;
+    s.host = env("PGHOST");
+    s.port = env("PGPORT");
+    s.user = env("PGUSER");
+    s.password = env("PGPASSWORD");
+    s.dbname = env("PGDATABASE", "postgres");
+    try {
+        base.open(s);
+    } catch (const std::exception& e) {
+        fail(QStringLiteral("cannot connect: %1").arg(QString::fromUtf8(e.what())));
+    }
+
+    // The module's settings: the state-registration library the participants are checked with.
+    QTemporaryDir temporaria;
+    const QString pasta = o.pasta.isEmpty() ? temporaria.path() : o.pasta;
+    {
+        const QString ini = QDir(pasta).filePath(QStringLiteral("modulo.ini"));
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(ini));
+        f.write("[InscricaoEstadual]\nBiblioteca=" DLLINSCE32_PATH "\n");
+        qputenv("KARDO_MODULE_INI", ini.toLocal8Bit());
+    }
+
+    const QDate fim = o.mes.addMonths(1).addDays(-1);
+    const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
+                                             " AND tipo = 'P' AND data_inicial = DATE '%2' ORDER BY 1 LIMIT 1")
+                                  .arg(o.empresa)
+                                  .arg(o.mes.toString(Qt::ISODate)));
+    if (id.isEmpty())
+        fail(QStringLiteral("company %1 has no assessment starting on %2 (run benchmarks/gera_mes.sql first)")
+                 .arg(o.empresa)
+                 .arg(o.mes.toString(QStringLiteral("dd/MM/yyyy"))));
+    const QString documentos = scalar(
+        QStringLiteral("SELECT (SELECT count(*) FROM kardo_mat.nota_saida WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2'"
+                       " AND data_emissao < DATE '%3' + 1)"
+                       " + (SELECT count(*) FROM kardo_mat.nota_entrada WHERE codigo_empresa = %1"
+                       " AND data_saida_entrada >= DATE '%2' AND data_saida_entrada < DATE '%3' + 1)")
+            .arg(o.empresa)
+            .arg(o.mes.toString(Qt::ISODate), fim.toString(Qt::ISODate)));
+
+    const efd::Perfil& perfil = *efd::PerfilEFD(QStringLiteral("017"));
+    efd::ParametrosEFD p;
+    p.codigoEmpresa = o.empresa;
+    p.idApuracao = id.toInt();
+    p.dataInicial = o.mes;
+    p.dataFinal = fim;
+    p.caminhoArquivo = QDir(pasta).filePath(QStringLiteral("EFD-%1.txt").arg(o.mes.toString(QStringLiteral("yyyy-MM"))));
+    const QString caminhoPiso = QDir(pasta).filePath(QStringLiteral("piso.txt"));
+
+    out(QStringLiteral("EFD ICMS/IPI file of layout 017, company %1, %2: %3 documents (assessment %4)")
+            .arg(o.empresa)
+            .arg(o.mes.toString(QStringLiteral("MM/yyyy")), documentos, id));
+    out(QStringLiteral("%1 %2 %3 %4 %5").arg(QStringLiteral("run"), -6).arg(QStringLiteral("run ms"), 10)
+            .arg(QStringLiteral("floor ms"), 10).arg(QStringLiteral("lines"), 10).arg(QStringLiteral("floor lines"), 12));
+    std::vector<double> execucoes, pisos;
+    qint64 linhas = 0, bytes = 0;
+    Piso ultimo;
+    // A run and its floor, alternating, so that the load of a shared machine falls on both.
+    for (int r = 0; r < o.runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            efd::GeracaoEFD g(perfil, p);
+            g.Executa();
+            linhas = g.linhasArquivo();
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("the run failed: %1").arg(QString::fromUtf8(e.what())));
+        }
+        execucoes.push_back(double(t.nsecsElapsed()) / 1e6);
+        bytes = QFileInfo(p.caminhoArquivo).size();
+        try {
+            ultimo = piso(perfil, p, caminhoPiso);
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("the floor failed: %1").arg(QString::fromUtf8(e.what())));
+        }
+        pisos.push_back(ultimo.ms);
+        out(QStringLiteral("%1 %2 %3 %4 %5").arg(QString::number(r + 1), -6).arg(ms(execucoes.back()), 10)
+                .arg(ms(ultimo.ms), 10).arg(linhas, 10).arg(ultimo.linhas, 12));
+    }
+    const double m = median(execucoes), f = median(pisos);
+    out(QStringLiteral("%1 %2 %3").arg(QStringLiteral("median"), -6).arg(ms(m), 10).arg(ms(f), 10));
+    out(QStringLiteral("The file: %1 lines, %2 bytes; the floor read %3 sources. The run's median is %4 times the floor.")
+            .arg(linhas)
+            .arg(bytes)
+            .arg(ultimo.fontes)
+            .arg(QString::number(m / f, 'f', 2)));
+    // For benchmarks/run-efd: documents, lines, the run's median and the floor's.
+    out(QStringLiteral("summary %1 %2 %3 %4").arg(documentos).arg(linhas).arg(m, 0, 'f', 1).arg(f, 0, 'f', 1));
+    return 0;
+}
