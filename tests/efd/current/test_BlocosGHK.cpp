@@ -177,6 +177,96 @@ TEST_F(BlocosGHK, TheAppropriatedCreditIsTheInstalmentsTimesTheTaxedShareOfTheOu
     EXPECT_EQ(g[1], "|G110|01012027|31012027|62400,00|1400,00|1000,00|1500,00|0,6667|933,38|0,00|");
 }
 
+// -- Block 0: the assets, their accounts and cost centres
+
+// Categories with and without an acquisition account, cost objects (one inactive), a component
+// with an instalment whose main asset has none, and the account of the inventory lines.
+const char* const CiapBloco0 = R"(
+insert into kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao,
+                                      codigo_conta_pai, grupo_contas, tipo_classificacao, ativa, data_criacao) values
+  (1091, 1, '13291', '1.3.2.91', 'Máquinas   de abate', 1030, '01', 'A', 1, '2020-05-04'),
+  (1092, 1, '11391', '1.1.3.91', 'Estoque de carnes', null, '01', 'A', 1, '2021-03-15');
+insert into kardo_fis.categoria values (91, 'Abate', 1091), (92, 'Sem conta', null);
+insert into kardo_ger.objeto_custo values (91, 'Desossa', 1, '2021-02-01'), (92, 'Antiga câmara', 0, null);
+insert into kardo_fis.bem (id_bem, codigo_empresa, codigo_bem, descricao, data_aquisicao, valor_original_ciap) values
+  (906, 1, 'MOTOR-LINHA', 'Motor da linha de abate', '2026-01-10', 1200.00),
+  (907, 1, 'LINHA-ABATE', 'Linha de abate', '2026-01-10', 0);
+insert into kardo_fis.bem_agregado values (907, 906);
+insert into kardo_fis.conta_corrente_ciap (id_bem, data_referencia, numero_parcela, valor_parcela) values
+  (906, '2027-01-31', 13, 25.00);
+update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 91, localizacao = ' Sala de desossa ', vida_util = 10
+ where id_bem = 901;
+update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 92, vida_util = 5 where id_bem = 902;
+update kardo_fis.bem set id_categoria = 92, codigo_objeto_custo = 91, vida_util = 20 where id_bem in (906, 907);
+)";
+
+TEST_F(BlocosGHK, BlockZeroListsTheAssetsTheirAccountsAndCostCentresOnlyWithBlockGData)
+{
+    // Without instalments in the period: none of the four registers, no count.
+    const QByteArray sem = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    for (const char* r : {"0300", "0305", "0500", "0600"}) {
+        EXPECT_TRUE(linhasDe(sem, r).isEmpty()) << r;
+        EXPECT_FALSE(sem.contains(QByteArray("|9900|") + r + '|')) << r;
+    }
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(CiapBloco0));
+    exec(QString::fromUtf8(Estoque));
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31), [](efd::GeracaoEFD& g) {
+        efd::OpcoesInventario o = opcoes();
+        o.dataBase = QDate(2027, 1, 31);
+        o.contaContabil = QStringLiteral("11391");
+        efd::PreparaBlocoH(g, o);
+    });
+    QStringList ciap;
+    for (const QString& l : bloco(arquivo, '0'))
+        if (l.startsWith("|03") || l.startsWith("|05") || l.startsWith("|06")) ciap << l;
+    // 904 was written off before the period; the main asset of the component comes with it.
+    // The cost object of 902 is inactive and 906 / 907 have no account: 0600 lists 91 only.
+    EXPECT_EQ(ciap.join('\n').toStdString(), QStringList({
+                        "|0300|BALANCA-07|1|Balança rodoviária|||48|",
+                        "|0300|CAMARA-02|1|Câmara fria||1.3.2.91|48|",
+                        "|0305|92|.|60|",
+                        "|0300|LINHA-ABATE|1|Linha de abate|||48|",
+                        "|0305|91|.|240|",
+                        "|0300|MOTOR-LINHA|2|Motor da linha de abate|LINHA-ABATE||48|",
+                        "|0305|91|.|240|",
+                        "|0300|SERRA-FITA-0001|1|Serra de fita para carcaças||1.3.2.91|48|",
+                        "|0305|91|Sala de desossa|120|",
+                        "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|",
+                        "|0500|15032021|01|A|4|11391|Estoque de carnes|",
+                        "|0600|01022021|91|Desossa|",
+                    }).join('\n').toStdString());
+    // 0300 after the items, 0500 and 0600 after the texts; the H010 account is the declared one.
+    const QList<QByteArray> linhas = arquivo.split('\n');
+    const auto posicao = [&](const QByteArray& inicio) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].startsWith(inicio)) return i;
+        return -1;
+    };
+    EXPECT_LT(posicao("|0200|"), posicao("|0300|"));
+    EXPECT_LT(posicao("|0200|"), posicao("|0500|"));
+    EXPECT_LT(posicao("|0600|"), posicao("|0990|"));
+    ASSERT_FALSE(linhasDe(arquivo, "H010").isEmpty());
+    for (const QByteArray& h : linhasDe(arquivo, "H010")) EXPECT_EQ(h.split('|')[10], "11391");
+    EXPECT_TRUE(arquivo.contains("|9900|0300|5|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|0305|4|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|0500|2|\r\n"));
+    confereEstrutura(arquivo);
+}
+
+TEST_F(BlocosGHK, WithoutACostCentreLineThereIsNoZeroSixHundred)
+{
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(CiapBloco0));
+    exec("UPDATE kardo_fis.bem SET codigo_objeto_custo = NULL");
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    EXPECT_EQ(linhasDe(arquivo, "0300").size(), 5);
+    EXPECT_TRUE(linhasDe(arquivo, "0305").isEmpty());
+    // Block H not requested: the inventory account is not listed.
+    EXPECT_EQ(linhasDe(arquivo, "0500"), (QList<QByteArray>{"|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
+    EXPECT_TRUE(linhasDe(arquivo, "0600").isEmpty());
+}
+
 // -- Block H
 
 TEST_F(BlocosGHK, NotRequestedOrWithoutStockBlockHIsItsOpeningAndClosing)
