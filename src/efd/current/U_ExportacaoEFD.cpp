@@ -276,9 +276,10 @@ void TF_ExportacaoEFD::montaRelatorio()
 void TF_ExportacaoEFD::relatorioInconsistencias()
 {
     Q_Inscricao->close();
-    Q_Inscricao->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
-    Q_Inscricao->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
-    Q_Inscricao->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
+    // 015's report has no section by company and period: only the parameters it has.
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
     Q_Inscricao->open();
     if (Q_Inscricao->isEmpty()) return;
     if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
