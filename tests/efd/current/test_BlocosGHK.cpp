@@ -7,8 +7,11 @@
 #include "efd/current/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_PesquisaGlobal5.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
@@ -21,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 namespace efd = kardo::efd;
@@ -484,6 +488,110 @@ TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesThePro
     w->cxRadioGroup2ValorUnitarioClick();
     EXPECT_FALSE(w->Ed_TabelaPreco->isVisible());
     EXPECT_EQ(w->nSeq_TabelaPreco, 0);
+}
+
+// The saved rows as the grid shows them, and the items added, edited and removed through it;
+// each change is in the table at once and the file writes it.
+TEST_F(JanelaInventario, TheGridAddsEditsAndRemovesSavedItemsAndTheFileWritesThem)
+{
+    processa(0, kardo::ui::Yes);
+    Query& q = *w->Q_InventarioEFD;
+    kardo::ui::DataGrid& g = *w->cxGrid1;
+    ASSERT_EQ(q.recordCount(), 4);
+    EXPECT_FALSE(g.readOnly());
+    QStringList titulos;
+    for (int c = 0; c < g.columnCount(); ++c) titulos << g.column(c).caption;
+    EXPECT_EQ(titulos, (QStringList{"Código", "Descrição Item", "Unid", "Tipo Estoque", "Entidade Terceiro", "Qtde",
+                                    "Valor", "Total Item"}));
+    QStringList linhas;
+    for (q.first(); !q.eof(); q.next())
+        linhas << q.fieldByName("COD_ITEM").asString() + "/" + q.fieldByName("TIPO").asString() + "/"
+                      + q.fieldByName("NOME_ENTIDADE_TERCEIRO").asString();
+    EXPECT_EQ(linhas, (QStringList{"9101/Próprio/", "9101/Próprio Posse de Terceiro/" + scalar("SELECT nome FROM kardo_ven.entidade WHERE id_entidade = 3"),
+                                   "9104/Próprio/", "M9002/Próprio/"}));
+    EXPECT_EQ(g.footerText(g.columnIndex("COD_ITEM")), "4");
+    EXPECT_EQ(g.footerText(g.columnIndex("VL_ITEM")), "130,00");
+    const auto celula = [&](const char* campo, const QVariant& valor) {
+        return g.viewModel()->setData(g.viewModel()->index(q.recNo(), g.columnIndex(QLatin1String(campo))), valor,
+                                      Qt::EditRole);
+    };
+
+    // A typed code that matches no item empties description and unit, without a message.
+    mensagens.clear();
+    w->b_AdicionaProduto->click();
+    ASSERT_EQ(q.state(), Query::State::Insert);
+    EXPECT_TRUE(celula("COD_ITEM", "XYZ"));
+    EXPECT_TRUE(q.fieldByName("DESCRICAO").isNull());
+    EXPECT_TRUE(q.fieldByName("UNID").isNull());
+    // A material's code, typed in lower case; the total is the exact product.
+    EXPECT_TRUE(celula("COD_ITEM", "m9003"));
+    EXPECT_EQ(q.fieldByName("COD_ITEM").asString(), "M9003");
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Detergente");
+    EXPECT_EQ(q.fieldByName("UNID").asString(), "UN");
+    EXPECT_TRUE(celula("QTD", "3"));
+    EXPECT_TRUE(celula("VL_UNIT", "1,333333"));
+    EXPECT_DOUBLE_EQ(q.fieldByName("VL_ITEM").asFloat(), 3 * 1.333333);
+    q.post();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT concat_ws('/', codigo_produto, codigo_material, descricao, unidade, quantidade, valor_unitario, "
+                     "valor_item, ind_prop, to_char(data_base, 'DD/MM/YYYY')) FROM kardo_fis.inventario_efd "
+                     "WHERE codigo_material = 9003"),
+              "9003/Detergente/UN/3.000/1.333333/4.00/0/30/11/2026");
+
+    // The item search of the code cell fills code, description and unit of an edited row.
+    for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "9104";) q.next();
+    QStringList oferecidos;
+    QTimer::singleShot(0, [&] {
+        Query* p = kardo::F_PesquisaGlobal5->Query();
+        ASSERT_NE(p, nullptr);
+        for (p->first(); !p->eof(); p->next()) oferecidos << p->field(0).asString();
+        for (p->first(); !p->eof() && p->field(0).asString() != "9101";) p->next();
+        kardo::F_PesquisaGlobal5->B_OK->click();
+        if (kardo::F_PesquisaGlobal5->isVisible()) kardo::F_PesquisaGlobal5->close();
+    });
+    g.clickEditButton(g.columnIndex("COD_ITEM"));
+    EXPECT_TRUE(oferecidos.contains("M9003") && oferecidos.contains("9104") && !oferecidos.contains("M9001"))
+        << oferecidos.join(' ').toStdString();
+    ASSERT_EQ(q.state(), Query::State::Edit);
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Picanha bovina resfriada");
+    EXPECT_TRUE(celula("QTD", "2,5"));
+    q.post();
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_produto = 9101 AND quantidade = 2.5 "
+                     "AND valor_item = 37.5"),
+              "1");
+
+    // Removing asks first; No keeps the row.
+    for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "M9002";) q.next();
+    mensagens.clear();
+    respostas = {kardo::ui::No};
+    w->b_ExcluiProduto->click();
+    EXPECT_EQ(mensagens, QStringList{"Deseja excluir registro?"});
+    EXPECT_EQ(salvos(), "5");
+    respostas = {kardo::ui::Yes};
+    w->b_ExcluiProduto->click();
+    EXPECT_EQ(salvos(), "4");
+
+    // A row without an item's code is refused, and nothing is saved.
+    w->b_AdicionaProduto->click();
+    EXPECT_TRUE(celula("COD_ITEM", "XYZ"));
+    EXPECT_ANY_THROW(q.post());
+    q.cancel();
+    EXPECT_EQ(salvos(), "4");
+
+    // Option 1 reads the saved inventory into the file.
+    w->cxRadioGroup3->setItemIndex(1);
+    const efd::OpcoesInventario o = w->opcoesInventario();
+    ASSERT_TRUE(o.ultimoProcessamento);
+    const QStringList h = bloco(gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                     [&o](efd::GeracaoEFD& r) { efd::PreparaBlocoH(r, o); }),
+                                'H');
+    // The edited row keeps its unit value (15,00) and joins the other row of 9101.
+    EXPECT_EQ(h.join('\n').toStdString(), QStringList({"|H001|0|", "|H005|30112026|136,50|01|",
+                                                       "|H010|9101|KG|18,500|15,000000|117,50|0|||246|117,50|",
+                                                       "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|",
+                                                       "|H010|M9003|UN|3,000|1,333333|4,00|0|||246|4,00|", "|H990|6|"})
+                                              .join('\n')
+                                              .toStdString());
 }
 
 // -- Block K
