@@ -115,7 +115,10 @@ void TF_ExportacaoEFD::montaJanela()
     auto* corpo = new QWidget(this);
     auto* v = new QVBoxLayout(corpo);
     v->setContentsMargins(8, 6, 8, 6);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, corpo, 1);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->insertWidget(1, corpo, 1);
+    // The body, and with it the inventory grid, takes the height the form's stretch had.
+    janela->setStretch(janela->count() - 1, 0);
 
     cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
                                     {QStringLiteral("Remessa do Arquivo Original"),
@@ -328,9 +331,9 @@ void TF_ExportacaoEFD::montaGradeInventario()
     DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
     cxGrid1->setDataSource(DS_InventarioEFD);
     const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
-    for (const auto& [campo, titulo, largura] : {std::tuple{"DESCRICAO", "Descrição Item", 260}, std::tuple{"UNID", "Unid", 45},
-                                                 std::tuple{"TIPO", "Tipo Estoque", 150},
-                                                 std::tuple{"NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 180}})
+    for (const auto& [campo, titulo, largura] : {std::tuple{"DESCRICAO", "Descrição Item", 220}, std::tuple{"UNID", "Unid", 45},
+                                                 std::tuple{"TIPO", "Tipo Estoque", 140},
+                                                 std::tuple{"NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150}})
         cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura), true);
     const int qtd = cxGrid1->addColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"), 80);
     const int unitario = cxGrid1->addColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"), 90);
