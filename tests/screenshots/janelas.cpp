@@ -15,6 +15,7 @@
 #include "book_parameters/U_ParametroLivrosICMSInsumosDetalhe.h"
 #include "book_parameters/U_ParametrosNotaTecnica.h"
 #include "book_parameters/U_PesquisaMultiplaSelecao5.h"
+#include "efd/current/U_ExportacaoEFD.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
@@ -317,6 +318,48 @@ void janelaParcial(const Captura& captura)
     ui::setMessageResponder(anterior);
 }
 
+// The EFD export window of the demo's closed month (layout 017) with block H on and the
+// inventory built from the stock: the saved items in the grid, one added by hand.
+void inventarioEFD(const Captura& captura)
+{
+    const ui::MessageResponder anterior =
+        ui::setMessageResponder([](const ui::MessageRequest&) { return unsigned(ui::Yes); });
+    efd::RegistraJanelasEFD();
+    arquivos::ParametrosExportacao p;
+    p.codigoEmpresa = 1;
+    p.idApuracao = 2;
+    p.dataInicial = QDate(2026, 10, 1);
+    p.dataFinal = QDate(2026, 10, 31);
+    p.caminhoArquivo = QStringLiteral("/tmp/EFD-10-2026.txt");
+    auto janela = arquivos::CriaJanelaExportacao(QStringLiteral("TF_ExportacaoEFD312"), p);
+    auto* w = static_cast<TF_ExportacaoEFD*>(janela->janela());
+    w->show();
+    w->CheckBox2->setChecked(true);
+    w->CheckBox2Click();
+    w->cxRadioGroup2ValorUnitario->setItemIndex(1);
+    w->DBEdtConta->setText(QStringLiteral("11304"));
+    w->DBEdtContaExit();
+    w->cxRadioGroup3->setItemIndex(0);
+    w->SpeedButton1->click();
+    w->b_AdicionaProduto->click();
+    ui::DataGrid* g = w->cxGrid1;
+    db::Query& q = *w->Q_InventarioEFD;
+    const auto celula = [&](const char* campo, const QString& valor) {
+        g->viewModel()->setData(g->viewModel()->index(q.recNo(), g->columnIndex(QLatin1String(campo))), valor, Qt::EditRole);
+    };
+    celula("COD_ITEM", QStringLiteral("1007"));
+    celula("QTD", QStringLiteral("24"));
+    celula("VL_UNIT", QStringLiteral("12,5"));
+    q.post();
+    QApplication::processEvents();
+    captura(w);
+    janela.reset();
+    for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+        arquivos::RegistraJanelaExportacao(QLatin1String(c), {});
+    db::Database::byAlias(QStringLiteral("Data_Base")).execDirect(QStringLiteral("DELETE FROM kardo_fis.inventario_efd"));
+    ui::setMessageResponder(anterior);
+}
+
 void blocoK(const Captura& captura)
 {
     TF_ApuracaoIcmsIPIDetalheBlocoK janela;
@@ -560,6 +603,7 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_parcial"), [](const Captura& c) { detalheApuracao(3, c); }},
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},
+        {QStringLiteral("exportacao_efd_inventario"), inventarioEFD},
         {QStringLiteral("apuracao_parcial_janela"), janelaParcial},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},

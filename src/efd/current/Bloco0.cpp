@@ -1,6 +1,7 @@
 // Block 0: the taxpayer, its registrations, the accountant and the participants, units, items,
 // natures and texts the later blocks point to by code.
 #include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdSql.h"
 #include "frame/U_KARDO.h"
@@ -556,18 +557,18 @@ QList<No> RegistrosBloco0()
     No r0002 = registro(QStringLiteral("0002"), 2);
     No r0005 = registro(QStringLiteral("0005"), 10);
     r0002.soPrimeiraLinha = r0005.soPrimeiraLinha = true;
-    return {r0000,
-            r0002,
-            r0005,
-            r0015,
-            r0100,
-            coleta,
-            r0150,
-            registro(QStringLiteral("0190"), 3),
-            registro(QStringLiteral("0200"), 13, {r0205, r0210, r0220}),
-            registro(QStringLiteral("0400"), 3),
-            registro(QStringLiteral("0450"), 3),
-            registro(QStringLiteral("0460"), 3)};
+    return QList<No>{r0000,
+                     r0002,
+                     r0005,
+                     r0015,
+                     r0100,
+                     coleta,
+                     r0150,
+                     registro(QStringLiteral("0190"), 3),
+                     registro(QStringLiteral("0200"), 13, {r0205, r0210, r0220})}
+        + RegistrosCiapBloco0(false)
+        + QList<No>{registro(QStringLiteral("0400"), 3), registro(QStringLiteral("0450"), 3), registro(QStringLiteral("0460"), 3)}
+        + RegistrosCiapBloco0(true);
 }
 
 void FontesBloco0(Catalogo& c)

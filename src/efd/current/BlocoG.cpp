@@ -26,10 +26,31 @@ QString parcelasDoPeriodo()
 
 const QString Registros = QStringLiteral("'C100', 'C400', 'C500', 'D100', 'D500'");
 
+// The CIAP assets of block 0: the scope's assets with instalments in the period, not written
+// off or written off within it, and the main assets of such components.
+QString bensCiap()
+{
+    return QStringLiteral(
+               "SELECT B.ID_BEM\n"
+               "  FROM KARDO_FIS.BEM B\n"
+               " WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)\n"
+               "   AND (B.DATA_BAIXA IS NULL OR %1)\n"
+               "   AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC\n"
+               "                WHERE CC.ID_BEM = B.ID_BEM AND %2)")
+        .arg(noPeriodo(QStringLiteral("B.DATA_BAIXA")), periodo(QStringLiteral("CC.DATA_REFERENCIA")));
+}
+
+QString bensCiapComPrincipais()
+{
+    return QStringLiteral("%1\nUNION\nSELECT BA.ID_BEM FROM KARDO_FIS.BEM_AGREGADO BA WHERE BA.ID_BEM_AGREGADO IN (%1)")
+        .arg(bensCiap());
+}
+
 }  // namespace
 
 void FontesBlocoG(QHash<QString, QString>& c)
 {
+    FontesCiapBloco0(c);
     // One row when the scope has instalments in the period. The ratio of outbound taxed and
     // exported values is 0 when the outbound total is 0.
     c.insert(QStringLiteral("Q_RegistroG110"),
@@ -147,6 +168,88 @@ void FontesBlocoG(QHash<QString, QString>& c)
         "   AND B.ID_BEM = CAST(:id_bem AS integer)"));
 }
 
+void FontesCiapBloco0(QHash<QString, QString>& c)
+{
+    c.insert(QStringLiteral("Q_Registro0300"), QStringLiteral(
+        "SELECT '0300' AS REG, substr(B.CODIGO_BEM, 1, 15) AS COD_IND_BEM,\n"
+        "       CASE WHEN BA.ID_BEM IS NULL THEN '1' ELSE '2' END AS IDENT_MERC,\n"
+        "       substr(B.DESCRICAO, 1, 60) AS DESCR_ITEM,\n"
+        "       coalesce(substr(P.CODIGO_BEM, 1, 15), ' ') AS COD_PRNC,\n"
+        "       coalesce(C.CLASSIFICACAO, ' ') AS COD_CTA,\n"
+        "       '48' AS NR_PARC,\n"
+        "       B.ID_BEM\n"
+        "  FROM KARDO_FIS.BEM B\n"
+        "  LEFT JOIN KARDO_FIS.BEM_AGREGADO BA ON BA.ID_BEM_AGREGADO = B.ID_BEM\n"
+        "  LEFT JOIN KARDO_FIS.BEM P ON P.ID_BEM = BA.ID_BEM\n"
+        "  LEFT JOIN KARDO_FIS.CATEGORIA CT ON CT.ID_CATEGORIA = B.ID_CATEGORIA\n"
+        "  LEFT JOIN KARDO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = CT.CODIGO_CONTA_AQUISICAO\n"
+        " WHERE B.ID_BEM IN (") + bensCiapComPrincipais() + QStringLiteral(")\n"
+        " ORDER BY substr(B.CODIGO_BEM, 1, 15) COLLATE \"C\", B.ID_BEM"));
+
+    c.insert(QStringLiteral("Q_Registro0305"), QStringLiteral(
+        "SELECT '0305' AS REG, CAST(O.CODIGO_OBJETO_CUSTO AS text) AS COD_CCUS,\n"
+        "       coalesce(nullif(substr(btrim(B.LOCALIZACAO), 1, 255), ''), '.') AS FUNC,\n"
+        "       coalesce(CAST(B.VIDA_UTIL * 12 AS text), ' ') AS VIDA_UTIL\n"
+        "  FROM KARDO_FIS.BEM B\n"
+        "  JOIN KARDO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = B.CODIGO_OBJETO_CUSTO\n"
+        " WHERE B.ID_BEM = CAST(:id_bem AS integer)"));
+
+    // The acquisition accounts of the assets' categories, and the account of the inventory
+    // lines when block H writes them (its code as H010 writes it).
+    const QString conta = QStringLiteral(
+        "SELECT '0500' AS REG, ") + data(QStringLiteral("coalesce(C.DATA_CRIACAO, CAST(kardo.sysdate() AS date))"))
+        + QStringLiteral(" AS DT_ALT,\n"
+        "       coalesce(C.GRUPO_CONTAS, ' ') AS COD_NAT_CC,\n"
+        "       CASE WHEN pkg_conta_contabil.possui_filhos(C.CODIGO_CONTA_CONTABIL) = 0 THEN 'A' ELSE 'S' END AS IND_CTA,\n"
+        "       CAST(pkg_conta_contabil.nivel(C.CLASSIFICACAO) AS text) AS NIVEL,\n"
+        "       %1 AS COD_CTA,\n"
+        "       substr(kardo.retira_espacos(kardo.tira_acento(C.DESCRICAO)), 1, 60) AS NOME_CTA\n"
+        "  FROM KARDO_FIS.CONTA_CONTABIL C\n");
+    c.insert(QStringLiteral("Q_Registro0500"), QStringLiteral("SELECT R.* FROM (\n")
+        + conta.arg(QStringLiteral("C.CLASSIFICACAO")) + QStringLiteral(
+        " WHERE C.CODIGO_CONTA_CONTABIL IN (SELECT CT.CODIGO_CONTA_AQUISICAO\n"
+        "                                     FROM KARDO_FIS.BEM B\n"
+        "                                     JOIN KARDO_FIS.CATEGORIA CT ON CT.ID_CATEGORIA = B.ID_CATEGORIA\n"
+        "                                    WHERE B.ID_BEM IN (") + bensCiapComPrincipais() + QStringLiteral("))\n"
+        "UNION\n")
+        + conta.arg(QStringLiteral("C.CONTA")) + QStringLiteral(
+        " WHERE coalesce(CAST(:inventario_com_linhas AS integer), 0) = 1\n"
+        "   AND C.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
+        "   AND C.CONTA = coalesce(nullif(btrim(CAST(:codigo_conta_contabil AS text)), ''),\n"
+        "                          (SELECT K.CONTA_INVENTARIO_EFD FROM KARDO.CONFIG_KARDO K))\n"
+        ") R\n"
+        " ORDER BY R.COD_CTA COLLATE \"C\""));
+
+    c.insert(QStringLiteral("Q_Registro0600"), QStringLiteral(
+        "SELECT '0600' AS REG, ") + data(QStringLiteral("coalesce(O.DATA_CRIACAO, CAST(:data_final AS date))"))
+        + QStringLiteral(" AS DT_ALT,\n"
+        "       CAST(O.CODIGO_OBJETO_CUSTO AS text) AS COD_CCUS, substr(O.DESCRICAO, 1, 60) AS CCUS\n"
+        "  FROM KARDO_GER.OBJETO_CUSTO O\n"
+        " WHERE O.ATIVO = 1\n"
+        "   AND O.CODIGO_OBJETO_CUSTO IN (SELECT B.CODIGO_OBJETO_CUSTO\n"
+        "                                   FROM KARDO_FIS.BEM B\n"
+        "                                   JOIN KARDO_FIS.CATEGORIA CT ON CT.ID_CATEGORIA = B.ID_CATEGORIA\n"
+        "                                  WHERE CT.CODIGO_CONTA_AQUISICAO IS NOT NULL\n"
+        "                                    AND B.ID_BEM IN (") + bensCiapComPrincipais() + QStringLiteral("))\n"
+        " ORDER BY O.CODIGO_OBJETO_CUSTO"));
+}
+
+QList<No> RegistrosCiapBloco0(bool contas)
+{
+    if (!contas) {
+        No r0305{QStringLiteral("0305"), QStringLiteral("Q_Registro0305"), 4, true,
+                 {Vinculo{QStringLiteral("id_bem"), Vinculo::Origem::Pai, QStringLiteral("ID_BEM")}}, {}, {}, {}, {}, {}};
+        No r0300{QStringLiteral("0300"), QStringLiteral("Q_Registro0300"), 7, false, {}, {}, {}, {}, {}, {r0305}};
+        r0300.condicao = QStringLiteral("bloco_g_com_dados");
+        return {r0300};
+    }
+    No r0500{QStringLiteral("0500"), QStringLiteral("Q_Registro0500"), 7, false, {}, {}, {}, {}, {}, {}};
+    r0500.condicao = QStringLiteral("bloco_g_com_dados");
+    No r0600{QStringLiteral("0600"), QStringLiteral("Q_Registro0600"), 4, false, {}, {}, {}, {}, {}, {}};
+    r0600.condicao = QStringLiteral("bloco_g_com_0305");
+    return {r0500, r0600};
+}
+
 void RegistrosBlocoG(Perfil& p)
 {
     Bloco* g = p.bloco(QLatin1Char('G'));
@@ -182,6 +285,12 @@ db::Query& abre(GeracaoEFD& g, const QString& id)
 
 void GanchosBlocoG(GeracaoEFD& g)
 {
+    // Block 0 writes the assets, their accounts and cost centres only when block G has data.
+    g.condicoes.insert(QStringLiteral("bloco_g_com_dados"),
+                       [](GeracaoEFD& r) { return !abre(r, QStringLiteral("Q_RegistroG110")).isEmpty(); });
+    g.condicoes.insert(QStringLiteral("bloco_g_com_0305"), [](GeracaoEFD& r) {
+        return r.contador(QStringLiteral("0305")) > 0 && !abre(r, QStringLiteral("Q_RegistroG110")).isEmpty();
+    });
     g.movimentos.insert(QStringLiteral("movimento_G"),
                         [](GeracaoEFD& r) { return abre(r, QStringLiteral("Q_RegistroG110")).isEmpty() ? 0 : 1; });
     g.ganchos.insert(QStringLiteral("G110"), [](GeracaoEFD& r, const No&, db::Query*) {

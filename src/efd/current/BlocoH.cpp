@@ -190,6 +190,8 @@ void PreparaBlocoH(GeracaoEFD& g, const OpcoesInventario& o)
             q.first();
             r.totalBlocoH = q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
         }
+        // Block 0 declares the account of the H010 lines.
+        r.defineValor(QStringLiteral("inventario_com_linhas"), r.totalBlocoH > 0 ? 1 : 0);
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +20,11 @@ class GeracaoEFD;
 void FontesBlocoG(QHash<QString, QString>& catalogo);
 void FontesBlocoH(QHash<QString, QString>& catalogo);
 void FontesBlocoK(QHash<QString, QString>& catalogo);
+// Block 0's lines of the CIAP assets (0300, 0305, 0500, 0600), written when block G has data.
+void FontesCiapBloco0(QHash<QString, QString>& catalogo);
+struct No;
+// 0300 with its 0305 (after 0200), or 0500 and 0600 (after 0460).
+QList<No> RegistrosCiapBloco0(bool contas);
 
 // The register tree of the block for the profile's layout (p.versao).
 void RegistrosBlocoG(Perfil& p);

@@ -11,6 +11,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_Preview.h"
 #include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
@@ -18,8 +19,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <algorithm>
+#include <tuple>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -112,7 +115,10 @@ void TF_ExportacaoEFD::montaJanela()
     auto* corpo = new QWidget(this);
     auto* v = new QVBoxLayout(corpo);
     v->setContentsMargins(8, 6, 8, 6);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, corpo, 1);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->insertWidget(1, corpo, 1);
+    // The body, and with it the inventory grid, takes the height the form's stretch had.
+    janela->setStretch(janela->count() - 1, 0);
 
     cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
                                     {QStringLiteral("Remessa do Arquivo Original"),
@@ -199,24 +205,32 @@ void TF_ExportacaoEFD::montaJanela()
     auto* gi = new QVBoxLayout(GroupBox1);
     Q_InventarioEFD = new Query(Alias, this);
     Q_InventarioEFD->setObjectName(QStringLiteral("Q_InventarioEFD"));
-    Q_InventarioEFD->sql().setLines({
-        QStringLiteral("SELECT I.ID_INVENTARIO_EFD, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, I.UNIDADE, I.QUANTIDADE,"),
-        QStringLiteral("       I.VALOR_UNITARIO, I.VALOR_ITEM, I.IND_PROP, I.ID_ENTIDADE"),
-        QStringLiteral("  FROM KARDO_FIS.INVENTARIO_EFD I"),
-        QStringLiteral(" WHERE I.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-        QStringLiteral("   AND I.DATA_BASE = CAST(:data_base AS timestamp)"),
-        QStringLiteral("   AND I.DATA_INICIAL = CAST(:data_inicial AS timestamp)"),
-        QStringLiteral("   AND I.DATA_FINAL = CAST(:data_final AS timestamp)"),
-        QStringLiteral(" ORDER BY I.ID_INVENTARIO_EFD"),
-    });
-    DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
     cxGrid1 = new ui::DataGrid(GroupBox1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setDataSource(DS_InventarioEFD);
-    cxGrid1->setReadOnly(true);
+    montaGradeInventario();
     auto* botoes = new QHBoxLayout;
-    b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"), {}, GroupBox1);
-    b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"), {}, GroupBox1);
+    b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"),
+                                            QStringLiteral("Inclui Item"), GroupBox1);
+    b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"),
+                                          QStringLiteral("Exclui Item"), GroupBox1);
+    connect(b_AdicionaProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_AdicionaProdutoClick(); }));
+    connect(b_ExcluiProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_ExcluiProdutoClick(); }));
+    // The grid's popup: each item acts only while its button may.
+    Adiciona3 = new QAction(QStringLiteral("Adiciona"), cxGrid1);
+    Adiciona3->setShortcut(QKeySequence(Qt::Key_Insert));
+    Exclui3 = new QAction(QStringLiteral("Exclui"), cxGrid1);
+    Exclui3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction* a : {Adiciona3, Exclui3}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        cxGrid1->addAction(a);
+    }
+    cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(Adiciona3, &QAction::triggered, this, ui::guarded([this](bool) {
+        if (b_AdicionaProduto->isEnabled()) b_AdicionaProdutoClick();
+    }));
+    connect(Exclui3, &QAction::triggered, this, ui::guarded([this](bool) {
+        if (b_ExcluiProduto->isVisible()) b_ExcluiProdutoClick();
+    }));
     botoes->addWidget(b_AdicionaProduto);
     botoes->addWidget(b_ExcluiProduto);
     botoes->addStretch();
@@ -232,6 +246,206 @@ void TF_ExportacaoEFD::montaJanela()
     connect(Btn_TabelaPreco, &QAbstractButton::clicked, this, ui::guarded([this](bool) { Btn_TabelaPrecoClick(); }));
     connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
     connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
+}
+
+// -- The saved inventory's grid
+
+namespace {
+
+// Every item the inventory may hold: materials of type M or S as "M" and their code, the
+// products of the others; with description and unit.
+const char* const ItensInventario =
+    "SELECT DISTINCT\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN 'M' || M.CODIGO_MATERIAL ELSE CAST(P.CODIGO_PRODUTO AS text) END\n"
+    "         AS CODIGO,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.NOME ELSE coalesce(P.DESCRICAO, M.NOME) END AS DESCRICAO,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.CODIGO_UNIDADE_MEDIDA\n"
+    "            ELSE coalesce(P.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA) END AS UNIDADE,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN NULL ELSE P.CODIGO_PRODUTO END AS CODIGO_PRODUTO,\n"
+    "       M.CODIGO_MATERIAL\n"
+    "  FROM KARDO_MAT.MATERIAL M\n"
+    "  LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
+    " WHERE M.TIPO_MATERIAL IN ('M', 'S') OR P.CODIGO_PRODUTO IS NOT NULL";
+
+// The item of the row's code, as the saved row keeps it (product, or material alone).
+QString itemDoCodigo()
+{
+    return QStringLiteral("(SELECT X.* FROM (%1) X WHERE X.CODIGO = upper(btrim(CAST(:COD_ITEM AS text)))) I")
+        .arg(QLatin1String(ItensInventario));
+}
+
+}  // namespace
+
+void TF_ExportacaoEFD::montaGradeInventario()
+{
+    Q_InventarioEFD->sql().setLines({
+        QStringLiteral("SELECT I.ID_INVENTARIO_EFD, I.CODIGO_EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,"),
+        QStringLiteral("       coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL) AS COD_ITEM,"),
+        QStringLiteral("       I.DESCRICAO, I.UNIDADE AS UNID, I.QUANTIDADE AS QTD, I.VALOR_UNITARIO AS VL_UNIT,"),
+        QStringLiteral("       coalesce(I.VALOR_ITEM, round(I.QUANTIDADE * I.VALOR_UNITARIO, 2)) AS VL_ITEM,"),
+        QStringLiteral("       CASE I.IND_PROP WHEN '1' THEN 'Próprio Posse de Terceiro' WHEN '2' THEN 'Estoque de Terceiro'"),
+        QStringLiteral("            ELSE 'Próprio' END AS TIPO,"),
+        QStringLiteral("       E.NOME AS NOME_ENTIDADE_TERCEIRO"),
+        QStringLiteral("  FROM KARDO_FIS.INVENTARIO_EFD I"),
+        QStringLiteral("  LEFT JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = I.ID_ENTIDADE"),
+        QStringLiteral(" WHERE I.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+        QStringLiteral("   AND CAST(I.DATA_BASE AS date) = CAST(:data_base AS date)"),
+        QStringLiteral("   AND CAST(I.DATA_INICIAL AS date) = CAST(:data_inicial AS date)"),
+        QStringLiteral("   AND CAST(I.DATA_FINAL AS date) = CAST(:data_final AS date)"),
+        QStringLiteral(" ORDER BY I.ID_INVENTARIO_EFD"),
+    });
+    // Each post and delete is written and committed at once.
+    Q_InventarioEFD->setCachedUpdates(true);
+    Upd_InventarioEFD = std::make_unique<kardo::db::UpdateSql>(Alias);
+    const QString valores = QStringLiteral(
+        "I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, :DESCRICAO, :UNID, coalesce(CAST(:QTD AS numeric), 0),\n"
+        "       coalesce(CAST(:VL_UNIT AS numeric), 0), coalesce(CAST(:VL_ITEM AS numeric), 0)");
+    Upd_InventarioEFD->insertSql().setText(
+        QStringLiteral("INSERT INTO KARDO_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
+                       "       DATA_BASE, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO,\n"
+                       "       VALOR_ITEM)\n"
+                       "SELECT CAST(:ID_INVENTARIO_EFD AS integer), CAST(:CODIGO_EMPRESA AS integer),\n"
+                       "       CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date), CAST(:DATA_BASE AS date),\n"
+                       "       %1\n"
+                       "  FROM %2")
+            .arg(valores, itemDoCodigo()));
+    Upd_InventarioEFD->modifySql().setText(
+        QStringLiteral("UPDATE KARDO_FIS.INVENTARIO_EFD\n"
+                       "   SET (CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_ITEM) =\n"
+                       "       (SELECT %1 FROM %2)\n"
+                       " WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)")
+            .arg(valores, itemDoCodigo()));
+    Upd_InventarioEFD->deleteSql().setText(
+        QStringLiteral("DELETE FROM KARDO_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)"));
+    Q_InventarioEFD->setUpdateObject(Upd_InventarioEFD.get());
+    Q_InventarioEFD->afterOpen = [this](Query&) { Q_InventarioEFDAfterOpen(); };
+    Q_InventarioEFD->afterInsert = [this](Query&) { Q_InventarioEFDAfterInsert(); };
+    // A row posts only with a code of an item: the saved row keeps its product or material.
+    Q_InventarioEFD->beforePost = [](Query& q) {
+        if (q.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed().isEmpty())
+            throw kardo::Error(QStringLiteral("Informe o Código de um item cadastrado!"));
+    };
+    Q_InventarioEFD->afterPost = [this](Query&) { Q_InventarioEFDAfterPost(); };
+    Q_InventarioEFD->afterDelete = [this](Query&) { Q_InventarioEFDAfterDelete(); };
+
+    DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
+    cxGrid1->setDataSource(DS_InventarioEFD);
+    const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
+    for (const auto& [campo, titulo, largura] : {std::tuple{"DESCRICAO", "Descrição Item", 220}, std::tuple{"UNID", "Unid", 45},
+                                                 std::tuple{"TIPO", "Tipo Estoque", 140},
+                                                 std::tuple{"NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150}})
+        cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura), true);
+    const int qtd = cxGrid1->addColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"), 80);
+    const int unitario = cxGrid1->addColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"), 90);
+    const int total = cxGrid1->addColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item"), 90);
+    cxGrid1->setColumnReadOnly(total, true);
+    cxGrid1->setColumnButtonEdit(codigo);
+    cxGrid1->setColumnMaxLength(codigo, 20);
+    cxGrid1->setColumnValidate(codigo, [this](QVariant& v) { return cxGrid1DBTableView1COD_ITEMPropertiesValidate(v); });
+    cxGrid1->setColumnValidate(qtd, [this](QVariant& v) { return cxGrid1DBTableView1QTDPropertiesValidate(v); });
+    cxGrid1->setColumnValidate(unitario, [this](QVariant& v) { return cxGrid1DBTableView1VL_UNITPropertiesValidate(v); });
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterSummary(codigo, ui::SummaryKind::Count);
+    cxGrid1->setFooterSummary(total, ui::SummaryKind::Sum, QStringLiteral("0.00"));
+    cxGrid1->setReadOnly(true);
+    connect(cxGrid1, &ui::DataGrid::editButtonClick, this, [this](int c) {
+        if (c == cxGrid1->columnIndex(QStringLiteral("COD_ITEM")))
+            ui::guard([this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); });
+    });
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterOpen()
+{
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("QTD")), QStringLiteral(",0.000"));
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_UNIT")), QStringLiteral(",0.000000"));
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_ITEM")), QStringLiteral(",0.00"));
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterInsert()
+{
+    Query& q = *Q_InventarioEFD;
+    q.fieldByName(QStringLiteral("ID_INVENTARIO_EFD")).setValue(qint64(kardo::ProximoSequencial(QStringLiteral("kardo_fis.sq_inventario_efd"))));
+    q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(v_CodigoEmpresa);
+    q.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(QDateTime(v_DataInicial, QTime(0, 0)));
+    q.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(v_DataFinal, QTime(0, 0)));
+    q.fieldByName(QStringLiteral("DATA_BASE")).setValue(QDateTime(dataBase(), QTime(0, 0)));
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterPost()
+{
+    Q_InventarioEFD->applyUpdates();
+    Q_InventarioEFD->commitUpdates();
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterDelete()
+{
+    Q_InventarioEFD->applyUpdates();
+    Q_InventarioEFD->commitUpdates();
+}
+
+void TF_ExportacaoEFD::buscaItem(const QString& codigo)
+{
+    Query item(Alias);
+    item.setSql(QStringLiteral("SELECT I.DESCRICAO, I.UNIDADE FROM ") + itemDoCodigo());
+    item.paramByName(QStringLiteral("COD_ITEM")).setAsString(codigo);
+    item.open();
+    Query& q = *Q_InventarioEFD;
+    q.fieldByName(QStringLiteral("DESCRICAO")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("DESCRICAO")).value());
+    q.fieldByName(QStringLiteral("UNID")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("UNIDADE")).value());
+}
+
+void TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
+{
+    const QVariant escolhido = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT X.CODIGO AS \"Código\", X.DESCRICAO AS \"Descrição\", X.UNIDADE AS \"Unidade Medida\"\n"
+                       "  FROM (") + QLatin1String(ItensInventario) + QStringLiteral(") X\n ORDER BY 2"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhido.isNull()) return;
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    const QString codigo = escolhido.toString().trimmed().toUpper();
+    q.fieldByName(QStringLiteral("COD_ITEM")).setValue(codigo);
+    buscaItem(codigo);
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& valor)
+{
+    const Query::State estado = Q_InventarioEFD->state();
+    if (estado != Query::State::Edit && estado != Query::State::Insert) return true;
+    valor = valor.toString().trimmed().toUpper();
+    buscaItem(valor.toString());
+    return true;
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valor)
+{
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(valor.toDouble() * q.fieldByName(QStringLiteral("VL_UNIT")).asFloat());
+    return true;
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& valor)
+{
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(q.fieldByName(QStringLiteral("QTD")).asFloat() * valor.toDouble());
+    return true;
+}
+
+void TF_ExportacaoEFD::b_AdicionaProdutoClick()
+{
+    if (!Q_InventarioEFD->active()) abreInventario();
+    Q_InventarioEFD->append();
+    cxGrid1->setFocus();
+}
+
+void TF_ExportacaoEFD::b_ExcluiProdutoClick()
+{
+    if (!Q_InventarioEFD->active() || Q_InventarioEFD->isEmpty()) return;
+    if (ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
+        return;
+    Q_InventarioEFD->remove();
 }
 
 // -- The inconsistency report
@@ -276,9 +490,10 @@ void TF_ExportacaoEFD::montaRelatorio()
 void TF_ExportacaoEFD::relatorioInconsistencias()
 {
     Q_Inscricao->close();
-    Q_Inscricao->paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
-    Q_Inscricao->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
-    Q_Inscricao->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
+    // 015's report has no section by company and period: only the parameters it has.
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
     Q_Inscricao->open();
     if (Q_Inscricao->isEmpty()) return;
     if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
@@ -295,6 +510,9 @@ void TF_ExportacaoEFD::B_ImprimeClick()
 {
     // 1.
     TF_Print_Form5::B_ImprimeClick();
+    // A pending grid edit is saved before the run reads the saved inventory.
+    if (Q_InventarioEFD->state() == Query::State::Edit || Q_InventarioEFD->state() == Query::State::Insert)
+        Q_InventarioEFD->post();
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     resultado_ = ResultadoGeracao::NaoGerado;

@@ -7,8 +7,11 @@
 #include "efd/current/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_PesquisaGlobal5.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
@@ -21,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 namespace efd = kardo::efd;
@@ -175,6 +179,96 @@ TEST_F(BlocosGHK, TheAppropriatedCreditIsTheInstalmentsTimesTheTaxedShareOfTheOu
     ASSERT_GE(g.size(), 2);
     // 1000 / 1500 = 0,6667; (1250,00 + 100,00 + 50,00) x 0,6667 = 933,38.
     EXPECT_EQ(g[1], "|G110|01012027|31012027|62400,00|1400,00|1000,00|1500,00|0,6667|933,38|0,00|");
+}
+
+// -- Block 0: the assets, their accounts and cost centres
+
+// Categories with and without an acquisition account, cost objects (one inactive), a component
+// with an instalment whose main asset has none, and the account of the inventory lines.
+const char* const CiapBloco0 = R"(
+insert into kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao,
+                                      codigo_conta_pai, grupo_contas, tipo_classificacao, ativa, data_criacao) values
+  (1091, 1, '13291', '1.3.2.91', 'Máquinas   de abate', 1030, '01', 'A', 1, '2020-05-04'),
+  (1092, 1, '11391', '1.1.3.91', 'Estoque de carnes', null, '01', 'A', 1, '2021-03-15');
+insert into kardo_fis.categoria values (91, 'Abate', 1091), (92, 'Sem conta', null);
+insert into kardo_ger.objeto_custo values (91, 'Desossa', 1, '2021-02-01'), (92, 'Antiga câmara', 0, null);
+insert into kardo_fis.bem (id_bem, codigo_empresa, codigo_bem, descricao, data_aquisicao, valor_original_ciap) values
+  (906, 1, 'MOTOR-LINHA', 'Motor da linha de abate', '2026-01-10', 1200.00),
+  (907, 1, 'LINHA-ABATE', 'Linha de abate', '2026-01-10', 0);
+insert into kardo_fis.bem_agregado values (907, 906);
+insert into kardo_fis.conta_corrente_ciap (id_bem, data_referencia, numero_parcela, valor_parcela) values
+  (906, '2027-01-31', 13, 25.00);
+update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 91, localizacao = ' Sala de desossa ', vida_util = 10
+ where id_bem = 901;
+update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 92, vida_util = 5 where id_bem = 902;
+update kardo_fis.bem set id_categoria = 92, codigo_objeto_custo = 91, vida_util = 20 where id_bem in (906, 907);
+)";
+
+TEST_F(BlocosGHK, BlockZeroListsTheAssetsTheirAccountsAndCostCentresOnlyWithBlockGData)
+{
+    // Without instalments in the period: none of the four registers, no count.
+    const QByteArray sem = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    for (const char* r : {"0300", "0305", "0500", "0600"}) {
+        EXPECT_TRUE(linhasDe(sem, r).isEmpty()) << r;
+        EXPECT_FALSE(sem.contains(QByteArray("|9900|") + r + '|')) << r;
+    }
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(CiapBloco0));
+    exec(QString::fromUtf8(Estoque));
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31), [](efd::GeracaoEFD& g) {
+        efd::OpcoesInventario o = opcoes();
+        o.dataBase = QDate(2027, 1, 31);
+        o.contaContabil = QStringLiteral("11391");
+        efd::PreparaBlocoH(g, o);
+    });
+    QStringList ciap;
+    for (const QString& l : bloco(arquivo, '0'))
+        if (l.startsWith("|03") || l.startsWith("|05") || l.startsWith("|06")) ciap << l;
+    // 904 was written off before the period; the main asset of the component comes with it.
+    // The cost object of 902 is inactive and 906 / 907 have no account: 0600 lists 91 only.
+    EXPECT_EQ(ciap.join('\n').toStdString(), QStringList({
+                        "|0300|BALANCA-07|1|Balança rodoviária|||48|",
+                        "|0300|CAMARA-02|1|Câmara fria||1.3.2.91|48|",
+                        "|0305|92|.|60|",
+                        "|0300|LINHA-ABATE|1|Linha de abate|||48|",
+                        "|0305|91|.|240|",
+                        "|0300|MOTOR-LINHA|2|Motor da linha de abate|LINHA-ABATE||48|",
+                        "|0305|91|.|240|",
+                        "|0300|SERRA-FITA-0001|1|Serra de fita para carcaças||1.3.2.91|48|",
+                        "|0305|91|Sala de desossa|120|",
+                        "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|",
+                        "|0500|15032021|01|A|4|11391|Estoque de carnes|",
+                        "|0600|01022021|91|Desossa|",
+                    }).join('\n').toStdString());
+    // 0300 after the items, 0500 and 0600 after the texts; the H010 account is the declared one.
+    const QList<QByteArray> linhas = arquivo.split('\n');
+    const auto posicao = [&](const QByteArray& inicio) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].startsWith(inicio)) return i;
+        return -1;
+    };
+    EXPECT_LT(posicao("|0200|"), posicao("|0300|"));
+    EXPECT_LT(posicao("|0200|"), posicao("|0500|"));
+    EXPECT_LT(posicao("|0600|"), posicao("|0990|"));
+    ASSERT_FALSE(linhasDe(arquivo, "H010").isEmpty());
+    for (const QByteArray& h : linhasDe(arquivo, "H010")) EXPECT_EQ(h.split('|')[10], "11391");
+    EXPECT_TRUE(arquivo.contains("|9900|0300|5|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|0305|4|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|0500|2|\r\n"));
+    confereEstrutura(arquivo);
+}
+
+TEST_F(BlocosGHK, WithoutACostCentreLineThereIsNoZeroSixHundred)
+{
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(CiapBloco0));
+    exec("UPDATE kardo_fis.bem SET codigo_objeto_custo = NULL");
+    const QByteArray arquivo = gera("017", QDate(2027, 1, 1), QDate(2027, 1, 31));
+    EXPECT_EQ(linhasDe(arquivo, "0300").size(), 5);
+    EXPECT_TRUE(linhasDe(arquivo, "0305").isEmpty());
+    // Block H not requested: the inventory account is not listed.
+    EXPECT_EQ(linhasDe(arquivo, "0500"), (QList<QByteArray>{"|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
+    EXPECT_TRUE(linhasDe(arquivo, "0600").isEmpty());
 }
 
 // -- Block H
@@ -396,6 +490,110 @@ TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesThePro
     EXPECT_EQ(w->nSeq_TabelaPreco, 0);
 }
 
+// The saved rows as the grid shows them, and the items added, edited and removed through it;
+// each change is in the table at once and the file writes it.
+TEST_F(JanelaInventario, TheGridAddsEditsAndRemovesSavedItemsAndTheFileWritesThem)
+{
+    processa(0, kardo::ui::Yes);
+    Query& q = *w->Q_InventarioEFD;
+    kardo::ui::DataGrid& g = *w->cxGrid1;
+    ASSERT_EQ(q.recordCount(), 4);
+    EXPECT_FALSE(g.readOnly());
+    QStringList titulos;
+    for (int c = 0; c < g.columnCount(); ++c) titulos << g.column(c).caption;
+    EXPECT_EQ(titulos, (QStringList{"Código", "Descrição Item", "Unid", "Tipo Estoque", "Entidade Terceiro", "Qtde",
+                                    "Valor", "Total Item"}));
+    QStringList linhas;
+    for (q.first(); !q.eof(); q.next())
+        linhas << q.fieldByName("COD_ITEM").asString() + "/" + q.fieldByName("TIPO").asString() + "/"
+                      + q.fieldByName("NOME_ENTIDADE_TERCEIRO").asString();
+    EXPECT_EQ(linhas, (QStringList{"9101/Próprio/", "9101/Próprio Posse de Terceiro/" + scalar("SELECT nome FROM kardo_ven.entidade WHERE id_entidade = 3"),
+                                   "9104/Próprio/", "M9002/Próprio/"}));
+    EXPECT_EQ(g.footerText(g.columnIndex("COD_ITEM")), "4");
+    EXPECT_EQ(g.footerText(g.columnIndex("VL_ITEM")), "130,00");
+    const auto celula = [&](const char* campo, const QVariant& valor) {
+        return g.viewModel()->setData(g.viewModel()->index(q.recNo(), g.columnIndex(QLatin1String(campo))), valor,
+                                      Qt::EditRole);
+    };
+
+    // A typed code that matches no item empties description and unit, without a message.
+    mensagens.clear();
+    w->b_AdicionaProduto->click();
+    ASSERT_EQ(q.state(), Query::State::Insert);
+    EXPECT_TRUE(celula("COD_ITEM", "XYZ"));
+    EXPECT_TRUE(q.fieldByName("DESCRICAO").isNull());
+    EXPECT_TRUE(q.fieldByName("UNID").isNull());
+    // A material's code, typed in lower case; the total is the exact product.
+    EXPECT_TRUE(celula("COD_ITEM", "m9003"));
+    EXPECT_EQ(q.fieldByName("COD_ITEM").asString(), "M9003");
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Detergente");
+    EXPECT_EQ(q.fieldByName("UNID").asString(), "UN");
+    EXPECT_TRUE(celula("QTD", "3"));
+    EXPECT_TRUE(celula("VL_UNIT", "1,333333"));
+    EXPECT_DOUBLE_EQ(q.fieldByName("VL_ITEM").asFloat(), 3 * 1.333333);
+    q.post();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT concat_ws('/', codigo_produto, codigo_material, descricao, unidade, quantidade, valor_unitario, "
+                     "valor_item, ind_prop, to_char(data_base, 'DD/MM/YYYY')) FROM kardo_fis.inventario_efd "
+                     "WHERE codigo_material = 9003"),
+              "9003/Detergente/UN/3.000/1.333333/4.00/0/30/11/2026");
+
+    // The item search of the code cell fills code, description and unit of an edited row.
+    for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "9104";) q.next();
+    QStringList oferecidos;
+    QTimer::singleShot(0, [&] {
+        Query* p = kardo::F_PesquisaGlobal5->Query();
+        ASSERT_NE(p, nullptr);
+        for (p->first(); !p->eof(); p->next()) oferecidos << p->field(0).asString();
+        for (p->first(); !p->eof() && p->field(0).asString() != "9101";) p->next();
+        kardo::F_PesquisaGlobal5->B_OK->click();
+        if (kardo::F_PesquisaGlobal5->isVisible()) kardo::F_PesquisaGlobal5->close();
+    });
+    g.clickEditButton(g.columnIndex("COD_ITEM"));
+    EXPECT_TRUE(oferecidos.contains("M9003") && oferecidos.contains("9104") && !oferecidos.contains("M9001"))
+        << oferecidos.join(' ').toStdString();
+    ASSERT_EQ(q.state(), Query::State::Edit);
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Picanha bovina resfriada");
+    EXPECT_TRUE(celula("QTD", "2,5"));
+    q.post();
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_produto = 9101 AND quantidade = 2.5 "
+                     "AND valor_item = 37.5"),
+              "1");
+
+    // Removing asks first; No keeps the row.
+    for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "M9002";) q.next();
+    mensagens.clear();
+    respostas = {kardo::ui::No};
+    w->b_ExcluiProduto->click();
+    EXPECT_EQ(mensagens, QStringList{"Deseja excluir registro?"});
+    EXPECT_EQ(salvos(), "5");
+    respostas = {kardo::ui::Yes};
+    w->b_ExcluiProduto->click();
+    EXPECT_EQ(salvos(), "4");
+
+    // A row without an item's code is refused, and nothing is saved.
+    w->b_AdicionaProduto->click();
+    EXPECT_TRUE(celula("COD_ITEM", "XYZ"));
+    EXPECT_ANY_THROW(q.post());
+    q.cancel();
+    EXPECT_EQ(salvos(), "4");
+
+    // Option 1 reads the saved inventory into the file.
+    w->cxRadioGroup3->setItemIndex(1);
+    const efd::OpcoesInventario o = w->opcoesInventario();
+    ASSERT_TRUE(o.ultimoProcessamento);
+    const QStringList h = bloco(gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                     [&o](efd::GeracaoEFD& r) { efd::PreparaBlocoH(r, o); }),
+                                'H');
+    // The edited row keeps its unit value (15,00) and joins the other row of 9101.
+    EXPECT_EQ(h.join('\n').toStdString(), QStringList({"|H001|0|", "|H005|30112026|136,50|01|",
+                                                       "|H010|9101|KG|18,500|15,000000|117,50|0|||246|117,50|",
+                                                       "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|",
+                                                       "|H010|M9003|UN|3,000|1,333333|4,00|0|||246|4,00|", "|H990|6|"})
+                                              .join('\n')
+                                              .toStdString());
+}
+
 // -- Block K
 
 TEST_F(BlocosGHK, WithoutBlockKOrWithoutBalancesK001SaysNoData)
@@ -403,9 +601,9 @@ TEST_F(BlocosGHK, WithoutBlockKOrWithoutBalancesK001SaysNoData)
     exec(QString::fromUtf8(Estoque));
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 3");
     EXPECT_EQ(bloco(gera("017"), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
-    // Block K asked for, but no balance above 0 at the end of 10/2026.
+    // Block K asked for, but no balance above 0 at the end of 09/2026.
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1 WHERE id_apuracao_icms = 3");
-    EXPECT_EQ(bloco(gera("017", QDate(2026, 10, 1), QDate(2026, 10, 31)), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
+    EXPECT_EQ(bloco(gera("017", QDate(2026, 9, 1), QDate(2026, 9, 30)), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
 }
 
 struct CasoK {

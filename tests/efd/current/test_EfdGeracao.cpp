@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -51,6 +52,23 @@ void quandoAberta(const std::function<void()>& passos)
     });
 }
 
+// The closed month as the clerk exports it complete: block H at the month's end (the date the
+// switch proposes), valued at average cost, with the stock account.
+void pedeArquivoCompleto(TF_ExportacaoEFD& w)
+{
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    w.cxRadioGroup2ValorUnitario->setItemIndex(1);
+    w.DBEdtConta->setText(QStringLiteral("11304"));
+    w.DBEdtContaExit();
+}
+
+// The kept file of a layout's closed month.
+QString esperado(const char* versao)
+{
+    return QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(QLatin1String(versao));
+}
+
 // The demo's closed month 10/2026 of company 1 (id 2), layout 017.
 class GeracaoDemo : public kardo::test::DemoDatabaseTest {
 protected:
@@ -74,22 +92,6 @@ protected:
     BibliotecaInscricao biblioteca;
 };
 
-TEST_F(GeracaoDemo, TheFrameFileOfTheClosedMonthIsTheReviewedOne)
-{
-    efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
-    g.Executa();
-    const QByteArray arquivo = le(parametros().caminhoArquivo);
-    const QByteArray esperado = le(QStringLiteral(KARDO_ESPERADOS "/efd_017_empresa1_2026_10.txt"));
-    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
-        QFile f(QStringLiteral(KARDO_ESPERADOS "/efd_017_empresa1_2026_10.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(arquivo);
-    }
-    EXPECT_EQ(arquivo.toStdString(), esperado.toStdString());
-    confereEstrutura(arquivo);
-    EXPECT_FALSE(QFile::exists(g.caminhoTemporario()));
-}
-
 struct Leiaute {
     const char* versao;
     const char* inicio;  // the 0000 line up to the name
@@ -104,9 +106,10 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
     const QByteArray arquivo = le(parametros().caminhoArquivo);
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
-    // Registers without lines (0015 here) get no 9900 line; empty blocks close with 2.
+    // Registers without lines (0015 here) get no 9900 line; empty blocks (B, and H not
+    // requested) close with 2.
     EXPECT_FALSE(arquivo.contains("|9900|0015|"));
-    for (const char* fecho : {"|B990|2|", "|G990|2|", "|H990|2|", "|K990|2|"})
+    for (const char* fecho : {"|B990|2|", "|H990|2|"})
         EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
     EXPECT_EQ(g.contador("0000"), 1);
 }
@@ -140,7 +143,9 @@ TEST_F(GeracaoDemo, EveryScratchKeyOfTheRunIsClearedAtItsStartKey92Included)
          "(16, NULL, 999), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
-    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave IN (6, 16, 92)"), "0");
+    // The run fills key 6 again with the materials of its block K balances.
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE (chave = 6 AND caracter = 'X') OR chave IN (16, 92)"),
+              "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 2 AND caracter = 'C170' AND numero = 40"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // The counts stay readable after the run.
@@ -448,11 +453,14 @@ TEST_F(JanelaEFD, TheAccountFieldAndTheHeldAccountNeverDisagree)
 
 TEST_F(JanelaEFD, LaunchedFromTheAssessmentItsStoredBytesAreTheFileOnDisk)
 {
-    lanca([&](TF_ExportacaoEFD& j) { j.B_Imprime->click(); });
+    lanca([&](TF_ExportacaoEFD& j) {
+        pedeArquivoCompleto(j);
+        j.B_Imprime->click();
+    });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(mensagens, QStringList{"Processamento Concluído!"});
     const QByteArray arquivo = le(parametros().caminhoArquivo);
-    EXPECT_EQ(arquivo, le(QStringLiteral(KARDO_ESPERADOS "/efd_017_empresa1_2026_10.txt")));
+    EXPECT_EQ(arquivo, le(esperado("017")));
     EXPECT_EQ(scalar("SELECT encode(arquivo_efd_fiscal, 'hex') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
               QString(arquivo.toHex()));
     EXPECT_EQ(scalar("SELECT usuario_geracao_efd FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
@@ -512,5 +520,122 @@ TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
     EXPECT_EQ(paginas, 1);
     EXPECT_GT(QFile(pasta.filePath("inconsistencias.pdf")).size(), 0);
 }
+
+// -- The complete file of each layout
+
+struct ArquivoDoLeiaute {
+    const char* versao;
+    const char* classe;
+};
+
+// The demo's closed month exported by the clerk through each layout's window (015 and 016
+// opened directly), against the reviewed file kept for the layout. With KARDO_ATUALIZA_ESPERADOS
+// set the kept file is written instead (review its diff).
+class ArquivoCompleto : public kardo::test::ClerkDemoDatabaseTest,
+                        public ::testing::WithParamInterface<ArquivoDoLeiaute> {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        kardo::InicializaBiblioteca();
+        efd::RegistraJanelasEFD();
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        ui::setMessageResponder({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        ClerkDemoDatabaseTest::TearDown();
+    }
+    QByteArray exporta()
+    {
+        kardo::arquivos::ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-10.txt"));
+        auto janela = kardo::arquivos::CriaJanelaExportacao(QLatin1String(GetParam().classe), p);
+        auto* w = static_cast<TF_ExportacaoEFD*>(janela->janela());
+        w->show();
+        pedeArquivoCompleto(*w);
+        w->B_Imprime->click();
+        EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
+        return le(p.caminhoArquivo);
+    }
+    QTemporaryDir pasta;
+    BibliotecaInscricao biblioteca;
+    QStringList mensagens;
+};
+
+// The values of one field of a register's lines, blanks left out.
+QSet<QByteArray> campo(const QByteArray& arquivo, const QByteArray& registro, int indice)
+{
+    QSet<QByteArray> r;
+    for (const QByteArray& l : linhasDe(arquivo, registro)) {
+        const QByteArray v = l.split('|').value(indice);
+        if (!v.isEmpty()) r << v;
+    }
+    return r;
+}
+
+TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
+{
+    const QByteArray arquivo = exporta();
+    EXPECT_TRUE(mensagens.contains("Processamento Concluído!")) << mensagens.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado(GetParam().versao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    ASSERT_TRUE(QFile::exists(esperado(GetParam().versao))) << "no kept file for " << GetParam().versao;
+    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
+    confereEstrutura(arquivo);
+    // Every block has its lines in the demo's closed month.
+    for (const char* abertura : {"|C001|0|", "|G001|0|", "|H001|0|"})
+        EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
+
+    // Where each code is used (register, field) and where block 0 declares it.
+    struct Uso {
+        const char* registro;
+        int indice;
+        const char* declarado;
+    };
+    static const Uso usos[] = {
+        {"C100", 4, "0150"}, {"C113", 4, "0150"}, {"C160", 2, "0150"}, {"C500", 4, "0150"}, {"D100", 4, "0150"},
+        {"D500", 4, "0150"}, {"G130", 3, "0150"}, {"H010", 8, "0150"}, {"K200", 6, "0150"},
+        {"C170", 3, "0200"}, {"C197", 4, "0200"}, {"G140", 3, "0200"}, {"H010", 2, "0200"}, {"K200", 3, "0200"},
+        {"K230", 5, "0200"}, {"K235", 3, "0200"}, {"K235", 5, "0200"},
+        {"C170", 6, "0190"}, {"0200", 6, "0190"}, {"0220", 2, "0190"}, {"G140", 5, "0190"}, {"H010", 3, "0190"},
+        {"C170", 12, "0400"},
+        {"C110", 2, "0450"}, {"C195", 2, "0460"},
+        {"G125", 2, "0300"}, {"0300", 6, "0500"}, {"H010", 10, "0500"}, {"0305", 2, "0600"},
+    };
+    // Block 0 declares each code once, in the field after the register.
+    std::map<QByteArray, QSet<QByteArray>> declarados;
+    for (const char* r : {"0150", "0190", "0200", "0300", "0400", "0450", "0460", "0500", "0600"}) {
+        const int indice = QByteArray(r) == "0500" ? 6 : (QByteArray(r) == "0600" ? 3 : 2);
+        declarados[r] = campo(arquivo, r, indice);
+        EXPECT_EQ(declarados[r].size(), linhasDe(arquivo, r).size()) << r << " declares a code twice";
+    }
+    for (const Uso& u : usos)
+        for (const QByteArray& codigo : campo(arquivo, u.registro, u.indice))
+            EXPECT_TRUE(declarados[u.declarado].contains(codigo))
+                << u.registro << " uses " << codigo.toStdString() << ", not in " << u.declarado;
+    for (const char* r : {"0300", "0305", "0500", "0600", "H010", "G125"})
+        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
+                         ::testing::Values(ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306"},
+                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308"},
+                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312"}),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -142,6 +143,37 @@ TEST_F(DataGridEditTest, ButtonEditOpensAnEditorWhoseButtonHandsOverWithTheDataS
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     view->edit(cell(1, colValor));
     EXPECT_EQ(view->viewport()->findChildren<QToolButton*>("botao").size(), 0);
+}
+
+// F3 acts as the button: in the cell's editor and on the cell itself; elsewhere it is the view's.
+TEST_F(DataGridEditTest, FThreeActsAsTheButtonOfAButtonEditCell)
+{
+    grid->resize(400, 200);
+    grid->show();
+    QList<int> colunas;
+    QObject::connect(grid.get(), &DataGrid::editButtonClick, grid.get(), [&](int c) { colunas << c; });
+    QTableView* view = grid->view();
+    const auto f3 = [](QObject* alvo) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        return QCoreApplication::sendEvent(alvo, &e) && e.isAccepted();
+    };
+    view->setCurrentIndex(cell(0, colCodigo));
+    f3(view);
+    EXPECT_EQ(colunas, QList<int>{colCodigo});
+    view->edit(cell(0, colCodigo));
+    auto* texto = view->viewport()->findChild<QLineEdit*>("texto");
+    ASSERT_NE(texto, nullptr);
+    f3(texto);
+    EXPECT_EQ(colunas, (QList<int>{colCodigo, colCodigo}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view->setCurrentIndex(cell(0, colValor));
+    f3(view);
+    EXPECT_EQ(colunas.size(), 2) << "F3 on another column is not a button";
+    // A read-only grid has no button.
+    grid->setReadOnly(true);
+    view->setCurrentIndex(cell(0, colCodigo));
+    f3(view);
+    EXPECT_EQ(colunas.size(), 2);
 }
 
 TEST_F(DataGridEditTest, ColumnStylesColourTheirCells)

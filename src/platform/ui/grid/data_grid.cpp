@@ -17,7 +17,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QKeyEvent>
 #include <algorithm>
+#include <functional>
 
 namespace kardo::ui {
 
@@ -26,8 +28,25 @@ namespace {
 const QString GroupByBoxKey = QStringLiteral("GroupByBox");
 const QString GroupByBoxBuiltIn = QStringLiteral("Drag a column header here to group by that column");
 
+// F3 on a widget acts as the button of a button-edit cell.
+class TeclaF3 : public QObject {
+public:
+    TeclaF3(QObject* parent, std::function<bool()> acao) : QObject(parent), acao_(std::move(acao)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3
+            && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier)
+            return acao_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<bool()> acao_;
+};
+
 // Editors of the cells: the view's own, and for button-edit columns a line edit with a button
-// beside it, whose click closes the editor and hands over to the grid.
+// beside it (F3 in it acts as the button), whose click closes the editor and hands over to the
+// grid.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -56,11 +75,16 @@ public:
         h->addWidget(button);
         editor->setFocusProxy(text);
         const int column = index.column();
-        connect(button, &QToolButton::clicked, editor, [this, editor, column] {
+        const auto aperta = [this, editor, column] {
             auto* self = const_cast<CellDelegate*>(this);
             emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
             grid_->clickEditButton(column);
-        });
+        };
+        connect(button, &QToolButton::clicked, editor, aperta);
+        text->installEventFilter(new TeclaF3(text, [aperta] {
+            aperta();
+            return true;
+        }));
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -93,6 +117,13 @@ DataGrid::DataGrid(QWidget* parent)
 {
     view_->setModel(viewModel_);
     view_->setItemDelegate(new CellDelegate(this));
+    // F3 on a button-edit cell, without opening its editor.
+    view_->installEventFilter(new TeclaF3(view_, [this] {
+        const int c = view_->currentIndex().column();
+        if (c < 0 || c >= columnCount() || column(c).editor != ColumnEditor::ButtonEdit) return false;
+        clickEditButton(c);
+        return true;
+    }));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
