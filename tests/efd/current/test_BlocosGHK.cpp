@@ -403,9 +403,9 @@ TEST_F(BlocosGHK, WithoutBlockKOrWithoutBalancesK001SaysNoData)
     exec(QString::fromUtf8(Estoque));
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 3");
     EXPECT_EQ(bloco(gera("017"), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
-    // Block K asked for, but no balance above 0 at the end of 10/2026.
+    // Block K asked for, but no balance above 0 at the end of 09/2026.
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1 WHERE id_apuracao_icms = 3");
-    EXPECT_EQ(bloco(gera("017", QDate(2026, 10, 1), QDate(2026, 10, 31)), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
+    EXPECT_EQ(bloco(gera("017", QDate(2026, 9, 1), QDate(2026, 9, 30)), 'K'), (QStringList{"|K001|1|", "|K990|2|"}));
 }
 
 struct CasoK {
