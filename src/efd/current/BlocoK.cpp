@@ -199,8 +199,8 @@ enum class Producao { Propria, Reprocessamento, Conjunta };
 
 // The production of the period from its three sources, one row per lot, account entry or
 // carcass (P: order, product, quantity, cost order, programming day, closing), the leftover per
-// product and programming day (S), and the rows grouped by TIPO_DOC_BLOCO_K with their start
-// and end (G) and net of the leftover per programming day (N).
+// product and programming day (S), and the rows grouped by TIPO_DOC_BLOCO_K on their start (as
+// the register moves it) with their end (G) and net of the leftover per programming day (N).
 QString producaoAgrupada(Producao tipo, const QString& inicio, const QString& fim)
 {
     const bool conj = tipo == Producao::Conjunta;
@@ -278,8 +278,8 @@ QString producaoAgrupada(Producao tipo, const QString& inicio, const QString& fi
              "),\n"
              "G AS (\n"
              "SELECT P.*, X.INICIO, X.FIM,\n"
-             "       CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(P.PROGRAMACAO, 'YYYYMM')\n"
-             "            WHEN 1 THEN to_char(P.PROGRAMACAO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO\n"
+             "       CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(X.INICIO, 'YYYYMM')\n"
+             "            WHEN 1 THEN to_char(X.INICIO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO\n"
              "  FROM P\n"
              " CROSS JOIN LATERAL (SELECT ") + inicio + q(" AS INICIO, ") + fim + q(" AS FIM) X\n"
              "),\n"

@@ -72,8 +72,8 @@ SELECT L.CODIGO_PRODUTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,
 ),
 G AS (
 SELECT P.*, X.INICIO, X.FIM,
-       CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(P.PROGRAMACAO, 'YYYYMM')
-            WHEN 1 THEN to_char(P.PROGRAMACAO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO
+       CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(X.INICIO, 'YYYYMM')
+            WHEN 1 THEN to_char(X.INICIO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO
   FROM P
  CROSS JOIN LATERAL (SELECT greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date)) AS INICIO, CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
             WHEN P.FECHAMENTO < CAST(:data_inicial AS date) THEN CAST(:data_inicial AS date)
