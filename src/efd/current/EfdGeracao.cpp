@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 
 #include <QFile>
+#include <QSet>
 #include <filesystem>
 
 using kardo::db::Param;
@@ -217,11 +218,14 @@ void GeracaoEFD::registraContagem(const QString& registro)
     IncluirClausulaIN(2, registro, contador(registro));
 }
 
-void GeracaoEFD::registraContagens(const No& no)
+// Once per register, also when several sources write it (K235 from four).
+void GeracaoEFD::registraContagens(const No& no, QSet<QString>& feitos)
 {
-    if (no.registro.isEmpty()) return;
-    registraContagem(no.registro);
-    for (const No& f : no.filhos) registraContagens(f);
+    if (!no.registro.isEmpty() && !feitos.contains(no.registro)) {
+        feitos.insert(no.registro);
+        registraContagem(no.registro);
+    }
+    for (const No& f : no.filhos) registraContagens(f, feitos);
 }
 
 // -- The walker
@@ -257,7 +261,8 @@ void GeracaoEFD::escreveBloco(const Bloco& bloco)
         contadores_[fechamento] = 1;
     }
     registraContagem(abertura);
-    for (const No& no : bloco.registros) registraContagens(no);
+    QSet<QString> feitos;
+    for (const No& no : bloco.registros) registraContagens(no, feitos);
     registraContagem(fechamento);
 }
 

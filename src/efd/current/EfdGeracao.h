@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -105,7 +106,7 @@ private:
     void escreveFilhos(const No& no, db::Query& linha, bool primeira);
     void executaColetas(const No& no, db::Query& linha);
     void vincula(db::Query& q, const No* no, db::Query* pai);
-    void registraContagens(const No& no);
+    void registraContagens(const No& no, QSet<QString>& feitos);
     void registraContagem(const QString& registro);
     void escreveBloco9();
 

@@ -234,10 +234,10 @@ TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Igual', 'Igual', '2026-10-25 09:00'),"
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Antiga', 'Linguiça', '2026-09-20 09:00')"));
     const QByteArray a = gera();
-    QByteArray item;
+    QByteArray linguica;
     for (const QByteArray& l : linhasDe(a, "0200"))
-        if (l.startsWith("|0200|1005|")) item = l;
-    EXPECT_EQ(apos(a, item, 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")});
+        if (l.startsWith("|0200|1005|")) linguica = l;
+    EXPECT_EQ(apos(a, linguica, 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")});
     EXPECT_EQ(linhasDe(a, "0205").size(), 1);
 }
 

@@ -107,9 +107,9 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
     // Registers without lines (0015 here) get no 9900 line; empty blocks (B, and H not
-    // requested) close with 2.
+    // requested) close with 2. The month's production gives block K its lines.
     EXPECT_FALSE(arquivo.contains("|9900|0015|"));
-    for (const char* fecho : {"|B990|2|", "|H990|2|"})
+    for (const char* fecho : {"|B990|2|", "|H990|2|", "|K001|0|"})
         EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
     EXPECT_EQ(g.contador("0000"), 1);
 }
@@ -143,9 +143,10 @@ TEST_F(GeracaoDemo, EveryScratchKeyOfTheRunIsClearedAtItsStartKey92Included)
          "(16, NULL, 999), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
-    // The run fills key 6 again with the materials of its block K balances.
-    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE (chave = 6 AND caracter = 'X') OR chave IN (16, 92)"),
-              "0");
+    // Keys 6 and 92 hold this run's codes only (92: the month's K291 items).
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 16 OR (chave = 6 AND caracter = 'X')"), "0");
+    EXPECT_EQ(scalar("SELECT string_agg(caracter, ',' ORDER BY caracter) FROM kardo.clausula_in WHERE chave = 92"),
+              "1002,1003,1004");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 2 AND caracter = 'C170' AND numero = 40"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // The counts stay readable after the run.
