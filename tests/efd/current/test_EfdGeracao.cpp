@@ -140,7 +140,8 @@ TEST_F(GeracaoDemo, EveryScratchKeyOfTheRunIsClearedAtItsStartKey92Included)
          "(16, NULL, 999), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
-    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave IN (6, 16, 92)"), "0");
+    // The run's own collection fills key 6 again (the items of E113 and 1400), never with the stale row.
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE (chave = 6 AND caracter = 'X') OR chave IN (16, 92)"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 2 AND caracter = 'C170' AND numero = 40"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // The counts stay readable after the run.
