@@ -1,6 +1,6 @@
 -- Further documents of company 1 in 10/2026: the export of series 3 with its container, a sale
--- with ST retained to PR, two notes issued in contingency (FS-DA) around a voided number, a
--- road freight note (model 08) and a transport service note (model 07) with their freight
+-- with ST retained to PR, two more sales around a voided number, the contingency authorisation
+-- of the series, a road freight note (model 08) and a transport service note (model 07) with their freight
 -- records, and the telephone and data-link bills (models 22 and 21), whose ICMS an industry
 -- does not credit.
 set client_min_messages = warning;
@@ -43,6 +43,7 @@ update kardo_mat.fornecedor f set razao_social = e.nome, uf = e.uf
 insert into kardo_fis.substituto_tributario (codigo_empresa, uf, inscricao_estadual) values (1, 'PR', '9087152410')
 on conflict do nothing;
 
+-- The authorisation of series 3's security forms (FS-DA), for notes issued in contingency.
 insert into kardo_nfe.parametro_contingencia (id_parametro_contingencia, codigo_empresa, serie, numero_autorizacao) values
   (1, 1, '3', '35260001847')
 on conflict do nothing;
@@ -53,8 +54,8 @@ select setval('kardo_nfe.sq_parametro_contingencia',
 insert into kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, chave_acesso, situacao_nfe, cod_sit, forma_emissao, cnpj_cpf_dest, inscricao_estadual_dest, id_parametro_contingencia) values
   (1701, 'S', 25, '35261045723174000110550030000000011417302861', 'A', '00', 'Normal', null, null, null),
   (1702, 'S', 25, '35261045723174000110550030000000021528719040', 'A', '00', 'Normal', '24159738000164', '1062841300', null),
-  (1703, 'S', 25, '35261045723174000110550030000000035630194750', 'A', '00', 'FS-DA', '30541872000128', '336719044283', 1),
-  (1704, 'S', 25, '35261045723174000110550030000000055704623181', 'A', '00', 'FS-DA', '07326185000178', '112486303576', 1),
+  (1703, 'S', 25, '35261045723174000110550030000000031630194757', 'A', '00', 'Normal', '30541872000128', '336719044283', null),
+  (1704, 'S', 25, '35261045723174000110550030000000051704623189', 'A', '00', 'Normal', '07326185000178', '112486303576', null),
   (1705, 'S', 9, null, 'A', '00', 'Normal', '14385269000148', '244187631127', null),
   (1706, 'S', 8, null, 'A', '00', 'Normal', '30541872000128', '336719044283', null),
   (1707, 'E', 20, null, 'A', '00', 'Normal', '61840392000191', '114820939512', null),
@@ -76,8 +77,8 @@ on conflict do nothing;
 insert into kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie, origem, sequencial_categoria_pedido, consumidor_final, data_emissao, data_saida_entrada, valor_produtos, valor_frete, valor_desconto, base_calculo_icms, valor_icms, base_calculo_icms_st, valor_icms_st, valor_ipi, valor_total, modalidade_frete, quantidade_volumes, peso_bruto, peso_liquido, placa_veiculo, uf_veiculo, codigo_municipio_origem, codigo_municipio_destino, observacao) values
   (1701, 1701, 1, 42, 1, '3', 'NFE', 'NS', 7, 0, '2026-10-06 09:15:20', '2026-10-06 09:15:20', 388800.00, 0, 0, 0, 0, 0, 0, 0, 388800.00, 0, 1200, 12600.00, 12000, 'EZT4H19', 'SP', null, null, 'Exportação para Shenzhen (China), embarque no Porto de Santos, contêiner MSKU7741283'),
   (1702, 1702, 1, 21, 2, '3', 'NFE', 'NS', 3, 0, '2026-10-19 10:40:05', '2026-10-19 10:40:05', 11760.00, 0, 0, 11760.00, 1411.20, 15876.00, 1446.48, 0, 13206.48, 0, 60, 624.00, 600, null, null, null, null, 'ICMS ST retido em favor do PR, inscrição de substituto 90871524-10'),
-  (1703, 1703, 1, 18, 3, '3', 'NFE', 'NS', 2, 0, '2026-10-23 14:05:41', '2026-10-23 14:05:41', 5992.00, 0, 0, 5992.00, 1078.56, 0, 0, 0, 5992.00, 0, 8, 83.20, 80, null, null, null, null, 'Emitida em contingência FS-DA por indisponibilidade da SEFAZ-SP'),
-  (1704, 1704, 1, 17, 5, '3', 'NFE', 'NS', 1, 0, '2026-10-23 15:30:12', '2026-10-23 15:30:12', 2294.40, 0, 0, 2294.40, 412.99, 0, 0, 0, 2294.40, 0, 8, 101.00, 96, null, null, null, null, 'Emitida em contingência FS-DA por indisponibilidade da SEFAZ-SP'),
+  (1703, 1703, 1, 18, 3, '3', 'NFE', 'NS', 2, 0, '2026-10-23 14:05:41', '2026-10-23 14:05:41', 5992.00, 0, 0, 5992.00, 1078.56, 0, 0, 0, 5992.00, 0, 8, 83.20, 80, null, null, null, null, null),
+  (1704, 1704, 1, 17, 5, '3', 'NFE', 'NS', 1, 0, '2026-10-23 15:30:12', '2026-10-23 15:30:12', 2294.40, 0, 0, 2294.40, 412.99, 0, 0, 0, 2294.40, 0, 8, 101.00, 96, null, null, null, null, null),
   (1705, 1705, 1, 9, 1201, '1', 'CTRC', 'NS', 6, 0, '2026-10-22 17:50:30', '2026-10-22 17:50:30', 380.00, 0, 0, 380.00, 45.60, 0, 0, 0, 380.00, 1, null, null, null, 'EZT4H19', 'SP', '3550308', '3509502', 'Frete da devolução da NF-e 20477 a Campinas'),
   (1706, 1706, 1, 18, 301, '1', 'NFST', 'NS', 6, 0, '2026-10-20 15:10:48', '2026-10-20 15:10:48', 260.00, 0, 0, 260.00, 31.20, 0, 0, 0, 260.00, 1, null, null, null, 'DKR7C42', 'SP', '3550308', '3518800', 'Entrega da NF-e 20475 em Guarulhos')
 on conflict do nothing;
@@ -123,7 +124,7 @@ on conflict do nothing;
 select setval('kardo_ven.sq_invoice', greatest((select max(id_invoice) from kardo_ven.invoice), (select last_value from kardo_ven.sq_invoice)));
 select setval('kardo_ven.sq_container', greatest((select max(id_container) from kardo_ven.container), (select last_value from kardo_ven.sq_container)));
 
--- Number 4 of series 3 was voided: its security form jammed in the printer during the contingency.
+-- Number 4 of series 3 was voided: the issuing program skipped it.
 insert into kardo_mat.inutilizacao_nfe (id_inutilizacao_nfe, codigo_empresa, serie, numero_inicial, numero_final, data_criacao) values
   (1, 1, '3', 4, 4, '2026-10-23 15:12:00')
 on conflict do nothing;

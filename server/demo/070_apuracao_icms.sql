@@ -33,15 +33,15 @@ on conflict do nothing;
 -- of the expired sausage with the purchase whose credit is reversed.
 insert into kardo_fis.historico_icms_inf_adicionais (id_hist_icms_adicionais, id_apuracao_icms_item, documento_arrecadacao,
                                                      numero_processo, origem_processo, descricao, descricao_complementar) values
-  (1, 2, null, null, 9, 'Controle de Crédito de ICMS do Ativo Permanente (CIAP)', 'Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026'),
-  (2, 3, null, '118/2026', 9, 'Termo de inutilização de mercadorias', 'Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026')
+  (701, 2, null, null, 9, 'Controle de Crédito de ICMS do Ativo Permanente (CIAP)', 'Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026'),
+  (702, 3, null, '118/2026', 9, 'Termo de inutilização de mercadorias', 'Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026')
 on conflict do nothing;
 insert into kardo_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item, id_entidade_emitente, numero_documento,
                                           tipo, serie, subserie, emissao, chave_acesso, modelo) values
-  (1, 3, 5, 8850, 'E', '1', null, '2026-10-05 17:10:58', '50261031845207000190550010000088501667765069', 25)
+  (701, 3, 5, 8850, 'E', '1', null, '2026-10-05 17:10:58', '50261031845207000190550010000088501667765069', 25)
 on conflict do nothing;
 insert into kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste) values
-  (1, 1, 102, 683.45)
+  (701, 701, 102, 683.45)
 on conflict do nothing;
 select setval('kardo_fis.sq_hist_icms_inf_adicional',
               greatest((select max(id_hist_icms_adicionais) from kardo_fis.historico_icms_inf_adicionais),

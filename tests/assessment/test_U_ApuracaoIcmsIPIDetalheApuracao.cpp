@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, "
                    "valor) VALUES (900, 3, 1, 5000.00), (901, 3, 5, 4000.00)",
                    {{"OUTROS_DEBITOS_IPI", 5000.00}, {"DEDUCAO_IPI", 4000.00}, {"TOTAL_DEBITO_IMPOSTO_IPI", 6828.01},
-                    {"SALDO_DEVEDOR_IPI", 3214.16}, {"IMPOSTO_RECOLHER_IPI", -785.84},
+                    {"SALDO_DEVEDOR_IPI", 3070.88}, {"IMPOSTO_RECOLHER_IPI", -929.12},
                     {"SALDOCR_TRANS_SEGUINTE_IPI", 0}}}),
     [](const auto& info) { return std::string(info.param.caso); });
 

@@ -336,8 +336,6 @@ CREATE TRIGGER registra_comando BEFORE UPDATE ON kardo_fis.apuracao_icms
   FOR EACH ROW EXECUTE FUNCTION public.registra_comando();
 GRANT ALL ON public.comandos TO PUBLIC;
 )SQL");
-    // Past the question on the demo's notes issued in contingency.
-    respostas = {ui::Yes};
     altera(1, 2, [&](Detalhe& d) {
         d.EdtSalvarEmEFD->setText(caminho());
         d.SpeedButton10->click();
@@ -524,7 +522,6 @@ TEST_F(GeracaoArquivos, AWindowNotBuiltYetSaysSoAndStampsNothing)
 {
     RegistraJanelaExportacao("TF_ExportacaoEFD312", {});
     geracaoAnterior(2);
-    respostas = {ui::Yes};
     altera(1, 2, [&](Detalhe& d) {
         d.EdtSalvarEmEFD->setText(caminho());
         d.SpeedButton10->click();
@@ -618,29 +615,24 @@ TEST_F(GeracaoArquivos, OpenProductionOrdersRefuseTheBlockKFile)
     exec(QString::fromUtf8(Ordens));
     exec("INSERT INTO kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao) VALUES (41, 1, '2026-10-20')");
     geracaoAnterior(2);
-    // After the question on the demo's notes issued in contingency.
-    const QString contingencia = "Encontramos notas em Contingência no período não autorizadas! Deseja continuar? ";
-    respostas = {ui::Yes};
     altera(1, 2, [&](Detalhe& d) {
         d.EdtSalvarEmEFD->setText(caminho());
         d.SpeedButton10->click();
     });
-    EXPECT_EQ(mensagens, (QStringList{contingencia,
-                                      "Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário "
-                                      "que as Ordens de Produção do Período da Apuração estejam Fechadas!\r OPs: "
-                                      "41-20/10/2026"}));
+    EXPECT_EQ(mensagens, QStringList{"Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário "
+                                     "que as Ordens de Produção do Período da Apuração estejam Fechadas!\r OPs: "
+                                     "41-20/10/2026"});
     EXPECT_TRUE(chamadas.isEmpty());
     EXPECT_EQ(coluna(2, "usuario_geracao_efd"), "ANTES");
 
     // Without block K the orders are not looked at.
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 2");
     mensagens.clear();
-    respostas = {ui::Yes};
     altera(1, 2, [&](Detalhe& d) {
         d.EdtSalvarEmEFD->setText(caminho());
         d.SpeedButton10->click();
     });
-    EXPECT_EQ(mensagens, QStringList{contingencia});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_EQ(chamadas.size(), 1);
 }
 

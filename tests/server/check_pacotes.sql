@@ -564,14 +564,8 @@ begin
   assert not exists (select 1 from pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(9301, '2025-03-01', '2025-04-30')),
          'the fixture of 9301 and 9302 is sound';
   assert not exists (select 1 from generate_series(1, 5) c
-                       cross join lateral pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(c, '2026-09-01', '2026-12-31')
-                      where descricao_inconsistencia <> 'Documento emitido em contingência (FS-DA).'),
+                       cross join lateral pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(c, '2026-09-01', '2026-12-31')),
          'the demo documents are sound';
-  -- but for the two notes company 1 issued in contingency on 23/10/2026, for each company of its CNPJ
-  assert (select string_agg(format('%s %s/%s', c, serie, documento), ', ' order by c, documento)
-            from generate_series(1, 5) c
-           cross join lateral pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(c, '2026-09-01', '2026-12-31'))
-         = '1 3/3, 1 3/5, 2 3/3, 2 3/5', 'the demo''s notes issued in contingency';
 end $$;
 
 rollback;

@@ -83,9 +83,13 @@ TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
         "UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02'"
         " WHERE id_nota_fiscal = (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1 AND nota_saida = 20465);"
         "INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao)"
-        " VALUES (1, '1', 20466, 20466, '2026-10-20'), (1, '1', 20490, 20495, '2026-10-20'), (1, '1', 20465, 20465, '2026-09-20');"));
+        " VALUES (1, '1', 20466, 20466, '2026-10-20'), (1, '1', 20490, 20495, '2026-10-20'), (1, '1', 20465, 20465, '2026-09-20');"
+        // The demo's notes 3 and 5 of series 3 on its FS-DA forms, around the voided number 4.
+        "UPDATE kardo_nfe.nota_fiscal SET forma_emissao = 'FS-DA', id_parametro_contingencia = 1"
+        " WHERE id_nota_fiscal IN (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1"
+        "                           AND serie = '3' AND nota_saida IN (3, 5));"));
     const QByteArray arquivo = gera();
-    // Before the demo's series 3, whose FS-DA run passes over its voided number 4.
+    // Series 3's run passes over its voided number 4, which 1710 lists.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("17")),
               (QStringList{"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|", "|1710|20466|20466|",
                            "|1700|01|55|3||3|5|35260001847|", "|1710|4|4|"}));

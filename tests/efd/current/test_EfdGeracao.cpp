@@ -104,8 +104,8 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
     const QByteArray arquivo = le(parametros().caminhoArquivo);
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
-    // Registers without lines (0015 here) get no 9900 line; empty blocks close with 2.
-    EXPECT_FALSE(arquivo.contains("|9900|0015|"));
+    // Registers without lines (D101 here) get no 9900 line; empty blocks close with 2.
+    EXPECT_FALSE(arquivo.contains("|9900|D101|"));
     for (const char* fecho : {"|B990|2|", "|G990|2|", "|H990|2|", "|K990|2|"})
         EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
     EXPECT_EQ(g.contador("0000"), 1);
