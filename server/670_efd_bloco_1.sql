@@ -92,7 +92,8 @@ create table if not exists kardo_fis.cte_inutilizacao (
 );
 
 -- The last number of the run of consecutive contingency NF-e (forms 2 and 5) of the company's
--- series and parameter that starts at the number, within the period.
+-- series and parameter that starts at the number, within the period. A number of the series voided
+-- in the period does not break the run when a contingency note follows it.
 create or replace function kardo_nfe.sequencia_contingencia(p_data_inicial timestamp, p_data_final timestamp,
                                                            p_numero numeric, p_codigo_empresa numeric,
                                                            p_serie text, p_id_parametro numeric)
@@ -105,10 +106,18 @@ returns numeric language sql stable as $$
        and n.data_emissao >= p_data_inicial::date and n.data_emissao < p_data_final::date + 1
        and n.id_nota_fiscal in (select f.id_nota_fiscal from kardo_nfe.nota_fiscal f
                                  where f.id_parametro_contingencia is not distinct from p_id_parametro::integer)
+  ), inutilizadas as (
+    select i.numero_inicial, i.numero_final
+      from kardo_mat.inutilizacao_nfe i
+     where i.codigo_empresa = p_codigo_empresa and btrim(i.serie) = btrim(p_serie)
+       and i.data_criacao >= p_data_inicial::date and i.data_criacao < p_data_final::date + 1
   ), corrida(numero) as (
     select p_numero
     union all
-    select c.numero + 1 from corrida c where exists (select 1 from notas x where x.numero = c.numero + 1)
+    select c.numero + 1 from corrida c
+     where exists (select 1 from notas x where x.numero = c.numero + 1)
+        or exists (select 1 from inutilizadas i where c.numero + 1 between i.numero_inicial and i.numero_final)
   )
-  select max(numero) from corrida
+  select max(c.numero) from corrida c
+   where c.numero = p_numero or exists (select 1 from notas x where x.numero = c.numero)
 $$;

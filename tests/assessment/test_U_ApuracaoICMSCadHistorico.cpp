@@ -882,7 +882,7 @@ TEST_P(InformacaoAdicional, NeedsADocumentOrAProcessAndAProcessADescription)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     if (*c.mensagem) {
         EXPECT_TRUE(mensagens.contains(QString::fromUtf8(c.mensagem))) << mensagens.join('\n').toStdString();
-        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.historico_icms_inf_adicionais"), 0);
+        EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.historico_icms_inf_adicionais WHERE id_apuracao_icms_item = 11"), 0);
     } else {
         EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.historico_icms_inf_adicionais WHERE id_apuracao_icms_item = 11 "
                         "AND origem_processo = 0"),
@@ -941,7 +941,7 @@ TEST_F(Lancamento, DocumentItemsAreCheckedAsTheyAreTyped)
         });
     });
     EXPECT_EQ(scalar("SELECT string_agg(coalesce(valor_ajuste::text, '-'), ' ' ORDER BY id_doc_item) "
-                     "FROM kardo_fis.historico_icms_doc_itens"),
+                     "FROM kardo_fis.historico_icms_doc_itens WHERE id_historico_icms_doc = 1"),
               "60.00 -");
 }
 
@@ -961,7 +961,7 @@ TEST_F(Lancamento, CodeSearchOffersTheCodesOfTheTotal)
         {"ICMS", "Estorno de Créditos - ICMS", 3, {6, 7}, 7, true},
         {"ICMS", "Deduções - ICMS", 3, {8}, 8, true},
         {"ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS", 3, {9, 20}, 20, false},
-        {"IPI", "Outros Créditos - ICMS IPI", 3, {3}, 3, true},
+        {"IPI", "Outros Créditos - ICMS IPI", 3, {3, 6}, 3, true},
         {"DIFAL", "Deduções - DIFAL", 701, {8, 20}, 8, true},
     };
     for (const Pesquisa& c : casos) {

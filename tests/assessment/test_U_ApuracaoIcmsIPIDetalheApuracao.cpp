@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SALDO_DEVEDOR_ICMS", 10379.25}, {"IMPOSTO_RECOLHER_ICMS", 10379.25},
                     {"SALDOCR_TRANS_SEGUINTE_ICMS", 0}, {"VALOR_IMPOSTO_IPI_DEBITO", 0},
                     {"VALOR_IMPOSTO_IPI_CREDITO", 2611.44}, {"ESTORNOS_CREDITO_IPI", 1828.01},
-                    {"SALDO_CREDOR_IPI", 1002.41}, {"TOTAL_DEBITO_IMPOSTO_IPI", 1828.01},
-                    {"TOTAL_CREDITO_IMPOSTO_IPI", 3613.85}, {"SALDO_DEVEDOR_IPI", 0}, {"IMPOSTO_RECOLHER_IPI", 0},
-                    {"SALDOCR_TRANS_SEGUINTE_IPI", 1785.84}, {"DEVOLUCAO_ICMS", 0}}},
+                    {"SALDO_CREDOR_IPI", 1145.69}, {"TOTAL_DEBITO_IMPOSTO_IPI", 1828.01},
+                    {"TOTAL_CREDITO_IMPOSTO_IPI", 3757.13}, {"SALDO_DEVEDOR_IPI", 0}, {"IMPOSTO_RECOLHER_IPI", 0},
+                    {"SALDOCR_TRANS_SEGUINTE_IPI", 1929.12}, {"DEVOLUCAO_ICMS", 0}}},
         // D - C - E = 10,379.25 - 12,000.00 < 0: nothing to pay, C + E - D carried on.
         CasoResumo{"DeducoesAcimaDoSaldo",
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, "
                    "valor) VALUES (900, 3, 1, 5000.00), (901, 3, 5, 4000.00)",
                    {{"OUTROS_DEBITOS_IPI", 5000.00}, {"DEDUCAO_IPI", 4000.00}, {"TOTAL_DEBITO_IMPOSTO_IPI", 6828.01},
-                    {"SALDO_DEVEDOR_IPI", 3214.16}, {"IMPOSTO_RECOLHER_IPI", -785.84},
+                    {"SALDO_DEVEDOR_IPI", 3070.88}, {"IMPOSTO_RECOLHER_IPI", -929.12},
                     {"SALDOCR_TRANS_SEGUINTE_IPI", 0}}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
@@ -347,8 +347,8 @@ TEST_F(ApuracaoDemo, RunOnTheOpenMonthStampsWritesTheIpiRowAndShowsTheResults)
     EXPECT_EQ(apuracao(3, "usuario_apuracao"), sessionUser());
     EXPECT_EQ(apuracao(3, "data_apuracao::date"), valor("SELECT current_date::text"));
     EXPECT_EQ(ipi(3, "data_apuracao"), valor("SELECT current_date::timestamp(0)::text")) << "date only";
-    EXPECT_EQ(ipi(3, "saldo_credor_transportar"), "1785.84");
-    EXPECT_EQ(ipi(3, "total_credito"), "3613.85");
+    EXPECT_EQ(ipi(3, "saldo_credor_transportar"), "1929.12");
+    EXPECT_EQ(ipi(3, "total_credito"), "3757.13");
     EXPECT_EQ(apuracao(3, "imposto_recolher"), "0.00") << "the totals reach the row only at the close";
     EXPECT_EQ(chamadas("fundersul"), 1);
     EXPECT_EQ(chamadas("fundeinfra"), 1);

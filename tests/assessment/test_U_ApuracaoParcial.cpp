@@ -80,8 +80,8 @@ TEST_P(CreditoParcial, ComesFromTheLatestAssessmentStartedBeforeIt)
 INSTANTIATE_TEST_SUITE_P(
     Casos, CreditoParcial,
     ::testing::Values(
-        // October's main assessment (IPI 1,002.41 carried).
-        CasoCredito{"PrimeiroDia", "", "2026-11-01", 500.00, 1002.41},
+        // October's main assessment (IPI 1,145.69 carried).
+        CasoCredito{"PrimeiroDia", "", "2026-11-01", 500.00, 1145.69},
         // The partial of 01/11 to 10/11, not the main of November.
         CasoCredito{"MeioDoMes", "", "2026-11-16", 70.00, 0},
         CasoCredito{"SemParcialAntes", "DELETE FROM kardo_fis.relacionamento_apuracao_icms WHERE id_apuracao_icms_parcial = 60;"
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, "
                     "saldo_credor_transportar) VALUES (61, 1, 'P', '2026-10-20', '2026-10-31', 33);"
                     "INSERT INTO kardo_fis.relacionamento_apuracao_icms VALUES (61, 61, 2)",
-                    "2026-11-01", 33.00, 1002.41}),
+                    "2026-11-01", 33.00, 1145.69}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 // The main assessment's ST and DIFAL steps leave the days of its partials to them.

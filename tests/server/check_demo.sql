@@ -244,14 +244,15 @@ begin
       or valor_ipi <> round(base_calculo_ipi * aliquota_ipi / 100, 2)
       or base_calculo_icms > valor_contabil;
   assert v_erros is null, 'item values do not add up: ' || v_erros;
-  -- CFOP: 1/2 inbound, 5/6 outbound; the first digit of the same state (1, 5) or of another (2, 6)
+  -- CFOP: 1/2/3 inbound, 5/6/7 outbound; the first digit of the same state (1, 5), of another
+  -- (2, 6) or of abroad (3, 7)
   select string_agg(n.tipo || n.seq || ' ' || i.cfop, ', ') into v_erros
     from notas n
     join itens i using (tipo, seq)
     join kardo_fis.empresa e using (codigo_empresa)
     join kardo_ven.entidade p using (id_entidade)
-   where left(i.cfop, 1) <> case when n.tipo = 'E' then (case when p.uf = e.uf then '1' else '2' end)
-                                 else (case when p.uf = e.uf then '5' else '6' end) end;
+   where left(i.cfop, 1) <> case when n.tipo = 'E' then (case when p.uf = e.uf then '1' when p.uf = 'EX' then '3' else '2' end)
+                                 else (case when p.uf = e.uf then '5' when p.uf = 'EX' then '7' else '6' end) end;
   assert v_erros is null, 'CFOP of the wrong direction or state: ' || v_erros;
   -- interstate rates: 7 % from the South and Southeast (but ES) to the other regions, else 12 %
   select string_agg(n.tipo || n.seq, ', ') into v_erros
@@ -358,7 +359,10 @@ begin
            i.data_fechamento as ipi_data_fechamento, i.data_apuracao as ipi_data_apuracao,
            (select coalesce(sum(v.valor), 0) from kardo_fis.apuracao_ipi_item v
               join kardo_fis.historico_ipi h using (id_historico_ipi)
-             where v.id_apuracao_ipi = a.id_apuracao_icms and (h.tipo, h.estorno) = ('C', 1)) as ipi_estornos
+             where v.id_apuracao_ipi = a.id_apuracao_icms and (h.tipo, h.estorno) = ('C', 1)) as ipi_estornos,
+           (select coalesce(sum(v.valor), 0) from kardo_fis.apuracao_ipi_item v
+              join kardo_fis.historico_ipi h using (id_historico_ipi)
+             where v.id_apuracao_ipi = a.id_apuracao_icms and (h.tipo, h.estorno) = ('C', 0)) as ipi_outros_creditos
       from kardo_fis.apuracao_icms a
       join kardo_fis.apuracao_ipi i on i.id_apuracao_ipi = a.id_apuracao_icms
       cross join lateral (
@@ -393,7 +397,7 @@ begin
     assert r.ipi_entrada = r.creditos_ipi and r.ipi_saida = 0, format('%s IPI credits of the invoices', r.id_apuracao_icms);
     assert r.ipi_estorno_credito = r.ipi_estornos and r.ipi_saldo_anterior = v_saldo_ipi
        and r.ipi_total_debito = r.ipi_saida + r.ipi_estornos
-       and r.ipi_total_credito = r.ipi_entrada + v_saldo_ipi
+       and r.ipi_total_credito = r.ipi_entrada + r.ipi_outros_creditos + v_saldo_ipi
        and r.ipi_saldo_transportar = greatest(r.ipi_total_credito - r.ipi_total_debito, 0),
            format('%s IPI summary', r.id_apuracao_icms);
     if r.data_fechamento is null then

@@ -120,7 +120,7 @@ QString fonte1400()
     const auto entradas = [&](const char* origem, bool soComDipam) {
         return QStringLiteral(
                    "SELECT coalesce(%1, V.PRODUTO) AS COD_ITEM_IPM, CI.CODIGO_MUNICIPIO_IBGE AS MUN,\n"
-                   "       trunc(V.TOTAL_ITEM, 2) AS VALOR, V.UNIDADE\n"
+                   "       trunc(V.TOTAL_ITEM, 2) AS VALOR, V.UNIDADE, %1 AS DIPAM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL\n"
                    "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
                    "  JOIN KARDO_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO_IBGE = V.CODIGO_MUNICIPIO\n"
                    " WHERE V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
@@ -138,7 +138,8 @@ QString fonte1400()
     const auto transporte = [&](const QString& juncao, const QString& cidade) {
         return QStringLiteral(
                    "SELECT DISTINCT ON (V.ID_NOTA_FISCAL) coalesce(%1, V.PRODUTO) AS COD_ITEM_IPM,\n"
-                   "       CI.CODIGO_MUNICIPIO_IBGE AS MUN, trunc(V.VALOR_TOTAL, 2) AS VALOR, V.UNIDADE\n"
+                   "       CI.CODIGO_MUNICIPIO_IBGE AS MUN, trunc(V.VALOR_TOTAL, 2) AS VALOR, V.UNIDADE,\n"
+                   "       %1 AS DIPAM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL\n"
                    "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                    "%2"
                    "  JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = %3\n"
@@ -149,7 +150,11 @@ QString fonte1400()
                    "   AND CI.UF = V.UF_EMPRESA\n")
             .arg(pedido, juncao, cidade, periodo(QStringLiteral("V.DATA_EMISSAO")));
     };
-    return QStringLiteral("SELECT '1400' AS REG, X.COD_ITEM_IPM, X.MUN, %1 AS VALOR\n"
+    // After the fields, the item of a code without DIPAM code for block 0's code collection.
+    return QStringLiteral("SELECT '1400' AS REG, X.COD_ITEM_IPM, X.MUN, %1 AS VALOR,\n"
+                          "       CASE WHEN max(X.DIPAM) IS NULL AND max(X.CODIGO_PRODUTO) IS NOT NULL THEN X.COD_ITEM_IPM END AS ITEM_PRODUTO,\n"
+                          "       CASE WHEN max(X.DIPAM) IS NULL AND max(X.CODIGO_PRODUTO) IS NULL THEN X.COD_ITEM_IPM END AS ITEM_MATERIAL,\n"
+                          "       max(X.CODIGO_MATERIAL) AS CODIGO_MATERIAL\n"
                           "  FROM (\n")
                .arg(valor(QStringLiteral("sum(X.VALOR)")))
            + entradas("FE", false)
@@ -327,16 +332,21 @@ void RegistrosBloco1(Perfil& p)
     const No cartao = cartao1600 ? no("1600", 4) : no("1601", 6);
     b->registros = {r1010, r1100, r1400, cartao, r1700};
     // Block 0 declares the trading companies of 1110, the card operators, intermediaries and
-    // bank agencies of 1601 (1600) and the items of 1105, whose notes may lie outside the period.
+    // bank agencies of 1601 (1600), the items of 1105, whose notes may lie outside the period, and
+    // the items 1400 names for want of a DIPAM code.
     p.coleta.removeIf([](const No& n) {
-        return n.registro == QLatin1String("1100") || n.registro == QLatin1String("1600") || n.registro == QLatin1String("1601");
+        return n.registro == QLatin1String("1100") || n.registro == QLatin1String("1400") || n.registro == QLatin1String("1600")
+               || n.registro == QLatin1String("1601");
     });
     p.coleta << ParaColeta(r1100, {{QStringLiteral("1105"), {Coleta{QStringLiteral("COD_ITEM"), 10, true}}},
                                    {QStringLiteral("1110"), {Coleta{QStringLiteral("COD_PART"), 13}}}})
              << ParaColeta(cartao, {{cartao.registro,
                                      cartao1600 ? QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13}}
                                                 : QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13},
-                                                                Coleta{QStringLiteral("COD_PART2"), 13}}}});
+                                                                Coleta{QStringLiteral("COD_PART2"), 13}}}})
+             << ParaColeta(r1400, {{r1400.registro,
+                                    {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
+                                     Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBloco1(GeracaoEFD& g)

@@ -171,13 +171,16 @@ QString fonteD190()
 QString fonteD197()
 {
     // The inbound DIFAL items of a company that writes D197, and the outbound FUNDERSUL items.
+    // After the fields, the item's product or material for block 0's code collection.
     return QStringLiteral(
-               "SELECT 'D197' AS REG, X.COD_AJ, ' ' AS DESCR_COMPL_AJ, X.COD_ITEM, X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_OUTROS\n"
+               "SELECT 'D197' AS REG, X.COD_AJ, ' ' AS DESCR_COMPL_AJ, X.COD_ITEM, X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_OUTROS,\n"
+               "       CASE WHEN X.CODIGO_PRODUTO IS NOT NULL THEN X.COD_ITEM END AS ITEM_PRODUTO,\n"
+               "       CASE WHEN X.CODIGO_PRODUTO IS NULL THEN X.COD_ITEM END AS ITEM_MATERIAL, X.CODIGO_MATERIAL\n"
                "  FROM (\n"
                "SELECT substr(%1, 1, 10) AS COD_AJ, V.PRODUTO AS COD_ITEM, %2 AS VL_BC_ICMS, %3 AS ALIQ_ICMS,\n"
                "       CASE WHEN coalesce(EM.CONS_DIF_ALIQUOTA_D197, 'I') = 'I' THEN %4 ELSE '0,00' END AS VL_ICMS,\n"
                "       CASE WHEN coalesce(EM.CONS_DIF_ALIQUOTA_D197, 'I') = 'O' THEN %4 ELSE '0,00' END AS VL_OUTROS,\n"
-               "       V.NUMERO_ITEM\n"
+               "       V.NUMERO_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL\n"
                "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
                "  JOIN KARDO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
                " WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)\n"
@@ -185,7 +188,7 @@ QString fonteD197()
                "   AND V.VALOR_ICMS_DIFERENCIAL > 0\n"
                "   AND %1 IS NOT NULL\n"
                "UNION ALL\n"
-               "SELECT 'SP90090104', V.PRODUTO, '0,00', '0,00', %5, '0,00', V.NUMERO_ITEM\n"
+               "SELECT 'SP90090104', V.PRODUTO, '0,00', '0,00', %5, '0,00', V.NUMERO_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL\n"
                "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                " WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)\n"
                "   AND V.VALOR_FUNDERSUL > 0\n"
@@ -405,6 +408,12 @@ void RegistrosBlocoD(Perfil& p)
     d500.vinculos.clear();
     d500.filhos = {no("D510", 20), no("D590", 11)};
     p.bloco(QChar('D'))->registros = {d100, d500};
+    // Block 0 declares the items of D197: an inbound transport document's items are in no other
+    // register.
+    p.coleta.removeIf([](const No& n) { return n.registro == QLatin1String("D100"); });
+    p.coleta << ParaColeta(d100, {{QStringLiteral("D197"),
+                                   {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
+                                    Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBlocoD(GeracaoEFD& g)

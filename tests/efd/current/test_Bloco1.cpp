@@ -6,9 +6,10 @@ namespace {
 
 class Bloco1 : public kardo::test::GeracaoBlocos {};
 
+// The demo's September has no exports, DIPAM values, card receipts or contingency notes.
 TEST_F(Bloco1, AnEmptyBlockIsItsOpeningTheNoIndicatorsAndItsClosing)
 {
-    EXPECT_EQ(linhas(gera(), QStringLiteral("1")),
+    EXPECT_EQ(linhas(gera("017", 1, 1, QDate(2026, 9, 1), QDate(2026, 9, 30)), QStringLiteral("1")),
               (QStringList{"|1001|0|", "|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|", "|1990|3|"}));
 }
 
@@ -17,6 +18,7 @@ TEST_F(Bloco1, AnEmptyBlockIsItsOpeningTheNoIndicatorsAndItsClosing)
 TEST_F(Bloco1, DipamValuesPerCodeAndMunicipalityByLayout)
 {
     exec(QStringLiteral(
+        "UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '0' WHERE id_apuracao_icms = 2;"
         "UPDATE kardo_fin.cidade SET codigo_gia = 100 WHERE codigo_municipio_ibge = '3509502';"
         "UPDATE kardo_mat.nota_entrada SET origem = 'FE' WHERE sequencial_nota_entrada IN (20, 23);"
         "UPDATE kardo_mat.nota_entrada SET id_entidade = (SELECT id_entidade FROM kardo_mat.nota_entrada"
@@ -26,13 +28,15 @@ TEST_F(Bloco1, DipamValuesPerCodeAndMunicipalityByLayout)
     EXPECT_TRUE(linhas(gera(), QStringLiteral("1400")).isEmpty());
     exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '1' WHERE id_apuracao_icms = 2"));
     const QByteArray arquivo = gera();
-    // The CT-e issued from São Paulo adds its transport value under its service code.
+    // The transport notes issued from São Paulo (the CT-e 3850,00, the road freight note 380,00 by
+    // its pickup city, the transport service note 260,00) add their values under their service
+    // code, whose category has no DIPAM code.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("1400")),
-              (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|9400,80|"}));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|S|N|N|N|N|N|N|N|N|"});
+              (QStringList{"|1400|M114|3550308|4490,00|", "|1400|SPDIPAM01|3509502|9400,80|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 6, 6), QStringLiteral("S"));
     for (const char* versao : {"015", "016"})
         EXPECT_EQ(linhas(gera(versao), QStringLiteral("1400")),
-                  (QStringList{"|1400|M114|3550308|3850,00|", "|1400|SPDIPAM01|3509502|4260,00|",
+                  (QStringList{"|1400|M114|3550308|4490,00|", "|1400|SPDIPAM01|3509502|4260,00|",
                                "|1400|SPDIPAM01|3509502|5140,80|"}))
             << versao;
 }
@@ -49,18 +53,21 @@ TEST_F(Bloco1, AnIndirectExportListsItsPurchasesUnderEachItem)
         " exportacao_indireta, codigo_fornecedor_ind) VALUES (900, 900, 'MSKU1234567', 45, 'F', 1, 9);"
         "INSERT INTO kardo_ven.container_export_indireta (id_container, sequencial_nota_entrada) VALUES (900, 20), (900, 23);"));
     const QByteArray arquivo = gera();
+    // After the demo's direct export (a DU-E, so without RE), shipped earlier in the month.
+    const QStringList demo{"|1100|2|26BR0014728365|07102026|0|||MSCUSN2610418|14102026|16102026|10|160|",
+                           "|1105|55|3|1|35261045723174000110550030000000011417302861|06102026|1004|"};
     EXPECT_EQ(linhas(arquivo, QStringLiteral("11")),
-              (QStringList{"|1100|0|2026000123|05102026|1|261234567001|20102026|BL-77|20102026|03112026|10|160|",
-                           "|1105|55|1|20471|35261045723174000110550010000204711512819311|15102026|1007|",
-                           "|1110|9|55|1|1002|02102026|35261014385269000148550010000010021712603223||288|UN|"}));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|"});
+              demo + QStringList({"|1100|0|2026000123|05102026|1|261234567001|20102026|BL-77|20102026|03112026|10|160|",
+                                  "|1105|55|1|20471|35261045723174000110550010000204711512819311|15102026|1007|",
+                                  "|1110|9|55|1|1002|02102026|35261014385269000148550010000010021712603223||288|UN|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 2, 2), QStringLiteral("S"));
 
     // By clearance date the export falls in November; a direct export lists no purchases.
-    exec(QStringLiteral("UPDATE kardo_ven.container SET exportacao_indireta = 0;"
+    exec(QStringLiteral("UPDATE kardo_ven.container SET exportacao_indireta = 0 WHERE id_container = 900;"
                         "UPDATE kardo_fis.apuracao_icms SET utiliza_data_averbacao_1100 = 1 WHERE id_apuracao_icms = 2"));
-    EXPECT_TRUE(linhas(gera(), QStringLiteral("11")).isEmpty());
-    exec(QStringLiteral("UPDATE kardo_ven.invoice SET data_averbacao_sd = '2026-10-31 18:00'"));
-    EXPECT_EQ(linhas(gera(), QStringLiteral("11")).size(), 2);
+    EXPECT_EQ(linhas(gera(), QStringLiteral("11")), demo);
+    exec(QStringLiteral("UPDATE kardo_ven.invoice SET data_averbacao_sd = '2026-10-31 18:00' WHERE id_invoice = 900"));
+    EXPECT_EQ(linhas(gera(), QStringLiteral("11")).size(), 4);
 }
 
 // NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and the voided
@@ -76,11 +83,17 @@ TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
         "UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02'"
         " WHERE id_nota_fiscal = (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1 AND nota_saida = 20465);"
         "INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao)"
-        " VALUES (1, '1', 20466, 20466, '2026-10-20'), (1, '1', 20490, 20495, '2026-10-20'), (1, '1', 20465, 20465, '2026-09-20');"));
+        " VALUES (1, '1', 20466, 20466, '2026-10-20'), (1, '1', 20490, 20495, '2026-10-20'), (1, '1', 20465, 20465, '2026-09-20');"
+        // The demo's notes 3 and 5 of series 3 on its FS-DA forms, around the voided number 4.
+        "UPDATE kardo_nfe.nota_fiscal SET forma_emissao = 'FS-DA', id_parametro_contingencia = 1"
+        " WHERE id_nota_fiscal IN (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1"
+        "                           AND serie = '3' AND nota_saida IN (3, 5));"));
     const QByteArray arquivo = gera();
+    // Series 3's run passes over its voided number 4, which 1710 lists.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("17")),
-              (QStringList{"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|", "|1710|20466|20466|"}));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|N|S|N|N|N|N|N|"});
+              (QStringList{"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|", "|1710|20466|20466|",
+                           "|1700|01|55|3||3|5|35260001847|", "|1710|4|4|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 9, 9), QStringLiteral("S"));
 }
 
 // Card receipts of the coupons per operator (a cancelled coupon of contingency type 1 left
@@ -104,15 +117,20 @@ TEST_F(Bloco1, CardAndBankReceipts)
         "INSERT INTO kardo_fin.movimento_bancario (id_conta_corrente, codigo_empresa, data_movimento, origem, id_tipo_movimento,"
         " codigo_historico, valor) VALUES (900, 1, '2026-10-05', 'R', 900, 77, 1000), (900, 1, '2026-10-06', 'R', 900, 78, 5),"
         " (900, 1, '2026-10-07', 'R', 901, 77, 3);"));
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_1601 = 0 WHERE codigo_empresa = 1"));
     EXPECT_TRUE(linhas(gera(), QStringLiteral("160")).isEmpty());
     exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_1601 = 1 WHERE codigo_empresa = 1"));
     const QByteArray arquivo = gera();
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|306407||1000|0|1000|"}));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010")), QStringList{"|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|"});
+    // With the demo's operator 43 (company 2's shop) and agency 191272.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("160")),
+              (QStringList{"|1601|1||120,5|0|120,5|", "|1601|191272||58710,55|0|58710,55|", "|1601|306407||1000|0|1000|",
+                           "|1601|43||958,25|0|958,25|"}));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 8, 8), QStringLiteral("S"));
     // The operator and the agency are participants of block 0.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|1|")).size(), 1);
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|306407|")).size(), 1);
-    EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), QStringList{"|1601|1||120,5|0|120,5|"});
+    EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|43||958,25|0|958,25|"}));
+    // 015 takes company 1 alone: the shop's coupons are company 2's.
     EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), QStringList{"|1600|1|100,5|0|"});
 }
 

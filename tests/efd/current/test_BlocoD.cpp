@@ -16,8 +16,11 @@ protected:
     }
 };
 
-// The CT-e of the closed month: the one issued (with its CT-e row) and the two taken, each with
-// its D190; their ICMS with that of the goods notes is the closed debit and credit.
+// The transport documents of the closed month: the CT-e issued (with its CT-e row) and the two
+// taken, the transport service note (model 07) with its item and freight record, the road freight
+// note (model 08) with its freight record and the goods note it carries, each with its D190; then
+// the communication bills taken, whose ICMS is not credited. Their ICMS with that of the goods
+// notes is the closed debit and credit.
 TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
 {
     const QByteArray arquivo = gera();
@@ -26,11 +29,24 @@ TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
                   "|D001|0|",
                   "|D100|1|0|19|57|00|1||101|35261045723174000110570010000001011963304510|09102026|09102026|0||3850,00|0,00|9|3850,00|3850,00|462,00|0,00|||3550308|3304557|",
                   "|D190|000|6353|12,00|3850,00|3850,00|462,00|0,00||",
+                  "|D100|1|0|18|07|00|1||301||20102026|20102026|||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||3550308|3518800|",
+                  "|D110|1|M114|260,00|0|",
+                  "|D120|3550308|3518800|DKR7C42|SP|",
+                  "|D190|000|5353|12,00|260,00|260,00|31,20|0,00||",
+                  "|D100|1|0|9|08|00|1||1201||22102026|22102026|||380,00|0,00|2|380,00|380,00|45,60|0,00|001705||3550308|3509502|",
+                  "|D130|||2|3550308|3509502|EZT4H19|380,00|0,00|0,00|0,00|0,00|380,00|SP|",
+                  "|D160||45723174000110|148257369111|3550308|14385269000148|244187631127|3509502|",
+                  "|D162|55|1|20477|22102026|856,80|856,80|0|0,00|0,00|",
+                  "|D190|000|5352|12,00|380,00|380,00|45,60|0,00||",
                   "|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||4950,00|0,00|9|4950,00|4950,00|594,00|0,00|||5002704|3550308|",
                   "|D190|000|2352|12,00|4950,00|4950,00|594,00|0,00||",
                   "|D100|0|1|11|57|00|1||30220|50261009472635000166570010000302201621641576|09102026|10102026|0||4600,00|0,00|9|4600,00|4600,00|552,00|0,00|||5002704|3550308|",
                   "|D190|000|2352|12,00|4600,00|4600,00|552,00|0,00||",
-                  "|D990|8|",
+                  "|D500|0|1|41|21|00|1||118604|05102026|08102026|749,00|0,00|749,00|749,00|0,00|0,00|0,00|0,00|001708|0,00|0,00||1|",
+                  "|D590|090|1303|0,00|749,00|0,00|0,00|0,00|0,00|0,00||",
+                  "|D500|0|1|41|22|00|1||4418273|05102026|08102026|1284,90|0,00|1284,90|1284,90|0,00|0,00|0,00|0,00|001707|0,00|0,00||1|",
+                  "|D590|090|1303|0,00|1284,90|0,00|0,00|0,00|0,00|0,00||",
+                  "|D990|21|",
               }));
     double saidas = 0, entradas = 0;
     for (const QString& l : linhas(arquivo, QStringLiteral("D190"))) {
@@ -71,7 +87,8 @@ TEST_F(BlocoD, AModel08NoteWritesItsFreightRegistersInOrder)
     EXPECT_EQ(d[2], QStringLiteral("|D130|||1|3550308|3304557|FRG2A26|3850,00|0,00|0,00|48,60|0,00|3850,00|SP|"));
     EXPECT_TRUE(d[3].startsWith(QStringLiteral("|D160||45723174000110|148257369111|"))) << d[3].toStdString();
     EXPECT_TRUE(d[4].startsWith(QStringLiteral("|D162|55|1|20471|15102026|"))) << d[4].toStdString();
-    EXPECT_FALSE(registros.contains(QStringLiteral("D110")) || registros.contains(QStringLiteral("D120")));
+    // No D110 or D120 before the next document.
+    EXPECT_EQ(registros.value(6), QStringLiteral("D100"));
 }
 
 // A CT-e taken with two book observations and a rate difference: D197 once, after the first
@@ -96,16 +113,38 @@ TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
     EXPECT_TRUE(d.contains("|D190|040|2352|12,00|4600,00|0,00|552,00|0,00||"));
 }
 
+// The items of transport documents taken appear in no item register: block 0 declares those that
+// D197 (a rate difference) and 1400 (a category without DIPAM code, the carrier in São Paulo) name.
+TEST_F(BlocoD, BlockZeroDeclaresTheItemsOfD197AndOf1400)
+{
+    exec(QString::fromUtf8(
+        "INSERT INTO kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd)"
+        " VALUES (901, 'Frete de carcaças MS-SP', 'S', 'UN', 10), (902, 'Frete de bovinos de Barretos', 'S', 'UN', 10);"
+        "UPDATE kardo_fis.empresa SET gerar_registro_d197 = 1 WHERE codigo_empresa = 1;"
+        "UPDATE kardo_mat.item_entrada SET codigo_material = 901, diferencial_aliquota_icms = 6, base_calculo_difal = 4950,"
+        " valor_icms_diferencial = 297, cod_ajuste_difal = 'SP10090719' WHERE sequencial_nota_entrada = 22;"
+        "INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao)"
+        " SELECT 1000001, id_nota_fiscal, 'Diferencial de alíquota' FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22;"
+        "UPDATE kardo_fin.cidade SET codigo_gia = 100 WHERE codigo_municipio_ibge = '3505500';"
+        "UPDATE kardo_mat.nota_entrada SET id_entidade = 3 WHERE sequencial_nota_entrada = 28;"
+        "UPDATE kardo_mat.item_entrada SET codigo_material = 902 WHERE sequencial_nota_entrada = 28;"));
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("D197")), QStringList{"|D197|SP10090719||M901|4950,00|6,00|297,00|0,00|"});
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("1400")).contains("|1400|M902|3505500|4600,00|"));
+    for (const char* item : {"0200|M901|", "0200|M902|"}) EXPECT_EQ(linhas(arquivo, QLatin1String(item)).size(), 1) << item;
+}
+
 // A communication bill taken (model 21): D500 with its D590; no D100 for it.
 TEST_F(BlocoD, ACommunicationBillTaken)
 {
     modelo("kardo_mat.nota_entrada", "sequencial_nota_entrada", 28, "21");
     const QByteArray arquivo = gera();
+    // Before the demo's own bills, which have higher numbers.
     const QStringList d5 = linhas(arquivo, QStringLiteral("D5"));
-    ASSERT_EQ(d5.size(), 2);
+    ASSERT_EQ(d5.size(), 6);
     EXPECT_EQ(d5[0].toStdString(), std::string("|D500|0|1|11|21|00|1||30220|09102026|10102026|4600,00|0,00|4600,00|0,00|0,00|0,00|4600,00|552,00||66,79|307,65||1|"));
     EXPECT_EQ(d5[1].toStdString(), std::string("|D590|000|2352|12,00|4600,00|4600,00|552,00|0,00|0,00|0,00||"));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("D100")).size(), 2);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("D100")).size(), 4);
 }
 
 }  // namespace

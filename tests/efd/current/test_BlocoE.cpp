@@ -25,8 +25,9 @@ protected:
     QByteArray geraVazia(const char* versao = "017") { return gera(versao, 5, 900); }
 };
 
-// The demo's closed month: every field of E110 is the closed row's, E116 pays what it closed,
-// the MG sale's DIFAL has its state, and the IPI balances.
+// The demo's closed month: every field of E110 is the closed row's, its entries carry their
+// attachments, E116 pays what it closed, the ST retained for PR has its obligation, the MG sale's
+// DIFAL has its state, PR (a substitute registration) its zero E310, and the IPI balances.
 TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
 {
     const QByteArray arquivo = gera();
@@ -34,13 +35,21 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
     const QStringList esperado = {
         "|E001|0|",
         "|E100|01102026|31102026|",
-        "|E110|71138,21|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|9832,35|0,00|9832,35|0,00|0,00|",
+        "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|12811,90|0,00|12811,90|0,00|0,00|",
         "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|",
+        "|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|",
         "|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|",
-        "|E116|000|9832,35|20112026|046-2|||||102026|",
+        "|E112||118/2026|9|Termo de inutilização de mercadorias|Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|",
+        "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
+        "|E116|000|12811,9|20112026|046-2|||||102026|",
+        "|E200|PR|01102026|31102026|",
+        "|E210|1|0,00|0,00|0,00|0,00|0,00|1446,48|0,00|0,00|1446,48|0,00|1446,48|0,00|0,00|",
+        "|E250|999|1446,48|09112026|100048|||||102026|",
         "|E300|MG|01102026|31102026|",
         "|E310|1|0,00|26,08|0,00|0,00|0,00|26,08|0,00|26,08|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
         "|E316|003|26,08|09112026||||||102026|",
+        "|E300|PR|01102026|31102026|",
+        "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
         "|E500|0|01102026|31102026|",
     };
     ASSERT_GE(e.size(), esperado.size() + 2);
@@ -56,8 +65,11 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
     for (const QString& l : linhas(arquivo, QStringLiteral("E510")))
         somaIpi += QString(l.split(QLatin1Char('|'))[6]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     EXPECT_NEAR(somaIpi, ipi, 0.001);
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1175,30|0,00|1002,41|0,00|"});
-    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E530")).isEmpty());
+    // The extemporaneous IPI credit is an other credit of E520 and its E530.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1175,30|143,28|1145,69|0,00|"});
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E530")),
+              QStringList{"|E530|1|143,28||9||Credito extemporaneo: IPI da NF-e 55098 de 24/08/2026 (sacos para vacuo), "
+                          "escriturada sem o credito|"});
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E990")), QStringList{QStringLiteral("|E990|%1|").arg(e.size())});
 }
 
@@ -133,16 +145,22 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|8|")).size(), 1);
     for (const char* item : {"0200|112|", "0200|104|", "0200|105|"})
         EXPECT_EQ(linhas(arquivo, QLatin1String(item)).size(), 1) << item;
+    // Each entry's own attachments of the demo come first.
     const QStringList e = linhas(arquivo, QStringLiteral("E11"));
     EXPECT_EQ(e, (QStringList{
-                     "|E110|71138,21|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|9832,35|0,00|9832,35|0,00|0,00|",
+                     "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|12811,90|0,00|12811,90|0,00|0,00|",
                      QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|"),
+                     QString::fromUtf8("|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|"
+                                       "Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|"),
                      "|E112|GARE 123|4711|1|Processo do CIAP|Parcela 7|",
                      "|E113|8|55|1||3319|01102026|112|1250||",
                      QString::fromUtf8("|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|"),
+                     QString::fromUtf8("|E112||118/2026|9|Termo de inutilização de mercadorias|"
+                                       "Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|"),
+                     "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
                      "|E113|8|01|1|2|3320|02102026|104|400,5||",
                      "|E113|8|01|1|2|3320|02102026|105|282,95||",
-                     "|E116|000|9832,35|20112026|046-2|||||102026|",
+                     "|E116|000|12811,9|20112026|046-2|||||102026|",
                  }));
 }
 
@@ -154,10 +172,7 @@ TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
                         " valor_saida_difal, valor_entrada_difal, valor_saida_fcp, valor_entrada_fcp,"
                         " saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar, saldo_devedor)"
                         " VALUES (900, 2, 'RJ', 'F', 0, 0, 0, 12.5, 0, -12.5, 12.5, 0)"));
-    // A sale to PR with ST under company 1's substitute registration there puts PR in 0015.
-    exec(QStringLiteral("INSERT INTO kardo_fis.substituto_tributario (codigo_empresa, uf, inscricao_estadual)"
-                        " VALUES (1, 'PR', '9012345678');"
-                        "UPDATE kardo_ven.item_saida_produto SET aliquota_icms_st = 12 WHERE id_item_nota = 96"));
+    // The demo's sale to PR with ST under company 1's substitute registration there puts PR in 0015.
     const QStringList e3 = linhas(gera(), QStringLiteral("E3"));
     EXPECT_EQ(e3.filter(QRegularExpression("^\\|E300\\|")),
               (QStringList{"|E300|MG|01102026|31102026|", "|E300|PR|01102026|31102026|", "|E300|RJ|01102026|31102026|"}));
@@ -176,17 +191,21 @@ TEST_F(BlocoE, StPerStateWithItsEntriesAndObligation)
         "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,"
         " saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,"
         " imposto_recolher, saldo_credor_transportar, deducao, codigo_receita_efd, data_vencimento_recolher,"
-        " id_tabela_obrigacao_icms) VALUES (900, 2, 'PR', 1520.37, 0, 10, 20.5, 0, 3, 1500.12, 1500.12, 0, 0, '100099',"
+        " id_tabela_obrigacao_icms) VALUES (900, 2, 'RS', 1520.37, 0, 10, 20.5, 0, 3, 1500.12, 1500.12, 0, 0, '100099',"
         " '2026-11-09', 999);"
         "INSERT INTO kardo_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,"
-        " id_historico_icms, valor, codigo_ajuste) VALUES (900, 900, 2, 4, 7.25, 'PR020001'), (901, 900, 2, 1, 1.5, 'PR000001'),"
-        " (902, 900, 2, 6, 2, 'PR010001');"));
+        " id_historico_icms, valor, codigo_ajuste) VALUES (900, 900, 2, 4, 7.25, 'RS020001'), (901, 900, 2, 1, 1.5, 'RS000001'),"
+        " (902, 900, 2, 6, 2, 'RS010001');"));
+    // After the demo's PR, which has no entries.
     EXPECT_EQ(linhas(gera(), QStringLiteral("E2")),
               (QStringList{"|E200|PR|01102026|31102026|",
+                           "|E210|1|0,00|0,00|0,00|0,00|0,00|1446,48|0,00|0,00|1446,48|0,00|1446,48|0,00|0,00|",
+                           "|E250|999|1446,48|09112026|100048|||||102026|",
+                           "|E200|RS|01102026|31102026|",
                            "|E210|1|10,00|20,50|0,00|10,25|0,00|1520,37|1,50|0,00|1500,12|0,00|1500,12|0,00|0,00|",
-                           "|E220|PR000001|Outros débitos - Ajuste das devoluções de vendas|1,5|",
-                           QString::fromUtf8("|E220|PR020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|7,25|"),
-                           QString::fromUtf8("|E220|PR010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2|"),
+                           "|E220|RS000001|Outros débitos - Ajuste das devoluções de vendas|1,5|",
+                           QString::fromUtf8("|E220|RS020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|7,25|"),
+                           QString::fromUtf8("|E220|RS010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2|"),
                            "|E250|999|1500,12|09112026|100099|||||102026|"}));
 }
 
@@ -197,8 +216,9 @@ TEST_F(BlocoE, TheIpiPartByActivityAndLayout)
     exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor,"
                         " observacao) VALUES (900, 2, 3, 10.999, 'Devolução\t' || repeat('x', 120) || E'\\r\\n' || repeat('y', 178))"));
     const QString descricao = QStringLiteral("Devolucao") + QString(120, 'x') + QString(121, 'y');
+    // After the demo's extemporaneous credit.
     for (const char* versao : {"016", "017"})
-        EXPECT_EQ(linhas(gera(versao), QStringLiteral("E530")),
+        EXPECT_EQ(linhas(gera(versao), QStringLiteral("E530")).mid(1),
                   QStringList{QStringLiteral("|E530|1|11,00||9||%1|").arg(descricao)})
             << versao;
     EXPECT_TRUE(linhas(gera("015"), QStringLiteral("E530")).isEmpty());

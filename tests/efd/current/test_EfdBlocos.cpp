@@ -81,7 +81,8 @@ TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)
               QList<QByteArray>{latin("|0005|Frigorífico Vale do Tietê|01310100|Avenida Paulista|2064||Bela Vista|1132514470||"
                                       "fiscal@valedotiete.com.br|")});
     EXPECT_EQ(linhasDe(a, "0100").size(), 1);
-    EXPECT_TRUE(linhasDe(a, "0015").isEmpty());
+    // The substitute registration in PR of the sale with ST retained there.
+    EXPECT_EQ(linhasDe(a, "0015"), QList<QByteArray>{"|0015|PR|9087152410|"});
     // Block B carries no data.
     EXPECT_TRUE(a.contains("\r\n|B001|1|\r\n|B990|2|\r\n|C001|0|\r\n"));
 }
@@ -96,22 +97,43 @@ TEST_F(BlocosDemo, AnActivityOtherThanZeroWritesIndAtivOneAndNoZeroZeroZeroTwo)
     confereEstrutura(a);
 }
 
-// Every code block C writes is declared in block 0 of the same file.
-TEST_F(BlocosDemo, EveryCodeOfBlockCIsDeclaredInBlockZero)
+// Every participant, item and unit blocks C, D, E and 1 write is declared in block 0 of the
+// same file.
+TEST_F(BlocosDemo, EveryCodeOfTheBlocksIsDeclaredInBlockZero)
 {
     const QByteArray a = gera();
+    const auto semVazio = [](QSet<QByteArray> s) {
+        s.remove("");
+        return s;
+    };
     const QSet<QByteArray> participantes = valores(a, "0150", 1);
-    QSet<QByteArray> usados = valores(a, "C100", 3) + valores(a, "C113", 3) + valores(a, "C160", 1);
-    usados.remove("");
+    const QSet<QByteArray> usados = semVazio(valores(a, "C100", 3) + valores(a, "C113", 3) + valores(a, "C160", 1));
     ASSERT_GT(usados.size(), 5);
     EXPECT_TRUE(participantes.contains(usados)) << "0150 lacks a participant of block C";
+    const QSet<QByteArray> usadosOutros =
+        semVazio(valores(a, "D100", 3) + valores(a, "D130", 1) + valores(a, "D130", 2) + valores(a, "D500", 3)
+                 + valores(a, "D510", 16) + valores(a, "E113", 1) + valores(a, "1110", 1) + valores(a, "1601", 1)
+                 + valores(a, "1601", 2));
+    // The demo's transport and communication documents, the issuer of an entry's document, the
+    // card operator and the bank agency.
+    for (const char* p : {"18", "41", "5", "43", "191272"}) EXPECT_TRUE(usadosOutros.contains(p)) << p;
+    EXPECT_TRUE(participantes.contains(usadosOutros)) << "0150 lacks a participant of blocks D, E or 1";
     const QSet<QByteArray> itens = valores(a, "0200", 1);
     const QSet<QByteArray> usadosItens = valores(a, "C170", 2);
     ASSERT_FALSE(usadosItens.isEmpty());
     EXPECT_TRUE(itens.contains(usadosItens));
+    // 1400 names a DIPAM code, or the item's own code when its category has none.
+    QSet<QByteArray> dipam = valores(a, "1400", 1);
+    for (const QString& c : scalar("SELECT string_agg(DISTINCT codigo_ipm, ',') FROM kardo_fis.parametro_dipam").split(','))
+        dipam.remove(c.toLatin1());
+    const QSet<QByteArray> itensOutros = semVazio(valores(a, "D110", 2) + valores(a, "D197", 3) + valores(a, "D510", 2)
+                                                  + valores(a, "E113", 7) + valores(a, "1105", 6) + dipam);
+    for (const char* i : {"M114", "102", "1004"}) EXPECT_TRUE(itensOutros.contains(i)) << i;
+    EXPECT_TRUE(itens.contains(itensOutros)) << "0200 lacks an item of blocks D, E or 1";
     const QSet<QByteArray> unidades = valores(a, "0190", 1);
     EXPECT_TRUE(unidades.contains(valores(a, "C170", 5)));
     EXPECT_TRUE(unidades.contains(valores(a, "0200", 5)));
+    EXPECT_TRUE(unidades.contains(semVazio(valores(a, "D510", 5) + valores(a, "1110", 9))));
     EXPECT_TRUE(valores(a, "0400", 1).contains(valores(a, "C170", 11)));
     EXPECT_TRUE(valores(a, "0450", 1).contains(valores(a, "C110", 1)));
     EXPECT_FALSE(valores(a, "C110", 1).isEmpty());
@@ -138,7 +160,7 @@ TEST_F(BlocosDemo, TheAnalyticTotalsAreTheClosedTotalsLessBlockD)
     const double valorEntrada = scalar("SELECT valor_entrada::text FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2").toDouble();
     EXPECT_NEAR(saidas, valorSaida - blocoD("v_nota_saida_icms", "data_emissao"), 0.005);
     EXPECT_NEAR(entradas, valorEntrada - blocoD("v_nota_entrada_icms", "data_saida_entrada"), 0.005);
-    EXPECT_NEAR(saidas, 70676.21, 0.005);
+    EXPECT_NEAR(saidas, 73578.96, 0.005);
     EXPECT_NEAR(entradas, 59274.08, 0.005);
 }
 
@@ -712,8 +734,14 @@ TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
     confereEstrutura(a15);
     EXPECT_TRUE(a16.startsWith("|0000|016|"));
     EXPECT_TRUE(a15.startsWith("|0000|015|"));
-    for (const char* r : {"0150", "0190", "0200", "0400", "0450", "C100", "C101", "C110", "C113", "C170", "C190"})
+    for (const char* r : {"0190", "0200", "0400", "0450", "C100", "C101", "C110", "C113", "C170", "C190"})
         EXPECT_EQ(linhasDe(a16, r), linhasDe(a17, r)) << r;
+    // 017 also declares the bank agencies of the bank credits of 1601, which 016 does not write.
+    const QSet<QByteArray> agencias = valores(a17, "1601", 1) - valores(a16, "1601", 1);
+    EXPECT_EQ(agencias, QSet<QByteArray>{"191272"});
+    QList<QByteArray> participantes17 = linhasDe(a17, "0150");
+    participantes17.removeIf([&](const QByteArray& l) { return agencias.contains(campos(l).value(1)); });
+    EXPECT_EQ(linhasDe(a16, "0150"), participantes17);
     // 015 leaves out company 2, which shares the CNPJ.
     const int daEmpresa2 =
         scalar("SELECT count(DISTINCT id_nota_fiscal) FROM kardo_fis.v_nota_saida_icms WHERE codigo_empresa = 2 "

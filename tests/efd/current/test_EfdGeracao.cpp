@@ -106,9 +106,9 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
     const QByteArray arquivo = le(parametros().caminhoArquivo);
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
-    // Registers without lines (0015 here) get no 9900 line; empty blocks (B, and H not
+    // Registers without lines (D101 here) get no 9900 line; empty blocks (B, and H not
     // requested) close with 2. The month's production gives block K its lines.
-    EXPECT_FALSE(arquivo.contains("|9900|0015|"));
+    EXPECT_FALSE(arquivo.contains("|9900|D101|"));
     for (const char* fecho : {"|B990|2|", "|H990|2|", "|K001|0|"})
         EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
     EXPECT_EQ(g.contador("0000"), 1);
