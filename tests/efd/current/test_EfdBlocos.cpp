@@ -544,11 +544,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegimeEspecial,
 TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
 {
     exec("INSERT INTO kardo_mat.inutilizacao_nfe (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
-         "(1, '1', 501, 502, '2026-10-05'), (1, '3', 9, 9, '2026-10-06'), (1, '1', 600, 600, '2026-09-30')");
+         "(1, '1', 501, 502, '2026-10-05'), (1, '4', 9, 9, '2026-10-06'), (1, '1', 600, 600, '2026-09-30')");
     exec("INSERT INTO kardo_pdv.inutilizacao_nfce (codigo_empresa, serie, numero_inicial, numero_final, data_criacao) VALUES "
          "(1, '2', 7, 7, '2026-10-06')");
     exec("INSERT INTO kardo_ven.parametros (codigo_empresa, serie_materia_prima) VALUES (1, '3') "
-         "ON CONFLICT (codigo_empresa) DO UPDATE SET serie_materia_prima = '3'");
+         "ON CONFLICT (codigo_empresa) DO UPDATE SET serie_materia_prima = '4'");
     exec("UPDATE kardo_fis.empresa SET perfil_efd = 'A' WHERE codigo_empresa IN (1, 2)");
     exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
          "VALUES (901, 1, '001', '900012345')");
@@ -556,11 +556,13 @@ TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
     exec("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 80");
     exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901 WHERE id_nota_fiscal IN (77, 80)");
     const QByteArray brancos(21, '|');
+    // 3/4 is the demo's own void of its series 3.
     const QList<QByteArray> inutilizadas{"|C100|1|0||55|05|1|501|" + brancos, "|C100|1|0||55|05|1|502|" + brancos,
-                                         "|C100|0|0||55|05|3|9|" + brancos, "|C100|1|0||65|05|2|7|" + brancos};
+                                         "|C100|1|0||55|05|3|4|" + brancos, "|C100|0|0||55|05|4|9|" + brancos,
+                                         "|C100|1|0||65|05|2|7|" + brancos};
     for (const char* versao : {"015", "016"}) {
         const QByteArray a = gera(versao);
-        EXPECT_EQ(linhasDe(a, "C100").mid(0, 4), inutilizadas) << versao;
+        EXPECT_EQ(linhasDe(a, "C100").mid(0, inutilizadas.size()), inutilizadas) << versao;
         EXPECT_EQ(campos(inutilizadas[0]).size(), 29);
         EXPECT_EQ(valores(a, "C800", 8), (QSet<QByteArray>{"59302714616", ""})) << versao;
         confereEstrutura(a);
@@ -583,15 +585,17 @@ TEST_F(BlocosDemo, TheTechnicalSheetOfAProductIn015)
          "(901, 102, 'KG', 1, 902), (902, 111, 'KG', 0.02, NULL)");
     const QList<QByteArray> fichas{"|0210|1009|0,002000|0,0000|", "|0210|M101|0,800000|0,0000|", "|0210|M111|0,050000|0,0000|"};
     const QByteArray a = gera("015");
-    EXPECT_EQ(linhasDe(a, "0210"), fichas);
+    // Product 1001, produced in the month too, writes its own sheet first.
+    EXPECT_EQ(linhasDe(a, "0210"), QList<QByteArray>{"|0210|M111|0,020000|0,0000|"} + fichas);
     QList<QByteArray> linhas;
     for (QByteArray l : a.split('\n')) linhas << l.trimmed();
     const qsizetype i = linhas.indexOf(fichas[0]);
+    EXPECT_TRUE(linhas[linhas.indexOf("|0210|M111|0,020000|0,0000|") - 1].startsWith("|0200|1001|"));
     ASSERT_GT(i, 0);
     EXPECT_TRUE(linhas[i - 1].startsWith("|0200|1005|") || linhas[i - 1].startsWith("|0205|")) << linhas[i - 1].toStdString();
     EXPECT_TRUE(valores(a, "0200", 1).contains(QSet<QByteArray>{"1009", "M101", "M111"}));
     EXPECT_TRUE(valores(a, "0190", 1).contains(QSet<QByteArray>{"MIL", "KG"}));
-    EXPECT_TRUE(a.contains("|9900|0210|3|"));
+    EXPECT_TRUE(a.contains("|9900|0210|4|"));
     confereEstrutura(a);
     EXPECT_TRUE(linhasDe(gera("016"), "0210").isEmpty());
     exec("UPDATE kardo_fis.apuracao_icms SET bloco_k_completo = 1 WHERE id_apuracao_icms = 2");
@@ -734,8 +738,16 @@ TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
     confereEstrutura(a15);
     EXPECT_TRUE(a16.startsWith("|0000|016|"));
     EXPECT_TRUE(a15.startsWith("|0000|015|"));
+    // 016 lists the period's voided numbers (situation 05) first, 017 does not.
+    const auto semInutilizadas = [](QList<QByteArray> l) {
+        l.removeIf([](const QByteArray& c) { return campos(c).value(5) == "05"; });
+        return l;
+    };
+    const QList<QByteArray> inutilizada{"|C100|1|0||55|05|3|4|" + QByteArray(21, '|')};
+    EXPECT_EQ(linhasDe(a16, "C100").mid(0, 1), inutilizada);
+    EXPECT_EQ(linhasDe(a15, "C100").mid(0, 1), inutilizada);
     for (const char* r : {"0190", "0200", "0400", "0450", "C100", "C101", "C110", "C113", "C170", "C190"})
-        EXPECT_EQ(linhasDe(a16, r), linhasDe(a17, r)) << r;
+        EXPECT_EQ(semInutilizadas(linhasDe(a16, r)), linhasDe(a17, r)) << r;
     // 017 also declares the bank agencies of the bank credits of 1601, which 016 does not write.
     const QSet<QByteArray> agencias = valores(a17, "1601", 1) - valores(a16, "1601", 1);
     EXPECT_EQ(agencias, QSet<QByteArray>{"191272"});
@@ -751,8 +763,9 @@ TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
                  "AND registro_efd = 'C100' AND data_saida_entrada >= '2026-10-01' AND data_saida_entrada < '2026-11-01'")
               .toInt();
     ASSERT_GT(daEmpresa2, 0);
-    EXPECT_EQ(linhasDe(a15, "C100").size(), linhasDe(a17, "C100").size() - daEmpresa2);
-    for (const QByteArray& l : linhasDe(a15, "C100")) EXPECT_TRUE(linhasDe(a17, "C100").contains(l)) << l.toStdString();
+    const QList<QByteArray> c100de15 = semInutilizadas(linhasDe(a15, "C100"));
+    EXPECT_EQ(c100de15.size(), linhasDe(a17, "C100").size() - daEmpresa2);
+    for (const QByteArray& l : c100de15) EXPECT_TRUE(linhasDe(a17, "C100").contains(l)) << l.toStdString();
 }
 
 }  // namespace
