@@ -8,6 +8,7 @@
 //
 //   bench_apuracao [--runs N] [--empresa C] [--mes YYYY-MM]
 
+#include "bench_comum.h"
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
 #include "frame/U_Biblioteca.h"
@@ -38,55 +39,14 @@ using kardo::db::Database;
 using kardo::db::Query;
 namespace ui = kardo::ui;
 
+using bench::fail;
+using bench::median;
+using bench::out;
+
 namespace {
 
 // Statements of the benchmark itself carry this mark, so that they never count as the module's.
 const QString Marca = QStringLiteral("/* bench_apuracao */ ");
-
-QString env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return QString::fromLocal8Bit(v && *v ? v : fallback);
-}
-
-void out(const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout); }
-
-[[noreturn]] void fail(const QString& text)
-{
-    std::fputs(("bench_apuracao: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
-struct Options {
-    int runs = 5;
-    int empresa = 1;
-    QDate mes{2027, 1, 1};
-};
-
-Options parse(const QStringList& args)
-{
-    Options o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-        bool ok = true;
-        if (a == QLatin1String("--runs")) o.runs = v.toInt(&ok), ++i;
-        else if (a == QLatin1String("--empresa")) o.empresa = v.toInt(&ok), ++i;
-        else if (a == QLatin1String("--mes")) o.mes = QDate::fromString(v + QStringLiteral("-01"), Qt::ISODate), ++i;
-        else fail(QStringLiteral("unknown argument %1 (usage: bench_apuracao [--runs N] [--empresa C] [--mes YYYY-MM])").arg(a));
-        if (!ok || o.runs < 1 || !o.mes.isValid()) fail(QStringLiteral("bad value for %1").arg(a));
-    }
-    return o;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // One package function as the server's function statistics count it.
 struct Funcao {
@@ -296,21 +256,11 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const Options o = parse(app.arguments());
+    const bench::Options o = bench::parse(app.arguments(), 5, false);
 
     // The module's connection, as the tests make it.
     Database base(QStringLiteral("Data_Base"));
-    kardo::db::ConnectionSettings s;
-    s.host = env("PGHOST");
-    s.port = env("PGPORT");
-    s.user = env("PGUSER");
-    s.password = env("PGPASSWORD");
-    s.dbname = env("PGDATABASE", "postgres");
-    try {
-        base.open(s);
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("cannot connect: %1").arg(QString::fromUtf8(e.what())));
-    }
+    bench::abre(base);
     Medidor medidor(base);
     medidor.prepara();
 

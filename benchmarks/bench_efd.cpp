@@ -7,6 +7,7 @@
 //
 //   bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
+#include "bench_comum.h"
 #include "efd/current/EfdCatalogo.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
@@ -33,58 +34,11 @@ using kardo::db::Database;
 using kardo::db::Query;
 namespace efd = kardo::efd;
 
+using bench::fail;
+using bench::median;
+using bench::out;
+
 namespace {
-
-QString env(const char* name, const char* fallback = "")
-{
-    const char* v = std::getenv(name);
-    return QString::fromLocal8Bit(v && *v ? v : fallback);
-}
-
-void out(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString& text)
-{
-    std::fputs(("bench_efd: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
-struct Options {
-    int runs = 3;
-    int empresa = 1;
-    QDate mes{2027, 1, 1};
-    QString pasta;
-};
-
-Options parse(const QStringList& args)
-{
-    Options o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-        bool ok = true;
-        if (a == QLatin1String("--runs")) o.runs = v.toInt(&ok), ++i;
-        else if (a == QLatin1String("--empresa")) o.empresa = v.toInt(&ok), ++i;
-        else if (a == QLatin1String("--mes")) o.mes = QDate::fromString(v + QStringLiteral("-01"), Qt::ISODate), ++i;
-        else if (a == QLatin1String("--pasta")) o.pasta = v, ++i;
-        else fail(QStringLiteral("unknown argument %1 (usage: bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR])").arg(a));
-        if (!ok || o.runs < 1 || !o.mes.isValid()) fail(QStringLiteral("bad value for %1").arg(a));
-    }
-    return o;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString scalar(const QString& sql)
 {
@@ -160,20 +114,10 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const Options o = parse(app.arguments());
+    const bench::Options o = bench::parse(app.arguments(), 3, true);
 
     Database base(QStringLiteral("Data_Base"));
-    kardo::db::ConnectionSettings s;
-    s.host = env("PGHOST");
-    s.port = env("PGPORT");
-    s.user = env("PGUSER");
-    s.password = env("PGPASSWORD");
-    s.dbname = env("PGDATABASE", "postgres");
-    try {
-        base.open(s);
-    } catch (const std::exception& e) {
-        fail(QStringLiteral("cannot connect: %1").arg(QString::fromUtf8(e.what())));
-    }
+    bench::abre(base);
 
     // The module's settings: the state-registration library the participants are checked with.
     QTemporaryDir temporaria;
