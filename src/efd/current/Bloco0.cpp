@@ -152,12 +152,31 @@ QString fonteInscricao0015()
 }
 
 // The participant columns of an arm of the 0150 source: A holds ARM, ID_ENTIDADE, ORIGEM, IE
-// (the document's registration), UF, DOC (the document's CNPJ or CPF) and ORDEM.
+// (the document's registration), UF, DOC (the document's CNPJ or CPF) and ORDEM (the document).
+// A participant that is not a legal person has the producer registration of its rural property:
+// the property run under the farmer's own tax number, else (from 016) the property of the
+// inbound document, or the property whose registration the outbound document names.
 const char* const Participante =
     "SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_entidade, E.TIPO_PESSOA AS tipo,\n"
     "       A.ORIGEM AS origem,\n"
-    "       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' OR E.TIPO_PESSOA <> 'J' THEN ' '\n"
-    "            ELSE coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ') END AS ie,\n"
+    "       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' THEN ' '\n"
+    "            WHEN E.TIPO_PESSOA = 'J' THEN coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ')\n"
+    "            ELSE coalesce(nullif(translate(coalesce(\n"
+    "              /*@lt 016*/CASE WHEN A.ARM <> 2 THEN /*@end*/"
+    "(SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PECUARISTA PE\n"
+    "                 JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_ENTIDADE = PE.ID_ENTIDADE AND R.CPF_CNPJ = PE.CPF_CNPJ\n"
+    "                WHERE PE.ID_ENTIDADE = A.ID_ENTIDADE AND nullif(btrim(R.INSCRICAO_PRODUTOR), '') IS NOT NULL\n"
+    "                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1)/*@lt 016*/ END/*@end*/"
+    "/*@ge 016*/,\n"
+    "              CASE A.ARM\n"
+    "                   WHEN 1 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_MAT.NOTA_ENTRADA NE\n"
+    "                                  JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL\n"
+    "                                 WHERE NE.ID_NOTA_FISCAL = A.ORDEM)\n"
+    "                   WHEN 2 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PROPRIEDADE_RURAL R\n"
+    "                                 WHERE R.ID_ENTIDADE = A.ID_ENTIDADE\n"
+    "                                   AND translate(R.INSCRICAO_PRODUTOR, '.-/ ', '') = translate(A.IE, '.-/ ', '')\n"
+    "                                 ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1) END/*@end*/"
+    "), '.-/ ', ''), ''), ' ') END AS ie,\n"
     "       coalesce(E.UF, A.UF) AS uf,\n"
     "       substr(btrim(E.NOME), 1, 100) AS nome,\n"
     "       substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5) AS cod_pais,\n"

@@ -6,6 +6,7 @@
 #include "EfdTeste.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -698,6 +699,50 @@ INSTANTIATE_TEST_SUITE_P(Casos, InscricaoPE,
                          ::testing::Values(CasoPE{"Igual", "0321418-40", "032141840", false},
                                            CasoPE{"OutraValida", "0181123-15", "018112315", false},
                                            CasoPE{"OutraInvalida", "0181123-16", "018112316", true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// A participant who is not a legal person gets the producer registration of a rural property:
+// the one run under the farmer's own tax number; from 016 also the property of the inbound note or
+// the property whose registration the outbound note names.
+struct CasoProdutor {
+    const char* caso;
+    const char* versao;
+    bool propriaDoProdutor;
+    const char* ieEntrada;
+    const char* ieSaida;
+};
+
+class ProdutorRural : public BlocosDemo, public ::testing::WithParamInterface<CasoProdutor> {};
+
+TEST_P(ProdutorRural, IsDeclaredWithThePropertysRegistration)
+{
+    const CasoProdutor& c = GetParam();
+    // Inbound note 54 comes from farmer 14 (a natural person of MS), from its Santa Helena farm;
+    // outbound note 77 goes to customer 24 (a natural person of MG) at his farm's registration.
+    exec("UPDATE kardo_mat.nota_entrada SET id_entidade = 14 WHERE id_nota_fiscal = 54");
+    exec("UPDATE kardo_nfe.nota_fiscal SET cnpj_cpf_dest = '40673182517', inscricao_estadual_dest = NULL "
+         "WHERE id_nota_fiscal = 54");
+    exec("UPDATE kardo_nfe.nota_fiscal SET inscricao_estadual_dest = '0624175830153' WHERE id_nota_fiscal = 77");
+    exec(QStringLiteral("INSERT INTO kardo_pec.pecuarista (id_entidade, tipo_pessoa, cpf_cnpj) VALUES (14, 'F', '%1')")
+             .arg(QLatin1String(c.propriaDoProdutor ? "40673182517" : "99999999999")));
+    exec("INSERT INTO kardo_pec.propriedade_rural (id_propriedade_rural, id_entidade, nome, cpf_cnpj, inscricao_produtor) VALUES "
+         "(901, 14, 'Fazenda Santa Helena', '40673182517', '28.416.093-8'), "
+         "(902, 14, 'Fazenda Boa Vista', '11222333000181', '28.623.751-2'), "
+         "(903, 24, 'Sítio Tibery', '59302714616', '062.417583.01-53')");
+    exec("UPDATE kardo_mat.nota_entrada SET id_propriedade_rural = 902 WHERE id_nota_fiscal = 54");
+    const QByteArray a = gera(c.versao);
+    QMap<QByteArray, QByteArray> ie;
+    for (const QByteArray& l : linhasDe(a, "0150")) ie[campos(l)[1]] = campos(l)[6];
+    EXPECT_EQ(ie.value("14"), c.ieEntrada);
+    EXPECT_EQ(ie.value("24"), c.ieSaida);
+    EXPECT_EQ(naChave(7, 14) + naChave(7, 24), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ProdutorRural,
+                         ::testing::Values(CasoProdutor{"PropriaDoProdutor017", "017", true, "284160938", "0624175830153"},
+                                           CasoProdutor{"DaNota017", "017", false, "286237512", "0624175830153"},
+                                           CasoProdutor{"PropriaDoProdutor015", "015", true, "284160938", ""},
+                                           CasoProdutor{"SoAPropria015", "015", false, "", ""}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
 // Without validation the library is never loaded; with it, a missing library fails the run.

@@ -2,8 +2,21 @@ SELECT DISTINCT ON (P.cod_part) P.*
   FROM (
 SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_entidade, E.TIPO_PESSOA AS tipo,
        A.ORIGEM AS origem,
-       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' OR E.TIPO_PESSOA <> 'J' THEN ' '
-            ELSE coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ') END AS ie,
+       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' THEN ' '
+            WHEN E.TIPO_PESSOA = 'J' THEN coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ')
+            ELSE coalesce(nullif(translate(coalesce(
+              (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PECUARISTA PE
+                 JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_ENTIDADE = PE.ID_ENTIDADE AND R.CPF_CNPJ = PE.CPF_CNPJ
+                WHERE PE.ID_ENTIDADE = A.ID_ENTIDADE AND nullif(btrim(R.INSCRICAO_PRODUTOR), '') IS NOT NULL
+                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1),
+              CASE A.ARM
+                   WHEN 1 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_MAT.NOTA_ENTRADA NE
+                                  JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL
+                                 WHERE NE.ID_NOTA_FISCAL = A.ORDEM)
+                   WHEN 2 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PROPRIEDADE_RURAL R
+                                 WHERE R.ID_ENTIDADE = A.ID_ENTIDADE
+                                   AND translate(R.INSCRICAO_PRODUTOR, '.-/ ', '') = translate(A.IE, '.-/ ', '')
+                                 ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1) END), '.-/ ', ''), ''), ' ') END AS ie,
        coalesce(E.UF, A.UF) AS uf,
        substr(btrim(E.NOME), 1, 100) AS nome,
        substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5) AS cod_pais,
