@@ -128,7 +128,8 @@ QString fonte1400()
                    "   AND %3\n"
                    "   AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
                    "   AND CI.CODIGO_GIA IS NOT NULL\n"
-                   "   AND coalesce(V.TIPO_PESSOA, ' ') NOT IN ('A', 'C')\n"
+                   "   AND NOT EXISTS (SELECT 1 FROM KARDO_PEC.PECUARISTA PE\n"
+                   "                    WHERE PE.ID_ENTIDADE = V.ID_ENTIDADE AND PE.TIPO_PESSOA IN ('A', 'C'))\n"
                    "   AND CI.UF = V.UF_EMPRESA\n"
                    "%4")
             .arg(entrada, QLatin1String(origem), periodo(QStringLiteral("V.DATA_SAIDA_ENTRADA")),

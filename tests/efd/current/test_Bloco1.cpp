@@ -39,6 +39,10 @@ TEST_F(Bloco1, DipamValuesPerCodeAndMunicipalityByLayout)
                   (QStringList{"|1400|M114|3550308|4490,00|", "|1400|SPDIPAM01|3509502|4260,00|",
                                "|1400|SPDIPAM01|3509502|5140,80|"}))
             << versao;
+    // Bought from a farmer of kind "C", the purchases are no producer entries.
+    exec(QStringLiteral("INSERT INTO kardo_pec.pecuarista (id_entidade, tipo_pessoa)"
+                        " SELECT id_entidade, 'C' FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 20"));
+    EXPECT_EQ(linhas(gera(), QStringLiteral("1400")), QStringList{"|1400|M114|3550308|4490,00|"});
 }
 
 // An export whose container is an indirect export: 1100 with NAT_EXP 1, its invoice items in

@@ -223,12 +223,18 @@ TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
     exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
     efd::Perfil perfil = efd::perfil017();
     perfil.chavesLimpas.removeAll(10);
+    // A farmer of person type "A" is no producer of this arm.
     const struct {
         bool dipam;
+        bool produtorA;
         const char* ncm;
-    } casos[] = {{false, "21039021"}, {true, ""}};
+    } casos[] = {{false, false, "21039021"}, {false, true, ""}, {true, false, ""}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.dipam);
+        SCOPED_TRACE(caso.produtorA);
+        exec(caso.produtorA ? "INSERT INTO kardo_pec.pecuarista (id_entidade, tipo_pessoa) "
+                              "SELECT DISTINCT id_entidade, 'A' FROM kardo_fis.v_nota_entrada_icms WHERE id_item_nota = 61"
+                            : "DELETE FROM kardo_pec.pecuarista");
         if (caso.dipam)
             exec("INSERT INTO kardo_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) "
                  "SELECT min(id_parametro_livro), 5, 'MSDIPAM05' FROM kardo_fis.parametro_livros WHERE codigo_empresa = 1");
