@@ -346,8 +346,9 @@ bool GeracaoEFD::temLinhas(const No& no)
 // query per parent row, whatever the parents' order.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
-    // The code collection reads its own copy: the lines still need theirs from the start.
-    Lote& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.registro];
+    // One batch per source (a register can be written by several); the code collection reads
+    // its own copy: the lines still need theirs from the start.
+    Lote& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.fonte];
     if (!lote.consulta) {
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;

@@ -124,7 +124,7 @@ private:
         std::unique_ptr<db::Query> consulta;
         QHash<QString, QList<int>> linhas;
     };
-    std::map<QString, Lote> lotes_;
+    std::map<QString, Lote> lotes_;  // by source
 };
 
 }  // namespace kardo::efd
