@@ -85,15 +85,6 @@ bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString(
 
 QVariant campo(Query& q, const char* nome) { return q.fieldByName(QLatin1String(nome)).value(); }
 
-// Every row of the summary, from the first, then back to the row it was on.
-void paraCadaLinha(Query& q, const std::function<void()>& f)
-{
-    if (!q.active() || q.isEmpty()) return;
-    const int posicao = q.recNo();
-    for (q.first(); !q.eof(); q.next()) f();
-    q.moveTo(posicao < 0 ? 0 : posicao);
-}
-
 // Refuses the write-back of a summary row whose assessment is closed, also when another session
 // closed it after the window read it: the statement itself finds no row to change then.
 void executaPagamento(Query& bloco)
