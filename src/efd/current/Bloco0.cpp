@@ -1,7 +1,6 @@
 // Block 0: the taxpayer, its registrations, the accountant and the participants, units, items,
 // natures and texts the later blocks point to by code.
 #include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdSql.h"
 #include "frame/U_KARDO.h"

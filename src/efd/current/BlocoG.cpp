@@ -1,5 +1,5 @@
 // Block G: the CIAP control of the ICMS credit on fixed assets.
-#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdSql.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"

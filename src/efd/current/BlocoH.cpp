@@ -1,5 +1,6 @@
 // Block H: the physical inventory at a base date, from the stock or from the saved inventory.
-#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdInventario.h"
 #include "efd/current/EfdCatalogo.h"
 #include "efd/current/EfdSql.h"
 #include "efd/current/EfdGeracao.h"

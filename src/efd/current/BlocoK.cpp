@@ -1,5 +1,5 @@
 // Block K: the production and stock control of the period.
-#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdBlocos.h"
 #include "efd/current/EfdSql.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"

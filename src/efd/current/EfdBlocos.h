@@ -42,4 +42,24 @@ void RegistrosBloco1(Perfil& p);
 void FontesBloco1(Catalogo& c);
 void GanchosBloco1(GeracaoEFD& g);
 
+// Blocks G (CIAP), H (inventory) and K (production and stock) take the profile too.
+void RegistrosBlocoG(Perfil& p);
+void FontesBlocoG(Catalogo& c);
+void GanchosBlocoG(GeracaoEFD& g);
+
+void RegistrosBlocoH(Perfil& p);
+void FontesBlocoH(Catalogo& c);
+void GanchosBlocoH(GeracaoEFD& g);
+
+void RegistrosBlocoK(Perfil& p);
+void FontesBlocoK(Catalogo& c);
+void GanchosBlocoK(GeracaoEFD& g);
+// The share of blocks G, H and K in the block 0 code collection, after their three trees.
+void ColetaBlocosGHK(Perfil& p);
+
+// Block 0's lines of the CIAP assets, written when block G has data: 0300 with its 0305 (after
+// 0200), or 0500 and 0600 (after 0460).
+void FontesCiapBloco0(Catalogo& c);
+QList<No> RegistrosCiapBloco0(bool contas);
+
 }  // namespace kardo::efd

@@ -1,7 +1,6 @@
 #include "efd/current/EfdCatalogo.h"
 
 #include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdBlocosGHK.h"
 
 #include "platform/core/errors.h"
 

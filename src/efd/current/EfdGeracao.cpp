@@ -1,7 +1,6 @@
 #include "efd/current/EfdGeracao.h"
 
 #include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdBlocosGHK.h"
 #include "efd/current/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"

@@ -1,7 +1,6 @@
 #include "efd/current/EfdLeiaute.h"
 
 #include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdBlocosGHK.h"
 
 namespace kardo::efd {
 

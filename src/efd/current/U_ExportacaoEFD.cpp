@@ -1,7 +1,7 @@
 #include "efd/current/U_ExportacaoEFD.h"
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
-#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdInventario.h"
 #include "efd/current/EfdCatalogo.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/U_ExportacaoEFD306.h"

@@ -1,5 +1,6 @@
 // Blocks G, H and K: exact lines from small fixtures over the demo, run as the clerk.
-#include "efd/current/EfdBlocosGHK.h"
+#include "efd/current/EfdBlocos.h"
+#include "efd/current/EfdInventario.h"
 #include "efd/current/EfdGeracao.h"
 #include "efd/current/EfdLeiaute.h"
 
