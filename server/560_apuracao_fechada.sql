@@ -63,6 +63,48 @@ begin
 end
 $$;
 
+-- The close stamps of an assessment and of its IPI row are the server's: a
+-- close takes those of the assessment the row belongs to when that one is
+-- closed (the IPI row of an assessment, a partial of a main one), else the
+-- session's user and the server's clock; a closed row keeps its stamps; an
+-- open row has none. Runs before the guards below.
+create or replace function kardo_fis.tg_carimbo_fechamento() returns trigger
+  language plpgsql
+as $$
+declare
+  v_usuario varchar(63);
+  v_data timestamp(0);
+begin
+  if kardo_fis.dono_do_esquema() then
+    return new;
+  end if;
+  if new.data_fechamento is null then
+    new.usuario_fechamento := null;
+  elsif tg_op = 'UPDATE' and old.data_fechamento is not null then
+    new.data_fechamento := old.data_fechamento;
+    new.usuario_fechamento := old.usuario_fechamento;
+  else
+    select a.usuario_fechamento, a.data_fechamento into v_usuario, v_data
+      from kardo_fis.apuracao_icms a
+     where a.data_fechamento is not null
+       and a.id_apuracao_icms = case tg_table_name
+                                  when 'apuracao_ipi' then (to_jsonb(new)->>'id_apuracao_ipi')::integer
+                                  else kardo_fis.principal_da_parcial((to_jsonb(new)->>'id_apuracao_icms')::integer)
+                                end;
+    new.usuario_fechamento := coalesce(v_usuario, upper(session_user));
+    new.data_fechamento := coalesce(v_data, kardo.sysdate());
+  end if;
+  return new;
+end
+$$;
+
+create or replace trigger tg_apuracao_icms_carimbo
+  before insert or update on kardo_fis.apuracao_icms
+  for each row execute function kardo_fis.tg_carimbo_fechamento();
+create or replace trigger tg_apuracao_ipi_carimbo
+  before insert or update on kardo_fis.apuracao_ipi
+  for each row execute function kardo_fis.tg_carimbo_fechamento();
+
 -- One audit row of a close or a reopen.
 create or replace function kardo_fis.registra_fechamento(p_acao text, p_linha kardo_fis.apuracao_icms) returns void
   language sql
@@ -100,16 +142,6 @@ begin
     return new;
   end if;
   if tg_op = 'UPDATE' and not v_dono then
-    -- the close stamps are the server's
-    if new.data_fechamento is null then
-      new.usuario_fechamento := null;
-    elsif old.data_fechamento is not null then
-      new.data_fechamento := old.data_fechamento;
-      new.usuario_fechamento := old.usuario_fechamento;
-    else
-      new.data_fechamento := kardo.sysdate();
-      new.usuario_fechamento := upper(session_user);
-    end if;
     if (select jsonb_object_agg(c.key, c.value) from jsonb_each(to_jsonb(new)) c where c.key = any (v_geracao))
        is distinct from
        (select jsonb_object_agg(c.key, c.value) from jsonb_each(to_jsonb(old)) c where c.key = any (v_geracao)) then

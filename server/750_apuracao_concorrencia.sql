@@ -20,14 +20,6 @@ on conflict (texto_servidor) do nothing;
 create extension if not exists btree_gist with schema kardo_privado;
 alter table kardo_fis.apuracao_icms add column if not exists principal_do_periodo integer;
 
-create or replace function kardo_fis.principal_da_parcial(p_id integer) returns integer
-  language sql stable
-as $$
-  select r.id_apuracao_icms_principal
-    from kardo_fis.relacionamento_apuracao_icms r
-   where r.id_apuracao_icms_parcial = p_id
-$$;
-
 create or replace function kardo_fis.tg_apuracao_icms_principal() returns trigger
   language plpgsql
 as $$

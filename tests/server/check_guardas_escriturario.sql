@@ -97,6 +97,25 @@ begin
              'update kardo_fis.apuracao_icms set data_fechamento = ''2020-01-01'', usuario_fechamento = ''ADMIN'' '
              'where id_apuracao_icms = 3'],
        'select pg_temp.carimbo_fechamento(3, ''Fechamento'')', 'carimbado pelo servidor'),
+      ('IPI row closed with stamps of its own',
+       array['update kardo_fis.apuracao_icms set data_fechamento = null where id_apuracao_icms = 2',
+             'update kardo_fis.apuracao_ipi set data_fechamento = null where id_apuracao_ipi = 2',
+             'update kardo_fis.apuracao_icms set data_fechamento = localtimestamp where id_apuracao_icms = 2',
+             'update kardo_fis.apuracao_ipi set data_fechamento = ''2026-11-12 17:40:21'', '
+             'usuario_fechamento = ''MCOSTA'' where id_apuracao_ipi = 2'],
+       'select (i.usuario_fechamento, i.data_fechamento) = (a.usuario_fechamento, a.data_fechamento) '
+       'and a.usuario_fechamento = upper(session_user) from kardo_fis.apuracao_ipi i '
+       'join kardo_fis.apuracao_icms a on a.id_apuracao_icms = i.id_apuracao_ipi where i.id_apuracao_ipi = 2',
+       'true'),
+      ('partial closed with stamps of its own',
+       pg_temp.parcial(9401, '2026-11-01', '2026-11-15')
+         || 'update kardo_fis.apuracao_icms set data_fechamento = localtimestamp where id_apuracao_icms = 3'::text
+         || 'update kardo_fis.apuracao_icms set data_fechamento = ''2020-01-01'', usuario_fechamento = ''ADMIN'' '
+            'where id_apuracao_icms = 9401'::text,
+       'select (p.usuario_fechamento, p.data_fechamento) = (a.usuario_fechamento, a.data_fechamento) '
+       'and a.usuario_fechamento = upper(session_user) from kardo_fis.apuracao_icms p '
+       'join kardo_fis.apuracao_icms a on a.id_apuracao_icms = 3 where p.id_apuracao_icms = 9401',
+       'true'),
       ('stamps of a closed period rewritten',
        array['update kardo_fis.apuracao_icms set usuario_fechamento = ''ADMIN'' where id_apuracao_icms = 2'],
        'select usuario_fechamento from kardo_fis.apuracao_icms where id_apuracao_icms = 2', 'MCOSTA'),
@@ -111,7 +130,8 @@ begin
       ('period inserted with only the closing user',
        array['insert into kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, '
              'usuario_fechamento) values (9401, 1, ''P'', ''2026-12-01'', ''2026-12-31'', ''ADMIN'')'],
-       null, 'Operação não permitida! Uma apuração não pode ser incluída já fechada.'),
+       'select coalesce(usuario_fechamento, ''sem carimbo'') from kardo_fis.apuracao_icms where id_apuracao_icms = 9401',
+       'sem carimbo'),
       -- generation stamps and stored files
       ('forged EFD file of a closed period',
        array['update kardo_fis.apuracao_icms set arquivo_efd_fiscal = ''|0000|FORJADO|'', '
