@@ -105,6 +105,13 @@ create or replace trigger tg_apuracao_ipi_carimbo
   before insert or update on kardo_fis.apuracao_ipi
   for each row execute function kardo_fis.tg_carimbo_fechamento();
 
+-- The named columns of a row.
+create or replace function kardo_fis.colunas_da_linha(p_linha jsonb, p_colunas text[]) returns jsonb
+  language sql immutable
+as $$
+  select coalesce(jsonb_object_agg(c.key, c.value), '{}') from jsonb_each(p_linha) c where c.key = any (p_colunas)
+$$;
+
 -- One audit row of a close or a reopen.
 create or replace function kardo_fis.registra_fechamento(p_acao text, p_linha kardo_fis.apuracao_icms) returns void
   language sql
@@ -132,19 +139,17 @@ begin
   if tg_op = 'INSERT' then
     new.transacao_fechamento := case when new.data_fechamento is not null then pg_current_xact_id() end;
     if not v_dono then
-      if new.data_fechamento is not null or nullif(btrim(new.usuario_fechamento), '') is not null then
+      if new.data_fechamento is not null then
         raise exception 'Operação não permitida! Uma apuração não pode ser incluída já fechada.';
       end if;
-      if exists (select 1 from jsonb_each(to_jsonb(new)) c where c.key = any (v_geracao) and c.value <> 'null') then
+      if jsonb_strip_nulls(kardo_fis.colunas_da_linha(to_jsonb(new), v_geracao)) <> '{}' then
         perform kardo_fis.recusa_geracao();
       end if;
     end if;
     return new;
   end if;
   if tg_op = 'UPDATE' and not v_dono then
-    if (select jsonb_object_agg(c.key, c.value) from jsonb_each(to_jsonb(new)) c where c.key = any (v_geracao))
-       is distinct from
-       (select jsonb_object_agg(c.key, c.value) from jsonb_each(to_jsonb(old)) c where c.key = any (v_geracao)) then
+    if kardo_fis.colunas_da_linha(to_jsonb(new), v_geracao) <> kardo_fis.colunas_da_linha(to_jsonb(old), v_geracao) then
       perform kardo_fis.recusa_geracao();
     end if;
   end if;
