@@ -35,3 +35,12 @@ $$;
 create or replace trigger tg_relacionamento_apuracao_exclui
   after delete on kardo_fis.relacionamento_apuracao_icms
   for each row execute function kardo_fis.exclui_apuracao_parcial();
+
+-- The main assessment of a partial one; Null for any other row.
+create or replace function kardo_fis.principal_da_parcial(p_id integer) returns integer
+  language sql stable
+as $$
+  select r.id_apuracao_icms_principal
+    from kardo_fis.relacionamento_apuracao_icms r
+   where r.id_apuracao_icms_parcial = p_id
+$$;

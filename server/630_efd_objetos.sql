@@ -65,6 +65,27 @@ create table if not exists kardo_fis.inventario_efd (
   codigo_conta_contabil integer
 );
 create index if not exists ix_inventario_efd_periodo on kardo_fis.inventario_efd (codigo_empresa, data_base);
+-- A saved row names a registered item and unit, a quantity that is not negative and an
+-- ownership of 0, 1 or 2.
+do $$
+declare
+  r record;
+begin
+  for r in select * from (values
+      ('fk_inventario_efd_produto', 'foreign key (codigo_produto) references kardo_ven.produto (codigo_produto)'),
+      ('fk_inventario_efd_material', 'foreign key (codigo_material) references kardo_mat.material (codigo_material)'),
+      ('fk_inventario_efd_unidade',
+       'foreign key (unidade) references kardo_mat.unidade_medida (codigo_unidade_medida)'),
+      ('ck_inventario_efd_quantidade', 'check (quantidade >= 0)'),
+      ('ck_inventario_efd_ind_prop', 'check (ind_prop in (''0'', ''1'', ''2''))')) as t(nome, definicao)
+  loop
+    if not exists (select 1 from pg_catalog.pg_constraint
+                    where conrelid = 'kardo_fis.inventario_efd'::regclass and conname = r.nome) then
+      execute format('alter table kardo_fis.inventario_efd add constraint %I %s', r.nome, r.definicao);
+    end if;
+  end loop;
+end
+$$;
 
 -- Book observations of an invoice (registers 0460 and C195/D195).
 create sequence if not exists kardo_fis.sq_observacao_livro;

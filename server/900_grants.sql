@@ -38,3 +38,6 @@ revoke insert, update, delete on kardo.config_kardo from kardo_user;
 grant usage on schema kardo to public;
 -- Kept by the triggers of the item tables.
 revoke insert, update, delete on kardo_fis.total_documento from kardo_user;
+-- The generation stamps and the stored files are written only through this function.
+revoke execute on function kardo_fis.grava_arquivo_gerado(integer, text, bytea) from public;
+grant execute on function kardo_fis.grava_arquivo_gerado(integer, text, bytea) to kardo_user;

@@ -7,7 +7,7 @@ insert into kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, dat
   (1, 1, 'P', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 2026, 9, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 75177.11, 75496.34, 0, 0, 0, 1126.80, 0, 74050.31, 75496.34, 0, 319.23, 0, 0, null, null, null, 'MCOSTA', '2026-10-14 09:32:10', 'MCOSTA', '2026-10-14 16:05:44'),
   (2, 1, 'P', '2026-10-01 00:00:00', '2026-10-31 00:00:00', 2026, 10, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '1', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 74801.21, 61989.31, 12811.90, 12811.90, 0, 683.45, 0, 74117.76, 60420.08, 319.23, 0, 0, 0, 1000, '046-2', '2026-11-20 00:00:00', 'MCOSTA', '2026-11-12 10:48:03', 'MCOSTA', '2026-11-12 17:40:21'),
   (3, 1, 'P', '2026-11-01 00:00:00', '2026-11-30 00:00:00', 2026, 11, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, null, null, null, 'MCOSTA', '2026-12-05 10:15:37', null, null)
-on conflict do nothing;
+on conflict (id_apuracao_icms) do nothing;
 
 insert into kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, codigo_ajuste, observacao, origem, automatico) values
   (1, 1, 6, 1126.80, 'SP010399', 'Estorno de crédito: 312,40 kg de contrafilé descartados por quebra da cadeia de frio', 'M', 0),

@@ -413,41 +413,39 @@ void TGeracaoArquivos::registra(ResultadoGeracao resultado, const QString& tipo,
                                 const std::optional<QVariant>& contaContabil)
 {
     if (resultado != ResultadoGeracao::Gerado) return;
-    const TipoArquivo* t = tipoArquivo(tipo);
     const int id = inteiro(*janela_.MainTable, "ID_APURACAO_ICMS");
-    kardo::ExecutaNaTransacao(janela_.MainTable->database(), [&] {
-        GravaArquivoGerado(id, caminhoArquivo, tipo, contaContabil);
-        Query carimbo(QStringLiteral("Data_Base"));
-        carimbo.setSql(QStringLiteral("UPDATE KARDO_FIS.APURACAO_ICMS SET USUARIO_GERACAO_%1 = :usuario, "
-                                      "DATA_GERACAO_%1 = :data WHERE ID_APURACAO_ICMS = :id")
-                           .arg(QLatin1String(t->tipo)));
-        carimbo.paramByName(QStringLiteral("usuario")).setAsString(kardo::UsuarioAtual());
-        carimbo.paramByName(QStringLiteral("data")).setAsDateTime(kardo::DataHoraServidor());
-        carimbo.paramByName(QStringLiteral("id")).setAsInteger(id);
-        carimbo.execSql();
-    });
+    kardo::ExecutaNaTransacao(janela_.MainTable->database(),
+                              [&] { GravaArquivoGerado(id, caminhoArquivo, tipo, contaContabil); });
     releLinha();
 }
 
 void TGeracaoArquivos::GravaArquivoGerado(int idApuracao, const QString& caminhoArquivo, const QString& tipo,
                                           const std::optional<QVariant>& contaContabil)
 {
-    QFile arquivo(caminhoArquivo);
-    if (!arquivo.exists()) return;
     const TipoArquivo* t = tipoArquivo(tipo);
-    if (!t || !t->coluna) return;
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw kardo::Error(QStringLiteral("Não foi possível ler o arquivo gerado ") + caminhoArquivo
-                           + QStringLiteral(": ") + arquivo.errorString());
+    QVariant bytes;
+    QFile arquivo(caminhoArquivo);
+    if (t && t->coluna && arquivo.exists()) {
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw kardo::Error(QStringLiteral("Não foi possível ler o arquivo gerado ") + caminhoArquivo
+                               + QStringLiteral(": ") + arquivo.errorString());
+        bytes = arquivo.readAll();
+    }
+    // The server sets the user and the time of the stamps itself.
     Query grava(QStringLiteral("Data_Base"));
-    QString atribuicoes = QLatin1String(t->coluna) + QStringLiteral(" = :ARQUIVO");
-    if (contaContabil) atribuicoes += QStringLiteral(", CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL");
-    grava.setSql(QStringLiteral("/*PRG# 26216*/ UPDATE KARDO_FIS.APURACAO_ICMS SET ") + atribuicoes
-                 + QStringLiteral(" WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS"));
-    grava.paramByName(QStringLiteral("ARQUIVO")).setAsBlob(arquivo.readAll());
-    if (contaContabil) grava.paramByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).setValue(*contaContabil);
+    grava.setSql(QStringLiteral("/*PRG# 26216*/ SELECT KARDO_FIS.GRAVA_ARQUIVO_GERADO(CAST(:ID_APURACAO_ICMS AS integer), "
+                                "CAST(:TIPO AS text), CAST(:ARQUIVO AS bytea))"));
     grava.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
+    grava.paramByName(QStringLiteral("TIPO")).setAsString(tipo);
+    grava.paramByName(QStringLiteral("ARQUIVO")).setValue(bytes);
     grava.execSql();
+    if (!contaContabil) return;
+    Query conta(QStringLiteral("Data_Base"));
+    conta.setSql(QStringLiteral("UPDATE KARDO_FIS.APURACAO_ICMS SET CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL "
+                                "WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS"));
+    conta.paramByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).setValue(*contaContabil);
+    conta.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
+    conta.execSql();
 }
 
 // The row as stored, the window's position kept on it.

@@ -42,9 +42,9 @@ public:
     kardo::arquivos::ResultadoGeracao GerenciarExportacaoPGVAT(int idApuracao, int codigoEmpresa,
                                                                const QString& caminhoArquivo, const QString& versaoPGVAT,
                                                                const QDate& dataInicial, const QDate& dataFinal);
-    // Stores the file at the path in the kind's column ("EFD", "GIA", "SINTEGRA", "PGVAT",
-    // "DIEF"; other kinds store nothing; no file there stores nothing); with an account, the
-    // same update sets CODIGO_CONTA_CONTABIL.
+    // Records a generated file through the server: the stamps of the kind, and the file at the
+    // path in the kind's column ("EFD", "GIA", "SINTEGRA", "PGVAT", "DIEF"; other kinds store
+    // nothing; no file there keeps the stored one); with an account, sets CODIGO_CONTA_CONTABIL.
     void GravaArquivoGerado(int idApuracao, const QString& caminhoArquivo, const QString& tipo,
                             const std::optional<QVariant>& contaContabil = std::nullopt);
 

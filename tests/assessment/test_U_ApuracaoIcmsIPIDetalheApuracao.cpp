@@ -897,7 +897,7 @@ TEST_F(ApuracaoDemo, ASaveWhileAnotherSessionClosesWaitsForTheCloseAndThenRefuse
         d.MainTable->cancel();
     });
     EXPECT_EQ(erros, QStringList{"Operação não permitida! A apuração está fechada."});
-    EXPECT_EQ(apuracao(3, "data_fechamento"), "2026-12-10 10:00:00") << "the close stays";
+    EXPECT_EQ(apuracao(3, "usuario_fechamento"), sessionUser()) << "the other session's close stays, stamped by the server";
     EXPECT_NE(apuracao(3, "nome_contador"), "Outro Contador");
 }
 
@@ -951,15 +951,21 @@ TEST_F(ApuracaoDemo, TwoSessionsCannotCreateTwoMainAssessmentsOfOnePeriod)
     const QString nova = "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, "
                          "data_final) VALUES (%1, 1, 'P', '%2', '%3')";
     openSecondSession()->execDirect(nova.arg(70).arg("2026-12-01", "2026-12-31"));
-    try {
-        exec(nova.arg(71).arg("2026-12-01", "2026-12-31"));
-        ADD_FAILURE() << "a second main assessment of 12/2026 was stored";
-    } catch (const kardo::db::DatabaseError& e) {
-        EXPECT_EQ(valor(QStringLiteral("SELECT pkg_erro.mensagem_erro('%1')").arg(QString::fromUtf8(e.what()).replace("'", "''"))),
-                  "Existem apurações no período informado, Verifique!");
+    // The same period, and one that only overlaps it.
+    for (const auto& [inicio, fim] : {std::pair{"2026-12-01", "2026-12-31"}, std::pair{"2026-12-15", "2027-01-14"}}) {
+        try {
+            exec(nova.arg(71).arg(QLatin1String(inicio), QLatin1String(fim)));
+            ADD_FAILURE() << "a second main assessment from " << inicio << " was stored";
+        } catch (const kardo::db::DatabaseError& e) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT pkg_erro.mensagem_erro('%1')").arg(QString::fromUtf8(e.what()).replace("'", "''"))),
+                      "Existem apurações no período informado, Verifique!")
+                << inicio;
+        }
     }
-    // A partial assessment of part of the month is no second main one.
-    exec(nova.arg(72).arg("2026-12-01", "2026-12-15"));
+    // A partial assessment of part of the month, linked as its window saves it, is no second main one.
+    exec("INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, id_apuracao_icms_parcial, "
+         "id_apuracao_icms_principal) VALUES (72, 72, 70); "
+         + nova.arg(72).arg("2026-12-01", "2026-12-15"));
 }
 
 // -- Smaller guards of the window

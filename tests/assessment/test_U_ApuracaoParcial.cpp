@@ -368,10 +368,10 @@ TEST_F(ApuracaoParcial, ShowsOnePanelPerStateAndAClosedPartialStaysAsItWasClosed
             EXPECT_TRUE(p.dbeCodigoReceitaSt->isEnabled()) << "an open period takes payment fields";
         });
     });
-    // The close of the main stamps its partials.
-    ap::CarimbaFechamentoParciais(3, "MCOSTA", QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    // The close of the main stamps its partials with the main's stamps.
     exec("UPDATE kardo_fis.apuracao_icms SET usuario_fechamento = 'MCOSTA', data_fechamento = '2026-12-10 09:00' "
          "WHERE id_apuracao_icms = 3");
+    ap::CarimbaFechamentoParciais(3, "MCOSTA", QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     altera(3, [&](Detalhe& d) {
         EXPECT_FALSE(d.B_ModificaApuracaoParcial->isEnabled()) << "no partial changes while the main is closed";
     });

@@ -341,7 +341,7 @@ GRANT ALL ON public.comandos TO PUBLIC;
         d.SpeedButton10->click();
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    EXPECT_EQ(scalar("SELECT count(*) FROM public.comandos WHERE texto LIKE '/*PRG# 26216*/ UPDATE%ARQUIVO_EFD_FISCAL = $1%'"),
+    EXPECT_EQ(scalar("SELECT count(*) FROM public.comandos WHERE texto LIKE '/*PRG# 26216*/ SELECT KARDO_FIS.GRAVA_ARQUIVO_GERADO(%'"),
               "1");
 }
 

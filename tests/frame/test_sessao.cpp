@@ -74,11 +74,11 @@ TEST_F(ServidorComoEscriturario, APeriodClosedCannotBeRewrittenByPlainSql)
 
 TEST_F(ServidorComoEscriturario, WhatAClosedPeriodStillTakes)
 {
-    // The file runs' stamps and settings, and a save that changes nothing.
-    EXPECT_EQ(comoEscriturario("UPDATE kardo_fis.apuracao_icms SET usuario_geracao_efd = 'FISCAL', "
-                               "data_geracao_efd = kardo.sysdate(), arquivo_efd_fiscal = '\\x7c30303030'::bytea, "
-                               "codigo_conta_contabil = 7, tipo_declaracao_dief = '1' WHERE id_apuracao_icms = 2"),
+    // The file runs' settings, their stamps and file through the server, and a save that changes nothing.
+    EXPECT_EQ(comoEscriturario("UPDATE kardo_fis.apuracao_icms SET codigo_conta_contabil = 7, tipo_declaracao_dief = '1' "
+                               "WHERE id_apuracao_icms = 2"),
               QString());
+    EXPECT_EQ(comoEscriturario("SELECT kardo_fis.grava_arquivo_gerado(2, 'EFD', '\\x7c30303030'::bytea)"), QString());
     EXPECT_EQ(comoEscriturario("UPDATE kardo_fis.apuracao_icms SET total_debito = total_debito WHERE id_apuracao_icms = 2"),
               QString());
     // The reopen follows the reopen rules: not while a later period is closed.

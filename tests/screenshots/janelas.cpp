@@ -272,7 +272,7 @@ void janelaParcial(const Captura& captura)
 {
     executa(QStringLiteral(
         "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes) "
-        "VALUES (60, 1, 'P', '2026-11-01', '2026-11-15', 2026, 11) ON CONFLICT DO NOTHING;"
+        "VALUES (60, 1, 'P', '2026-11-01', '2026-11-15', 2026, 11) ON CONFLICT (id_apuracao_icms) DO NOTHING;"
         "INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, id_apuracao_icms_parcial, "
         "id_apuracao_icms_principal) VALUES (60, 60, 3) ON CONFLICT DO NOTHING;"
         "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, total_debito, "

@@ -1,5 +1,5 @@
--- The audit insert joins the caller's transaction, commits nothing, and its own
--- failure neither raises nor aborts the caller's work.
+-- The audit insert joins the caller's transaction, commits nothing, and keeps
+-- every row whatever the length of its texts.
 \set QUIET on
 delete from kardo.log_kardo;
 
@@ -13,20 +13,22 @@ begin;
 select kardo.grava_log_kardo('F_ExportacaoEFD', 'Insert', 'gravado');
 commit;
 
--- an overlong form name fails inside the function only
+-- a long form name, action and observation are kept whole
 begin;
 insert into kardo.clausula_in (chave, numero) values (50, 1);
-select kardo.grava_log_kardo(repeat('F', 200), 'Insert', 'longo');
+select kardo.grava_log_kardo(repeat('F', 200), repeat('A', 40), repeat('longo ', 1000));
 insert into kardo.clausula_in (chave, numero) values (50, 2);
 commit;
 
 do $$
 begin
-  assert (select count(*) from kardo.log_kardo) = 1, 'only the committed row';
-  assert (select observacao from kardo.log_kardo) = 'gravado', 'the committed row';
-  assert (select usuario from kardo.log_kardo) = upper(session_user), 'server user';
-  assert (select data from kardo.log_kardo) between localtimestamp(0) - interval '1 minute' and localtimestamp(0),
-         'server time';
+  assert (select string_agg(left(observacao, 7), ',' order by observacao) from kardo.log_kardo) = 'gravado,longo l',
+         'the committed rows';
+  assert (select (length(form), length(action), length(observacao)) from kardo.log_kardo
+           where observacao like 'longo%') = (200, 40, 6000), 'long texts kept whole';
+  assert (select bool_and(usuario = upper(session_user)) from kardo.log_kardo), 'server user';
+  assert (select bool_and(data between localtimestamp(0) - interval '1 minute' and localtimestamp(0))
+            from kardo.log_kardo), 'server time';
   assert (select count(*) from kardo.clausula_in where chave = 50) = 2, 'caller''s transaction went on';
 end $$;
 delete from kardo.clausula_in where chave = 50;
