@@ -5,6 +5,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/application.h"
@@ -238,11 +239,11 @@ void TF_ApuracaoICMSInserirDocumentos::LeItens()
     Q_Itens->open();
 }
 
-double TF_ApuracaoICMSInserirDocumentos::SomaItens() const
+qint64 TF_ApuracaoICMSInserirDocumentos::SomaItens() const
 {
-    double soma = 0;
+    qint64 soma = 0;
     const int c = Q_Itens->fieldByName(QStringLiteral("VALOR_AJUSTE")).index();
-    for (int i = 0; i < Q_Itens->recordCount(); ++i) soma += Q_Itens->valueAt(i, c).toDouble();
+    for (int i = 0; i < Q_Itens->recordCount(); ++i) soma += kardo::toCents(Q_Itens->valueAt(i, c));
     return soma;
 }
 
@@ -408,15 +409,15 @@ void TF_ApuracaoICMSInserirDocumentos::Q_ItensChange(int campo)
     if (nulo(novo) || novo.toDouble() <= 0)
         recusa(QStringLiteral("O Valor não pode ser zero ou negativo, Por favor, Verifique!"), ui::MsgType::Warning);
     Q_Itens->post();
-    const double soma = SomaItens();
-    const QVariant valorAjuste = lancamento_->MainTable->fieldByName(QStringLiteral("Valor")).value();
-    if (soma <= valorAjuste.toDouble()) {
+    const qint64 soma = SomaItens();
+    const qint64 valorAjuste = kardo::toCents(lancamento_->MainTable->fieldByName(QStringLiteral("Valor")).value());
+    if (soma <= valorAjuste) {
         gravaItem();
         return;
     }
-    ui::MessageDlg(QStringLiteral("A Soma dos Itens (R$") + kardo::formatValue(soma)
+    ui::MessageDlg(QStringLiteral("A Soma dos Itens (R$") + kardo::formatValue(kardo::fromCents(soma))
                        + QStringLiteral(") Não pode ser maior do que o Valor do Ajuste (R$")
-                       + kardo::formatValue(valorAjuste.toDouble()) + QStringLiteral(")"),
+                       + kardo::formatValue(kardo::fromCents(valorAjuste)) + QStringLiteral(")"),
                    ui::MsgType::Error, ui::Ok);
     Q_Itens->edit();
     Q_Itens->fieldByName(QStringLiteral("VALOR_AJUSTE")).clear();

@@ -55,7 +55,8 @@ public:
     // The checks before the document is stored: number, model, entity, issue date.
     void ValidaDocumento();
     void LeItens();
-    double SomaItens() const;
+    // The items' values in cents.
+    qint64 SomaItens() const;
 
     void Novo() override;
     void FormShow() override;

@@ -945,6 +945,33 @@ TEST_F(Lancamento, DocumentItemsAreCheckedAsTheyAreTyped)
               "60.00 -");
 }
 
+// Items whose values add up to the entry's value to the cent are accepted, although their sum as
+// doubles is 100.00000000000001.
+TEST_F(Lancamento, DocumentItemsMayAddUpToTheEntrysValueExactly)
+{
+    exec("INSERT INTO kardo_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item, id_entidade_emitente, "
+         "numero_documento, tipo, emissao, modelo) VALUES (1, 11, 1, 555, 'E', '2026-11-03', 1);"
+         "INSERT INTO kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste) "
+         "VALUES (1, 1, 101, 0.01), (2, 1, 102, 70.68), (3, 1, 103, NULL)");
+    abre("ICMS", "Outros Débitos - ICMS", 3);
+    posiciona(11);
+    noEditor(lista->B_Altera, [&](Editor& e) {
+        naJanela<TF_ApuracaoICMSInserirDocumentos>(F_ApuracaoICMSInserirDocumentos, e.B_AlteraDoc, [&](auto& d) {
+            Query& itens = *d.Q_Itens;
+            ASSERT_EQ(itens.recordCount(), 3);
+            itens.last();
+            itens.edit();
+            itens.fieldByName("VALOR_AJUSTE").setValue(29.31);
+            EXPECT_EQ(d.SomaItens(), 10000);
+            d.B_Sair->click();
+        });
+    });
+    EXPECT_TRUE(mensagens.filter("Soma dos Itens").isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT string_agg(valor_ajuste::text, ' ' ORDER BY id_doc_item) "
+                     "FROM kardo_fis.historico_icms_doc_itens WHERE id_historico_icms_doc = 1"),
+              "0.01 70.68 29.31");
+}
+
 struct Pesquisa {
     const char* tipo;
     const char* detalhe;

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 namespace kardo::bank_slips::testes {
 namespace {
@@ -110,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(TodosOsBancos, PdfDoBanco, ::testing::ValuesIn(CodigosD
                              return u"Banco"_s.append(info.param).toStdString();
                          });
 
-TEST(PdfDosBancos, EveryRegisteredBankIsCovered) { EXPECT_EQ(CodigosDosBancos().size(), 27u); }
+// The banks whose slips are printed: a bank class lost from the registry loses its slip test too.
+TEST(PdfDosBancos, EveryBankOfTheLibraryIsRegistered) {
+    std::vector<QString> bancos = CodigosDosBancos();
+    std::sort(bancos.begin(), bancos.end());
+    const std::vector<QString> esperados{u"001"_s, u"004"_s, u"021"_s, u"033"_s, u"104"_s, u"212"_s, u"224"_s, u"237"_s, u"246"_s, u"275"_s, u"329"_s, u"341"_s, u"347"_s, u"356"_s, u"399"_s, u"409"_s, u"422"_s, u"453"_s, u"457"_s, u"479"_s, u"604"_s, u"643"_s, u"653"_s, u"707"_s, u"745"_s, u"748"_s, u"756"_s};
+    EXPECT_EQ(bancos, esperados);
+}
 
 TEST_F(SaidaBoleto, BothOptionalPartsTakeTwoPages) {
     TblTitulo t;
