@@ -156,6 +156,21 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
     desconhecido[0].replace(76, 3, u"999"_s);
     QStringList recusa = Retorno341();
     recusa[0].replace(76, 3, u"001"_s);
+    // Files damaged in transit, of both layouts.
+    const QStringList r341 = RetornoCnab400();
+    const QStringList cortado{r341[0], r341[1].left(200)};
+    const QStringList semTrailer = r341.mid(0, 4);
+    QStringList caixa400 = Retorno400();
+    caixa400[2].chop(1);
+    QStringList caixa240 = Retorno240();
+    caixa240[2].chop(10);
+    const QStringList caixa240Cortado = Retorno240().mid(0, 4);
+    QStringList caixa240SemLote = Retorno240();
+    caixa240SemLote.removeAt(caixa240SemLote.size() - 2);
+    const auto comprido = [&](QStringList linhas) {
+        linhas[1] += u"12345"_s;
+        return linhas;
+    };
     const Caso casos[] = {
         {"240 that is not a return", Bytes(cnab240),
          " não é um arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
@@ -167,6 +182,30 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
          "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
         {"bank that refuses its files", Bytes(recusa),
          "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA", laCNAB400},
+        {"341: a detail cut at 200, no trailer", Bytes(cortado),
+         "A linha 2 do arquivo retorno tem 200 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: a detail of 399", Bytes(QStringList{r341[0], r341[1].chopped(1)} + r341.mid(2)),
+         "A linha 2 do arquivo retorno tem 399 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: a detail of 405", Bytes(comprido(r341)),
+         "A linha 2 do arquivo retorno tem 405 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: cut after a whole detail", Bytes(semTrailer),
+         "A linha 4 do arquivo retorno devia ser o registro trailer e não é: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"104, CNAB 400: a detail of 399", Bytes(caixa400),
+         "A linha 3 do arquivo retorno tem 399 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"104, CNAB 240: a segment T of 230", Bytes(caixa240),
+         "A linha 3 do arquivo retorno tem 230 posições, e o layout pede 240: o arquivo está truncado ou danificado",
+         laCNAB240},
+        {"104, CNAB 240: cut after a segment U", Bytes(caixa240Cortado),
+         "A linha 4 do arquivo retorno devia ser o trailer do arquivo e não é: o arquivo está truncado ou danificado",
+         laCNAB240},
+        {"104, CNAB 240: the batch trailer lost", Bytes(caixa240SemLote),
+         "A linha 7 do arquivo retorno devia ser o trailer do lote e não é: o arquivo está truncado ou danificado",
+         laCNAB240},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -196,6 +235,12 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
     EXPECT_EQ(cobranca.TipoMovimento, tmRetorno);
     EXPECT_EQ(cobranca.LayoutArquivo, laCNAB400);
     EXPECT_EQ(cobranca.NumeroArquivo, 0);
+
+    // Blank lines after the trailer are no records.
+    cobranca.NomeArquivo = Caminho("linhas-vazias.txt");
+    GravarBytes(cobranca.NomeArquivo, Bytes(Retorno341()) + "\r\n\r\n");
+    ASSERT_TRUE(cobranca.LerRetorno());
+    EXPECT_EQ(cobranca.Titulos.Count(), 1);
 }
 
 TEST_F(RemessaRetornoTest, ReturnOfABankWithoutFilesIsEmpty) {
