@@ -1,5 +1,6 @@
 #include "bank_slips/blCampos.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kardo::bank_slips::campos {
@@ -43,19 +44,42 @@ TblRegistro& TblRegistro::TextoDireita(const QString& valor, int largura) {
     return *this;
 }
 
-TblRegistro& TblRegistro::TextoZeros(const QString& valor, int largura) {
-    linha_ += AjustarTexto(valor, largura, true, QLatin1Char('0'));
+TblRegistro& TblRegistro::CodigoZeros(const QString& valor, int largura, const QString& campo) {
+    const QString codigo = AjustarTexto(valor, static_cast<int>(valor.size()), true);
+    Caber(codigo, largura, campo);
+    linha_ += Zeros(codigo, largura);
     return *this;
 }
 
-TblRegistro& TblRegistro::Numero(const QString& valor, int largura, const QString& campo) {
-    // The normalised value at its own width; only leading zeros may fall off.
-    const QString inteiro = AjustarTexto(valor, static_cast<int>(valor.size()), true);
-    const qsizetype excesso = inteiro.size() - largura;
+QString TblRegistro::Digitos(const QString& valor, const QString& campo) const {
+    QString digitos;
+    for (QChar c : valor) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+        else if (c.isLetterOrNumber())
+            Recusar(campo, u"não é numérico: %1"_s.arg(Aparar(valor)));
+    }
+    return digitos;
+}
+
+void TblRegistro::Caber(const QString& valor, int largura, const QString& campo) const {
+    const qsizetype excesso = valor.size() - largura;
     for (qsizetype i = 0; i < excesso; ++i)
-        if (inteiro[i] != QLatin1Char('0'))
-            Recusar(campo, u"não cabe em %1 posições: %2"_s.arg(largura).arg(inteiro));
-    linha_ += bank_slips::Zeros(valor, largura);
+        if (valor[i] != QLatin1Char('0'))
+            Recusar(campo, u"não cabe em %1 posições: %2"_s.arg(largura).arg(valor));
+}
+
+TblRegistro& TblRegistro::Numero(const QString& valor, int largura, const QString& campo) {
+    const QString digitos = Digitos(valor, campo);
+    Caber(digitos, largura, campo);
+    linha_ += Zeros(digitos, largura);
+    return *this;
+}
+
+TblRegistro& TblRegistro::NumeroEsquerda(const QString& valor, int largura, const QString& campo) {
+    const QString digitos = Digitos(valor, campo);
+    if (digitos.size() > largura) Recusar(campo, u"não cabe em %1 posições: %2"_s.arg(largura).arg(digitos));
+    linha_ += digitos + QString(largura - digitos.size(), QLatin1Char('0'));
     return *this;
 }
 
@@ -224,7 +248,7 @@ TblRegistro& EnderecoSacadoCnab400(TblRegistro& ARegistro, const TblPessoa& ASac
     const TblEndereco& e = ASacado.Endereco;
     return ARegistro.Texto(EnderecoSacado(ASacado), 40)
         .Texto(e.Bairro, 12)
-        .TextoZeros(e.CEP, 8)
+        .NumeroEsquerda(e.CEP, 8, u"CEP do sacado"_s)
         .Texto(e.Cidade, 15)
         .TextoDireita(e.Estado, 2);
 }
@@ -237,14 +261,40 @@ QString TrailerCnab400(const TblTitulo& AUltimo, int sequencia) {
         .Linha(400);
 }
 
+QStringList RegistrosRetorno(const QStringList& Retorno) {
+    qsizetype fim = Retorno.size();
+    while (fim > 0 && Retorno[fim - 1].isEmpty()) --fim;
+    return Retorno.mid(0, fim);
+}
+
+void ConferirTamanhos(const QStringList& registros, int tamanho, int primeira) {
+    for (int i = primeira - 1; i < registros.size(); ++i)
+        if (registros[i].size() != tamanho)
+            throw BankSlipError(
+                u"A linha %1 do arquivo retorno tem %2 posições, e o layout pede %3: o arquivo está truncado ou "
+                u"danificado"_s.arg(i + 1)
+                    .arg(registros[i].size())
+                    .arg(tamanho));
+}
+
+void ConferirRegistro(const QStringList& registros, int linha, int posicao, QChar tipo, const QString& registro) {
+    if (linha < 0 || linha >= registros.size() || registros[linha].mid(posicao - 1, 1) != QString(tipo))
+        throw BankSlipError(u"A linha %1 do arquivo retorno devia ser o %2 e não é: o arquivo está truncado ou "
+                            u"danificado"_s.arg(std::max(linha, 0) + 1)
+                                .arg(registro));
+}
+
 void LerRetornoCnab400(TblCobranca& ACobranca, const QStringList& Retorno, const TblRetornoCnab400& layout,
                        const std::function<void(const TblLeitorLinha&, TblTitulo&)>& lerDetalhe) {
-    if (Retorno.isEmpty()) throw BankSlipError(Mensagem(mensagens::RetornoVazio));
-    const TblLeitorLinha cabecalho(Retorno[0], 1);
+    const QStringList registros = RegistrosRetorno(Retorno);
+    if (registros.isEmpty()) throw BankSlipError(Mensagem(mensagens::RetornoVazio));
+    const TblLeitorLinha cabecalho(registros[0], 1);
     if (cabecalho.Campo(1, 19) != u"02RETORNO01COBRANCA"_s)
         throw BankSlipError(ACobranca.NomeArquivo + layout.NaoERetorno);
     if (cabecalho.Campo(77, 79) != layout.CodigoBanco)
         throw BankSlipError(Mensagem(mensagens::RetornoOutroBanco, {layout.CodigoBanco, layout.NomeBanco}));
+    ConferirTamanhos(registros, 400);
+    ConferirRegistro(registros, static_cast<int>(registros.size()) - 1, 1, QLatin1Char('9'), u"registro trailer"_s);
 
     TblRetornoLido lido;
     const QString nomeCedente = cabecalho.Aparado(47, 76);
@@ -252,9 +302,9 @@ void LerRetornoCnab400(TblCobranca& ACobranca, const QStringList& Retorno, const
     lido.NumeroArquivo =
         cabecalho.Inteiro(layout.InicioNumeroArquivo, layout.FimNumeroArquivo, u"Número do arquivo"_s);
 
-    for (int i = 1; i < Retorno.size() - 1; ++i) {
-        if (!Retorno[i].startsWith(QLatin1Char('1'))) continue;
-        const TblLeitorLinha d(Retorno[i], i + 1);
+    for (int i = 1; i < registros.size() - 1; ++i) {
+        if (!registros[i].startsWith(QLatin1Char('1'))) continue;
+        const TblLeitorLinha d(registros[i], i + 1);
         TblTitulo& t = lido.NovoTitulo();
         TblCedente& cedente = t.Cedente;
         cedente.TipoInscricao = LerTipoInscricaoCnab400(d.Campo(2, 3));

@@ -36,8 +36,10 @@ QString IdentificarTitulo(const TblTitulo& ATitulo);
 enum class TFormatoData { DDMMAA, DDMMAAAA };
 
 // One record under construction, field by field from its first position. Text is cut to its width
-// (the layouts keep the first characters of a name); a number, amount or count that does not fit
-// is refused with a message naming the title and the field, never cut.
+// (the layouts keep the first characters of a name). A number field takes the digits of its value
+// (the punctuation a postal code or tax number is typed with falls away, a letter is refused); a
+// number, amount or count that does not fit is refused with a message naming the title and the
+// field, never cut.
 class TblRegistro {
 public:
     explicit TblRegistro(const TblTitulo& ATitulo) : titulo_(ATitulo) {}
@@ -45,8 +47,11 @@ public:
     TblRegistro& Literal(const QString& texto);
     TblRegistro& Texto(const QString& valor, int largura);         // left-aligned, blank-filled
     TblRegistro& TextoDireita(const QString& valor, int largura);  // right-aligned, blank-filled
-    TblRegistro& TextoZeros(const QString& valor, int largura);    // left-aligned, zero-filled
+    // Right-aligned, zero-filled, its characters kept: a code the bank takes with letters.
+    TblRegistro& CodigoZeros(const QString& valor, int largura, const QString& campo);
     TblRegistro& Numero(const QString& valor, int largura, const QString& campo);
+    // Left-aligned, zero-filled digits (the postal code: 1234 is 12340000).
+    TblRegistro& NumeroEsquerda(const QString& valor, int largura, const QString& campo);
     TblRegistro& Numero(qint64 valor, int largura, const QString& campo);
     TblRegistro& Brancos(int largura);
     TblRegistro& Zerado(int largura);
@@ -60,6 +65,9 @@ public:
 
 private:
     [[noreturn]] void Recusar(const QString& campo, const QString& motivo) const;
+    QString Digitos(const QString& valor, const QString& campo) const;
+    // Refuses a normalised value that has more than `largura` characters once its leading zeros go.
+    void Caber(const QString& valor, int largura, const QString& campo) const;
 
     const TblTitulo& titulo_;
     QString linha_;
@@ -129,9 +137,21 @@ struct TblRetornoCnab400 {
     int FimNumeroArquivo;
 };
 
+// The records of a return file: its lines without the empty ones after the last record.
+QStringList RegistrosRetorno(const QStringList& Retorno);
+
+// Every record from line `primeira` on has the layout's length: a record cut in transit or run on
+// is refused naming its line.
+void ConferirTamanhos(const QStringList& registros, int tamanho, int primeira = 1);
+
+// The record at `linha` (0-based) is the one named `registro`, told by `tipo` at `posicao`: a file
+// that does not end with its trailers was cut, and is refused naming the line.
+void ConferirRegistro(const QStringList& registros, int linha, int posicao, QChar tipo, const QString& registro);
+
 // Reads a CNAB 400 return: the header checks, the beneficiary name, `DataArquivo` and
-// `NumeroArquivo`; then every detail (position 1 "1", from the second line to the next-to-last) on
-// a fresh title with the fields the banks share, completed by `lerDetalhe`.
+// `NumeroArquivo`; every record's length and the trailer ("9") at the end; then every detail
+// (position 1 "1", from the second line to the next-to-last) on a fresh title with the fields the
+// banks share, completed by `lerDetalhe`.
 void LerRetornoCnab400(TblCobranca& ACobranca, const QStringList& Retorno, const TblRetornoCnab400& layout,
                        const std::function<void(const TblLeitorLinha&, TblTitulo&)>& lerDetalhe);
 

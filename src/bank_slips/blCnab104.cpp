@@ -199,7 +199,8 @@ QString CabecalhoLote240(const TblCobranca& c, const TblTitulo& primeiro) {
         .Brancos(80)
         .Numero(c.NumeroArquivo, 8, u"Número do arquivo"_s)
         .Data(c.DataArquivo, TFormatoData::DDMMAAAA)
-        .Brancos(41)
+        .Zerado(8)  // credit date
+        .Brancos(33)
         .Linha(240);
 }
 
@@ -213,12 +214,11 @@ QString SegmentoP(const TblTitulo& t, const QString& movimento, int registro) {
         .Numero(t.NossoNumero, 11, u"Nosso número"_s)
         .Literal(u"111"_s)
         .Literal(CodigoEmissao(t.EmissaoBoleto))
-        .Numero(t.SeuNumero, 11, u"Seu número"_s)
+        .CodigoZeros(t.SeuNumero, 11, u"Seu número"_s)
         .Brancos(4)
         .Data(t.DataVencimento, TFormatoData::DDMMAAAA)
         .Valor(t.ValorDocumento, 15, u"Valor do documento"_s)
-        .Zerado(5)
-        .Brancos(1)
+        .Zerado(5 + 1)  // collecting agency and its digit
         .Literal(CodigoEspecie240(t.EspecieDocumento))
         .Literal(t.AceiteDocumento == adSim ? u"A"_s : u"N"_s)
         .Data(t.DataDocumento, TFormatoData::DDMMAAAA);
@@ -253,7 +253,7 @@ QString SegmentoQ(const TblTitulo& t, const QString& movimento, int registro) {
         .Texto(sacado.Nome, 40)
         .Texto(campos::EnderecoSacado(sacado), 40)
         .Texto(sacado.Endereco.Bairro, 15)
-        .TextoZeros(sacado.Endereco.CEP, 8)
+        .NumeroEsquerda(sacado.Endereco.CEP, 8, u"CEP do sacado"_s)
         .Texto(sacado.Endereco.Cidade, 15)
         .TextoDireita(sacado.Endereco.Estado, 2)
         .Literal(u"0"_s)
@@ -266,7 +266,8 @@ QString TrailerLote240(const TblTitulo& primeiro, int registros) {
     return TblRegistro(primeiro)
         .Literal(kCodigo).Literal(kLote).Literal(u"5"_s).Brancos(9)
         .Numero(registros, 6, u"Quantidade de registros"_s)
-        .Zerado(6 + 17).Brancos(23).Zerado(6 + 17).Brancos(148)
+        .Zerado(3 * (6 + 17))  // count and total of each of the three kinds of collection
+        .Brancos(148)
         .Linha(240);
 }
 
@@ -327,8 +328,8 @@ QString Detalhe400(const TblTitulo& t, const QString& digitoNossoNumero, const Q
         .Zerado(5)
         .Literal(u"09N"_s)
         .Data(t.DataDocumento, TFormatoData::DDMMAA)
-        .Brancos(4)
-        .Zerado(58)
+        .Zerado(4)   // instructions 1 and 2
+        .Zerado(58)  // interest, discount date, discount, IOF and rebate
         .Literal(campos::TipoInscricaoCnab400(sacado.TipoInscricao))
         .Numero(sacado.NumeroCPFCGC, 14, u"CPF/CNPJ do sacado"_s)
         .Texto(sacado.Nome, 40);
@@ -338,6 +339,26 @@ QString Detalhe400(const TblTitulo& t, const QString& digitoNossoNumero, const Q
         .Literal(u"00001"_s)
         .Numero(sequencia, 6, u"Sequência do registro"_s)
         .Linha(400);
+}
+
+// The CNAB 400 detail sends neither interest, discount, IOF nor rebate, and knows the payer only by
+// CPF or CNPJ: a title that needs more is refused rather than sent to be collected for another amount.
+void ConferirDetalhe400(const TblTitulo& t) {
+    QStringList valores;
+    if (t.ValorMoraJuros > 0) valores << u"juros de mora"_s;
+    if (t.ValorDesconto > 0) valores << u"desconto"_s;
+    if (t.ValorIOF > 0) valores << u"IOF"_s;
+    if (t.ValorAbatimento > 0) valores << u"abatimento"_s;
+    if (!valores.isEmpty()) {
+        const QString ultimo = valores.takeLast();
+        const QString lista = valores.isEmpty() ? ultimo : valores.join(u", "_s) + u" e "_s + ultimo;
+        throw BankSlipError(u"O título %1 tem %2, que o arquivo remessa CNAB 400 do banco 104 não leva; gere a "
+                            u"remessa no layout CNAB 240, que leva esses valores"_s.arg(campos::IdentificarTitulo(t),
+                                                                                       lista));
+    }
+    if (t.Sacado.TipoInscricao != tiPessoaFisica && t.Sacado.TipoInscricao != tiPessoaJuridica)
+        throw BankSlipError(u"O sacado do título %1 não tem inscrição de CPF nem de CNPJ, as únicas que o arquivo "
+                            u"remessa CNAB 400 do banco 104 aceita"_s.arg(campos::IdentificarTitulo(t)));
 }
 
 void ConferirTamanho(TblCobranca& ACobranca, const QStringList& Retorno, int tamanho, TLayoutArquivo layout) {
@@ -399,6 +420,7 @@ bool TblBanco104::GerarRemessaCNAB400(TblCobranca& ACobranca, QStringList& Remes
     QStringList linhas{Cabecalho400(ACobranca, titulos.GetItem(0))};
     for (int i = 0; i < titulos.Count(); ++i) {
         const TblTitulo& t = titulos.GetItem(i);
+        ConferirDetalhe400(t);
         linhas << Detalhe400(t, CalcularDigitoNossoNumero(t), movimentos[i], i + 2);
     }
     linhas << campos::TrailerCnab400(titulos.GetItem(titulos.Count() - 1), titulos.Count() + 2);
@@ -407,8 +429,9 @@ bool TblBanco104::GerarRemessaCNAB400(TblCobranca& ACobranca, QStringList& Remes
 }
 
 bool TblBanco104::LerRetornoCNAB240(TblCobranca& ACobranca, const QStringList& Retorno) const {
-    ConferirTamanho(ACobranca, Retorno, 240, laCNAB240);
-    const TblLeitorLinha cabecalho(Retorno[0], 1);
+    const QStringList registros = campos::RegistrosRetorno(Retorno);
+    ConferirTamanho(ACobranca, registros, 240, laCNAB240);
+    const TblLeitorLinha cabecalho(registros[0], 1);
     if (cabecalho.Campo(143, 143) != u"2"_s)
         throw BankSlipError(ACobranca.NomeArquivo +
                             u" não é um arquivo de retorno de cobrança com layout CNAB240"_s);
@@ -417,18 +440,21 @@ bool TblBanco104::LerRetornoCNAB240(TblCobranca& ACobranca, const QStringList& R
     if (cabecalho.Campo(8, 8) != u"0"_s)
         throw BankSlipError(
             u"Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"_s);
-    if (Retorno.size() < 2 || TblLeitorLinha(Retorno[1], 2).Campo(9, 11) != u"T01"_s)
+    if (registros.size() < 2 || TblLeitorLinha(registros[1], 2).Campo(9, 11) != u"T01"_s)
         throw BankSlipError(u"Este não é um lote de retorno de cobrança"_s);
+    campos::ConferirTamanhos(registros, 240, 2);
+    const int fim = static_cast<int>(registros.size()) - 2;  // the batch and file trailers
+    campos::ConferirRegistro(registros, fim + 1, 8, QLatin1Char('9'), u"trailer do arquivo"_s);
+    campos::ConferirRegistro(registros, fim, 8, QLatin1Char('5'), u"trailer do lote"_s);
 
     campos::TblRetornoLido lido;
-    const TblLeitorLinha lote(Retorno[1], 2);
+    const TblLeitorLinha lote(registros[1], 2);
     lido.NumeroArquivo = lote.Inteiro(184, 191, u"Número do arquivo"_s);
     lido.DataArquivo = lote.Data(192, 199, u"Data do arquivo"_s);
 
     // Each segment T starts a fresh title; its segment U, when it follows, completes it.
-    const int fim = static_cast<int>(Retorno.size()) - 2;  // the batch and file trailers
     for (int i = 2; i < fim; ++i) {
-        const TblLeitorLinha t(Retorno[i], i + 1);
+        const TblLeitorLinha t(registros[i], i + 1);
         const QString segmento = t.Campo(14, 14);
         if (segmento == u"U"_s)
             throw BankSlipError(u"Linha %1: segmento U sem o segmento T do seu título"_s.arg(i + 1));
@@ -455,9 +481,9 @@ bool TblBanco104::LerRetornoCNAB240(TblCobranca& ACobranca, const QStringList& R
         titulo.Sacado.Nome = t.Aparado(149, 188);
         titulo.ValorDespesaCobranca = t.Valor(199, 213, u"Despesa de cobrança"_s);
         titulo.MotivoRejeicaoComando = t.Campo(214, 223);
-        if (i + 1 >= fim || Retorno[i + 1].mid(13, 1) != u"U"_s) continue;
+        if (i + 1 >= fim || registros[i + 1].mid(13, 1) != u"U"_s) continue;
         ++i;
-        const TblLeitorLinha u(Retorno[i], i + 1);
+        const TblLeitorLinha u(registros[i], i + 1);
         titulo.ValorMoraJuros = u.Valor(18, 32, u"Valor de mora/juros"_s);
         titulo.ValorDesconto = u.Valor(33, 47, u"Valor do desconto"_s);
         titulo.ValorAbatimento = u.Valor(48, 62, u"Valor do abatimento"_s);

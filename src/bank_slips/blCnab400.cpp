@@ -123,7 +123,8 @@ QString Detalhe(const TblTitulo& t, const QString& movimento, int sequencia) {
         .Literal(u"00"_s)
         .Numero(conta.NumeroConta, 5, u"Conta"_s)
         .Texto(conta.DigitoConta, 1)
-        .Brancos(8)
+        .Brancos(4)
+        .Zerado(4)  // instruction code
         .Texto(t.SeuNumero, 25)
         .Numero(t.NossoNumero, 8, u"Nosso número"_s)
         .Zerado(13)
@@ -150,7 +151,9 @@ QString Detalhe(const TblTitulo& t, const QString& movimento, int sequencia) {
         .Texto(sacado.Nome, 30)
         .Brancos(10);
     return campos::EnderecoSacadoCnab400(r, sacado)
-        .Brancos(43)
+        .Brancos(34)
+        .Zerado(8)  // mora date and days
+        .Brancos(1)
         .Numero(sequencia, 6, u"Sequência do registro"_s)
         .Linha(kTamanho);
 }

@@ -242,7 +242,27 @@ private:
 };
 
 using TEstado = TextoCurto<2>;
-using TCEP = TextoCurto<8>;
+
+// The postal code, at most 8 characters; one typed with its punctuation ("01431-000") keeps its
+// digits instead of losing the last one to the cut.
+class TCEP : public TextoCurto<8> {
+public:
+    TCEP() = default;
+    TCEP(const QString& s) : TextoCurto<8>(Digitado(s)) {}  // NOLINT: behaves as a text
+    TCEP& operator=(const QString& s) {
+        TextoCurto<8>::operator=(Digitado(s));
+        return *this;
+    }
+
+private:
+    static QString Digitado(const QString& s) {
+        if (s.size() <= 8) return s;
+        QString semPontuacao;
+        for (QChar c : s)
+            if (c.isLetterOrNumber()) semPontuacao += c;
+        return semPontuacao;
+    }
+};
 
 class TblEndereco {
 public:

@@ -1,6 +1,7 @@
 // The remittance and return runs of a collection: they find the bank class by its code, hand it
 // the work and move the lines between the bank's operation and the file.
 
+#include "bank_slips/blCampos.h"
 #include "bank_slips/blCobranca.h"
 
 #include "platform/textfile/text_file.h"
@@ -85,8 +86,13 @@ bool TblCobranca::LerRetorno() {
     // Titulos is replaced by the bank's reader once it has read the whole file, never before.
     if (!QFileInfo(NomeArquivo).isFile())
         throw BankSlipError(FormatarMensagem(QString::fromUtf8(kArquivoAusente), {NomeArquivo}));
-    const QStringList retorno = CarregarLinhas(NomeArquivo);
-    if (retorno.size() < 3) return false;
+    const QStringList retorno = campos::RegistrosRetorno(CarregarLinhas(NomeArquivo));
+    if (retorno.size() < 3) {
+        // Too short to hold a title; a record cut in transit is still named.
+        const qsizetype tamanho = retorno.isEmpty() ? 0 : retorno[0].size();
+        if (tamanho == 240 || tamanho == 400) campos::ConferirTamanhos(retorno, static_cast<int>(tamanho));
+        return false;
+    }
 
     const QString& primeira = retorno[0];
     QString codigo;

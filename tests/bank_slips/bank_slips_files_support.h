@@ -107,4 +107,52 @@ inline QStringList RetornoCnab400(const char* banco = "341") {
     };
 }
 
+// Returns of bank 104: CNAB 240 (header, batch header, a liquidation T with its U, a rejection T
+// without U, a segment of another kind, another T, the two trailers) and CNAB 400 (header, a
+// liquidation, a rejection, a change of due date, trailer).
+inline QString SegmentoT(const char* movimento, const char* nossoNumero, const char* motivo) {
+    return LinhaFixa(240, {{1, "10400013"}, {14, "T"}, {16, movimento}, {47, nossoNumero}, {59, "DOC-001"},
+                           {74, "10032025"}, {82, "000000000123456"}, {133, "1"}, {134, "000012345678901"},
+                           {149, "JOSE DA SILVA"}, {199, "000000000000350"}, {214, motivo}});
+}
+
+inline QStringList Retorno240() {
+    return {
+        LinhaFixa(240, {{1, "10400000"}, {18, "2"}, {19, "12345678000190"}, {33, "0000000000123456"},
+                        {53, "0012350000000456789"}, {73, "COMERCIO AVILA LTDA"}, {143, "2"}}),
+        LinhaFixa(240, {{1, "10400011"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}}),
+        SegmentoT("06", "0012345678", "          "),
+        LinhaFixa(240, {{1, "10400013"}, {14, "U"}, {18, "000000000000050"}, {33, "000000000001000"},
+                        {48, "000000000000250"}, {63, "000000000000012"}, {108, "            100"}, {123, "0"},
+                        {146, "15122026"}}),
+        SegmentoT("03", "0087654321", "A1B2C3D4E5"),
+        LinhaFixa(240, {{1, "10400013"}, {14, "Y"}}),
+        SegmentoT("99", "0011111111", "          "),
+        LinhaFixa(240, {{1, "10400015"}}),
+        LinhaFixa(240, {{1, "10499999"}}),
+    };
+}
+
+inline QString Detalhe400(std::initializer_list<std::pair<int, const char*>> campos) {
+    QString linha = LinhaFixa(400, {{1, "102"}, {4, "12345678000190"}, {18, "0123"}, {22, "00000045678"},
+                                    {33, "9"}, {38, "DOC-001"}, {63, "0012345678"}, {80, "021"}, {107, "01"},
+                                    {153, "0000000123456"}, {176, "0000000000350"}, {215, "0000000000012"},
+                                    {228, "0000000000250"}, {241, "0000000001000"}, {267, "0000000000050"},
+                                    {280, "0"}, {294, "151226"}, {325, "JOSE DA SILVA"}});
+    for (const auto& [posicao, texto] : campos) {
+        const QString t = QString::fromUtf8(texto);
+        linha.replace(posicao - 1, t.size(), t);
+    }
+    return linha;
+}
+
+inline QStringList Retorno400() {
+    return {LinhaFixa(400, {{1, "02RETORNO01COBRANCA"}, {47, "COMERCIO AVILA LTDA"}, {77, "104"}, {95, "161226"},
+                            {390, "00042"}}),
+            Detalhe400({}),
+            Detalhe400({{2, "01"}, {63, "0087654321"}, {80, "099"}, {294, "000000"}, {325, "MARIA        "}}),
+            Detalhe400({{80, "005"}}),
+            LinhaFixa(400, {{1, "9"}})};
+}
+
 }  // namespace kardo::bank_slips::testes

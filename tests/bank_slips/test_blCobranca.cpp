@@ -252,6 +252,11 @@ TEST(TblTitulo, ShortTextsAreTruncated) {
     e.CEP = u"123456789"_s;
     EXPECT_EQ(e.Estado.texto(), u"SP"_s);
     EXPECT_EQ(e.CEP.texto(), u"12345678"_s);
+    // Typed with its hyphen, a postal code keeps its eight digits; a short one stays as typed.
+    e.CEP = u"01431-000"_s;
+    EXPECT_EQ(e.CEP.texto(), u"01431000"_s);
+    e.CEP = u"1234-5"_s;
+    EXPECT_EQ(e.CEP.texto(), u"1234-5"_s);
 }
 
 TEST(TblTitulo, OwnerFreesTheTitle) {

@@ -14,7 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Two titles: the first with interest, discount and protest; the second without them, written
-// off ten days after its due date.
+// off ten days after its due date. In CNAB 400, which carries no interest, discount nor rebate
+// and no payer of another kind, neither title has them.
 void PreencherCobranca(TblCobranca& cobranca, TLayoutArquivo layout) {
     cobranca.LayoutArquivo = layout;
     cobranca.TipoMovimento = tmRemessa;
@@ -27,6 +28,7 @@ void PreencherCobranca(TblCobranca& cobranca, TLayoutArquivo layout) {
     t.Carteira = u"01"_s;
     t.DataProtesto = Dia(2025, 3, 15);
     t.Instrucoes = QStringList{u"Não receber após vencimento"_s, u"Juros de mora"_s};
+    if (layout == laCNAB400) t.ValorMoraJuros = t.ValorDesconto = t.ValorAbatimento = 0;
     cobranca.Titulos.Add(t);
     t.NossoNumero = u"87654321"_s;
     t.TipoOcorrencia = toRemessaAlterarNomeEnderecoSacado;
@@ -34,7 +36,7 @@ void PreencherCobranca(TblCobranca& cobranca, TLayoutArquivo layout) {
     t.ValorDesconto = 0;
     t.DataProtesto = 0;
     t.DataBaixa = Dia(2025, 3, 20);
-    t.Sacado.TipoInscricao = tiOutro;
+    t.Sacado.TipoInscricao = layout == laCNAB400 ? tiPessoaJuridica : tiOutro;
     cobranca.Titulos.Add(t);
 }
 
@@ -63,12 +65,12 @@ TEST_F(Cnab104Test, Cnab240RemittanceFieldByField) {
         {1, 1, 3, "104"}, {1, 4, 7, "0001"}, {1, 8, 16, "1R0100020"}, {1, 17, 17, " "}, {1, 18, 18, "2"},
         {1, 19, 33, "012345678000190"}, {1, 34, 49, "0000000000123456"}, {1, 50, 53, "    "},
         {1, 54, 58, "00123"}, {1, 59, 59, "5"}, {1, 60, 71, "000000045678"}, {1, 72, 72, "9"}, {1, 73, 73, "4"},
-        {1, 74, 103, nome}, {1, 184, 191, "00000007"}, {1, 192, 199, "17122026"},
+        {1, 74, 103, nome}, {1, 184, 191, "00000007"}, {1, 192, 199, "17122026"}, {1, 200, 207, "00000000"},
         // segment P of the first title
         {2, 1, 8, "10400013"}, {2, 9, 13, "00001"}, {2, 14, 15, "P "}, {2, 16, 17, "01"}, {2, 18, 22, "00123"},
         {2, 23, 23, "5"}, {2, 24, 35, "000000045678"}, {2, 36, 37, "94"}, {2, 38, 46, "         "},
         {2, 47, 57, "00012345678"}, {2, 58, 60, "111"}, {2, 61, 62, "22"}, {2, 63, 73, "0000DOC-001"},
-        {2, 74, 77, "    "}, {2, 78, 85, "10032025"}, {2, 86, 100, "000000000123456"}, {2, 101, 106, "00000 "},
+        {2, 74, 77, "    "}, {2, 78, 85, "10032025"}, {2, 86, 100, "000000000123456"}, {2, 101, 106, "000000"},
         {2, 107, 108, "02"}, {2, 109, 109, "A"}, {2, 110, 117, "01032025"}, {2, 118, 118, "1"},
         {2, 119, 126, "00000000"}, {2, 127, 141, "000000000000050"}, {2, 142, 142, "1"},
         {2, 143, 150, "05032025"}, {2, 151, 165, "000000000001000"}, {2, 166, 180, "000000000000000"},
@@ -86,11 +88,12 @@ TEST_F(Cnab104Test, Cnab240RemittanceFieldByField) {
         {5, 9, 13, "00004"}, {5, 16, 18, "319"},
         // trailers
         {6, 1, 8, "10400015"}, {6, 9, 17, "         "}, {6, 18, 23, "000006"}, {6, 24, 46, "00000000000000000000000"},
-        {6, 47, 69, "                       "}, {6, 70, 92, "00000000000000000000000"},
+        {6, 47, 69, "00000000000000000000000"}, {6, 70, 92, "00000000000000000000000"},
         {7, 1, 8, "10499999"}, {7, 9, 17, "         "}, {7, 18, 23, "000001"}, {7, 24, 29, "000008"},
     });
     EXPECT_EQ(Posicoes(linhas[0], 212, 240), Repetir(' ', 29));
     EXPECT_EQ(Posicoes(linhas[1], 104, 183), Repetir(' ', 80));
+    EXPECT_EQ(Posicoes(linhas[1], 208, 240), Repetir(' ', 33));
     EXPECT_EQ(Posicoes(linhas[3], 170, 240), Repetir(' ', 71));
     EXPECT_EQ(Posicoes(linhas[6], 93, 240), Repetir(' ', 148));
     EXPECT_EQ(Posicoes(linhas[7], 30, 240), Repetir(' ', 211));
@@ -136,6 +139,28 @@ TEST_F(Cnab104Test, RemittanceRefusals) {
          "posições: 120"},
         {"400: portfolio of three digits", laCNAB400, [](TblTitulo& t) { t.Carteira = u"109"_s; },
          "O campo Carteira do título (Nosso número: 87654321 / Seu número: DOC-001) não cabe em 2 posições: 109"},
+        {"400: interest, discount and rebate", laCNAB400,
+         [](TblTitulo& t) {
+             t.ValorMoraJuros = 5000;
+             t.ValorDesconto = 100000;
+             t.ValorAbatimento = 25000;
+         },
+         "O título (Nosso número: 87654321 / Seu número: DOC-001) tem juros de mora, desconto e abatimento, que o "
+         "arquivo remessa CNAB 400 do banco 104 não leva; gere a remessa no layout CNAB 240, que leva esses "
+         "valores"},
+        {"400: IOF alone", laCNAB400, [](TblTitulo& t) { t.ValorIOF = 100; },
+         "O título (Nosso número: 87654321 / Seu número: DOC-001) tem IOF, que o arquivo remessa CNAB 400 do "
+         "banco 104 não leva; gere a remessa no layout CNAB 240, que leva esses valores"},
+        {"400: payer of unknown kind", laCNAB400, [](TblTitulo& t) { t.Sacado.TipoInscricao = tiOutro; },
+         "O sacado do título (Nosso número: 87654321 / Seu número: DOC-001) não tem inscrição de CPF nem de CNPJ, "
+         "as únicas que o arquivo remessa CNAB 400 do banco 104 aceita"},
+        {"240: tax number with a letter", laCNAB240, [](TblTitulo& t) { t.Sacado.NumeroCPFCGC = u"123.456.789-0X"_s; },
+         "O campo CPF/CNPJ do sacado do título (Nosso número: 87654321 / Seu número: DOC-001) não é numérico: "
+         "123.456.789-0X"},
+        {"400: tax number of fifteen digits", laCNAB400,
+         [](TblTitulo& t) { t.Cedente.NumeroCPFCGC = u"12.345.678/0001-901"_s; },
+         "O campo CPF/CNPJ do cedente do título (Nosso número: 87654321 / Seu número: DOC-001) não cabe em 14 "
+         "posições: 123456780001901"},
         {"240: another account", laCNAB240, [](TblTitulo& t) { t.Cedente.ContaBancaria.DigitoAgencia = u"6"_s; },
          "O título (Nosso número: 87654321 / Seu número: DOC-001) é da conta 0123/45678-9, e os títulos de um "
          "arquivo remessa devem ser todos da conta do primeiro título"},
@@ -172,14 +197,14 @@ TEST_F(Cnab104Test, Cnab400RemittanceFieldByField) {
         {1, 73, 73, "9"}, {1, 74, 76, "   "}, {1, 77, 106, "NAO RECEBER APOS VENCIMENTO  J"},
         {1, 107, 108, "01"}, {1, 109, 110, "01"}, {1, 111, 120, "DOC-001   "}, {1, 121, 126, "100325"},
         {1, 127, 139, "0000000123456"}, {1, 140, 142, "104"}, {1, 143, 150, "0000009N"},
-        {1, 151, 156, "010325"}, {1, 157, 160, "    "}, {1, 219, 220, "01"}, {1, 221, 234, "00012345678901"},
+        {1, 151, 156, "010325"}, {1, 157, 160, "0000"}, {1, 219, 220, "01"}, {1, 221, 234, "00012345678901"},
         {1, 235, 274, "JOSE DA SILVA                           "},
         {1, 275, 314, "RUA DAS FLORES 100 APTO 3               "}, {1, 315, 326, "CENTRO      "},
         {1, 327, 334, "12340000"}, {1, 335, 349, "SAO PAULO      "}, {1, 350, 351, "SP"},
         {1, 352, 367, "0000000000000000"}, {1, 368, 389, "                      "}, {1, 390, 394, "00001"},
         {1, 395, 400, "000002"},
 
-        {2, 109, 110, "31"}, {2, 219, 220, "03"}, {2, 395, 400, "000003"},
+        {2, 109, 110, "31"}, {2, 219, 220, "02"}, {2, 395, 400, "000003"},
         {3, 1, 1, "9"}, {3, 395, 400, "000004"},
     });
     EXPECT_EQ(Posicoes(linhas[1], 161, 218), Repetir('0', 58));
@@ -187,29 +212,6 @@ TEST_F(Cnab104Test, Cnab400RemittanceFieldByField) {
 }
 
 // ---- Returns --------------------------------------------------------------------------------------------
-
-QString SegmentoT(const char* movimento, const char* nossoNumero, const char* motivo) {
-    return LinhaFixa(240, {{1, "10400013"}, {14, "T"}, {16, movimento}, {47, nossoNumero}, {59, "DOC-001"},
-                           {74, "10032025"}, {82, "000000000123456"}, {133, "1"}, {134, "000012345678901"},
-                           {149, "JOSE DA SILVA"}, {199, "000000000000350"}, {214, motivo}});
-}
-
-QStringList Retorno240() {
-    return {
-        LinhaFixa(240, {{1, "10400000"}, {18, "2"}, {19, "12345678000190"}, {33, "0000000000123456"},
-                        {53, "0012350000000456789"}, {73, "COMERCIO AVILA LTDA"}, {143, "2"}}),
-        LinhaFixa(240, {{1, "10400011"}, {9, "T01"}, {184, "00000042"}, {192, "16122026"}}),
-        SegmentoT("06", "0012345678", "          "),
-        LinhaFixa(240, {{1, "10400013"}, {14, "U"}, {18, "000000000000050"}, {33, "000000000001000"},
-                        {48, "000000000000250"}, {63, "000000000000012"}, {108, "            100"}, {123, "0"},
-                        {146, "15122026"}}),
-        SegmentoT("03", "0087654321", "A1B2C3D4E5"),
-        LinhaFixa(240, {{1, "10400013"}, {14, "Y"}}),
-        SegmentoT("99", "0011111111", "          "),
-        LinhaFixa(240, {{1, "10400015"}}),
-        LinhaFixa(240, {{1, "10499999"}}),
-    };
-}
 
 TEST_F(Cnab104Test, Cnab240ReturnGivesOneTitlePerT) {
     TblCobranca cobranca;
@@ -291,28 +293,6 @@ TEST_F(Cnab104Test, Cnab240ReturnRefusals) {
                         mensagem.startsWith(QLatin1Char(' ')) ? cobranca.NomeArquivo + mensagem : mensagem);
         EXPECT_EQ(cobranca.Titulos.Count(), 1);
     }
-}
-
-QString Detalhe400(std::initializer_list<std::pair<int, const char*>> campos) {
-    QString linha = LinhaFixa(400, {{1, "102"}, {4, "12345678000190"}, {18, "0123"}, {22, "00000045678"},
-                                    {33, "9"}, {38, "DOC-001"}, {63, "0012345678"}, {80, "021"}, {107, "01"},
-                                    {153, "0000000123456"}, {176, "0000000000350"}, {215, "0000000000012"},
-                                    {228, "0000000000250"}, {241, "0000000001000"}, {267, "0000000000050"},
-                                    {280, "0"}, {294, "151226"}, {325, "JOSE DA SILVA"}});
-    for (const auto& [posicao, texto] : campos) {
-        const QString t = QString::fromUtf8(texto);
-        linha.replace(posicao - 1, t.size(), t);
-    }
-    return linha;
-}
-
-QStringList Retorno400() {
-    return {LinhaFixa(400, {{1, "02RETORNO01COBRANCA"}, {47, "COMERCIO AVILA LTDA"}, {77, "104"}, {95, "161226"},
-                            {390, "00042"}}),
-            Detalhe400({}),
-            Detalhe400({{2, "01"}, {63, "0087654321"}, {80, "099"}, {294, "000000"}, {325, "MARIA        "}}),
-            Detalhe400({{80, "005"}}),
-            LinhaFixa(400, {{1, "9"}})};
 }
 
 TEST_F(Cnab104Test, Cnab400ReturnReadsEachDetailOnce) {

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 using namespace kardo::bank_slips;
 using namespace kardo::bank_slips::testes;
 using namespace Qt::Literals::StringLiterals;
@@ -97,6 +101,123 @@ TEST_F(RemessaRetornoTest, RemittanceRefusals) {
     EXPECT_THROW(semNome.GerarRemessa(), kardo::Error);
 }
 
+// Two titles with what every layout meets: tax numbers and postal codes typed with their
+// punctuation, interest, a discount and a rebate.
+void PrepararRemessaRevisada(TblCobranca& cobranca, const QString& banco, TLayoutArquivo layout) {
+    cobranca.LayoutArquivo = layout;
+    cobranca.NumeroArquivo = 7;
+    cobranca.DataArquivo = Dia(2026, 12, 17) + (14 * 3600 + 30 * 60 + 15) / 86400.0;
+    TblTitulo t;
+    PreencherTituloArquivo(t, banco);
+    t.Cedente.NumeroCPFCGC = u"12.345.678/0001-90"_s;
+    t.Cedente.CodigoCedente = u"123456"_s;
+    t.Cedente.ContaBancaria.DigitoAgencia = u"5"_s;
+    t.Carteira = banco == u"104"_s ? u"01"_s : u"109"_s;
+    t.Sacado.NumeroCPFCGC = u"123.456.789-01"_s;
+    t.Sacado.Endereco.CEP = u"01431-000"_s;
+    t.DataMoraJuros = Dia(2025, 3, 11);
+    t.DataProtesto = Dia(2025, 3, 15);
+    t.Instrucoes = QStringList{u"Não receber após vencimento"_s, u"Juros de mora"_s};
+    cobranca.Titulos.Add(t);
+    t.NossoNumero = u"87654321"_s;
+    t.SeuNumero = u"DOC-002"_s;
+    t.NumeroDocumento = u"NF124"_s;
+    t.ValorDocumento = 9870000;  // 987.00
+    t.ValorMoraJuros = 10000;    // 1.00 a day, from the due date
+    t.DataMoraJuros = 0;
+    t.DataDesconto = 0;
+    t.ValorDesconto = 50000;     // 5.00
+    t.ValorAbatimento = 120000;  // 12.00
+    t.DataProtesto = 0;
+    t.DataBaixa = Dia(2025, 3, 20);
+    t.Sacado.TipoInscricao = tiPessoaJuridica;
+    t.Sacado.NumeroCPFCGC = u"98.765.432/0001-10"_s;
+    t.Sacado.Nome = u"Padaria São João Ltda"_s;
+    t.Sacado.Endereco.CEP = u"79002-123"_s;
+    cobranca.Titulos.Add(t);
+}
+
+// The kind of a record: position 1 in CNAB 400; position 8, and the segment, in CNAB 240.
+QString TipoRegistro(const QString& linha) {
+    if (linha.size() == 400) return linha.left(1);
+    return linha.mid(7, 1) == u"3"_s ? linha.mid(7, 1) + linha.mid(13, 1) : linha.mid(7, 1);
+}
+
+using Faixas = std::vector<std::pair<int, int>>;
+
+// The positions the banks' layouts give as numbers, by layout and record kind.
+const std::map<QString, Faixas>& PosicoesNumericas(const QString& banco, TLayoutArquivo layout) {
+    static const std::map<QString, Faixas> cnab400{
+        {u"0"_s, {{27, 37}, {77, 79}, {95, 100}, {395, 400}}},
+        {u"1"_s, {{2, 29}, {34, 37}, {63, 86}, {109, 110}, {121, 147}, {151, 156}, {161, 234}, {327, 334},
+                  {386, 393}, {395, 400}}},
+        {u"9"_s, {{395, 400}}},
+    };
+    static const std::map<QString, Faixas> caixa400{
+        {u"0"_s, {{27, 41}, {77, 79}, {95, 100}, {390, 400}}},
+        {u"1"_s, {{2, 32}, {36, 37}, {63, 73}, {107, 110}, {121, 149}, {151, 234}, {327, 334}, {352, 367},
+                  {390, 400}}},
+        {u"9"_s, {{395, 400}}},
+    };
+    static const std::map<QString, Faixas> caixa240{
+        {u"0"_s, {{1, 8}, {18, 48}, {53, 72}, {143, 171}}},
+        {u"1"_s, {{1, 8}, {10, 16}, {18, 49}, {54, 73}, {184, 207}}},
+        {u"3P"_s, {{1, 13}, {16, 37}, {47, 62}, {78, 108}, {110, 195}, {221, 229}}},
+        {u"3Q"_s, {{1, 13}, {16, 33}, {129, 136}, {154, 169}}},
+        {u"5"_s, {{1, 8}, {18, 92}}},
+        {u"9"_s, {{1, 8}, {18, 29}}},
+    };
+    if (layout == laCNAB240) return caixa240;
+    return banco == u"104"_s ? caixa400 : cnab400;
+}
+
+TEST_F(RemessaRetornoTest, RemittancesMatchTheReviewedFiles) {
+    struct Caso {
+        const char* banco;
+        TLayoutArquivo layout;
+        const char* arquivo;
+    };
+    const Caso casos[] = {{"341", laCNAB400, "341-cnab400.rem"},
+                          {"653", laCNAB400, "653-cnab400.rem"},
+                          {"104", laCNAB240, "104-cnab240.rem"},
+                          {"104", laCNAB400, "104-cnab400.rem"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.arquivo);
+        const QString banco = QString::fromLatin1(caso.banco);
+        TblCobranca cobranca;
+        PrepararRemessaRevisada(cobranca, banco, caso.layout);
+        cobranca.NomeArquivo = Caminho(caso.arquivo);
+        if (banco == u"104"_s && caso.layout == laCNAB400) {
+            // This layout carries neither interest, discount nor rebate: such titles are refused.
+            EsperarMensagem([&] { cobranca.GerarRemessa(); },
+                            u"O título (Nosso número: 12345678 / Seu número: DOC-001) tem juros de mora, desconto e "
+                            u"abatimento, que o arquivo remessa CNAB 400 do banco 104 não leva; gere a remessa no "
+                            u"layout CNAB 240, que leva esses valores"_s);
+            EXPECT_FALSE(QFile::exists(cobranca.NomeArquivo));
+            for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+                TblTitulo& t = cobranca.Titulos.GetItem(i);
+                t.ValorMoraJuros = t.ValorDesconto = t.ValorAbatimento = 0;
+            }
+        }
+        ASSERT_TRUE(cobranca.GerarRemessa());
+        const QByteArray escrito = LerBytes(cobranca.NomeArquivo);
+        EXPECT_EQ(escrito, LerBytes(QStringLiteral(KARDO_REMESSAS_DIR "/") + QLatin1String(caso.arquivo)));
+
+        const std::map<QString, Faixas>& numericas = PosicoesNumericas(banco, caso.layout);
+        const QStringList linhas = QString::fromLatin1(escrito).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        for (int i = 0; i < linhas.size(); ++i) {
+            const auto faixas = numericas.find(TipoRegistro(linhas[i]));
+            ASSERT_NE(faixas, numericas.end()) << "line " << i + 1;
+            for (const auto& [inicio, fim] : faixas->second) {
+                const QString campo = Posicoes(linhas[i], inicio, fim);
+                EXPECT_TRUE(std::all_of(campo.begin(), campo.end(), [](QChar c) { return c.isDigit(); }))
+                    << "line " << i + 1 << ", positions " << inicio << "-" << fim << ": \"" << campo.toStdString()
+                    << "\"";
+            }
+        }
+    }
+}
+
 // A return file of bank 341: header, one liquidation, trailer.
 QStringList Retorno341() {
     const QStringList r = RetornoCnab400();
@@ -156,6 +277,21 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
     desconhecido[0].replace(76, 3, u"999"_s);
     QStringList recusa = Retorno341();
     recusa[0].replace(76, 3, u"001"_s);
+    // Files damaged in transit, of both layouts.
+    const QStringList r341 = RetornoCnab400();
+    const QStringList cortado{r341[0], r341[1].left(200)};
+    const QStringList semTrailer = r341.mid(0, 4);
+    QStringList caixa400 = Retorno400();
+    caixa400[2].chop(1);
+    QStringList caixa240 = Retorno240();
+    caixa240[2].chop(10);
+    const QStringList caixa240Cortado = Retorno240().mid(0, 4);
+    QStringList caixa240SemLote = Retorno240();
+    caixa240SemLote.removeAt(caixa240SemLote.size() - 2);
+    const auto comprido = [&](QStringList linhas) {
+        linhas[1] += u"12345"_s;
+        return linhas;
+    };
     const Caso casos[] = {
         {"240 that is not a return", Bytes(cnab240),
          " não é um arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
@@ -167,6 +303,30 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
          "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
         {"bank that refuses its files", Bytes(recusa),
          "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA", laCNAB400},
+        {"341: a detail cut at 200, no trailer", Bytes(cortado),
+         "A linha 2 do arquivo retorno tem 200 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: a detail of 399", Bytes(QStringList{r341[0], r341[1].chopped(1)} + r341.mid(2)),
+         "A linha 2 do arquivo retorno tem 399 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: a detail of 405", Bytes(comprido(r341)),
+         "A linha 2 do arquivo retorno tem 405 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"341: cut after a whole detail", Bytes(semTrailer),
+         "A linha 4 do arquivo retorno devia ser o registro trailer e não é: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"104, CNAB 400: a detail of 399", Bytes(caixa400),
+         "A linha 3 do arquivo retorno tem 399 posições, e o layout pede 400: o arquivo está truncado ou danificado",
+         laCNAB400},
+        {"104, CNAB 240: a segment T of 230", Bytes(caixa240),
+         "A linha 3 do arquivo retorno tem 230 posições, e o layout pede 240: o arquivo está truncado ou danificado",
+         laCNAB240},
+        {"104, CNAB 240: cut after a segment U", Bytes(caixa240Cortado),
+         "A linha 4 do arquivo retorno devia ser o trailer do arquivo e não é: o arquivo está truncado ou danificado",
+         laCNAB240},
+        {"104, CNAB 240: the batch trailer lost", Bytes(caixa240SemLote),
+         "A linha 7 do arquivo retorno devia ser o trailer do lote e não é: o arquivo está truncado ou danificado",
+         laCNAB240},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -196,6 +356,12 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
     EXPECT_EQ(cobranca.TipoMovimento, tmRetorno);
     EXPECT_EQ(cobranca.LayoutArquivo, laCNAB400);
     EXPECT_EQ(cobranca.NumeroArquivo, 0);
+
+    // Blank lines after the trailer are no records.
+    cobranca.NomeArquivo = Caminho("linhas-vazias.txt");
+    GravarBytes(cobranca.NomeArquivo, Bytes(Retorno341()) + "\r\n\r\n");
+    ASSERT_TRUE(cobranca.LerRetorno());
+    EXPECT_EQ(cobranca.Titulos.Count(), 1);
 }
 
 TEST_F(RemessaRetornoTest, ReturnOfABankWithoutFilesIsEmpty) {

@@ -154,6 +154,37 @@ TEST_F(SaidaBoleto, FileNameKeepsOnlySafeCharactersAndIsUnique) {
     EXPECT_EQ(temporaria_.arquivos().size(), 2);
 }
 
+TEST_F(SaidaBoleto, LongDocumentNumberStillPrints) {
+    TblTitulo t;
+    PreencherTituloImpresso(t, u"237"_s);
+    t.NumeroDocumento = u"NF"_s + QString(298, u'7');
+    QStringList mensagens;
+    const QString primeiro = GerarPDF(t, u"P"_s, u"A"_s, mensagens);
+    const QString segundo = GerarPDF(t, u"P"_s, u"A"_s, mensagens);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_EQ(Paginas(primeiro), 1);
+    EXPECT_TRUE(QRegularExpression(u"^Tit12345678NF7{38}\\d{14}_[0-9a-f]{6}\\.pdf$"_s)
+                    .match(QFileInfo(primeiro).fileName())
+                    .hasMatch())
+        << primeiro.toStdString();
+
+    // A temporary folder whose path leaves no room for any name: the message says why.
+    QString pasta = temporaria_.caminho();
+    while (pasta.size() < 4040) pasta += u'/' + QString(200, u'p');
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    temporaria_.Usar(pasta);
+    try {
+        GerarPDF(t, u"P"_s, u"A"_s, mensagens);
+        ADD_FAILURE() << "no exception";
+    } catch (const BankSlipError& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Não foi possível criar o arquivo PDF "_s + pasta + u"/Tit"_s));
+        EXPECT_TRUE(e.message().endsWith(
+            u"caracteres, e o sistema aceita até 4095; indique uma pasta temporária de caminho mais curto"_s))
+            << e.message().right(120).toStdString();
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(SaidaBoleto, NothingWrittenIsReportedAndNoFileIsLeft) {
     TblTitulo t;
     PreencherTituloImpresso(t, u"237"_s);

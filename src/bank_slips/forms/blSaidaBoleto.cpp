@@ -20,12 +20,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace kardo::bank_slips {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The own number and the document number enter a PDF's name by their first characters only, so
+// that a long number still makes a name the file system takes; the suffix keeps it unique.
+constexpr int kNossoNumeroNoNome = 20;
+constexpr int kDocumentoNoNome = 40;
 
 QString SoSeguros(const QString& texto) {
     QString limpo;
@@ -58,6 +64,18 @@ void VisualizarFormulario(const TblFormulario& formulario) {
     janela.exec();
 }
 
+// Why a PDF file could not be created, in the user's words where the system's are not.
+QString MotivoFalhaCriacao(const QFile& arquivo) {
+    const qsizetype tamanho = QFile::encodeName(arquivo.fileName()).size();
+    if (tamanho >= PATH_MAX)
+        return u"o caminho tem %1 caracteres, e o sistema aceita até %2; indique uma pasta temporária de "
+               u"caminho mais curto"_s.arg(tamanho)
+            .arg(PATH_MAX - 1);
+    if (!QFileInfo(QFileInfo(arquivo.fileName()).absolutePath()).isWritable())
+        return u"a pasta temporária não permite gravar"_s;
+    return arquivo.errorString();
+}
+
 // Creates the file only when no file of that name exists, trying another suffix if one does.
 QString CriarArquivoExclusivo(const TblTitulo& titulo, const QDateTime& agora, QFile& arquivo) {
     // Qt gives an empty path for a temporary folder that does not exist.
@@ -72,13 +90,14 @@ QString CriarArquivoExclusivo(const TblTitulo& titulo, const QDateTime& agora, Q
         if (!arquivo.exists()) break;
     }
     throw BankSlipError(
-        u"Não foi possível criar o arquivo PDF %1: %2"_s.arg(arquivo.fileName(), arquivo.errorString()));
+        u"Não foi possível criar o arquivo PDF %1: %2"_s.arg(arquivo.fileName(), MotivoFalhaCriacao(arquivo)));
 }
 
 }  // namespace
 
 QString NomeArquivoPDF(const TblTitulo& ATitulo, const QDateTime& AMomento, const QString& ASufixo) {
-    return u"Tit"_s + SoSeguros(ATitulo.NossoNumero) + SoSeguros(ATitulo.NumeroDocumento) +
+    return u"Tit"_s + SoSeguros(ATitulo.NossoNumero).left(kNossoNumeroNoNome) +
+           SoSeguros(ATitulo.NumeroDocumento).left(kDocumentoNoNome) +
            AMomento.toString(u"ddMMyyyyhhmmss"_s) + u"_"_s + SoSeguros(ASufixo) + u".pdf"_s;
 }
 

@@ -28,8 +28,8 @@ void Imprimir(TblTitulo& ATitulo, QPrinter* AImpressora = nullptr);
 QString GerarPDF(TblTitulo& ATitulo, const QString& Operacao, const QString& OrigemGeracao,
                  QStringList& MensagemInstrucao, QPrinter* AImpressora = nullptr);
 
-// "Tit" + own number + document number (only letters, digits, "_" and "-" of them) + the stamp
-// ddmmyyyyhhnnss + "_" + the unique suffix + ".pdf".
+// "Tit" + own number + document number (only letters, digits, "_" and "-" of them, at most the
+// first 20 and 40 of those) + the stamp ddmmyyyyhhnnss + "_" + the unique suffix + ".pdf".
 QString NomeArquivoPDF(const TblTitulo& ATitulo, const QDateTime& AMomento, const QString& ASufixo);
 // Writes the form's pages as an A4 PDF into the device; raises when it was not written.
 void GravarRelatorioPDF(const TblFormulario& AFormulario, QIODevice& ADestino);
