@@ -88,9 +88,17 @@ bool TblCobranca::LerRetorno() {
         throw BankSlipError(FormatarMensagem(QString::fromUtf8(kArquivoAusente), {NomeArquivo}));
     const QStringList retorno = campos::RegistrosRetorno(CarregarLinhas(NomeArquivo));
     if (retorno.size() < 3) {
-        // Too short to hold a title; a record cut in transit is still named.
+        // Too short to hold a title: nothing to read when the file ends with its trailer; a
+        // record cut in transit, or a file cut before its trailer, is still named.
         const qsizetype tamanho = retorno.isEmpty() ? 0 : retorno[0].size();
-        if (tamanho == 240 || tamanho == 400) campos::ConferirTamanhos(retorno, static_cast<int>(tamanho));
+        const int ultima = static_cast<int>(retorno.size()) - 1;
+        if (tamanho == 400) {
+            campos::ConferirTamanhos(retorno, 400);
+            campos::ConferirRegistro(retorno, ultima, 1, QLatin1Char('9'), u"registro trailer"_s);
+        } else if (tamanho == 240) {
+            campos::ConferirTamanhos(retorno, 240);
+            campos::ConferirRegistro(retorno, ultima, 8, QLatin1Char('9'), u"trailer do arquivo"_s);
+        }
         return false;
     }
 

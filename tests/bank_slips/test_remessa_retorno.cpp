@@ -346,11 +346,19 @@ TEST_F(RemessaRetornoTest, ReturnRefusalsLeaveTheCollection) {
     cobranca.NomeArquivo = Caminho("ausente.txt");
     EsperarMensagem([&] { cobranca.LerRetorno(); }, u"O arquivo "_s + cobranca.NomeArquivo + u" não foi localizado"_s);
 
-    // Two lines: nothing to read, nothing changes.
+    // A header and a detail, cut before the trailer: refused naming the line, nothing changes.
     TblTitulo anterior;
     cobranca.Titulos.Add(anterior);
-    cobranca.NomeArquivo = Caminho("curto.txt");
+    cobranca.NomeArquivo = Caminho("cortado.txt");
     GravarBytes(cobranca.NomeArquivo, Bytes(Retorno341().mid(0, 2)));
+    EsperarMensagem([&] { cobranca.LerRetorno(); },
+                    u"A linha 2 do arquivo retorno devia ser o registro trailer e não é: o arquivo está truncado ou "
+                    u"danificado"_s);
+    EXPECT_EQ(cobranca.Titulos.Count(), 1);
+
+    // A header and its trailer: nothing to read, nothing changes.
+    cobranca.NomeArquivo = Caminho("curto.txt");
+    GravarBytes(cobranca.NomeArquivo, Bytes(QStringList{Retorno341().first(), Retorno341().last()}));
     EXPECT_FALSE(cobranca.LerRetorno());
     EXPECT_EQ(cobranca.Titulos.Count(), 1);
     EXPECT_EQ(cobranca.TipoMovimento, tmRetorno);
