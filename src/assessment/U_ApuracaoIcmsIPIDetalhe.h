@@ -1,11 +1,11 @@
 #pragma once
 
+#include "assessment/U_GeracaoArquivos.h"
 #include "frame/C_DetailGrid5.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -34,16 +34,18 @@ class PanelGrid;
 class SpeedButton;
 }
 class TF_ApuracaoIcmsIPI;
-class TGeracaoArquivos;
 namespace kardo::apuracao {
 class TNotasApuracao;
+struct LinhaApuracao;
 }
 
 // The modal record editor of one assessment: the current row of the list's MainTable, with its
 // parameters, invoice grids and summaries, partial assessments, results and payment fields,
 // close and reopen and the file buttons. The list creates it once and shows it for every new
-// or changed assessment; the company data comes from the list's company row.
-class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
+// or changed assessment; the company data comes from the list's company row. The run's steps
+// and the row's checks are kardo::apuracao's (U_ApuracaoPassos); the page layouts are in
+// U_ApuracaoIcmsIPIDetalhePaginas.cpp.
+class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5, public TJanelaArquivos {
     Q_OBJECT
 public:
     explicit TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI* owner);
@@ -310,7 +312,8 @@ public:
     // Removes the list's current row: refused for a closed period, cascade in the list.
     void ExcluiRegistro(kardo::db::Query& Table, bool Pergunta, int Retorno) override;
 
-    // -- The run: each package step in a transaction of its own, stamping the row.
+    // -- The run: each package step in a transaction of its own, stamping the row; the window
+    // then reads the summaries the step wrote again.
     virtual void GerarApuracaoIcmsFeef(int CodigoEmpresa, int IdApuracao, int IdParcial, const QDate& DataInicial,
                                        const QDate& DataFinal);
     // Nothing at all for a start before 01/03/2019.
@@ -327,15 +330,10 @@ public:
     // The totals of every ST row and of every DIFAL row from their summaries.
     virtual void GravaAtualizaApuracaoIcmsST();
     virtual void GravaAtualizaApuracaoDIFAL();
-    // An earlier period closed after this one was last run: it must run again before closing.
-    bool ExisteApuracaoAnteriorDataFechamento();
     // An earlier period of the company still open (partial assessments count).
     bool ExisteApuracaoAnterior(const QDate& dataInicial);
     // A later period of the company already closed.
     bool ExisteApuracaoPosterior(const QDate& dataFinal);
-    // "S" leaves the contingency documents out.
-    bool ExisteInconsistenciaFiscal(const QString& SemContingencia);
-    bool ExisteInconsistenciaContingencia();
     virtual void AtualizaAvisoInconsistencia();
     bool GeraContribuicaoFundeinfra();
     virtual void TabSheet4Show();
@@ -416,7 +414,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend class TF_ApuracaoIcmsIPIDetalheApuracaoParcial;
+    // The file launch's view of the window.
+    QWidget* janela() override { return this; }
+    kardo::db::Query& linha() override { return *MainTable; }
+    QLineEdit* campoCaminho(const QString& tipo) const override;
+    void gravaLinha() override { Grava(); }
+
     void montaCabecalho();
     void montaParametros();
     void montaNotas(bool saidas);
@@ -427,7 +430,7 @@ private:
     QLabel* criaDetalhe(const QString& nome);
     void liga();
 
-    kardo::db::Query& empresa() const;
+    kardo::db::Query& empresa() const override;
     bool editando() const;
     int idApuracao() const;
     bool somenteLeitura() const;
@@ -435,9 +438,10 @@ private:
     void habilita(QAction* a, bool on);
     void cadeiaParametros();
     void exportaGrade(kardo::db::Query* q, kardo::ui::DataGrid* grade);
-    // The frame of a package step: save, run the call and stamp the row in one transaction.
-    void executaEtapa(const QString& chamada, const std::function<void(kardo::db::Query&)>& parametros);
+    // The row the steps stamp, saved as the window saves it.
+    kardo::apuracao::LinhaApuracao linhaEtapa();
     void reabreResumoApuracao();
+    void reabreResumoFundeinfra();
     void atualizaBotoesFechamento();
     // The summaries may take typed payment fields: the period is open and the window may save.
     bool resumosEditaveis();

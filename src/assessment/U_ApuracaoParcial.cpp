@@ -2,8 +2,7 @@
 
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
 #include "assessment/U_Apuracao_icms_ipi.h"
-#include "assessment/U_ApuracaoIcmsIPI.h"
-#include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_ApuracaoPassos.h"
 #include "assessment/U_ApuracaoResumo.h"
 #include "assessment/U_ControlesApuracao.h"
 #include "frame/U_KARDO.h"
@@ -171,12 +170,13 @@ QFrame* painel(const QString& nome, QGridLayout*& g)
 
 }  // namespace
 
-TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParcial(TF_ApuracaoIcmsIPIDetalhe* owner)
-    : TF_DetailGrid5(owner), principal_(owner)
+TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParcial(QWidget* owner,
+                                                                                   const TApuracaoPrincipal& principal)
+    : TF_DetailGrid5(owner), principal_(principal)
 {
     setObjectName(QStringLiteral("F_ApuracaoIcmsIPIDetalheApuracaoParcial"));
     setWindowTitle(QStringLiteral("Apuração Parcial"));
-    MainTable = principal_->Q_ApuracaoParcial;
+    MainTable = principal_.Q_ApuracaoParcial;
     montaLista();
     monta();
     FirstTabField = dtpDataInicial;
@@ -185,7 +185,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
 
 TF_ApuracaoIcmsIPIDetalheApuracaoParcial::~TF_ApuracaoIcmsIPIDetalheApuracaoParcial()
 {
-    Query* q = principal_->Q_ApuracaoParcial;
+    Query* q = principal_.Q_ApuracaoParcial;
     q->onNewRecord = nullptr;
     q->afterInsert = nullptr;
     q->beforePost = nullptr;
@@ -201,7 +201,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::~TF_ApuracaoIcmsIPIDetalheApuracaoParc
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::montaLista()
 {
-    Query* q = principal_->Q_ApuracaoParcial;
+    Query* q = principal_.Q_ApuracaoParcial;
     q->sql().setLines({
         QStringLiteral("SELECT R.ID_APURACAO_ICMS_PRINCIPAL, A.*,"),
         QStringLiteral("       CASE WHEN coalesce(trim(A.UF), '') = '' THEN ' <Todos>' ELSE trim(A.UF) END AS \"Estado\""),
@@ -210,7 +210,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::montaLista()
         QStringLiteral(" WHERE R.ID_APURACAO_ICMS_PRINCIPAL = CAST(:id_apuracao_icms_principal AS integer)"),
         QStringLiteral(" ORDER BY A.CODIGO_EMPRESA, A.ANO, A.MES, A.DATA_INICIAL"),
     });
-    kardo::db::UpdateSql& upd = *principal_->Upd_ApuracaoParcial;
+    kardo::db::UpdateSql& upd = *principal_.Upd_ApuracaoParcial;
     // Only the columns the window changed: a close stamped meanwhile by another session is kept.
     upd.setModifyBuilder([](const QStringList& mudadas) {
         QStringList colunas = colunasParcial();
@@ -246,20 +246,20 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Q_ApuracaoParcialNewRecord(Query&
           "ATIVIDADE_PREPONDERANTE"})
         DataSet.fieldByName(QLatin1String(coluna)).setValue(0);
     DataSet.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("P"));
-    Query* m = principal_->MainTable;
+    Query* m = principal_.MainTable;
     DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(valorDe(m, QStringLiteral("DATA_INICIAL")));
     DataSet.fieldByName(QStringLiteral("DATA_FINAL")).setValue(valorDe(m, QStringLiteral("DATA_FINAL")));
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Q_ApuracaoParcialAfterInsert(Query& DataSet)
 {
-    Query* m = principal_->MainTable;
+    Query* m = principal_.MainTable;
     DataSet.fieldByName(QStringLiteral("ID_APURACAO_ICMS_PRINCIPAL")).setValue(valorDe(m, QStringLiteral("ID_APURACAO_ICMS")));
     for (const char* c : {"GERA_BLOCO_1400", "GERA_BLOCO_K", "UTILIZA_DATA_AVERBACAO_1100", "ATIVIDADE_PREPONDERANTE",
                           "NOME_CONTADOR", "CPF_CONTADOR", "CRC_CONTADOR"})
         DataSet.fieldByName(QLatin1String(c)).setValue(valorDe(m, QLatin1String(c)));
     DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setValue(principal_->Lista()->QryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+        .setValue(principal_.QryEmpresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Q_ApuracaoParcialBeforePost(Query& DataSet)
@@ -269,7 +269,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Q_ApuracaoParcialBeforePost(Query
         || (DataSet.state() == Query::State::Edit && !ap::ApuracaoAberta(idParcial())))
         throw kardo::Error(ap::MensagemApuracaoFechada());
 
-    Query* m = principal_->MainTable;
+    Query* m = principal_.MainTable;
     const QDate ps = comoData(DataSet.fieldByName(QStringLiteral("DATA_INICIAL")).value());
     const QDate pe = comoData(DataSet.fieldByName(QStringLiteral("DATA_FINAL")).value());
     const QDate ms = comoData(valorDe(m, QStringLiteral("DATA_INICIAL")));
@@ -353,7 +353,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Q_ApuracaoParcialBeforeDelete(Que
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::IncluiParcial()
 {
     // The new row takes the main's period (its new-record rule); the period fields show it.
-    Query* q = principal_->Q_ApuracaoParcial;
+    Query* q = principal_.Q_ApuracaoParcial;
     if (!q->active()) {
         q->paramByName(QStringLiteral("id_apuracao_icms_principal")).setAsInteger(idPrincipal());
         q->open();
@@ -363,21 +363,21 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::IncluiParcial()
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::ModificaParcial()
 {
-    if (!temLinha(principal_->Q_ApuracaoParcial)) return;
-    AlteraRegistro(*principal_->Q_ApuracaoParcial);
+    if (!temLinha(principal_.Q_ApuracaoParcial)) return;
+    AlteraRegistro(*principal_.Q_ApuracaoParcial);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::ExcluiParcial()
 {
-    if (!temLinha(principal_->Q_ApuracaoParcial)) return;
-    ExcluiRegistro(*principal_->Q_ApuracaoParcial, true, mrNo);
+    if (!temLinha(principal_.Q_ApuracaoParcial)) return;
+    ExcluiRegistro(*principal_.Q_ApuracaoParcial, true, mrNo);
 }
 
 // -- Layout
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
 {
-    ui::DataSource* ds = principal_->DS_ApuracaoParcial;
+    ui::DataSource* ds = principal_.DS_ApuracaoParcial;
     auto* cabecalho = new QFrame(this);
     cabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     auto* h = new QHBoxLayout(cabecalho);
@@ -406,7 +406,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
     gbUltimaApuracao->setObjectName(QStringLiteral("gbUltimaApuracao"));
     auto* ua = new QHBoxLayout(gbUltimaApuracao);
     ua->setContentsMargins(6, 2, 6, 4);
-    ui::DataSource* principal = principal_->Lista()->DS_MainTable;
+    ui::DataSource* principal = principal_.DS_MainTable;
     dbeDataApuracao = dbEdit(gbUltimaApuracao, "dbeDataApuracao", principal, "DATA_APURACAO", true);
     dbeDataApuracao->setFixedWidth(130);
     dbeUsuarioApuracao = dbEdit(gbUltimaApuracao, "dbeUsuarioApuracao", principal, "USUARIO_APURACAO", true);
@@ -470,7 +470,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::monta()
     int linha = 1 + int(std::size(Linhas));
     Q_TabelaObrigacaoIcms = new Query(QStringLiteral("Data_Base"), this);
     Q_TabelaObrigacaoIcms->setObjectName(QStringLiteral("Q_TabelaObrigacaoIcms"));
-    Q_TabelaObrigacaoIcms->sql().setLines(principal_->Q_TabelaObrigacaoIcms->sql().lines());
+    Q_TabelaObrigacaoIcms->sql().setLines(ap::SqlTabelaObrigacaoIcms());
     DS_TabelaObrigacaoIcms = new ui::DataSource(Q_TabelaObrigacaoIcms, this);
     dbeCodigoReceita = dbEdit(Panel12, "dbeCodigoReceita", ds, "CODIGO_RECEITA_EFD");
     ddeDataVencimentoIcms = dbData(Panel12, "ddeDataVencimentoIcms", ds, "DATA_VENCIMENTO_RECOLHER");
@@ -594,7 +594,7 @@ int TF_ApuracaoIcmsIPIDetalheApuracaoParcial::idParcial() const
 
 int TF_ApuracaoIcmsIPIDetalheApuracaoParcial::idPrincipal() const
 {
-    return int(valorDe(principal_->MainTable, QStringLiteral("ID_APURACAO_ICMS")).toLongLong());
+    return int(valorDe(principal_.MainTable, QStringLiteral("ID_APURACAO_ICMS")).toLongLong());
 }
 
 bool TF_ApuracaoIcmsIPIDetalheApuracaoParcial::editando() const { return editandoQuery(MainTable); }
@@ -645,9 +645,9 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::postaResumos()
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Grava()
 {
     // The partial refers to a stored main row.
-    if (principal_->editando() && !principal_->somenteLeitura() && !principal_->NO_Update) {
-        principal_->Grava();
-        principal_->MainTable->edit();
+    if (editandoQuery(principal_.MainTable) && principal_.PodeGravar()) {
+        principal_.Grava();
+        principal_.MainTable->edit();
     }
     TF_DetailGrid5::Grava();
 }
@@ -683,7 +683,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Atualiza()
     if (Panel23->isEnabled()) AtivaDesativaCampos(QStringLiteral("ST"), aPagar(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS"));
     if (Panel179->isEnabled())
         AtivaDesativaCampos(QStringLiteral("DIFAL"), aPagar(Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL"));
-    AtivaDesativaCampos(QStringLiteral("PARAMETROS"), principal_->btnReabrir->text() == QLatin1String("Fechar"));
+    AtivaDesativaCampos(QStringLiteral("PARAMETROS"), principal_.Aberta());
     // The payment fields of a closed period stay as they were closed.
     if (!parcialAberta() || readOnlyModeApplied() || NO_Update)
         for (QWidget* w : camposPagamento()) w->setEnabled(false);
@@ -697,30 +697,6 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(const QString
 }
 
 // -- The run
-
-void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::executaEtapa(const QString& chamada, int idApuracao)
-{
-    Query& p = *MainTable;
-    if (editando()) TF_DetailGrid5::Grava();
-    Query bloco(QStringLiteral("Data_Base"));
-    bloco.setSql(chamada);
-    bloco.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(idApuracao);
-    kardo::ExecutaNaTransacao(
-        p.database(),
-        [&] {
-            bloco.execSql();
-            if (!editando()) p.edit();
-            p.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(kardo::UsuarioAtual());
-            p.fieldByName(QStringLiteral("DATA_APURACAO")).setValue(kardo::DataHoraServidor());
-            p.post();
-            p.applyUpdates();
-        },
-        [&] {
-            if (!editando()) p.edit();
-        });
-    p.commitUpdates();
-    if (!editando()) p.edit();
-}
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::verificaPagamentos()
 {
@@ -790,9 +766,8 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::releLinhas()
         ap::VaiParaLinha(*q, "ID_APURACAO_ICMS", id);
         if (editar && temLinha(q)) q->edit();
     };
-    const bool principalEditando = principal_->editando();
-    ui::guard([&] { rele(principal_->MainTable, principalEditando); });
-    ui::guard([&] { principal_->reabreResumoApuracao(); });
+    const bool principalEditando = editandoQuery(principal_.MainTable);
+    ui::guard([&] { rele(principal_.MainTable, principalEditando); });
     ui::guard([&] { rele(MainTable, true); });
     ui::guard([&] {
         abreResumo();
@@ -825,28 +800,28 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick()
     kardo::ExecutaNaTransacao(
         p.database(),
         [&] {
-            const int empresa = int(valorDe(principal_->MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong());
+            const int empresa = int(valorDe(principal_.MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong());
             const int principal = idPrincipal();
             const int parcial = idParcial();
             const QDate inicio = comoData(valorDe(&p, QStringLiteral("DATA_INICIAL")));
             const QDate fim = comoData(valorDe(&p, QStringLiteral("DATA_FINAL")));
             if (calcula) {
-                // 3.2 to 3.4: the assessment window's steps, which stamp the main row.
-                principal_->GerarApuracaoIcmsFeef(empresa, principal, parcial, inicio, fim);
+                // 3.2 to 3.4: the steps on the main row, which they stamp.
+                const ap::LinhaApuracao linhaPrincipal{*principal_.MainTable, principal_.Grava};
+                ap::GerarApuracaoIcmsFeef(linhaPrincipal, empresa, principal, parcial, inicio, fim);
                 const QDate vencimento = ddeDataVencimentoIcms->value();
-                principal_->GerarApuracaoFundeinfra(empresa, principal, parcial, inicio, fim,
-                                                    vencimento.isValid() ? vencimento : kardo::DataHoraServidor().date());
-                principal_->Pr_GerarApuracaoCreditoPresumido(empresa, principal, parcial, inicio, fim);
+                ap::GerarApuracaoFundeinfra(linhaPrincipal, empresa, principal, parcial, inicio, fim,
+                                            vencimento.isValid() ? vencimento : kardo::DataHoraServidor().date());
+                ap::Pr_GerarApuracaoCreditoPresumido(linhaPrincipal, empresa, principal, parcial, inicio, fim);
                 // 3.5, 3.6
                 if (!editando()) p.edit();
                 abreResumo();
                 ap::GravaApuracaoIPI(parcial, p, *QryResumo, kardo::DataHoraServidor().date());
                 // 3.7
-                executaEtapa(QStringLiteral("SELECT pkg_apuracao_icms_st.apurar_icms_st(CAST(:p_id_apuracao_icms AS numeric))"),
-                             parcial);
+                const ap::LinhaApuracao linhaParcial{p, [this] { TF_DetailGrid5::Grava(); }};
+                ap::GerarApuracaoIcmsST(linhaParcial, parcial);
                 reabreResumos();
-                executaEtapa(QStringLiteral("SELECT pkg_apuracao_difal.apurar_difal(CAST(:p_id_apuracao_icms AS numeric))"),
-                             parcial);
+                ap::GerarApuracaoDIFAL(linhaParcial, parcial);
                 reabreResumos();
                 // 3.8, 3.9
                 if (!editando()) p.edit();
@@ -854,9 +829,9 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick()
                 abreResumo();
             }
             // 5. A main assessment never run runs first.
-            if (nulo(valorDe(principal_->MainTable, QStringLiteral("DATA_APURACAO")))) principal_->btnApurarClick();
+            if (nulo(valorDe(principal_.MainTable, QStringLiteral("DATA_APURACAO")))) principal_.Apura();
             // 6.
-            if (principal_->ExisteApuracaoAnteriorDataFechamento())
+            if (ap::ExisteApuracaoAnteriorDataFechamento(*principal_.MainTable))
                 throw kardo::Error(QStringLiteral("Operação não permitida! Por favor apure novamente o período pois "
                                                   "existem lançamentos anteriores fechados após a apuração atual."));
             // 7. to 9.
@@ -963,7 +938,7 @@ bool TF_ApuracaoIcmsIPIDetalheApuracaoParcial::eventFilter(QObject* watched, QEv
             return true;
         }
     } else if (e->type() == QEvent::Show && (watched == Panel23 || watched == Panel179)) {
-        ui::guard([&] { principal_->AtualizaListTabelaObrigacao(watched == Panel23 ? rcbCodigoObrigacaoSt : cmbCodigoObrigadoDIFAL); });
+        ui::guard([&] { PreencheObrigacoes(watched == Panel23 ? rcbCodigoObrigacaoSt : cmbCodigoObrigadoDIFAL, *Q_TabelaObrigacaoIcms); });
     }
     return TF_DetailGrid5::eventFilter(watched, e);
 }

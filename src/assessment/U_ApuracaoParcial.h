@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -23,16 +24,33 @@ class DBLookupComboBox;
 class PanelGrid;
 class SpeedButton;
 }
-class TF_ApuracaoIcmsIPIDetalhe;
+
+// What the partial window takes of its main assessment's window: the main row (the window's
+// MainTable, wherever the window points it), the list's company row and the list's data source
+// of the main row, the main's partial rows with their update object and data source, and what
+// the main window does on request.
+struct TApuracaoPrincipal {
+    kardo::db::Query*& MainTable;
+    kardo::db::Query* QryEmpresa;
+    kardo::ui::DataSource* DS_MainTable;
+    kardo::db::Query* Q_ApuracaoParcial;
+    kardo::db::UpdateSql* Upd_ApuracaoParcial;
+    kardo::ui::DataSource* DS_ApuracaoParcial;
+    std::function<void()> Grava;       // the window's save of the main row
+    std::function<bool()> PodeGravar;  // the window may save (update permission)
+    std::function<bool()> Aberta;      // the window offers the close ("Fechar")
+    std::function<void()> Apura;       // the window's run of the main assessment
+};
 
 // The record editor of one partial assessment: a sub-period of the open main assessment, the
 // current row of the assessment window's Q_ApuracaoParcial, with its own totals, ST and DIFAL
 // summaries and payment fields, its run and its book. The assessment window creates it once;
-// it also owns the rules of the partial rows (defaults, period checks, link, delete).
+// it also owns the rules of the partial rows (defaults, period checks, link, delete). The
+// assessment window reads its own summaries again when this window returns.
 class TF_ApuracaoIcmsIPIDetalheApuracaoParcial : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    explicit TF_ApuracaoIcmsIPIDetalheApuracaoParcial(TF_ApuracaoIcmsIPIDetalhe* owner);
+    TF_ApuracaoIcmsIPIDetalheApuracaoParcial(QWidget* owner, const TApuracaoPrincipal& principal);
     ~TF_ApuracaoIcmsIPIDetalheApuracaoParcial() override;
 
     // -- Header
@@ -134,15 +152,13 @@ private:
     bool parcialAberta();
     bool editando() const;
     void postaResumos();
-    // A step of the run on the partial row: save, run the call and stamp the row.
-    void executaEtapa(const QString& chamada, int idApuracao);
     void verificaPagamentos();
     void copiaTotais();
     // After a rolled-back run: the rows as the server holds them.
     void releLinhas();
     QList<QWidget*> camposPagamento() const;
 
-    TF_ApuracaoIcmsIPIDetalhe* principal_;
+    TApuracaoPrincipal principal_;
     QList<QLabel*> detalhes_;
     QVariant linhaRecusada_;  // the summary row a payment check stopped on
     QTabWidget* linhaRecusadaAba_ = nullptr;

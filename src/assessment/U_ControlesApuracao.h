@@ -2,6 +2,7 @@
 // The data-bound controls the assessment windows build their pages from: the main window and
 // the partial assessment share their look (row height, locked fields, totals, dates, buttons).
 
+#include "assessment/U_ApuracaoPassos.h"
 #include "platform/core/display_format.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
@@ -131,6 +132,16 @@ inline ui::DBLookupComboBox* dbObrigacao(QWidget* pai, const char* nome, ui::Dat
     c->setDataSource(fonte);
     c->setDataField(QLatin1String(campo));
     return c;
+}
+
+// A payment field's obligation list, filled once from the rows of the obligation table.
+inline void PreencheObrigacoes(ui::DBComboBox* comBo, db::Query& tabela)
+{
+    if (comBo->count() > 0) return;
+    QStringList textos;
+    QVariantList valores;
+    ListaTabelaObrigacao(tabela, textos, valores);
+    comBo->setItems(textos, valores);
 }
 
 inline ui::SpeedButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})

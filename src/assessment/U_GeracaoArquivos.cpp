@@ -1,7 +1,6 @@
 #include "assessment/U_GeracaoArquivos.h"
 
-#include "assessment/U_ApuracaoIcmsIPI.h"
-#include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_ApuracaoPassos.h"
 #include "frame/U_KARDO.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
@@ -95,7 +94,7 @@ private:
     bool editando_;
 };
 
-TGeracaoArquivos::TGeracaoArquivos(TF_ApuracaoIcmsIPIDetalhe& janela) : janela_(janela) {}
+TGeracaoArquivos::TGeracaoArquivos(TJanelaArquivos& janela) : janela_(janela) {}
 
 namespace {
 
@@ -110,13 +109,13 @@ QDate data(Query& q, const char* campo) { return q.fieldByName(QLatin1String(cam
 
 void TGeracaoArquivos::GeraEFD()
 {
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     // 1. and 2.
-    if (janela_.ExisteInconsistenciaFiscal(QStringLiteral("S")))
+    if (kardo::apuracao::ExisteInconsistenciaFiscal(linha, QStringLiteral("S")))
         recusa(QStringLiteral("Não é possível gerar o arquivo EFD. O período possui Notas \"Em Digitação\" e \"Em "
                               "Processamento\" ! Favor verificar as notas com problema, apurar e tentar novamente!"),
                ui::MsgType::Information);
-    if (janela_.ExisteInconsistenciaContingencia()
+    if (kardo::apuracao::ExisteInconsistenciaContingencia(linha)
         && ui::MessageDlg(QStringLiteral("Encontramos notas em Contingência no período não autorizadas! Deseja continuar? "),
                           ui::MsgType::Confirmation, ui::Yes | ui::No)
                != ui::Yes)
@@ -134,7 +133,7 @@ void TGeracaoArquivos::GeraEFD()
                                             QStringLiteral("GERA_BLOCO_1010_EFD_FISCAL"),
                                             QStringLiteral("CODIGO_EMPRESA"), empresa)
                               .toInt();
-    const QString caminho = janela_.EdtSalvarEmEFD->text();
+    const QString caminho = janela_.campoCaminho(QStringLiteral("EFD"))->text();
     const ResultadoEFD r = GerenciarExportacaoEFD(inteiro(linha, "ID_APURACAO_ICMS"), empresa, caminho, versao,
                                                   data(linha, "DATA_INICIAL"), data(linha, "DATA_FINAL"), bloco1010);
     registra(r.resultado, QStringLiteral("EFD"), caminho.trimmed(), r.contaContabil);
@@ -144,11 +143,11 @@ void TGeracaoArquivos::GeraSintegra()
 {
     exigeFechada(QStringLiteral("SINTEGRA"));
     exigeCaminho(QStringLiteral("SINTEGRA"), MensagemCaminho);
-    Lancamento lancamento(*janela_.MainTable);
+    Lancamento lancamento(janela_.linha());
     aplicaPendente();
-    ParametrosExportacao p = parametros(QStringLiteral("SINTEGRA"), &janela_);
+    ParametrosExportacao p = parametros(QStringLiteral("SINTEGRA"), janela_.janela());
     p.idApuracao.reset();
-    p.ufEmpresa = texto(*janela_.Lista()->QryEmpresa, "UF");
+    p.ufEmpresa = texto(janela_.empresa(), "UF");
     const auto j = cria(QStringLiteral("TF_ExportacaoSintegra"), p, QStringLiteral("A geração do arquivo Sintegra"));
     j->Mostra();
     registra(j->resultadoGeracao(), QStringLiteral("SINTEGRA"), p.caminhoArquivo);
@@ -158,11 +157,11 @@ void TGeracaoArquivos::GeraGIA()
 {
     exigeFechada(QStringLiteral("GIA"));
     exigeCaminho(QStringLiteral("GIA"), MensagemCaminho);
-    Lancamento lancamento(*janela_.MainTable);
+    Lancamento lancamento(janela_.linha());
     aplicaPendente();
-    Query& empresa = *janela_.Lista()->QryEmpresa;
+    Query& empresa = janela_.empresa();
     const bool v0210 = texto(empresa, "VERSAO_PREF") == QLatin1String("0210");
-    ParametrosExportacao p = parametros(QStringLiteral("GIA"), &janela_);
+    ParametrosExportacao p = parametros(QStringLiteral("GIA"), janela_.janela());
     if (!v0210) p.idApuracao.reset();
     const auto j = cria(v0210 ? QStringLiteral("TF_ExportacaoNovaGIA0210") : QStringLiteral("TF_ExportacaoNovaGIA"), p,
                         QStringLiteral("A geração do arquivo GIA"));
@@ -182,7 +181,7 @@ void TGeracaoArquivos::GeraDIME() { geraDeclaracao(QStringLiteral("DIME"), QStri
 void TGeracaoArquivos::geraDeclaracao(const QString& tipo, const QString& classe, bool mostra)
 {
     exigeFechada(tipo);
-    Lancamento lancamento(*janela_.MainTable);
+    Lancamento lancamento(janela_.linha());
     aplicaPendente();
     exigeCaminho(tipo, MensagemArquivo);
     const ParametrosExportacao p = parametros(tipo, nullptr);
@@ -197,10 +196,10 @@ void TGeracaoArquivos::geraDeclaracao(const QString& tipo, const QString& classe
 void TGeracaoArquivos::GeraPGVAT()
 {
     exigeFechada(QStringLiteral("PGVAT"));
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     Lancamento lancamento(linha);
     aplicaPendente();
-    const QString caminho = janela_.EdtSalvarEmPGVAT->text();
+    const QString caminho = janela_.campoCaminho(QStringLiteral("PGVAT"))->text();
     const ResultadoGeracao r = GerenciarExportacaoPGVAT(inteiro(linha, "ID_APURACAO_ICMS"),
                                                        inteiro(linha, "CODIGO_EMPRESA"), caminho,
                                                        texto(linha, "VERSAO_PGVAT"), data(linha, "DATA_INICIAL"),
@@ -214,11 +213,11 @@ void TGeracaoArquivos::GeraPGVAT()
 void TGeracaoArquivos::GeraDIEF()
 {
     exigeFechada(QStringLiteral("DIEF"));
-    Lancamento lancamento(*janela_.MainTable);
+    Lancamento lancamento(janela_.linha());
     aplicaPendente();
     exigeCaminho(QStringLiteral("DIEF"), MensagemArquivo);
     ParametrosExportacao p;
-    p.owner = &janela_;
+    p.owner = janela_.janela();
     const auto j = cria(QStringLiteral("TF_ExportacaoDIEF"), p, QStringLiteral("A geração do arquivo DIEF"));
     j->Mostra();
     if (j->resultadoGeracao() == ResultadoGeracao::Gerado) releLinha();
@@ -227,7 +226,7 @@ void TGeracaoArquivos::GeraDIEF()
 void TGeracaoArquivos::EscolheCaminho(const QString& tipo)
 {
     const QString mes =
-        QStringLiteral("%1").arg(data(*janela_.MainTable, "DATA_INICIAL").month(), 2, 10, QLatin1Char('0'));
+        QStringLiteral("%1").arg(data(janela_.linha(), "DATA_INICIAL").month(), 2, 10, QLatin1Char('0'));
     static const QHash<QString, QString> nomes = {
         {QStringLiteral("EFD"), QStringLiteral("EFD-%1.txt")},      {QStringLiteral("SINTEGRA"), QStringLiteral("Sintegra-%1.txt")},
         {QStringLiteral("GIA"), QStringLiteral("NOVAGIA-%1.txt")},  {QStringLiteral("DMA"), QStringLiteral("ADMA.txt")},
@@ -242,7 +241,7 @@ void TGeracaoArquivos::EscolheCaminho(const QString& tipo)
     pedido.directory = QDir::homePath();
     pedido.fileName = nome;
     const QString escolhido = ui::SaveDialog(pedido);
-    if (!escolhido.isEmpty()) campoCaminho(tipo)->setText(escolhido);
+    if (!escolhido.isEmpty()) janela_.campoCaminho(tipo)->setText(escolhido);
 }
 
 // -- Starting the windows
@@ -272,12 +271,12 @@ TGeracaoArquivos::ResultadoEFD TGeracaoArquivos::GerenciarExportacaoEFD(int idAp
     p.dataFinal = dataFinal;
     p.caminhoArquivo = caminhoArquivo.trimmed();
     if (leiaute->partida == Partida::Entrada) {
-        p.owner = &janela_;
+        p.owner = janela_.janela();
     } else {
         p.idApuracao = idApuracao;
         if (leiaute->partida != Partida::SemChave) p.geraBloco1010 = geraBloco1010;
         if (leiaute->partida == Partida::ComConta) {
-            const QVariant conta = valor(*janela_.MainTable, "CODIGO_CONTA_CONTABIL");
+            const QVariant conta = valor(janela_.linha(), "CODIGO_CONTA_CONTABIL");
             p.contaContabil = conta.isNull() || conta.toString().trimmed().isEmpty() ? QVariant() : conta;
         }
     }
@@ -325,9 +324,9 @@ std::unique_ptr<JanelaExportacao> TGeracaoArquivos::cria(const QString& classe, 
 // The company, the assessment, the period and the tab's trimmed path, as the returns take them.
 ParametrosExportacao TGeracaoArquivos::parametros(const QString& tipo, QWidget* owner) const
 {
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     ParametrosExportacao p;
-    p.caminhoArquivo = campoCaminho(tipo)->text().trimmed();
+    p.caminhoArquivo = janela_.campoCaminho(tipo)->text().trimmed();
     p.owner = owner;
     p.codigoEmpresa = inteiro(linha, "CODIGO_EMPRESA");
     p.idApuracao = inteiro(linha, "ID_APURACAO_ICMS");
@@ -338,21 +337,9 @@ ParametrosExportacao TGeracaoArquivos::parametros(const QString& tipo, QWidget* 
 
 // -- Checks
 
-QLineEdit* TGeracaoArquivos::campoCaminho(const QString& tipo) const
-{
-    const QString t = tipo.toUpper();
-    if (t == QLatin1String("EFD")) return janela_.EdtSalvarEmEFD;
-    if (t == QLatin1String("SINTEGRA")) return janela_.EdtSalvarEmSintegra;
-    if (t == QLatin1String("GIA")) return janela_.EdtSalvarEmGIA;
-    if (t == QLatin1String("DMA")) return janela_.EdtSalvarEmDma;
-    if (t == QLatin1String("DIME")) return janela_.EdtSalvarEmDIME;
-    if (t == QLatin1String("PGVAT")) return janela_.EdtSalvarEmPGVAT;
-    return janela_.edtSalvarEmDIEF;
-}
-
 void TGeracaoArquivos::exigeFechada(const QString& tipo)
 {
-    if (janela_.MainTable->fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull())
+    if (janela_.linha().fieldByName(QStringLiteral("DATA_FECHAMENTO")).isNull())
         recusa(QStringLiteral("Atenção! Para gerar o Arquivo ") + tipo
                    + QStringLiteral(" é necessário que a Apuração ICMS para este período esteja Fechada! Por favor, "
                                     "verifique! "),
@@ -361,23 +348,23 @@ void TGeracaoArquivos::exigeFechada(const QString& tipo)
 
 void TGeracaoArquivos::exigeCaminho(const QString& tipo, const QString& mensagem)
 {
-    QLineEdit* campo = campoCaminho(tipo);
+    QLineEdit* campo = janela_.campoCaminho(tipo);
     if (campo->text().trimmed().isEmpty()) recusa(mensagem, ui::MsgType::Information, campo);
 }
 
 void TGeracaoArquivos::aplicaPendente()
 {
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     if (linha.state() == Query::State::Browse) return;
     if (kardo::RegistroAlterado(&linha))
-        janela_.Grava();
+        janela_.gravaLinha();
     else
         linha.cancel();
 }
 
 void TGeracaoArquivos::exigeOrdensProducaoFechadas()
 {
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     const QDate hoje = kardo::DataHoraServidor().date();
     if (!(data(linha, "DATA_FINAL") < hoje) || inteiro(linha, "GERA_BLOCO_K") != 1) return;
     const QString ordens = kardo::arquivos::ListaOrdensProducaoAbertas(
@@ -391,7 +378,7 @@ void TGeracaoArquivos::exigeOrdensProducaoFechadas()
 
 void TGeracaoArquivos::exigeEmailContador()
 {
-    const QVariant escritorio = valor(*janela_.MainTable, "ID_ENTIDADE_ESCRITORIO");
+    const QVariant escritorio = valor(janela_.linha(), "ID_ENTIDADE_ESCRITORIO");
     if (escritorio.isNull())
         recusa(QStringLiteral("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador e por isso tem "
                               "que ser preechido o campo \"Escritório Contabilidade\" na aba \"Parâmetros\"! Por favor, "
@@ -413,8 +400,8 @@ void TGeracaoArquivos::registra(ResultadoGeracao resultado, const QString& tipo,
                                 const std::optional<QVariant>& contaContabil)
 {
     if (resultado != ResultadoGeracao::Gerado) return;
-    const int id = inteiro(*janela_.MainTable, "ID_APURACAO_ICMS");
-    kardo::ExecutaNaTransacao(janela_.MainTable->database(),
+    const int id = inteiro(janela_.linha(), "ID_APURACAO_ICMS");
+    kardo::ExecutaNaTransacao(janela_.linha().database(),
                               [&] { GravaArquivoGerado(id, caminhoArquivo, tipo, contaContabil); });
     releLinha();
 }
@@ -451,7 +438,7 @@ void TGeracaoArquivos::GravaArquivoGerado(int idApuracao, const QString& caminho
 // The row as stored, the window's position kept on it.
 void TGeracaoArquivos::releLinha()
 {
-    Query& linha = *janela_.MainTable;
+    Query& linha = janela_.linha();
     const qint64 id = linha.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger();
     if (linha.state() != Query::State::Browse) linha.cancel();
     linha.refresh();

@@ -8,7 +8,26 @@
 #include <optional>
 
 class QLineEdit;
-class TF_ApuracaoIcmsIPIDetalhe;
+class QWidget;
+
+namespace kardo::db {
+class Query;
+}
+
+// What the file launch takes of the assessment window: the window itself (the owner of the
+// export windows that take one), the assessment row it edits and the list's company row, the
+// path field of each kind's tab and the window's save of the row.
+class TJanelaArquivos {
+public:
+    virtual QWidget* janela() = 0;
+    virtual kardo::db::Query& linha() = 0;
+    virtual kardo::db::Query& empresa() const = 0;
+    virtual QLineEdit* campoCaminho(const QString& tipo) const = 0;
+    virtual void gravaLinha() = 0;
+
+protected:
+    ~TJanelaArquivos() = default;
+};
 
 // The file launch of the assessment window's "Arquivos" tabs: the checks of each kind, the
 // export window that the period selects (created through the factory), and the generation
@@ -17,7 +36,7 @@ class TF_ApuracaoIcmsIPIDetalhe;
 // read again.
 class TGeracaoArquivos {
 public:
-    explicit TGeracaoArquivos(TF_ApuracaoIcmsIPIDetalhe& janela);
+    explicit TGeracaoArquivos(TJanelaArquivos& janela);
 
     // The generate buttons of the tabs.
     void GeraEFD();
@@ -51,7 +70,6 @@ public:
 private:
     class Lancamento;
 
-    QLineEdit* campoCaminho(const QString& tipo) const;
     void geraDeclaracao(const QString& tipo, const QString& classe, bool mostra);
     void exigeFechada(const QString& tipo);
     void exigeCaminho(const QString& tipo, const QString& mensagem);
@@ -68,7 +86,7 @@ private:
                   const std::optional<QVariant>& contaContabil = std::nullopt);
     void releLinha();
 
-    TF_ApuracaoIcmsIPIDetalhe& janela_;
+    TJanelaArquivos& janela_;
 };
 
 namespace kardo::arquivos {
