@@ -104,7 +104,7 @@ on conflict do nothing;
 insert into kardo_fis.cte (id_cte, id_nota_fiscal, chave_acesso, situacao, id_cidade_inicio, id_cidade_fim)
 select 3, f.id_nota_fiscal, f.chave_acesso, 'A', 1, 2
   from kardo_nfe.nota_fiscal f
- where f.id_nota_fiscal = 1706
+ where f.id_nota_fiscal = 1706 and f.chave_acesso is not null
 on conflict do nothing;
 select setval('kardo_fis.sq_cte', greatest((select max(id_cte) from kardo_fis.cte), (select last_value from kardo_fis.sq_cte)));
 select setval('kardo_pec.sq_frete_ctrc',
