@@ -1,4 +1,4 @@
--- Inbound notes (purchases, returns of sales, freight and services taken) and
+-- Inbound notes (purchases, producer notes, returns of sales, freight and services taken) and
 -- their items.
 set client_min_messages = warning;
 
@@ -16,8 +16,9 @@ create table if not exists kardo_mat.nota_entrada (
   especie                      varchar(5) not null,
   -- EFD IND_EMIT: 0 issued by the company, 1 by the other party
   emitente                     smallint not null default 1 check (emitente in (0, 1)),
-  -- NE purchase, DS return of a sale, FE freight of a purchase, ES service taken
-  origem                       varchar(2) not null default 'NE' check (origem in ('NE', 'DS', 'FE', 'ES')),
+  -- NE purchase, DS return of a sale, FE producer note (a purchase from a rural producer),
+  -- FT freight taken, ES service taken
+  origem                       varchar(2) not null default 'NE',
   sequencial_categoria_entrada integer references kardo_mat.categoria_nota_entrada,
   data_emissao                 timestamp(0) not null,
   -- entry date: the books take the note in this date's period
@@ -52,6 +53,9 @@ create table if not exists kardo_mat.nota_entrada (
   foreign key (id_nota_fiscal, tipo_nota) references kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota),
   unique (codigo_empresa, id_entidade, especie, serie, nota_entrada)
 );
+alter table kardo_mat.nota_entrada drop constraint if exists nota_entrada_origem_check;
+alter table kardo_mat.nota_entrada
+  add constraint nota_entrada_origem_check check (origem in ('NE', 'DS', 'FE', 'FT', 'ES'));
 create index if not exists ix_nota_entrada_data on kardo_mat.nota_entrada (codigo_empresa, data_saida_entrada);
 
 create table if not exists kardo_mat.item_entrada (

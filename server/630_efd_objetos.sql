@@ -135,6 +135,12 @@ create table if not exists kardo_fin.agencia (
   nome           varchar(60) not null,
   cnpj           varchar(18)
 );
+-- where the agency is, as for an entity
+alter table kardo_fin.agencia add column if not exists cep varchar(9);
+alter table kardo_fin.agencia add column if not exists endereco varchar(100);
+alter table kardo_fin.agencia add column if not exists numero varchar(10);
+alter table kardo_fin.agencia add column if not exists bairro varchar(60);
+alter table kardo_fin.agencia add column if not exists codigo_cidade integer references kardo_fin.cidade (id_cidade);
 
 create table if not exists kardo_fin.conta_corrente (
   id_conta_corrente integer primary key,

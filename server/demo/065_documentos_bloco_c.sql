@@ -32,12 +32,14 @@ insert into kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codig
 on conflict do nothing;
 
 -- The SAT equipment of company 1's shop and its coupon of 24/10/2026 to an unidentified consumer:
--- 3 bags of charcoal, ICMS retained earlier by ST (CST 060).
+-- 3 bags of charcoal, ICMS retained earlier by ST (CST 060). The CF-e key: state, year and month,
+-- CNPJ, model 59, the equipment's serial number, the coupon number (6 digits), a code of 6 and
+-- the modulo 11 check digit.
 insert into kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, modelo_equipamento, numero_serie_equipamento) values
   (651, 1, '010', null, 27, 'SAT-2000', '900004521')
 on conflict do nothing;
 insert into kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, chave_acesso, situacao_nfe, cod_sit, forma_emissao, cnpj_cpf_dest, inscricao_estadual_dest) values
-  (652, 'S', 27, '35261045723174000110590010000000151482019378', 'A', '00', 'Normal', null, null)
+  (652, 'S', 27, '35261045723174000110599000045210000154820194', 'A', '00', 'Normal', null, null)
 on conflict do nothing;
 insert into kardo_nfe.item_nota (id_item_nota, tipo_item, conferido, usuario_conferido, data_conferido) values
   (6521, 'P', 0, null, null)

@@ -1,8 +1,8 @@
 -- Further documents of company 1 in 10/2026: the export of series 3 with its container, a sale
 -- with ST retained to PR, two more sales around a voided number, the contingency authorisation
--- of the series, a road freight note (model 08) and a transport service note (model 07) with their freight
--- records, and the telephone and data-link bills (models 22 and 21), whose ICMS an industry
--- does not credit.
+-- of the series, a road freight note (model 08) with its freight record, a CT-e (model 57, series
+-- 2) of a delivery to Guarulhos, and the telephone and data-link bills (models 22 and 21), whose ICMS an
+-- industry does not credit.
 set client_min_messages = warning;
 
 insert into kardo_mat.natureza_operacao (cfop, nome) values
@@ -57,7 +57,7 @@ insert into kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_document
   (1703, 'S', 25, '35261045723174000110550030000000031630194757', 'A', '00', 'Normal', '30541872000128', '336719044283', null),
   (1704, 'S', 25, '35261045723174000110550030000000051704623189', 'A', '00', 'Normal', '07326185000178', '112486303576', null),
   (1705, 'S', 9, null, 'A', '00', 'Normal', '14385269000148', '244187631127', null),
-  (1706, 'S', 8, null, 'A', '00', 'Normal', '30541872000128', '336719044283', null),
+  (1706, 'S', 26, '35261045723174000110570020000003011528374167', 'A', '00', 'Normal', '30541872000128', '336719044283', null),
   (1707, 'E', 20, null, 'A', '00', 'Normal', '61840392000191', '114820939512', null),
   (1708, 'E', 19, null, 'A', '00', 'Normal', '61840392000191', '114820939512', null)
 on conflict do nothing;
@@ -80,7 +80,7 @@ insert into kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_
   (1703, 1703, 1, 18, 3, '3', 'NFE', 'NS', 2, 0, '2026-10-23 14:05:41', '2026-10-23 14:05:41', 5992.00, 0, 0, 5992.00, 1078.56, 0, 0, 0, 5992.00, 0, 8, 83.20, 80, null, null, null, null, null),
   (1704, 1704, 1, 17, 5, '3', 'NFE', 'NS', 1, 0, '2026-10-23 15:30:12', '2026-10-23 15:30:12', 2294.40, 0, 0, 2294.40, 412.99, 0, 0, 0, 2294.40, 0, 8, 101.00, 96, null, null, null, null, null),
   (1705, 1705, 1, 9, 1201, '1', 'CTRC', 'NS', 6, 0, '2026-10-22 17:50:30', '2026-10-22 17:50:30', 380.00, 0, 0, 380.00, 45.60, 0, 0, 0, 380.00, 1, null, null, null, 'EZT4H19', 'SP', '3550308', '3509502', 'Frete da devolução da NF-e 20477 a Campinas'),
-  (1706, 1706, 1, 18, 301, '1', 'NFST', 'NS', 6, 0, '2026-10-20 15:10:48', '2026-10-20 15:10:48', 260.00, 0, 0, 260.00, 31.20, 0, 0, 0, 260.00, 1, null, null, null, 'DKR7C42', 'SP', '3550308', '3518800', 'Entrega da NF-e 20475 em Guarulhos')
+  (1706, 1706, 1, 18, 301, '2', 'CTE', 'NS', 6, 0, '2026-10-20 15:10:48', '2026-10-20 15:10:48', 260.00, 0, 0, 260.00, 31.20, 0, 0, 0, 260.00, 1, null, null, null, 'DKR7C42', 'SP', '3550308', '3518800', 'Entrega da NF-e 20475 em Guarulhos')
 on conflict do nothing;
 
 insert into kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao, codigo_ncm, gtin, codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_desconto, valor_frete, valor_contabil, cfop, cst_icms, base_calculo_icms, aliquota_icms, valor_icms, valor_isentas_icms, valor_outras_icms, base_calculo_icms_st, aliquota_icms_st, valor_icms_st, cst_ipi, base_calculo_ipi, aliquota_ipi, valor_ipi, valor_isentas_ipi, valor_outras_ipi, cst_pis, base_calculo_pis, aliquota_pis, valor_pis, cst_cofins, base_calculo_cofins, aliquota_cofins, valor_cofins, base_calculo_icms_uf_destino, aliquota_interna_uf_destino, aliquota_interestadual, aliquota_fcp_uf_destino, valor_icms_uf_remetente, valor_icms_uf_destino, valor_fcp_uf_destino) values
@@ -95,11 +95,18 @@ insert into kardo_mat.item_nota_servico (id_item_nota, sequencial_nota_saida, co
   (1706, 1706, 114, 1, 'Serviço de transporte rodoviário de cargas', 'UN', 1, 260.00, 260.00, 0, 260.00, '5353', '000', 260.00, 12, 31.20, 0, 0, '01', 228.80, 1.65, 3.78, '01', 228.80, 7.60, 17.39, 0, 0, 0, 0, 0, 0, 0)
 on conflict do nothing;
 
--- The freight records of the two transport notes: the goods note each one carries.
+-- The freight record of the road freight note: the goods note it carries.
 insert into kardo_pec.frete_ctrc (id_frete_ctrc, id_nota_fiscal, sequencial_nota_saida, id_entidade_remetente, id_entidade_destinatario, id_cidade_coleta, id_cidade_entrega, placa_veiculo, uf_veiculo, codigo_pagador_frete, valor_frete, valor_sec_cat, valor_despacho, valor_pedagio, valor_outros) values
-  (1, 1705, 55, 4, 9, 1, 3, 'EZT4H19', 'SP', 1, 380.00, 0, 0, 0, 0),
-  (2, 1706, 53, 4, 18, 1, 2, 'DKR7C42', 'SP', 1, 260.00, 0, 0, 0, 0)
+  (1, 1705, 55, 4, 9, 1, 3, 'EZT4H19', 'SP', 1, 380.00, 0, 0, 0, 0)
 on conflict do nothing;
+
+-- The CT-e row of the delivery: São Paulo to Guarulhos, authorised.
+insert into kardo_fis.cte (id_cte, id_nota_fiscal, chave_acesso, situacao, id_cidade_inicio, id_cidade_fim)
+select 3, f.id_nota_fiscal, f.chave_acesso, 'A', 1, 2
+  from kardo_nfe.nota_fiscal f
+ where f.id_nota_fiscal = 1706 and f.chave_acesso is not null
+on conflict do nothing;
+select setval('kardo_fis.sq_cte', greatest((select max(id_cte) from kardo_fis.cte), (select last_value from kardo_fis.sq_cte)));
 select setval('kardo_pec.sq_frete_ctrc',
               greatest((select max(id_frete_ctrc) from kardo_pec.frete_ctrc), (select last_value from kardo_pec.sq_frete_ctrc)));
 

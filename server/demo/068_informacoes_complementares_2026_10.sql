@@ -30,9 +30,11 @@ select setval('kardo_pdv.sq_cupom_recebimento',
                        (select last_value from kardo_pdv.sq_cupom_recebimento)));
 
 -- Company 1's account at the Avenida Paulista agency and the customers' payments credited there.
-insert into kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj) values
-  (1, '001', 1912, 'Banco do Brasil - Avenida Paulista', '00.000.000/1912-72')
+insert into kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj, cep, endereco, numero, bairro, codigo_cidade) values
+  (1, '001', 1912, 'Banco do Brasil - Avenida Paulista', '00.000.000/1912-72', '01310-100', 'Avenida Paulista', '2163', 'Bela Vista', 1)
 on conflict do nothing;
+update kardo_fin.agencia set cep = '01310-100', endereco = 'Avenida Paulista', numero = '2163', bairro = 'Bela Vista', codigo_cidade = 1
+ where id_agencia = 1 and codigo_cidade is null;
 insert into kardo_fin.conta_corrente (id_conta_corrente, id_agencia, codigo_empresa, numero_conta) values
   (1, 1, 1, '41873-5')
 on conflict do nothing;

@@ -5,15 +5,17 @@ set client_min_messages = warning;
 
 insert into kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes, tipo_escrituracao, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, atividade_preponderante, efd_clas_estab_ind, gera_bloco_1400, gera_bloco_k, bloco_k_completo, tipo_doc_bloco_k, utiliza_data_averbacao_1100, considera_nota_cancelada_1100, gera_registro_c197, saida_credito_registro_e110, saida_registro_e111, devolucao_saida_debito_e110, devolucao_saida_credito_e110, devolucao_saida_e111, id_historico_icms, total_debito, total_credito, saldo_devedor, imposto_recolher, deducao, estorno_credito, estorno_debito, valor_saida, valor_entrada, saldo_credor_periodo_anterior, saldo_credor_transportar, valor_saida_subst, valor_entrada_subst, id_tabela_obrigacao_icms, codigo_receita_efd, data_vencimento_recolher, usuario_apuracao, data_apuracao, usuario_fechamento, data_fechamento) values
   (1, 1, 'P', '2026-09-01 00:00:00', '2026-09-30 00:00:00', 2026, 9, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 75177.11, 75496.34, 0, 0, 0, 1126.80, 0, 74050.31, 75496.34, 0, 319.23, 0, 0, null, null, null, 'MCOSTA', '2026-10-14 09:32:10', 'MCOSTA', '2026-10-14 16:05:44'),
-  (2, 1, 'P', '2026-10-01 00:00:00', '2026-10-31 00:00:00', 2026, 10, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '1', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 74801.21, 61989.31, 12811.90, 12811.90, 0, 683.45, 0, 74117.76, 60420.08, 319.23, 0, 0, 0, 1000, '046-2', '2026-11-20 00:00:00', 'MCOSTA', '2026-11-12 10:48:03', 'MCOSTA', '2026-11-12 17:40:21'),
+  (2, 1, 'P', '2026-10-01 00:00:00', '2026-10-31 00:00:00', 2026, 10, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '1', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 74801.21, 61475.81, 13325.40, 13325.40, 0, 683.45, 0, 74117.76, 60420.08, 319.23, 0, 0, 0, 1000, '046-2', '2026-11-20 00:00:00', 'MCOSTA', '2026-11-12 10:48:03', 'MCOSTA', '2026-11-12 17:40:21'),
   (3, 1, 'P', '2026-11-01 00:00:00', '2026-11-30 00:00:00', 2026, 11, 0, 'Marcos Antônio Ferreira', 31827465964, '1SP234518/O-3', 1, 0, '00', '0', 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, null, null, null, 'MCOSTA', '2026-12-05 10:15:37', null, null)
 on conflict (id_apuracao_icms) do nothing;
 
+-- The CIAP credit of a month is the appropriated amount: the month's instalments times the share
+-- of taxed and exported exits in its exits (0,5892 in 10/2026, 0,9782 in 11/2026).
 insert into kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, codigo_ajuste, observacao, origem, automatico) values
   (1, 1, 6, 1126.80, 'SP010399', 'Estorno de crédito: 312,40 kg de contrafilé descartados por quebra da cadeia de frio', 'M', 0),
-  (2, 2, 4, 1250.00, 'SP020799', 'CIAP: parcela 7/48 da serra de fita para carcaças (NF-e 3318)', 'M', 0),
+  (2, 2, 4, 736.50, 'SP020799', 'CIAP: parcela 7/48 da serra de fita para carcaças (NF-e 3318), 1.250,00 x índice de saídas 0,5892', 'M', 0),
   (3, 2, 6, 683.45, 'SP010399', 'Estorno de crédito: 189,10 kg de linguiça toscana vencida', 'M', 0),
-  (4, 3, 4, 1250.00, 'SP020799', 'CIAP: parcela 8/48 da serra de fita para carcaças (NF-e 3318)', 'M', 0)
+  (4, 3, 4, 1222.75, 'SP020799', 'CIAP: parcela 8/48 da serra de fita para carcaças (NF-e 3318), 1.250,00 x índice de saídas 0,9782', 'M', 0)
 on conflict do nothing;
 
 insert into kardo_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, estorno_debito, estorno_credito, saldo_credor_periodo_anterior, deducao, imposto_recolher, saldo_credor_transportar, valor_saida, valor_entrada, saldo_devedor, total_debito, total_credito, ano, mes, data_inicial, data_final, tipo_escrituracao, atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, usuario_apuracao, data_apuracao, usuario_fechamento, data_fechamento) values

@@ -1042,8 +1042,8 @@ TEST_F(Lancamento, ValueShowsGroupedInTheListAndPlainOnceEdited)
         e.edt_ValorEnter();
         depois = e.edt_Valor->text();
     });
-    EXPECT_EQ(antes, "1.250,00");
-    EXPECT_EQ(depois, "1250,00");
+    EXPECT_EQ(antes, "1.222,75");
+    EXPECT_EQ(depois, "1222,75");
     EXPECT_EQ(lista->dbgrid_Pricipal->column(coluna).displayFormat, ",0.00;-,0.00") << "the list reads its entries again";
 }
 

@@ -42,8 +42,8 @@ namespace {
 
 // The demo's open month 11/2026 of company 1 (id 3), with companies 1 and 2 of one CNPJ:
 // outbound ICMS 58,948.57 + 329.18 = 59,277.75 (the denied note 83 of company 1, 10,049.88, owes
-// nothing), inbound ICMS 47,378.61 + 269.89 = 47,648.50, the typed other credit 1,250.00 and no
-// credit carried from 10/2026: D 59,277.75, C 48,898.50, to pay 10,379.25. IPI: credit 2,611.44,
+// nothing), inbound ICMS 47,378.61 + 269.89 = 47,648.50, the typed CIAP credit 1,222.75 and no
+// credit carried from 10/2026: D 59,277.75, C 48,871.25, to pay 10,406.50. IPI: credit 2,611.44,
 // its 70 % reversal 1,828.01 and 1,002.41 carried from 10/2026: D 1,828.01, C 3,613.85, carried
 // on 1,785.84.
 struct CasoResumo {
@@ -71,37 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResumo{"Demo",
                    "",
                    {{"VALOR_IMPOSTO_ICMS_DEBITO", 59277.75}, {"VALOR_IMPOSTO_ICMS_CREDITO", 47648.50},
-                    {"OUTROS_CREDITO_ICMS", 1250.00}, {"SALDO_CREDOR_ICMS", 0}, {"TOTAL_DEBITO_IMPOSTO_ICMS", 59277.75},
-                    {"SUBTOTAL_ICMS", 48898.50}, {"TOTAL_CREDITO_IMPOSTO_ICMS", 48898.50},
-                    {"SALDO_DEVEDOR_ICMS", 10379.25}, {"IMPOSTO_RECOLHER_ICMS", 10379.25},
+                    {"OUTROS_CREDITO_ICMS", 1222.75}, {"SALDO_CREDOR_ICMS", 0}, {"TOTAL_DEBITO_IMPOSTO_ICMS", 59277.75},
+                    {"SUBTOTAL_ICMS", 48871.25}, {"TOTAL_CREDITO_IMPOSTO_ICMS", 48871.25},
+                    {"SALDO_DEVEDOR_ICMS", 10406.50}, {"IMPOSTO_RECOLHER_ICMS", 10406.50},
                     {"SALDOCR_TRANS_SEGUINTE_ICMS", 0}, {"VALOR_IMPOSTO_IPI_DEBITO", 0},
                     {"VALOR_IMPOSTO_IPI_CREDITO", 2611.44}, {"ESTORNOS_CREDITO_IPI", 1828.01},
                     {"SALDO_CREDOR_IPI", 1145.69}, {"TOTAL_DEBITO_IMPOSTO_IPI", 1828.01},
                     {"TOTAL_CREDITO_IMPOSTO_IPI", 3757.13}, {"SALDO_DEVEDOR_IPI", 0}, {"IMPOSTO_RECOLHER_IPI", 0},
                     {"SALDOCR_TRANS_SEGUINTE_IPI", 1929.12}, {"DEVOLUCAO_ICMS", 0}}},
-        // D - C - E = 10,379.25 - 12,000.00 < 0: nothing to pay, C + E - D carried on.
+        // D - C - E = 10,406.50 - 12,000.00 < 0: nothing to pay, C + E - D carried on.
         CasoResumo{"DeducoesAcimaDoSaldo",
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
                    "id_historico_icms, valor, origem) VALUES (900, 3, 8, 12000.00, 'M')",
-                   {{"DEDUCAO_ICMS", 12000.00}, {"SALDO_DEVEDOR_ICMS", 10379.25}, {"IMPOSTO_RECOLHER_ICMS", 0},
-                    {"SALDOCR_TRANS_SEGUINTE_ICMS", 1620.75}}},
+                   {{"DEDUCAO_ICMS", 12000.00}, {"SALDO_DEVEDOR_ICMS", 10406.50}, {"IMPOSTO_RECOLHER_ICMS", 0},
+                    {"SALDOCR_TRANS_SEGUINTE_ICMS", 1593.50}}},
         CasoResumo{"DeducaoParcial",
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
-                   "id_historico_icms, valor, origem) VALUES (900, 3, 8, 379.25, 'M')",
-                   {{"DEDUCAO_ICMS", 379.25}, {"IMPOSTO_RECOLHER_ICMS", 10000.00}, {"SALDOCR_TRANS_SEGUINTE_ICMS", 0}}},
+                   "id_historico_icms, valor, origem) VALUES (900, 3, 8, 406.50, 'M')",
+                   {{"DEDUCAO_ICMS", 406.50}, {"IMPOSTO_RECOLHER_ICMS", 10000.00}, {"SALDOCR_TRANS_SEGUINTE_ICMS", 0}}},
         // Without origin: a debit counts, a deduction does not.
         CasoResumo{"SemOrigem",
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
                    "id_historico_icms, valor, origem) VALUES (900, 3, 8, 500.00, NULL), (901, 3, 1, 100.00, NULL)",
                    {{"DEDUCAO_ICMS", 0}, {"OUTROS_DEBITOS_ICMS", 100.00}, {"TOTAL_DEBITO_IMPOSTO_ICMS", 59377.75},
-                    {"IMPOSTO_RECOLHER_ICMS", 10479.25}}},
+                    {"IMPOSTO_RECOLHER_ICMS", 10506.50}}},
         // FUNDERSUL (U) and FEEF (F) with extra-assessment codes are shown apart and enter no total;
         // a FEEF debit is no other debit.
         CasoResumo{"FundosExtraApuracao",
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
                    "id_historico_icms, valor, origem) VALUES (900, 3, 9, 300.00, 'U'), (901, 3, 11, 200.00, 'F'), "
                    "(902, 3, 1, 50.00, 'F')",
-                   {{"DEBITOS_EXTRA_APURACAO", 500.00}, {"OUTROS_DEBITOS_ICMS", 0}, {"IMPOSTO_RECOLHER_ICMS", 10379.25}}},
+                   {{"DEBITOS_EXTRA_APURACAO", 500.00}, {"OUTROS_DEBITOS_ICMS", 0}, {"IMPOSTO_RECOLHER_ICMS", 10406.50}}},
         // A partial assessment's entries count through the assessment set; the main's copy of them does not.
         CasoResumo{"ParcialSemCopias",
                    "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, "
@@ -113,19 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, "
                    "id_historico_icms, valor, origem, id_apuracao_icms_item_parcial) VALUES (901, 3, 6, 100.00, 'M', 900)",
                    {{"ESTORNOS_CREDITO_ICMS", 100.00}, {"TOTAL_DEBITO_IMPOSTO_ICMS", 59377.75},
-                    {"IMPOSTO_RECOLHER_ICMS", 10479.25}}},
+                    {"IMPOSTO_RECOLHER_ICMS", 10506.50}}},
         CasoResumo{"CreditoDoMesAnterior",
                    "UPDATE kardo_fis.apuracao_icms SET saldo_credor_transportar = 500 WHERE id_apuracao_icms = 2;"
                    "UPDATE kardo_fis.apuracao_ipi SET saldo_credor_transportar = NULL WHERE id_apuracao_ipi = 2",
-                   {{"SALDO_CREDOR_ICMS", 500.00}, {"TOTAL_CREDITO_IMPOSTO_ICMS", 49398.50},
-                    {"IMPOSTO_RECOLHER_ICMS", 9879.25}, {"SALDO_CREDOR_IPI", 0}, {"TOTAL_CREDITO_IMPOSTO_IPI", 2611.44},
+                   {{"SALDO_CREDOR_ICMS", 500.00}, {"TOTAL_CREDITO_IMPOSTO_ICMS", 49371.25},
+                    {"IMPOSTO_RECOLHER_ICMS", 9906.50}, {"SALDO_CREDOR_IPI", 0}, {"TOTAL_CREDITO_IMPOSTO_IPI", 2611.44},
                     {"SALDOCR_TRANS_SEGUINTE_IPI", 783.43}}},
         // The previous month as a partial assessment carries nothing.
         CasoResumo{"MesAnteriorParcial",
                    "UPDATE kardo_fis.apuracao_icms SET saldo_credor_transportar = 500 WHERE id_apuracao_icms = 2;"
                    "INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, "
                    "id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (50, 2, 1)",
-                   {{"SALDO_CREDOR_ICMS", 0}, {"SALDO_CREDOR_IPI", 0}, {"IMPOSTO_RECOLHER_ICMS", 10379.25}}},
+                   {{"SALDO_CREDOR_ICMS", 0}, {"SALDO_CREDOR_IPI", 0}, {"IMPOSTO_RECOLHER_ICMS", 10406.50}}},
         // Without a tax number a company is consolidated with nobody: neither with another blank one
         // nor lost itself.
         CasoResumo{"SemCnpj",
@@ -182,7 +182,7 @@ BEGIN
 END $$;
 )SQL";
 
-// The own ICMS of 11/2026 owes 10,379.25: the close needs its payment fields.
+// The own ICMS of 11/2026 owes 10,406.50: the close needs its payment fields.
 const char* const PagamentoProprio =
     "UPDATE kardo_fis.apuracao_icms SET id_tabela_obrigacao_icms = 1000, codigo_receita_efd = '046-2', "
     "data_vencimento_recolher = '2026-12-20' WHERE id_apuracao_icms = 3";
@@ -333,8 +333,8 @@ TEST_F(ApuracaoDemo, RunOnTheOpenMonthStampsWritesTheIpiRowAndShowsTheResults)
         d.PageControl1->setCurrentWidget(d.TabSheet4);
         d.btnApurar->click();
         EXPECT_EQ(d.MainTable->state(), Query::State::Edit);
-        EXPECT_NEAR(d.QryResumo->fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 10379.25, 0.001);
-        EXPECT_EQ(d.findChild<ui::DBEdit*>("dbe_Panel12_IMPOSTO_RECOLHER_ICMS")->text(), "10.379,25");
+        EXPECT_NEAR(d.QryResumo->fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 10406.50, 0.001);
+        EXPECT_EQ(d.findChild<ui::DBEdit*>("dbe_Panel12_IMPOSTO_RECOLHER_ICMS")->text(), "10.406,50");
         EXPECT_TRUE(abaVisivel(d, d.tbsDIFAL));
         EXPECT_TRUE(abaVisivel(d, d.tbsFCP));
         EXPECT_FALSE(abaVisivel(d, d.tbsICMSST));
@@ -540,8 +540,8 @@ TEST_F(ApuracaoDemo, CloseCopiesTheTotalsAndStampsThePartialsInBothTables)
     EXPECT_EQ(apuracao(3, "usuario_fechamento"), sessionUser());
     EXPECT_NE(apuracao(3, "data_fechamento"), "-");
     for (const auto& [coluna, esperado] :
-         {std::pair{"imposto_recolher", 10379.25}, std::pair{"total_debito", 59277.75},
-          std::pair{"total_credito", 48898.50}, std::pair{"saldo_devedor", 10379.25},
+         {std::pair{"imposto_recolher", 10406.50}, std::pair{"total_debito", 59277.75},
+          std::pair{"total_credito", 48871.25}, std::pair{"saldo_devedor", 10406.50},
           std::pair{"valor_saida", 59277.75}, std::pair{"valor_entrada", 47648.50},
           std::pair{"saldo_credor_transportar", 0.0}, std::pair{"estorno_credito", 0.0}})
         EXPECT_NEAR(apuracao(3, coluna).toDouble(), esperado, 0.001) << coluna;

@@ -325,6 +325,41 @@ begin
            where n.tipo = 'S' or n.emitente = 0) x
    where data_emissao < anterior;
   assert v_erros is null, 'numbers out of date order: ' || v_erros;
+  -- a SAT coupon's key is a CF-e key: state, month, CNPJ, model 59, the equipment's serial number,
+  -- the coupon number in 6 digits, a code, the check digit
+  select string_agg(n.sequencial_nota_saida::text, ', ') into v_erros
+    from kardo_mat.nota_saida n
+    join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
+    join kardo_fis.modelo_documento_efd m using (id_modelo_documento_efd)
+    join kardo_fis.empresa e using (codigo_empresa)
+    left join kardo_fin.pdv p using (sequencial_pdv)
+   where m.codigo = '59'
+     and (not pg_temp.chave_valida(f.chave_acesso)
+          or substr(f.chave_acesso, 1, 2) <> case e.uf when 'SP' then '35' when 'MS' then '50' when 'SC' then '42'
+                                                         when 'BA' then '29' end
+          or substr(f.chave_acesso, 3, 4) <> to_char(n.data_emissao, 'YYMM')
+          or substr(f.chave_acesso, 7, 14) <> lpad(btrim(e.cgc), 14, '0')
+          or substr(f.chave_acesso, 21, 2) <> '59'
+          or substr(f.chave_acesso, 23, 9) is distinct from lpad(p.numero_serie_equipamento, 9, '0')
+          or substr(f.chave_acesso, 32, 6) <> lpad(n.nota_saida::text, 6, '0'));
+  assert v_erros is null, 'CF-e keys: ' || v_erros;
+  -- models 07, 09, 10, 11, 26 and 27 were replaced by the CT-e in 2019
+  select string_agg(n.tipo || n.seq, ', ') into v_erros
+    from notas n
+    join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
+    join kardo_fis.modelo_documento_efd m using (id_modelo_documento_efd)
+   where m.codigo in ('07', '09', '10', '11', '26', '27') and n.data_emissao >= '2019-01-01';
+  assert v_erros is null, 'transport documents of a model out of use: ' || v_erros;
+  -- inbound origins: FT the transport documents taken, FE the purchases from rural producers
+  select string_agg(n.sequencial_nota_entrada::text, ', ') into v_erros
+    from kardo_mat.nota_entrada n
+    join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
+    join kardo_fis.modelo_documento_efd m using (id_modelo_documento_efd)
+    join kardo_ven.entidade p using (id_entidade)
+   where (m.codigo in ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67')) <> (n.origem = 'FT')
+      or (n.origem = 'FE' and coalesce(p.ramo_atividade, ' ') <> 'AGRO');
+  assert v_erros is null, 'origin of inbound notes: ' || v_erros;
+  assert exists (select 1 from kardo_mat.nota_entrada where origem = 'FE'), 'producer notes';
   assert exists (select 1 from kardo_nfe.nota_fiscal where cod_sit = '02' and situacao_nfe = 'C'), 'a cancelled invoice';
   assert exists (select 1 from kardo_nfe.nota_fiscal where cod_sit = '04' and situacao_nfe = 'G'), 'a denied invoice';
   assert exists (select 1 from kardo_mat.item_nota_servico), 'a transport service issued';

@@ -16,9 +16,9 @@ protected:
     }
 };
 
-// The transport documents of the closed month: the CT-e issued (with its CT-e row) and the two
-// taken, the transport service note (model 07) with its item and freight record, the road freight
-// note (model 08) with its freight record and the goods note it carries, each with its D190; then
+// The transport documents of the closed month: the two CT-e issued (with their CT-e rows) and the
+// two taken, the road freight note (model 08) with its freight record and the goods note it
+// carries, each with its D190; then
 // the communication bills taken, whose ICMS is not credited. Their ICMS with that of the goods
 // notes is the closed debit and credit.
 TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
@@ -29,9 +29,7 @@ TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
                   "|D001|0|",
                   "|D100|1|0|19|57|00|1||101|35261045723174000110570010000001011963304510|09102026|09102026|0||3850,00|0,00|9|3850,00|3850,00|462,00|0,00|||3550308|3304557|",
                   "|D190|000|6353|12,00|3850,00|3850,00|462,00|0,00||",
-                  "|D100|1|0|18|07|00|1||301||20102026|20102026|||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||3550308|3518800|",
-                  "|D110|1|M114|260,00|0|",
-                  "|D120|3550308|3518800|DKR7C42|SP|",
+                  "|D100|1|0|18|57|00|2||301|35261045723174000110570020000003011528374167|20102026|20102026|0||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||3550308|3518800|",
                   "|D190|000|5353|12,00|260,00|260,00|31,20|0,00||",
                   "|D100|1|0|9|08|00|1||1201||22102026|22102026|||380,00|0,00|2|380,00|380,00|45,60|0,00|001705||3550308|3509502|",
                   "|D130|||2|3550308|3509502|EZT4H19|380,00|0,00|0,00|0,00|0,00|380,00|SP|",
@@ -46,7 +44,7 @@ TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
                   "|D590|090|1303|0,00|749,00|0,00|0,00|0,00|0,00|0,00||",
                   "|D500|0|1|41|22|00|1||4418273|05102026|08102026|1284,90|0,00|1284,90|1284,90|0,00|0,00|0,00|0,00|001707|0,00|0,00||1|",
                   "|D590|090|1303|0,00|1284,90|0,00|0,00|0,00|0,00|0,00||",
-                  "|D990|21|",
+                  "|D990|19|",
               }));
     double saidas = 0, entradas = 0;
     for (const QString& l : linhas(arquivo, QStringLiteral("D190"))) {
@@ -91,6 +89,30 @@ TEST_F(BlocoD, AModel08NoteWritesItsFreightRegistersInOrder)
     EXPECT_EQ(registros.value(6), QStringLiteral("D100"));
 }
 
+// A transport service note (model 07) belongs to periods before 2019: the demo's delivery CT-e
+// of 20/10 taken back to 20/10/2018 as such a note, with its freight record, writes its item
+// (D110) and its transport (D120) before its D190.
+TEST_F(BlocoD, AModel07NoteOfAnOlderPeriodWritesItsItemAndTransport)
+{
+    modelo("kardo_mat.nota_saida", "sequencial_nota_saida", 1706, "07");
+    exec(QStringLiteral(
+        "DELETE FROM kardo_fis.cte WHERE id_nota_fiscal = 1706;"
+        "UPDATE kardo_nfe.nota_fiscal SET chave_acesso = NULL WHERE id_nota_fiscal = 1706;"
+        "UPDATE kardo_mat.nota_saida SET especie = 'NFST', serie = '1', data_emissao = data_emissao - interval '8 years',"
+        " data_saida_entrada = data_saida_entrada - interval '8 years' WHERE sequencial_nota_saida = 1706;"
+        "INSERT INTO kardo_pec.frete_ctrc (id_frete_ctrc, id_nota_fiscal, sequencial_nota_saida, id_entidade_remetente,"
+        " id_entidade_destinatario, id_cidade_coleta, id_cidade_entrega, placa_veiculo, uf_veiculo, codigo_pagador_frete,"
+        " valor_frete, valor_sec_cat, valor_despacho, valor_pedagio, valor_outros)"
+        " VALUES (900, 1706, 53, 4, 18, 1, 2, 'DKR7C42', 'SP', 1, 260, 0, 0, 0, 0);"
+        "INSERT INTO kardo_fis.apuracao_icms SELECT (jsonb_populate_record(A, jsonb_build_object("
+        " 'id_apuracao_icms', 900, 'data_inicial', '2018-10-01', 'data_final', '2018-10-31', 'ano', 2018,"
+        " 'usuario_fechamento', NULL, 'data_fechamento', NULL))).* FROM kardo_fis.apuracao_icms A WHERE id_apuracao_icms = 2;"));
+    EXPECT_EQ(linhas(gera("015", 1, 900, QDate(2018, 10, 1), QDate(2018, 10, 31)), QStringLiteral("D1")),
+              (QStringList{"|D100|1|0|18|07|00|1||301||20102018|20102018|||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||||",
+                           "|D110|1|M114|260,00|0|", "|D120|3550308|3518800|DKR7C42|SP|",
+                           "|D190|000|5353|12,00|260,00|260,00|31,20|0,00||"}));
+}
+
 // A CT-e taken with two book observations and a rate difference: D197 once, after the first
 // D195; D190 maps CST 190 to 090 and an empty CST to 040, neither with a base.
 TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
@@ -114,7 +136,8 @@ TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
 }
 
 // The items of transport documents taken appear in no item register: block 0 declares those that
-// D197 (a rate difference) and 1400 (a category without DIPAM code, the carrier in São Paulo) name.
+// D197 (a rate difference) and 1400 (a producer note of São Paulo whose category has no DIPAM code)
+// name.
 TEST_F(BlocoD, BlockZeroDeclaresTheItemsOfD197AndOf1400)
 {
     exec(QString::fromUtf8(
@@ -126,7 +149,7 @@ TEST_F(BlocoD, BlockZeroDeclaresTheItemsOfD197AndOf1400)
         "INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao)"
         " SELECT 1000001, id_nota_fiscal, 'Diferencial de alíquota' FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22;"
         "UPDATE kardo_fin.cidade SET codigo_gia = 100 WHERE codigo_municipio_ibge = '3505500';"
-        "UPDATE kardo_mat.nota_entrada SET id_entidade = 3 WHERE sequencial_nota_entrada = 28;"
+        "UPDATE kardo_mat.nota_entrada SET id_entidade = 3, origem = 'FE' WHERE sequencial_nota_entrada = 28;"
         "UPDATE kardo_mat.item_entrada SET codigo_material = 902 WHERE sequencial_nota_entrada = 28;"));
     const QByteArray arquivo = gera();
     EXPECT_EQ(linhas(arquivo, QStringLiteral("D197")), QStringList{"|D197|SP10090719||M901|4950,00|6,00|297,00|0,00|"});

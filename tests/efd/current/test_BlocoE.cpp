@@ -35,13 +35,13 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
     const QStringList esperado = {
         "|E001|0|",
         "|E100|01102026|31102026|",
-        "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|12811,90|0,00|12811,90|0,00|0,00|",
-        "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|",
+        "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|736,50|0,00|319,23|13325,40|0,00|13325,40|0,00|0,00|",
+        "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,5|",
         "|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|",
         "|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|",
         "|E112||118/2026|9|Termo de inutilização de mercadorias|Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|",
         "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
-        "|E116|000|12811,9|20112026|046-2|||||102026|",
+        "|E116|000|13325,4|20112026|046-2|||||102026|",
         "|E200|PR|01102026|31102026|",
         "|E210|1|0,00|0,00|0,00|0,00|0,00|1446,48|0,00|0,00|1446,48|0,00|1446,48|0,00|0,00|",
         "|E250|999|1446,48|09112026|100048|||||102026|",
@@ -139,7 +139,7 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
         "        (SELECT id_modelo_documento_efd FROM kardo_fis.modelo_documento_efd WHERE codigo = CASE i WHEN 1 THEN '55' ELSE '01' END)"
         "   FROM generate_series(1, 2) i;"
         "INSERT INTO kardo_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste)"
-        " VALUES (901, 901, 112, 1250), (902, 902, 104, 400.5), (903, 902, 105, 282.95);"));
+        " VALUES (901, 901, 112, 736.50), (902, 902, 104, 400.5), (903, 902, 105, 282.95);"));
     const QByteArray arquivo = gera();
     // Block 0 declares the documents' issuer and the items as E113 names them.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|8|")).size(), 1);
@@ -148,19 +148,19 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
     // Each entry's own attachments of the demo come first.
     const QStringList e = linhas(arquivo, QStringLiteral("E11"));
     EXPECT_EQ(e, (QStringList{
-                     "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|1250,00|0,00|319,23|12811,90|0,00|12811,90|0,00|0,00|",
-                     QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|1250|"),
+                     "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|736,50|0,00|319,23|13325,40|0,00|13325,40|0,00|0,00|",
+                     QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,5|"),
                      QString::fromUtf8("|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|"
                                        "Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|"),
                      "|E112|GARE 123|4711|1|Processo do CIAP|Parcela 7|",
-                     "|E113|8|55|1||3319|01102026|112|1250||",
+                     "|E113|8|55|1||3319|01102026|112|736,5||",
                      QString::fromUtf8("|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|"),
                      QString::fromUtf8("|E112||118/2026|9|Termo de inutilização de mercadorias|"
                                        "Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|"),
                      "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
                      "|E113|8|01|1|2|3320|02102026|104|400,5||",
                      "|E113|8|01|1|2|3320|02102026|105|282,95||",
-                     "|E116|000|12811,9|20112026|046-2|||||102026|",
+                     "|E116|000|13325,4|20112026|046-2|||||102026|",
                  }));
 }
 

@@ -219,6 +219,8 @@ TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
 {
     exec("INSERT INTO kardo_ven.produto (codigo_produto, codigo_material, descricao, principal, codigo_unidade_medida, "
          "data_cadastro) VALUES (1999, 114, 'Frete de produtor', 1, 'UN', '2026-01-01')");
+    exec("UPDATE kardo_mat.nota_entrada SET origem = 'FE' WHERE sequencial_nota_entrada = "
+         "(SELECT sequencial_nota_entrada FROM kardo_mat.item_entrada WHERE id_item_nota = 61)");
     exec("UPDATE kardo_mat.item_entrada SET codigo_produto = 1999, codigo_ncm = '2103.90.21' WHERE id_item_nota = 61");
     exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
     efd::Perfil perfil = efd::perfil017();
