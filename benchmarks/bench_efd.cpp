@@ -8,9 +8,9 @@
 //   bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
 #include "bench_comum.h"
-#include "efd/current/EfdCatalogo.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 #include "frame/U_ArquivoTexto.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdLeiaute.h"
 
-#include "efd/current/EfdBlocos.h"
+#include "efd/EfdBlocos.h"
 
 namespace kardo::efd {
 

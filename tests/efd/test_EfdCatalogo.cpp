@@ -1,5 +1,5 @@
-#include "efd/current/EfdCatalogo.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdLeiaute.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,7 +11,7 @@ namespace {
 
 // Every source of every layout, expanded, against its reviewed snapshot; with
 // KARDO_ATUALIZA_SNAPSHOTS set the snapshots are written instead, so a change to any layout's SQL
-// shows as a diff of tests/efd/current/snapshots.
+// shows as a diff of tests/efd/snapshots.
 TEST(EfdCatalogo, EveryExpandedSourceMatchesItsSnapshot)
 {
     const bool atualiza = qEnvironmentVariableIsSet("KARDO_ATUALIZA_SNAPSHOTS");

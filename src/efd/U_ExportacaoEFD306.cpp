@@ -1,6 +1,6 @@
-#include "efd/current/U_ExportacaoEFD306.h"
+#include "efd/U_ExportacaoEFD306.h"
 
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdLeiaute.h"
 
 TF_ExportacaoEFD306* F_ExportacaoEFD306 = nullptr;
 

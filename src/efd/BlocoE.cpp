@@ -1,10 +1,10 @@
 // Block E: the period's assessment as the assessment tables hold it (own ICMS, ST per state,
 // DIFAL and FCP per state, IPI). Nothing is computed here but sums of the stored rows.
-#include "efd/current/EfdBlocos.h"
+#include "efd/EfdBlocos.h"
 
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
-#include "efd/current/EfdSql.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
+#include "efd/EfdSql.h"
 #include "platform/db/query.h"
 
 namespace kardo::efd {

@@ -1,6 +1,6 @@
-#include "efd/current/EfdCatalogo.h"
+#include "efd/EfdCatalogo.h"
 
-#include "efd/current/EfdBlocos.h"
+#include "efd/EfdBlocos.h"
 
 #include "platform/core/errors.h"
 

@@ -1,8 +1,8 @@
 // Block G: the CIAP control of the ICMS credit on fixed assets.
-#include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdSql.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdBlocos.h"
+#include "efd/EfdSql.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 #include "platform/db/query.h"
 
 namespace kardo::efd {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdLeiaute.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "efd/current/EfdGeracao.h"
+#include "efd/EfdGeracao.h"
 
-#include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdCatalogo.h"
+#include "efd/EfdBlocos.h"
+#include "efd/EfdCatalogo.h"
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "efd/current/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFD.h"
 
 // The EFD export window of layout 017.
 class TF_ExportacaoEFD312 : public TF_ExportacaoEFD {

@@ -1,6 +1,6 @@
 // Blocks 0, B and C of layouts 015 to 017 over the demo's closed month and small fixtures.
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 #include "EfdTeste.h"

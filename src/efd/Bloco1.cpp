@@ -1,10 +1,10 @@
 // Block 1: the other information of the period (exports, DIPAM values per municipality, card
 // and bank receipts, NF-e issued in contingency).
-#include "efd/current/EfdBlocos.h"
+#include "efd/EfdBlocos.h"
 
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
-#include "efd/current/EfdSql.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
+#include "efd/EfdSql.h"
 #include "platform/db/query.h"
 
 namespace kardo::efd {

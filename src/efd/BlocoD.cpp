@@ -1,10 +1,10 @@
 // Block D: the service documents of the period, transport documents (D100 and its children
 // by model) and communication bills (D500).
-#include "efd/current/EfdBlocos.h"
+#include "efd/EfdBlocos.h"
 
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
-#include "efd/current/EfdSql.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
+#include "efd/EfdSql.h"
 #include "platform/db/query.h"
 
 namespace kardo::efd {

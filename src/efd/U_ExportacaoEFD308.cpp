@@ -1,6 +1,6 @@
-#include "efd/current/U_ExportacaoEFD308.h"
+#include "efd/U_ExportacaoEFD308.h"
 
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdLeiaute.h"
 
 TF_ExportacaoEFD308* F_ExportacaoEFD308 = nullptr;
 

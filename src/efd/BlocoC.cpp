@@ -1,8 +1,8 @@
 // Block C: the goods documents of the period (C100 and its children). Block B has no
 // registers of its own: its opening says "no data" and its closing follows.
-#include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdSql.h"
+#include "efd/EfdBlocos.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdSql.h"
 
 namespace kardo::efd {
 

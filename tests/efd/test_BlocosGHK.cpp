@@ -1,11 +1,11 @@
 // Blocks G, H and K: exact lines from small fixtures over the demo, run as the clerk.
-#include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdInventario.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdBlocos.h"
+#include "efd/EfdInventario.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 
 #include "assessment/U_FabricaExportacao.h"
-#include "efd/current/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "frame/U_PesquisaGlobal5.h"

@@ -1,8 +1,8 @@
 // Block 0: the taxpayer, its registrations, the accountant and the participants, units, items,
 // natures and texts the later blocks point to by code.
-#include "efd/current/EfdBlocos.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdSql.h"
+#include "efd/EfdBlocos.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdSql.h"
 #include "frame/U_KARDO.h"
 #include "platform/db/query.h"
 

@@ -1,6 +1,6 @@
-#include "efd/current/U_ExportacaoEFD312.h"
+#include "efd/U_ExportacaoEFD312.h"
 
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdLeiaute.h"
 
 TF_ExportacaoEFD312* F_ExportacaoEFD312 = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EfdTeste.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 #include "support/db_fixture.h"
 
 #include <QByteArray>
