@@ -75,7 +75,7 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
     const auto passa = [&](const efd::No& no) {
         if (no.fonte.isEmpty() || no.registro.isEmpty() || !catalogo.contains(no.fonte)) return;
         Query q;
-        q.setSql(efd::ExpandeFonte(no.fonte, perfil.versao));
+        q.setSql(efd::ExpandeFonte(no.fonte, perfil));
         for (kardo::db::Param& par : q.params()) par.setValue(valores.value(par.name().toLower()));
         q.open();
         ++r.fontes;

@@ -13,12 +13,11 @@ using namespace sql;
 
 namespace {
 
-No registro(const QString& reg, int campos, const QList<No>& filhos = {})
+No registro(const QString& reg, const QList<No>& filhos = {})
 {
     No n;
     n.registro = reg;
     n.fonte = QStringLiteral("Q_Registro") + reg;
-    n.campos = campos;
     n.filhos = filhos;
     return n;
 }
@@ -162,12 +161,12 @@ const char* const Participante =
     "       CASE WHEN upper(btrim(A.IE)) = 'ISENTO' THEN ' '\n"
     "            WHEN E.TIPO_PESSOA = 'J' THEN coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ')\n"
     "            ELSE coalesce(nullif(translate(coalesce(\n"
-    "              /*@lt 016*/CASE WHEN A.ARM <> 2 THEN /*@end*/"
+    "              /*@in 015-015*/CASE WHEN A.ARM <> 2 THEN /*@end*/"
     "(SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PECUARISTA PE\n"
     "                 JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_ENTIDADE = PE.ID_ENTIDADE AND R.CPF_CNPJ = PE.CPF_CNPJ\n"
     "                WHERE PE.ID_ENTIDADE = A.ID_ENTIDADE AND nullif(btrim(R.INSCRICAO_PRODUTOR), '') IS NOT NULL\n"
-    "                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1)/*@lt 016*/ END/*@end*/"
-    "/*@ge 016*/,\n"
+    "                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1)/*@in 015-015*/ END/*@end*/"
+    "/*@in 016-017*/,\n"
     "              CASE A.ARM\n"
     "                   WHEN 1 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_MAT.NOTA_ENTRADA NE\n"
     "                                  JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL\n"
@@ -217,7 +216,7 @@ QString fonteInscricao0150()
             " WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 13)\n");
     return QStringLiteral("SELECT DISTINCT ON (P.cod_part) P.*\n  FROM (\n") + QString::fromLatin1(Participante).arg(arms)
         + QStringLiteral(
-            "/*@ge 017*/"
+            "/*@in 017-017*/"
             "UNION ALL\n"
             "SELECT 5, CAST(kardo.so_numero(AG.CNPJ) AS bigint), NULL, 'J', 'FE', ' ', NULL, substr(btrim(AG.NOME), 1, 100),\n"
             "       '1058', lpad(kardo.so_numero(AG.CNPJ), 14, '0'), ' ', ' ', ' ', ' ', ' ', ' ', NULL, 0\n"
@@ -347,6 +346,23 @@ QString fonte0220()
              itensDocumentos(QStringLiteral("V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.UNIDADE, V.GTIN")));
 }
 
+// The conversions of the document units alone, one row per unit and factor, without the bar code.
+QString fonte0220Conversoes()
+{
+    return QStringLiteral(
+               "SELECT '0220' AS REG, I.UNIDADE AS UNID_CONV, %1 AS FAT_CONV, M.CODIGO_MATERIAL\n"
+               "  FROM (%2) I\n"
+               "  LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
+               "  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)\n"
+               "  JOIN KARDO_MAT.CONVERSAO_UNIDADE C\n"
+               "    ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.CODIGO_UNIDADE_MEDIDA = I.UNIDADE\n"
+               " WHERE I.UNIDADE <> M.CODIGO_UNIDADE_MEDIDA\n"
+               " GROUP BY M.CODIGO_MATERIAL, I.UNIDADE, C.FATOR_CONVERSAO\n"
+               " ORDER BY M.CODIGO_MATERIAL, I.UNIDADE COLLATE \"C\", C.FATOR_CONVERSAO")
+        .arg(valorArredondado(QStringLiteral("C.FATOR_CONVERSAO"), 6),
+             itensDocumentos(QStringLiteral("V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.UNIDADE")));
+}
+
 QString fonte0400()
 {
     return QStringLiteral(
@@ -368,9 +384,9 @@ QString textos0450()
 {
     const QString registros = QStringLiteral("'C100', 'C500', 'D100', 'D500'");
     return QStringLiteral(
-               "SELECT V.ID_NOTA_FISCAL, /*@lt 017*/V.OBSERVACOES/*@end*//*@ge 017*/%3/*@end*/ AS OBSERVACOES\n"
+               "SELECT V.ID_NOTA_FISCAL, /*@in 015-016*/V.OBSERVACOES/*@end*//*@in 017-017*/%3/*@end*/ AS OBSERVACOES\n"
                "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-               " WHERE %1   AND (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL/*@ge 017*/ OR %4/*@end*/)\n"
+               " WHERE %1   AND (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL/*@in 017-017*/ OR %4/*@end*/)\n"
                "UNION\n"
                "SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                " WHERE %2   AND V.MODELO <> '65' AND nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n")
@@ -381,7 +397,7 @@ QString textos0450()
 // The book observations of the file's documents (0460).
 QString textos0460()
 {
-    const QString registros = QStringLiteral("'C100', 'D100'/*@ge 017*/, 'C800'/*@end*/");
+    const QString registros = QStringLiteral("'C100', 'D100'/*@in 017-017*/, 'C800'/*@end*/");
     return QStringLiteral(
                "SELECT O.ID_OBSERVACAO_LIVRO, O.DESCRICAO FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
                " WHERE nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
@@ -410,7 +426,7 @@ QString fonte0460()
 {
     return QStringLiteral(
                "SELECT '0460' AS REG, %1 AS COD_OBS,\n"
-               "       /*@ge 016*/%2/*@end*//*@lt 016*/substr(translate(O.DESCRICAO, E'\\r\\n', '  '), 1, 247)/*@end*/ AS TXT,\n"
+               "       /*@in 016-017*/%2/*@end*//*@in 015-015*/substr(translate(O.DESCRICAO, E'\\r\\n', '  '), 1, 247)/*@end*/ AS TXT,\n"
                "       O.ID_OBSERVACAO_LIVRO\n"
                "  FROM (%3) O\n"
                " WHERE %1 NOT IN (%4)\n"
@@ -551,30 +567,27 @@ QString fonte0210()
 
 QList<No> RegistrosBloco0()
 {
-    No r0000 = registro(QStringLiteral("0000"), 15);
+    No r0000 = registro(QStringLiteral("0000"));
     r0000.soPrimeiraLinha = true;
-    No r0015 = registro(QStringLiteral("0015"), 3);
+    No r0015 = registro(QStringLiteral("0015"));
     r0015.gancho = QStringLiteral("0015");
-    No r0100 = registro(QStringLiteral("0100"), 14);
+    No r0100 = registro(QStringLiteral("0100"));
     r0100.soPrimeiraLinha = true;
     No coleta;
     coleta.gancho = QStringLiteral("coleta_codigos");
-    No r0150 = registro(QStringLiteral("0150"), 13);
+    No r0150 = registro(QStringLiteral("0150"));
     r0150.gancho = QStringLiteral("0150");
-    No r0205 = registro(QStringLiteral("0205"), 5);
+    No r0205 = registro(QStringLiteral("0205"));
     r0205.soPrimeiraLinha = true;
     r0205.vinculos = {Vinculo{QStringLiteral("CODIGO_PRODUTO"), Vinculo::Origem::Pai, QStringLiteral("COD_ITEM")}};
-    // 015 writes the technical sheet of a product of block K's production.
-    No r0210 = registro(QStringLiteral("0210"), 4);
-    r0210.condicao = QStringLiteral("registro_0210");
+    // The technical sheet of a product of block K's production.
+    No r0210 = registro(QStringLiteral("0210"));
     r0210.vinculos = {Vinculo{QStringLiteral("COD_ITEM"), Vinculo::Origem::Pai, QStringLiteral("COD_ITEM")},
                       Vinculo{QStringLiteral("TIPO_ITEM"), Vinculo::Origem::Pai, QStringLiteral("TIPO_ITEM")}};
     // The conversions of every item in one query, by material.
-    No r0220 = registro(QStringLiteral("0220"), 4);
-    r0220.chaveLote = QStringLiteral("CODIGO_MATERIAL");
-    r0220.chavePai = QStringLiteral("codigo_material");
-    No r0002 = registro(QStringLiteral("0002"), 2);
-    No r0005 = registro(QStringLiteral("0005"), 10);
+    No r0220 = registro(QStringLiteral("0220"));
+    No r0002 = registro(QStringLiteral("0002"));
+    No r0005 = registro(QStringLiteral("0005"));
     r0002.soPrimeiraLinha = r0005.soPrimeiraLinha = true;
     return QList<No>{r0000,
                      r0002,
@@ -583,10 +596,10 @@ QList<No> RegistrosBloco0()
                      r0100,
                      coleta,
                      r0150,
-                     registro(QStringLiteral("0190"), 3),
-                     registro(QStringLiteral("0200"), 13, {r0205, r0210, r0220})}
+                     registro(QStringLiteral("0190")),
+                     registro(QStringLiteral("0200"), {r0205, r0210, r0220})}
         + RegistrosCiapBloco0(false)
-        + QList<No>{registro(QStringLiteral("0400"), 3), registro(QStringLiteral("0450"), 3), registro(QStringLiteral("0460"), 3)}
+        + QList<No>{registro(QStringLiteral("0400")), registro(QStringLiteral("0450")), registro(QStringLiteral("0460"))}
         + RegistrosCiapBloco0(true);
 }
 
@@ -627,6 +640,7 @@ void FontesBloco0(Catalogo& c)
     c.insert(QStringLiteral("Q_Registro0200"), fonte0200());
     c.insert(QStringLiteral("Q_Registro0205"), fonte0205());
     c.insert(QStringLiteral("Q_Registro0220"), fonte0220());
+    InsereVariante(c, QStringLiteral("Q_Registro0220"), QStringLiteral("conversoes"), fonte0220Conversoes());
     c.insert(QStringLiteral("Q_Registro0400"), fonte0400());
     c.insert(QStringLiteral("Q_Registro0210"), fonte0210());
     c.insert(QStringLiteral("Q_Registro0450"), fonte0450());
@@ -648,15 +662,13 @@ QList<No> ColetaBloco0(const Bloco& b0)
                                 {Coleta{QStringLiteral("coleta_produto"), 10, true, {}},
                                  Coleta{QStringLiteral("coleta_material"), 6, true, QStringLiteral("CODIGO_MATERIAL")},
                                  Coleta{QStringLiteral("codigo_unidade_medida"), 11, true, {}}}}});
-    n.condicao = QStringLiteral("registro_0210");
     return {n};
 }
 
 void GanchosBloco0(GeracaoEFD& g)
 {
     g.condicoes.insert(QStringLiteral("registro_0210"), [](GeracaoEFD& run) {
-        return run.perfil().versao == QLatin1String("015")
-               && run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1
+        return run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1
                && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
     });
     g.verificacoes << [](GeracaoEFD& run) {

@@ -159,7 +159,7 @@ QString fonte1400()
                           "  FROM (\n")
                .arg(valor(QStringLiteral("sum(X.VALOR)")))
            + entradas("FE", false)
-           + QStringLiteral("/*@ge 017*/UNION ALL\n") + entradas("ES", true) + QStringLiteral("/*@end*/")
+           + QStringLiteral("/*@in 017-017*/UNION ALL\n") + entradas("ES", true) + QStringLiteral("/*@end*/")
            + QStringLiteral("UNION ALL\n")
            + transporte(QStringLiteral("  JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND T.SITUACAO = 'A'\n"),
                         QStringLiteral("T.ID_CIDADE_INICIO"))
@@ -170,8 +170,8 @@ QString fonte1400()
                           QStringLiteral("   AND CI.UF = V.UF_EMPRESA\n   AND V.GERAREGISTROITEM = 1\n"))
            + QStringLiteral(") X\n"
                             " WHERE CAST(:gera_bloco_1400 AS text) = '1'\n"
-                            " GROUP BY X.COD_ITEM_IPM, X.MUN/*@lt 017*/, X.UNIDADE/*@end*/\n"
-                            " ORDER BY X.COD_ITEM_IPM, X.MUN/*@lt 017*/, X.UNIDADE/*@end*/");
+                            " GROUP BY X.COD_ITEM_IPM, X.MUN/*@in 015-016*/, X.UNIDADE/*@end*/\n"
+                            " ORDER BY X.COD_ITEM_IPM, X.MUN/*@in 015-016*/, X.UNIDADE/*@end*/");
 }
 
 const QString CuponsComCartao = QStringLiteral(
@@ -201,7 +201,7 @@ QString fonte1601()
                                        "  JOIN KARDO_PDV.CARTAO_TARIFA T"))
            + ligada
            + QStringLiteral(
-               "/*@ge 017*/"
+               "/*@in 017-017*/"
                "UNION ALL\n"
                "SELECT '1601', CAST(CAST(kardo.so_numero(AG.CNPJ) AS numeric) AS text), ' ', M.VALOR\n"
                "  FROM KARDO_FIN.MOVIMENTO_BANCARIO M\n"
@@ -305,11 +305,10 @@ void FontesBloco1(QHash<QString, QString>& c)
 
 void RegistrosBloco1(Perfil& p)
 {
-    const auto no = [](const char* registro, int campos, QList<No> filhos = {}, QList<Vinculo> vinculos = {}) {
+    const auto no = [](const char* registro, QList<No> filhos = {}, QList<Vinculo> vinculos = {}) {
         No n;
         n.registro = QLatin1String(registro);
         n.fonte = QStringLiteral("Q_Registro") + n.registro;
-        n.campos = campos;
         n.filhos = std::move(filhos);
         n.vinculos = std::move(vinculos);
         return n;
@@ -317,34 +316,28 @@ void RegistrosBloco1(Perfil& p)
     const auto doPai = [](const char* parametro, const char* coluna) {
         return Vinculo{QLatin1String(parametro), Vinculo::Origem::Pai, QLatin1String(coluna)};
     };
-    No r1010 = no("1010", 14);
+    No r1010 = no("1010");
     r1010.gancho = QStringLiteral("registro1010");
     // 1110 only under the items of an indirect export.
-    No r1110 = no("1110", 10, {},
+    No r1110 = no("1110", {},
                   {doPai("codigo_produto", "COD_ITEM"), doPai("id_container", "ID_CONTAINER"),
                    doPai("id_apuracao_icms", "ID_APURACAO_ICMS")});
-    r1110.condicao = QStringLiteral("exportacao_indireta");
-    No r1100 = no("1100", 12, {no("1105", 7, {r1110}, {doPai("id_invoice", "ID_INVOICE")})});
-    No r1400 = no("1400", 4, {}, {Vinculo{QStringLiteral("gera_bloco_1400"), Vinculo::Origem::Registro0000,
+    No r1100 = no("1100", {no("1105", {r1110}, {doPai("id_invoice", "ID_INVOICE")})});
+    No r1400 = no("1400", {}, {Vinculo{QStringLiteral("gera_bloco_1400"), Vinculo::Origem::Registro0000,
                                           QStringLiteral("GERA_BLOCO_1400")}});
-    const bool cartao1600 = p.versao < QLatin1String("016");
-    No r1700 = no("1700", 8, {no("1710", 3, {}, {doPai("serie", "SER"), doPai("inicio", "INICIO"), doPai("fim", "FIM")})});
+    No r1700 = no("1700", {no("1710", {}, {doPai("serie", "SER"), doPai("inicio", "INICIO"), doPai("fim", "FIM")})});
     Bloco* b = p.bloco(QChar('1'));
-    const No cartao = cartao1600 ? no("1600", 4) : no("1601", 6);
-    b->registros = {r1010, r1100, r1400, cartao, r1700};
+    // The card sales: 1600 in the earlier layouts, 1601 (with intermediaries) after.
+    const No r1600 = no("1600"), r1601 = no("1601");
+    b->registros = {r1010, r1100, r1400, r1600, r1601, r1700};
     // Block 0 declares the trading companies of 1110, the card operators, intermediaries and
     // bank agencies of 1601 (1600), the items of 1105, whose notes may lie outside the period, and
     // the items 1400 names for want of a DIPAM code.
-    p.coleta.removeIf([](const No& n) {
-        return n.registro == QLatin1String("1100") || n.registro == QLatin1String("1400") || n.registro == QLatin1String("1600")
-               || n.registro == QLatin1String("1601");
-    });
     p.coleta << ParaColeta(r1100, {{QStringLiteral("1105"), {Coleta{QStringLiteral("COD_ITEM"), 10, true}}},
                                    {QStringLiteral("1110"), {Coleta{QStringLiteral("COD_PART"), 13}}}})
-             << ParaColeta(cartao, {{cartao.registro,
-                                     cartao1600 ? QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13}}
-                                                : QList<Coleta>{Coleta{QStringLiteral("COD_PART"), 13},
-                                                                Coleta{QStringLiteral("COD_PART2"), 13}}}})
+             << ParaColeta(r1600, {{r1600.registro, {Coleta{QStringLiteral("COD_PART"), 13}}}})
+             << ParaColeta(r1601, {{r1601.registro,
+                                    {Coleta{QStringLiteral("COD_PART"), 13}, Coleta{QStringLiteral("COD_PART2"), 13}}}})
              << ParaColeta(r1400, {{r1400.registro,
                                     {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
                                      Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});

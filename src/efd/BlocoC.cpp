@@ -10,21 +10,12 @@ using namespace sql;
 
 namespace {
 
-No registro(const QString& reg, int campos, const QList<No>& filhos = {})
+No registro(const QString& reg, const QList<No>& filhos = {})
 {
     No n;
     n.registro = reg;
     n.fonte = QStringLiteral("Q_Registro") + reg;
-    n.campos = campos;
     n.filhos = filhos;
-    return n;
-}
-
-// A child read for the whole period, in step with its parent's key.
-No emLote(No n, const QString& chave = QStringLiteral("ID_NOTA_FISCAL"))
-{
-    n.chaveLote = chave;
-    n.chavePai = chave;
     return n;
 }
 
@@ -35,7 +26,7 @@ QString filtroC100(const QString& v, bool saida)
     return QStringLiteral("%1.REGISTRO_EFD = 'C100'\n"
                           "   AND %1.CODIGO_EMPRESA IN (/*@empresas*/)\n"
                           "   AND %2\n"
-                          "/*@ge 017*/   AND coalesce(%1.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")
+                          "/*@in 017-017*/   AND coalesce(%1.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")
         .arg(v, periodo(v + (saida ? QStringLiteral(".DATA_EMISSAO") : QStringLiteral(".DATA_SAIDA_ENTRADA"))));
 }
 
@@ -67,7 +58,7 @@ QString inutilizadasC100()
     QString branco;
     for (int i = 0; i < 21; ++i) branco += QStringLiteral("' ', ");
     return QStringLiteral(
-               "/*@lt 017*/UNION ALL\n"
+               "/*@in 015-016*/UNION ALL\n"
                "SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),\n"
                "       substr(CAST(N.NUMERO AS text), 1, 9),\n"
                "       %1\n"
@@ -105,8 +96,8 @@ QString fonteC100()
     // value is worth the sum of its accounting values.
     const QString somasSaida = QString(somas).arg(QStringLiteral("max(V.VALOR_TOTAL)"));
     const QString somasEntrada = QString(somas).arg(QStringLiteral(
-        "/*@lt 017*/max(V.VALOR_TOTAL)/*@end*/"
-        "/*@ge 017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)\n"
+        "/*@in 015-016*/max(V.VALOR_TOTAL)/*@end*/"
+        "/*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)\n"
         "                 THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/"));
     const auto v = [](const QString& e) { return QStringLiteral("CASE WHEN S.C THEN ' ' ELSE %1 END").arg(valor(e)); };
     const auto v65 = [](const QString& e) {
@@ -156,7 +147,7 @@ QString fonteC100()
                "SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),\n"
                "       greatest(max(V.DATA_SAIDA_ENTRADA), max(V.DATA_EMISSAO)),\n%19"
                "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-               "/*@ge 017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA\n/*@end*/"
+               "/*@in 017-017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA\n/*@end*/"
                " WHERE %17"
                " GROUP BY V.ID_NOTA_FISCAL\n"
                ") D\n"
@@ -233,7 +224,7 @@ QString fonteC110()
                "SELECT DISTINCT 'C110' AS REG, %1 AS COD_INF, %2 AS TXT_COMPL, V.ID_NOTA_FISCAL\n"
                "  FROM (%3) V\n"
                " WHERE (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL\n"
-               "/*@ge 017*/        OR (V.TIPO_OPERACAO = 0 AND %5)\n/*@end*/"
+               "/*@in 017-017*/        OR (V.TIPO_OPERACAO = 0 AND %5)\n/*@end*/"
                "       )\n"
                "   AND NOT (V.TIPO_OPERACAO = 1 AND V.MODELO = '65')\n"
                "   AND %1 NOT IN (%4)\n"
@@ -281,7 +272,7 @@ QString fonteC113()
                "       '#FIM#' AS delimitador_fim, R.ID_NOTA_FISCAL, R.ID_ENTIDADE AS CODIGO_PARTICIPANTE\n"
                "  FROM (\n%1"
                "UNION ALL\n%2"
-               "/*@ge 017*/UNION ALL\n%3UNION ALL\n%4/*@end*/"
+               "/*@in 017-017*/UNION ALL\n%3UNION ALL\n%4/*@end*/"
                "UNION ALL\n%5"
                "UNION ALL\n"
                "SELECT A.ID_NOTA_FISCAL, CASE WHEN left(P.CFOP, 1) IN ('1', '2', '3') THEN '0' ELSE '1' END,\n"
@@ -536,7 +527,7 @@ QString fonteC170()
 {
     // 015 truncates the values, later layouts round them.
     const auto v = [](const QString& e, int casas = 2) {
-        return QStringLiteral("/*@lt 016*/%1/*@end*//*@ge 016*/%2/*@end*/").arg(valor(e, casas), valorArredondado(e, casas));
+        return QStringLiteral("/*@in 015-015*/%1/*@end*//*@in 016-017*/%2/*@end*/").arg(valor(e, casas), valorArredondado(e, casas));
     };
     return QStringLiteral(
                "SELECT 'C170' AS REG,\n"
@@ -642,7 +633,7 @@ QString fonteC190()
     QString itens = itensAnalitico();
     // 017 adds the exempt part of inbound items to the reduction.
     itens.replace(QStringLiteral("0 AS REDUCAO_ISENCAO\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS"),
-                  QStringLiteral("/*@ge 017*/V.BASE_ISENCAO_ICMS * V.ALIQUOTA_ISENCAO_ICMS / 100/*@end*//*@lt 017*/0/*@end*/ "
+                  QStringLiteral("/*@in 017-017*/V.BASE_ISENCAO_ICMS * V.ALIQUOTA_ISENCAO_ICMS / 100/*@end*//*@in 015-016*/0/*@end*/ "
                                  "AS REDUCAO_ISENCAO\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS"));
     return QStringLiteral(
                "SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, %1 AS ALIQ_ICMS,\n"
@@ -733,8 +724,8 @@ QString fonteC197()
         "SELECT 'C197' AS REG, A.COD_AJ, A.DESCR_COMPL_AJ, A.COD_ITEM, A.VL_BC_ICMS, A.ALIQ_ICMS, A.VL_ICMS, A.VL_OUTROS\n"
         "  FROM (\n"
         "SELECT 1 AS CONJUNTO, V.NUMERO_ITEM AS ORDEM,\n"
-        "       substr(/*@lt 016*/V.CODIGO_AJUSTE_DIF_ALIQUOTA/*@end*/"
-        "/*@ge 016*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), V.CODIGO_AJUSTE_DIF_ALIQUOTA)/*@end*/, 1, 10) AS COD_AJ,\n"
+        "       substr(/*@in 015-015*/V.CODIGO_AJUSTE_DIF_ALIQUOTA/*@end*/"
+        "/*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), V.CODIGO_AJUSTE_DIF_ALIQUOTA)/*@end*/, 1, 10) AS COD_AJ,\n"
         "       ' ' AS DESCR_COMPL_AJ, V.PRODUTO AS COD_ITEM,\n"
         "       ") + valor(QStringLiteral("V.BASE_CALCULO_DIFAL")) + QStringLiteral(" AS VL_BC_ICMS,\n"
         "       ") + valor(QStringLiteral("V.DIFERENCIAL_ALIQUOTA_ICMS")) + QStringLiteral(" AS ALIQ_ICMS,\n"
@@ -745,16 +736,16 @@ QString fonteC197()
         " WHERE V.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)\n"
         "   AND E.GERAR_REGISTRO_C197 = 1\n"
         "   AND V.VALOR_DIFAL > 0\n"
-        "   AND /*@lt 016*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
-        "/*@ge 016*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NOT NULL\n"
+        "   AND /*@in 015-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
+        "/*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NOT NULL\n"
         "UNION ALL\n"
         "SELECT 2, V.NUMERO_ITEM, 'MS70000002', ' ', V.PRODUTO, '0,00', '0,00', ") + valor(QStringLiteral("V.VALOR_FUNDERSUL")) + QStringLiteral(", '0,00'\n"
         "  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
         " WHERE V.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)\n"
         "   AND V.VALOR_FUNDERSUL > 0\n"
         "   AND V.DATA_EMISSAO >= DATE '2019-03-01'\n"
-        "/*@eq 016*/") + presumido(false) + QStringLiteral("/*@end*/"
-        "/*@ge 017*/") + presumido(true) + QStringLiteral("/*@end*/"
+        "/*@in 016-016*/") + presumido(false) + QStringLiteral("/*@end*/"
+        "/*@in 017-017*/") + presumido(true) + QStringLiteral("/*@end*/"
         ") A\n"
         " ORDER BY A.CONJUNTO, A.ORDEM, A.COD_AJ");
 }
@@ -869,7 +860,7 @@ QString fonteC460()
         .arg(valor(QStringLiteral("C.VALOR_TOTAL")), valor(QStringLiteral("C.VALOR_PIS")), valor(QStringLiteral("C.VALOR_COFINS")),
              cuponsReducao(QStringLiteral("V.ID_NOTA_FISCAL, V.COD_SIT, V.DOCUMENTO, V.DATA_EMISSAO, V.VALOR_TOTAL, "
                                           "V.VALOR_PIS, V.VALOR_COFINS"),
-                           QStringLiteral("/*@ge 017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")));
+                           QStringLiteral("/*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")));
 }
 
 QString fonteC470()
@@ -911,12 +902,12 @@ QString filtroC500(bool saida)
                                "   AND V.CODIGO_EMPRESA IN (/*@empresas*/)\n"
                                "   AND %1\n"
                                "   AND V.VALOR_TOTAL > 0\n"
-                               "/*@ge 017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")
+                               "/*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/")
                     .arg(periodo(saida ? QStringLiteral("V.DATA_EMISSAO")
                                        : QStringLiteral("greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)")));
     if (saida) {
         f += QStringLiteral("   AND (V.MODELO NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')\n");
-        f += QStringLiteral("/*@lt 016*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'\n/*@end*/");
+        f += QStringLiteral("/*@in 015-015*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'\n/*@end*/");
     }
     return f;
 }
@@ -1040,7 +1031,7 @@ QString fonteC800()
                "       substr(CAST(D.DOCUMENTO AS text), 1, 6) AS NUM_CFE,\n"
                "       CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE %1 END AS DT_DOC,\n"
                "       %2 AS VL_CFE, %3 AS VL_PIS, %4 AS VL_COFINS,\n"
-               "       /*@ge 017*/' '/*@end*//*@lt 017*/CASE WHEN D.SITUACAO_NFE = 'C' THEN ' '\n"
+               "       /*@in 017-017*/' '/*@end*//*@in 015-016*/CASE WHEN D.SITUACAO_NFE = 'C' THEN ' '\n"
                "            ELSE coalesce(nullif(kardo.so_numero(D.CPF_CNPJ), ''), ' ') END/*@end*/ AS CNPJ_CPF,\n"
                "       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,\n"
                "       coalesce(D.CHAVE_ACESSO, ' ') AS CHV_CFE,\n"
@@ -1056,7 +1047,7 @@ QString fonteC800()
                "               max(V.CPF_CNPJ) AS CPF_CNPJ\n"
                "          FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
                "         WHERE %9"
-               "/*@ge 017*/           AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/"
+               "/*@in 017-017*/           AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')\n/*@end*/"
                "         GROUP BY V.ID_NOTA_FISCAL) D\n"
                "  LEFT JOIN KARDO_FIN.PDV P ON P.SEQUENCIAL_PDV = D.SEQUENCIAL_PDV\n"
                " ORDER BY D.ID_NOTA_FISCAL")
@@ -1115,63 +1106,58 @@ QString observacoesSat(const QString& reg, const QString& selecao)
 
 QList<No> RegistrosBlocoC()
 {
-    No c110 = emLote(registro(QStringLiteral("C110"), 3));
+    No c110 = registro(QStringLiteral("C110"));
     // Once per document, under its (single) remark.
-    c110.filhos = {emLote(registro(QStringLiteral("C113"), 0)), emLote(registro(QStringLiteral("C114"), 6)),
-                   emLote(registro(QStringLiteral("C115"), 10)), emLote(registro(QStringLiteral("C116"), 6))};
-    No c130 = emLote(registro(QStringLiteral("C130"), 8));
+    c110.filhos = {registro(QStringLiteral("C113")), registro(QStringLiteral("C114")), registro(QStringLiteral("C115")),
+                   registro(QStringLiteral("C116"))};
+    No c130 = registro(QStringLiteral("C130"));
     c130.soPrimeiraLinha = true;
     // The first title of the document, then its instalment.
-    No c141 = registro(QStringLiteral("C141"), 4);
+    No c141 = registro(QStringLiteral("C141"));
     c141.vinculos = {Vinculo{QStringLiteral("ID_NOTA_FISCAL"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")},
                      Vinculo{QStringLiteral("CHAVE_TITULO"), Vinculo::Origem::Pai, QStringLiteral("CHAVE")},
                      Vinculo{QStringLiteral("TIPO_TITULO"), Vinculo::Origem::Pai, QStringLiteral("TIPO")}};
-    No c140 = emLote(registro(QStringLiteral("C140"), 7, {c141}));
+    No c140 = registro(QStringLiteral("C140"), {c141});
     c140.soPrimeiraLinha = true;
-    No c190 = emLote(registro(QStringLiteral("C190"), 12));
-    c190.filhos = {emLote(registro(QStringLiteral("C191"), 4), QStringLiteral("CHAVE_C190"))};
-    No c197 = registro(QStringLiteral("C197"), 8);
+    No c190 = registro(QStringLiteral("C190"));
+    c190.filhos = {registro(QStringLiteral("C191"))};
+    No c197 = registro(QStringLiteral("C197"));
     c197.soAposPrimeiraDoPai = true;
     c197.vinculos = {Vinculo{QStringLiteral("ID_NOTA_FISCAL"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")},
                      Vinculo{QStringLiteral("GERA_CREDITO_PRESUMIDO_C197"), Vinculo::Origem::Registro0000,
                              QStringLiteral("GERA_REGISTRO_C197")}};
-    No c195 = emLote(registro(QStringLiteral("C195"), 0, {c197}));
-    No c170 = emLote(registro(QStringLiteral("C170"), 38));
-    c170.filhos = {emLote(registro(QStringLiteral("C172"), 4), QStringLiteral("CHAVE_C170"))};
+    No c195 = registro(QStringLiteral("C195"), {c197});
+    No c170 = registro(QStringLiteral("C170"));
+    c170.filhos = {registro(QStringLiteral("C172"))};
     c170.filhos.first().soPrimeiraLinha = true;
-    No c160 = emLote(registro(QStringLiteral("C160"), 7));
+    No c160 = registro(QStringLiteral("C160"));
     c160.soPrimeiraLinha = true;
-    No c100 = registro(QStringLiteral("C100"), 29,
-                       {emLote(registro(QStringLiteral("C101"), 4)), c110, emLote(registro(QStringLiteral("C120"), 6)), c130,
-                        c140, c160, c170, c190, c195});
-    No c460 = registro(QStringLiteral("C460"), 10);
-    No c470 = registro(QStringLiteral("C470"), 11);
+    No c100 = registro(QStringLiteral("C100"), {registro(QStringLiteral("C101")), c110, registro(QStringLiteral("C120")),
+                                                c130, c140, c160, c170, c190, c195});
+    No c460 = registro(QStringLiteral("C460"));
+    No c470 = registro(QStringLiteral("C470"));
     c470.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
     c460.filhos = {c470};
     const Vinculo reducao{QStringLiteral("id_reducao_z"), Vinculo::Origem::Pai, QStringLiteral("ID_REDUCAO_Z")};
-    No c410 = registro(QStringLiteral("C410"), 3);
-    No c420 = registro(QStringLiteral("C420"), 5);
-    No c490 = registro(QStringLiteral("C490"), 8);
+    No c410 = registro(QStringLiteral("C410"));
+    No c420 = registro(QStringLiteral("C420"));
+    No c490 = registro(QStringLiteral("C490"));
     c410.vinculos = c420.vinculos = c460.vinculos = c490.vinculos = {reducao};
-    No c405 = registro(QStringLiteral("C405"), 7, {c410, c420, c460, c490});
+    No c405 = registro(QStringLiteral("C405"), {c410, c420, c460, c490});
     c405.vinculos = {Vinculo{QStringLiteral("sequencial_pdv"), Vinculo::Origem::Pai, QStringLiteral("SEQUENCIAL_PDV")}};
-    No c400 = registro(QStringLiteral("C400"), 5, {c405});
-    No c500 = registro(QStringLiteral("C500"), 40,
-                       {emLote(registro(QStringLiteral("C510"), 21)), emLote(registro(QStringLiteral("C590"), 11))});
-    // The observations of SAT coupons come with 017.
-    No c855 = emLote(registro(QStringLiteral("C855"), 0));
-    c855.condicao = QStringLiteral("leiaute_017");
-    No c800 = registro(QStringLiteral("C800"), 17, {emLote(registro(QStringLiteral("C850"), 8)), c855});
+    No c400 = registro(QStringLiteral("C400"), {c405});
+    No c500 = registro(QStringLiteral("C500"), {registro(QStringLiteral("C510")), registro(QStringLiteral("C590"))});
+    No c855 = registro(QStringLiteral("C855"));
+    No c800 = registro(QStringLiteral("C800"), {registro(QStringLiteral("C850")), c855});
     QList<Vinculo> grupoSat = {
         Vinculo{QStringLiteral("DATA_EMISSAO"), Vinculo::Origem::Pai, QStringLiteral("DATA_EMISSAO")},
         Vinculo{QStringLiteral("CODIGO_EMPRESA"), Vinculo::Origem::Pai, QStringLiteral("CODIGO_EMPRESA")},
         Vinculo{QStringLiteral("SAT_NUMERO_SERIE_EQUIPAMENTO"), Vinculo::Origem::Pai, QStringLiteral("NR_SAT")},
         Vinculo{QStringLiteral("COD_MOD"), Vinculo::Origem::Pai, QStringLiteral("COD_MOD")}};
-    No c890 = registro(QStringLiteral("C890"), 8);
-    No c895 = registro(QStringLiteral("C895"), 0);
-    c895.condicao = QStringLiteral("leiaute_017");
+    No c890 = registro(QStringLiteral("C890"));
+    No c895 = registro(QStringLiteral("C895"));
     c890.vinculos = c895.vinculos = grupoSat;
-    No c860 = registro(QStringLiteral("C860"), 6, {c890, c895});
+    No c860 = registro(QStringLiteral("C860"), {c890, c895});
     return {c100, c400, c500, c800, c860};
 }
 
@@ -1262,8 +1248,8 @@ void FontesBlocoC(Catalogo& c)
              + QStringLiteral(
                  "UNION ALL\n"
                  "SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,\n"
-                 "       /*@lt 016*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
-                 "/*@ge 016*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,\n"
+                 "       /*@in 015-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
+                 "/*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,\n"
                  "       0, V.DATA_EMISSAO\n"
                  "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
                  "  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
@@ -1274,8 +1260,6 @@ void FontesBlocoC(Catalogo& c)
 
 void GanchosBlocoC(GeracaoEFD& g)
 {
-    g.condicoes.insert(QStringLiteral("leiaute_017"),
-                       [](GeracaoEFD& run) { return run.perfil().versao >= QLatin1String("017"); });
     g.verificacoes << [](GeracaoEFD& run) {
         run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), 17, QStringLiteral("ID_NOTA_FISCAL"));
     };

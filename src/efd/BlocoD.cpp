@@ -124,7 +124,7 @@ QString fonteD100()
                 + docs
                 + QStringLiteral(") X\n")
                 + QStringLiteral(
-                    "/*@lt 017*/"
+                    "/*@in 015-016*/"
                     "UNION ALL\n"
                     "SELECT 'D100', '1', '0', ' ', '57', '05', substr(btrim(N.SERIE), 1, 3), ' ', CAST(N.NUMERO AS text),\n"
                     "       ' ', ' ', ' ', ' ', ' ', ' ', ' ', '9', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 1, N.NUMERO\n"
@@ -387,30 +387,25 @@ void FontesBlocoD(QHash<QString, QString>& c)
 
 void RegistrosBlocoD(Perfil& p)
 {
-    const auto no = [](const char* registro, int campos, const char* condicao = nullptr) {
+    const auto no = [](const char* registro) {
         No n;
         n.registro = QLatin1String(registro);
         n.fonte = QStringLiteral("Q_Registro") + n.registro;
-        n.campos = campos;
         n.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
-        if (condicao) n.condicao = QLatin1String(condicao);
         return n;
     };
-    No d100 = no("D100", 25);
+    No d100 = no("D100");
     d100.vinculos.clear();
-    No d195 = no("D195", 3);
+    No d195 = no("D195");
     d195.gancho = QStringLiteral("registroD195");
-    d195.filhos = {no("D197", 8)};
-    d100.filhos = {no("D101", 4),           no("D110", 5, "modelo_07_57"),  no("D120", 5, "modelo_07_57"),
-                   no("D130", 14, "modelo_08"), no("D160", 8, "modelo_08_27"), no("D162", 10, "modelo_08_27"),
-                   no("D190", 9, "modelo_d190"), d195};
-    No d500 = no("D500", 24);
+    d195.filhos = {no("D197")};
+    d100.filhos = {no("D101"), no("D110"), no("D120"), no("D130"), no("D160"), no("D162"), no("D190"), d195};
+    No d500 = no("D500");
     d500.vinculos.clear();
-    d500.filhos = {no("D510", 20), no("D590", 11)};
+    d500.filhos = {no("D510"), no("D590")};
     p.bloco(QChar('D'))->registros = {d100, d500};
     // Block 0 declares the items of D197: an inbound transport document's items are in no other
     // register.
-    p.coleta.removeIf([](const No& n) { return n.registro == QLatin1String("D100"); });
     p.coleta << ParaColeta(d100, {{QStringLiteral("D197"),
                                    {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
                                     Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});

@@ -544,11 +544,10 @@ void FontesBlocoE(QHash<QString, QString>& c)
 
 void RegistrosBlocoE(Perfil& p)
 {
-    const auto no = [](const char* registro, int campos, QList<No> filhos = {}, QList<Vinculo> vinculos = {}) {
+    const auto no = [](const char* registro, QList<No> filhos = {}, QList<Vinculo> vinculos = {}) {
         No n;
         n.registro = QLatin1String(registro);
         n.fonte = QStringLiteral("Q_Registro") + n.registro;
-        n.campos = campos;
         n.filhos = std::move(filhos);
         n.vinculos = std::move(vinculos);
         return n;
@@ -560,24 +559,20 @@ void RegistrosBlocoE(Perfil& p)
     const Vinculo porSt = doPai("id_apuracao_icms_st", "ID_APURACAO_ICMS_ST");
     const Vinculo porUf = doPai("uf", "UF");
 
-    No e520 = no("E520", 8);
+    No e520 = no("E520");
     e520.soPrimeiraLinha = true;
-    if (p.versao >= QLatin1String("016")) e520.filhos = {no("E530", 7)};
-    No e500 = no("E500", 4, {no("E510", 6), e520});
-    e500.condicao = QStringLiteral("atividade_industrial");
+    e520.filhos = {no("E530")};
+    No e500 = no("E500", {no("E510"), e520});
 
     Bloco* e = p.bloco(QChar('E'));
     e->registros = {
-        no("E100", 3,
-           {no("E110", 15,
-               {no("E111", 4, {no("E112", 6, {}, {porEntrada}), no("E113", 10, {}, {porEntrada})}), no("E115", 4),
-                no("E116", 10)})}),
-        no("E200", 4, {no("E210", 15, {no("E220", 4, {}, {porSt})}, {porSt}), no("E250", 10, {}, {porSt})}),
-        no("E300", 4, {no("E310", 22, {no("E311", 4, {}, {porUf}), no("E316", 10, {}, {porUf})}, {porUf})}),
+        no("E100", {no("E110", {no("E111", {no("E112", {}, {porEntrada}), no("E113", {}, {porEntrada})}), no("E115"),
+                                no("E116")})}),
+        no("E200", {no("E210", {no("E220", {}, {porSt})}, {porSt}), no("E250", {}, {porSt})}),
+        no("E300", {no("E310", {no("E311", {}, {porUf}), no("E316", {}, {porUf})}, {porUf})}),
         e500,
     };
     // Block 0 declares the issuers and items of E113 (the item code is the material's own code).
-    p.coleta.removeIf([](const No& n) { return n.registro == QLatin1String("E100"); });
     p.coleta << ParaColeta(e->registros[0], {{QStringLiteral("E113"),
                                               {Coleta{QStringLiteral("ID_ENTIDADE_EMITENTE"), 13},
                                                Coleta{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});

@@ -234,20 +234,28 @@ void FontesCiapBloco0(QHash<QString, QString>& c)
         " ORDER BY O.CODIGO_OBJETO_CUSTO"));
 }
 
+namespace {
+
+No registro(const char* reg, QList<Vinculo> vinculos = {}, QList<No> filhos = {})
+{
+    No n;
+    n.registro = QLatin1String(reg);
+    n.fonte = QStringLiteral("Q_Registro") + n.registro;
+    n.vinculos = std::move(vinculos);
+    n.filhos = std::move(filhos);
+    return n;
+}
+
+}  // namespace
+
 QList<No> RegistrosCiapBloco0(bool contas)
 {
     if (!contas) {
-        No r0305{QStringLiteral("0305"), QStringLiteral("Q_Registro0305"), 4, true,
-                 {Vinculo{QStringLiteral("id_bem"), Vinculo::Origem::Pai, QStringLiteral("ID_BEM")}}, {}, {}, {}, {}, {}};
-        No r0300{QStringLiteral("0300"), QStringLiteral("Q_Registro0300"), 7, false, {}, {}, {}, {}, {}, {r0305}};
-        r0300.condicao = QStringLiteral("bloco_g_com_dados");
-        return {r0300};
+        No r0305 = registro("0305", {Vinculo{QStringLiteral("id_bem"), Vinculo::Origem::Pai, QStringLiteral("ID_BEM")}});
+        r0305.soPrimeiraLinha = true;
+        return {registro("0300", {}, {r0305})};
     }
-    No r0500{QStringLiteral("0500"), QStringLiteral("Q_Registro0500"), 7, false, {}, {}, {}, {}, {}, {}};
-    r0500.condicao = QStringLiteral("bloco_g_com_dados");
-    No r0600{QStringLiteral("0600"), QStringLiteral("Q_Registro0600"), 4, false, {}, {}, {}, {}, {}, {}};
-    r0600.condicao = QStringLiteral("bloco_g_com_0305");
-    return {r0500, r0600};
+    return {registro("0500"), registro("0600")};
 }
 
 void RegistrosBlocoG(Perfil& p)
@@ -258,16 +266,13 @@ void RegistrosBlocoG(Perfil& p)
     };
     const QList<Vinculo> valores = {pai("vl_imob_icms_op", "VL_IMOB_ICMS_OP"), pai("vl_imob_icms_st", "VL_IMOB_ICMS_ST"),
                                     pai("vl_imob_icms_frt", "VL_IMOB_ICMS_FRT"), pai("vl_imob_icms_dif", "VL_IMOB_ICMS_DIF")};
-    No g140{QStringLiteral("G140"), QStringLiteral("Q_RegistroG140"), 9, false,
-            valores + QList<Vinculo>{pai("id_nota_fiscal", "ID_NOTA_FISCAL"), pai("id_item_nota", "ID_ITEM_NOTA"),
-                                     pai("id_bem", "ID_BEM")},
-            {}, {}, {}, {}, {}};
-    No g130{QStringLiteral("G130"), QStringLiteral("Q_RegistroG130"), 9, false,
-            valores + QList<Vinculo>{pai("tipo_mov", "TIPO_MOV"), pai("id_bem", "ID_BEM")}, {}, {}, {}, {}, {g140}};
-    No g125{QStringLiteral("G125"), QStringLiteral("Q_RegistroG125"), 10, false, {}, {}, {}, {}, {}, {g130}};
+    No g140 = registro("G140", valores + QList<Vinculo>{pai("id_nota_fiscal", "ID_NOTA_FISCAL"),
+                                                        pai("id_item_nota", "ID_ITEM_NOTA"), pai("id_bem", "ID_BEM")});
+    No g130 = registro("G130", valores + QList<Vinculo>{pai("tipo_mov", "TIPO_MOV"), pai("id_bem", "ID_BEM")}, {g140});
     // G110 takes two totals of G125, so a hook composes it; G125 follows it with its children.
-    No g110{QStringLiteral("G110"), QStringLiteral("Q_RegistroG110"), 8, false, {}, {}, {}, {}, QStringLiteral("G110"), {}};
-    g->registros = {g110, g125};
+    No g110 = registro("G110");
+    g110.gancho = QStringLiteral("G110");
+    g->registros = {g110, registro("G125", {}, {g130})};
 }
 
 namespace {

@@ -21,7 +21,7 @@ const QString Alias = QStringLiteral("Data_Base");
 // or their market cost when that is 0.
 QString valorUnitario()
 {
-    const QString empresaCusto = QStringLiteral("/*@lt 016*/CAST(:codigo_empresa AS integer)/*@end*//*@ge 016*/A.CODIGO_EMPRESA/*@end*/");
+    const QString empresaCusto = QStringLiteral("/*@in 015-015*/CAST(:codigo_empresa AS integer)/*@end*//*@in 016-017*/A.CODIGO_EMPRESA/*@end*/");
     return QStringLiteral(
                "CASE WHEN M.TIPO_MATERIAL = 'P' THEN\n"
                "         round(coalesce(CASE CAST(:custo AS integer)\n"
@@ -142,9 +142,14 @@ void FontesBlocoH(QHash<QString, QString>& c)
 void RegistrosBlocoH(Perfil& p)
 {
     Bloco* h = p.bloco(QLatin1Char('H'));
-    No h010{QStringLiteral("H010"), QStringLiteral("Q_RegistroH005_H010"), 11, false, {}, {}, {}, {}, {}, {}};
+    No h010;
+    h010.registro = QStringLiteral("H010");
+    h010.fonte = QStringLiteral("Q_RegistroH005_H010");
     // H005 is composed from the pre-pass total; its H010 lines follow it.
-    No h005{QStringLiteral("H005"), QStringLiteral("Q_RegistroH005_H010"), 0, false, {}, {}, {}, {}, QStringLiteral("H005"), {h010}};
+    No h005 = h010;
+    h005.registro = QStringLiteral("H005");
+    h005.gancho = QStringLiteral("H005");
+    h005.filhos = {h010};
     h->registros = {h005};
 }
 
@@ -153,14 +158,15 @@ void GanchosBlocoH(GeracaoEFD& g)
     g.condicoes.insert(QStringLiteral("coleta_h"),
                        [](GeracaoEFD& r) { return r.valores().value(QStringLiteral("gera_bloco_h")).toInt() == 1; });
     g.movimentos.insert(QStringLiteral("movimento_H"), [](GeracaoEFD& r) { return r.totalBlocoH > 0 ? 1 : 0; });
-    g.ganchos.insert(QStringLiteral("H005"), [](GeracaoEFD& r, const No&, db::Query*) {
+    g.ganchos.insert(QStringLiteral("H005"), [](GeracaoEFD& r, const No& h005, db::Query*) {
         if (r.totalBlocoH <= 0) return;
         db::Query& q = abre(r, QStringLiteral("Q_RegistroH005_H010"));
         if (q.isEmpty()) return;
         q.first();
         r.escreveTexto(QStringLiteral("H005"), QStringLiteral("|H005|") + q.fieldByName(QStringLiteral("DT_INV")).asString()
                                                    + QLatin1Char('|') + textoVL_INV(r.totalBlocoH) + QStringLiteral("|01|"));
-        for (q.first(); !q.eof(); q.next()) r.escreveLinha(QStringLiteral("H010"), q, 11);
+        for (const No& h010 : h005.filhos)
+            for (q.first(); !q.eof(); q.next()) r.escreveLinha(h010.registro, q, h010.campos);
     });
 }
 
@@ -196,11 +202,11 @@ void PreparaBlocoH(GeracaoEFD& g, const OpcoesInventario& o)
     };
 }
 
-void AbreInventario(db::Query& inventario, const QString& versao, const ChaveInventario& chave,
+void AbreInventario(db::Query& inventario, const Perfil& perfil, const ChaveInventario& chave,
                     const OpcoesInventario& o)
 {
     if (inventario.sql().text().isEmpty())
-        inventario.setSql(ExpandeModelo(ModeloFonte(QStringLiteral("Q_Inventario")), versao));
+        inventario.setSql(ExpandeFonte(QStringLiteral("Q_Inventario"), perfil));
     inventario.close();
     QHash<QString, QVariant> valores = ValoresInventario(chave.codigoEmpresa, o);
     valores.insert(QStringLiteral("codigo_empresa"), chave.codigoEmpresa);

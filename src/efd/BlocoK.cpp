@@ -71,7 +71,7 @@ void FontesBlocoK(QHash<QString, QString>& c)
         "  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL\n"
         "  JOIN KARDO_FIS.TIPO_ITEM_EFD T ON T.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD\n"
         "  LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND M.TIPO_MATERIAL = 'P'\n"
-        "/*@ge 016*/                              AND coalesce(PR.PRINCIPAL, 1) = 1\n/*@end*/"
+        "/*@in 016-017*/                              AND coalesce(PR.PRINCIPAL, 1) = 1\n/*@end*/"
         " WHERE A.CODIGO_EMPRESA IN (/*@empresas*/)\n"
         "   AND T.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')\n"
         ") X\n"
@@ -135,13 +135,13 @@ QString K220()
         return q("   AND ") + produtoTipado.arg(ori) + q("\n   AND ") + produtoTipado.arg(dest) + q("\n");
     };
     return q("WITH T AS (\n"
-             "SELECT CAST(/*@ge 016*/NE.DATA_SAIDA_ENTRADA/*@end*//*@lt 016*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,\n"
+             "SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 015-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,\n"
              "       CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,\n"
              "       0 AS MATERIAL_ORI, 0 AS MATERIAL_DEST, IC.QUANTIDADE AS QTD\n"
              "  FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC\n"
              "  JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = IC.ID_ITEM_NOTA\n"
              "  JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA\n"
-             " WHERE ") + periodo(q("/*@ge 016*/NE.DATA_SAIDA_ENTRADA/*@end*//*@lt 016*/NE.DATA_EMISSAO/*@end*/")) + q("\n"
+             " WHERE ") + periodo(q("/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 015-015*/NE.DATA_EMISSAO/*@end*/")) + q("\n"
              "   AND NE.CODIGO_EMPRESA IN (/*@empresas*/)\n")
         + produtos(q("IE.CODIGO_PRODUTO"), q("IC.CODIGO_PRODUTO")) + q(
              "UNION ALL\n"
@@ -483,10 +483,10 @@ QString insumos(Consumo c)
 QString linhaK235(const QString& fonte, const QString& ordem)
 {
     return fonte + q("SELECT 'K235' AS REG,\n"
-                     "       ") + data(q("/*@ge 016*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@lt 016*/X.DATA/*@end*/"))
+                     "       ") + data(q("/*@in 016-017*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@in 015-015*/X.DATA/*@end*/"))
         + q(" AS DT_SAIDA,\n"
             "       substr(X.COD_ITEM, 1, 60) AS COD_ITEM, ") + decimal(q("X.QTD"), 3) + q(" AS QTD,\n"
-            "       /*@ge 017*/' '/*@end*//*@lt 017*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S\n"
+            "       /*@in 017-017*/' '/*@end*//*@in 015-016*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S\n"
             "                  WHERE S.CODIGO_PRODUTO = CAST(:codigo_produto AS integer) AND S.COD_ITEM = X.COD_ITEM), ' ')/*@end*/"
             " AS COD_INS_SUBST,\n"
             "       X.ITEM_MATERIAL\n"
@@ -559,13 +559,13 @@ void FontesProducaoK(QHash<QString, QString>& c)
     // 015); DT_FINAL, which the consumption binds, is the period end when the end is empty.
     c.insert(q("Q_RegistroK230"), q("WITH ")
         + producaoAgrupada(Producao::Propria,
-                           q("/*@ge 016*/greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date))"
-                             "/*@end*//*@lt 016*/P.PROGRAMACAO/*@end*/"),
+                           q("/*@in 016-017*/greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date))"
+                             "/*@end*//*@in 015-015*/P.PROGRAMACAO/*@end*/"),
                            q(FimK230))
         + q("SELECT 'K230' AS REG, ") + data(q("min(N.INICIO)")) + q(" AS DT_INI_OP,\n"
             "       coalesce(") + data(q("max(N.FIM)")) + q(", ' ') AS DT_FIN_OP,\n"
             "       N.ORDEM_CUSTO || '-' || N.AGRUPAMENTO AS COD_DOC_OP, substr(CAST(N.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM,\n"
-            "       /*@ge 016*/") + decimal(q("sum(N.LIQUIDO)"), 3) + q("/*@end*//*@lt 016*/sum(N.LIQUIDO)/*@end*/ AS QTD_ENC,\n"
+            "       /*@in 016-017*/") + decimal(q("sum(N.LIQUIDO)"), 3) + q("/*@end*//*@in 015-015*/sum(N.LIQUIDO)/*@end*/ AS QTD_ENC,\n"
             "       min(N.INICIO) AS DT_INICIO, coalesce(max(N.FIM), CAST(:data_final AS date)) AS DT_FINAL,\n"
             "       sum(N.LIQUIDO) AS QTDE_ENC, N.CODIGO_PRODUTO\n"
             "  FROM N\n"
@@ -673,10 +673,6 @@ void ColetaBlocoK(Perfil& p, const QList<No>& producao)
     const Coleta produto{QStringLiteral("COD_ITEM"), 10, true, {}};
     const Coleta material{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("ITEM_MATERIAL")};
     const QList<Coleta> itens{produto, material};
-    // The collection of an earlier layout's tree gives way to this one's.
-    p.coleta.erase(std::remove_if(p.coleta.begin(), p.coleta.end(),
-                                  [](const No& n) { return n.condicao == QLatin1String("coleta_producao_k"); }),
-                   p.coleta.end());
     const QHash<QString, QList<Coleta>> acoes{
         {QStringLiteral("K220"),
          {Coleta{QStringLiteral("COD_ITEM_ORI"), 10, true, {}}, Coleta{QStringLiteral("COD_ITEM_ORI"), 6, true, QStringLiteral("MATERIAL_ORI")},
@@ -701,10 +697,14 @@ void ColetaBlocoK(Perfil& p, const QList<No>& producao)
 void RegistrosBlocoK(Perfil& p)
 {
     Bloco* k = p.bloco(QLatin1Char('K'));
-    const auto no = [](const char* registro, int campos, QList<Vinculo> vinculos = {}, QList<No> filhos = {},
+    const auto no = [](const char* registro, QList<Vinculo> vinculos = {}, QList<No> filhos = {},
                        const char* fonte = nullptr) {
-        return No{QLatin1String(registro), QStringLiteral("Q_Registro") + QLatin1String(fonte ? fonte : registro),
-                  campos, false, std::move(vinculos), {}, {}, {}, {}, std::move(filhos)};
+        No n;
+        n.registro = QLatin1String(registro);
+        n.fonte = QStringLiteral("Q_Registro") + QLatin1String(fonte ? fonte : registro);
+        n.vinculos = std::move(vinculos);
+        n.filhos = std::move(filhos);
+        return n;
     };
     const auto pai = [](const char* parametro, const char* coluna) {
         return Vinculo{QLatin1String(parametro), Vinculo::Origem::Pai, QLatin1String(coluna)};
@@ -715,40 +715,31 @@ void RegistrosBlocoK(Perfil& p)
     const QList<Vinculo> consumo = faixa + QList<Vinculo>{pai("codigo_produto", "CODIGO_PRODUTO"),
                                                           pai("peso_produzido", "QTDE_ENC")};
 
-    k->registros.clear();
-    if (p.versao >= QLatin1String("017")) k->registros << no("K010", 2);
-    k->registros << no("K100", 3) << no("K200", 6);
+    k->registros = {no("K010"), no("K100"), no("K200")};
 
     QList<No> producao;
-    producao << no("K220", 6);
-    producao << no("K230", 6, {agrupamento},
-                   {no("K235", 5, consumo, {}, "K235_DESOSSA"), no("K235", 5, consumo, {}, "K235_TENDAL"),
-                    no("K235", 5, consumo, {}, "K235_MIUDOS"), no("K235", 5, consumo, {}, "K235_Insumos")});
-    producao << no("K250", 4, {},
-                   {no("K255", 5, {pai("data_consumo", "DATA_FECHAMENTO"), pai("codigo_produto", "CODIGO_PRODUTO")})});
-    if (p.versao >= QLatin1String("016")) {
-        const QList<Vinculo> ordem = consumo + QList<Vinculo>{pai("id_tabela_pcp", "ID_TABELA_PCP")};
-        producao << no("K260", 7, {agrupamento},
-                       {no("K265", 4, ordem, {}, "K265_DESOSSA"), no("K265", 4, ordem, {}, "K265_TENDAL"),
-                        no("K265", 4, ordem, {}, "K265_Insumos")});
-    }
+    producao << no("K220");
+    producao << no("K230", {agrupamento},
+                   {no("K235", consumo, {}, "K235_DESOSSA"), no("K235", consumo, {}, "K235_TENDAL"),
+                    no("K235", consumo, {}, "K235_MIUDOS"), no("K235", consumo, {}, "K235_Insumos")});
+    producao << no("K250", {},
+                   {no("K255", {pai("data_consumo", "DATA_FECHAMENTO"), pai("codigo_produto", "CODIGO_PRODUTO")})});
+    const QList<Vinculo> ordem = consumo + QList<Vinculo>{pai("id_tabela_pcp", "ID_TABELA_PCP")};
+    producao << no("K260", {agrupamento},
+                   {no("K265", ordem, {}, "K265_DESOSSA"), no("K265", ordem, {}, "K265_TENDAL"),
+                    no("K265", ordem, {}, "K265_Insumos")});
     // K292's offal follows its other lines, once per K291 row: a pass over K291 that writes
     // nothing itself.
     const QList<Vinculo> documento = faixa + QList<Vinculo>{agrupamento, pai("cod_doc_op", "COD_DOC_OP")};
-    No porProduto = no("", 0, documento, {no("K292", 3, consumo, {}, "K292_MIUDOS")}, "K291");
+    No porProduto = no("", documento, {no("K292", consumo, {}, "K292_MIUDOS")}, "K291");
     porProduto.soColeta = true;
-    producao << no("K290", 4, {agrupamento},
-                   {no("K291", 3, documento), no("K292", 3, faixa, {}, "K292_DESOSSA"),
-                    no("K292", 3, faixa, {}, "K292_TENDAL"), no("K292", 3, faixa, {}, "K292_Insumos"), porProduto});
-    producao << no("K300", 2, {},
-                   {no("K301", 3, {pai("data_producao", "DATA_FECHAMENTO")}),
-                    no("K302", 3, {pai("data_consumo", "DATA_FECHAMENTO")})});
-    for (No& n : producao) {
-        n.condicao = ProducaoK;
-        k->registros << n;
-    }
-    for (No& n : k->registros)
-        if (n.condicao.isEmpty()) n.condicao = TemBlocoK;
+    producao << no("K290", {agrupamento},
+                   {no("K291", documento), no("K292", faixa, {}, "K292_DESOSSA"),
+                    no("K292", faixa, {}, "K292_TENDAL"), no("K292", faixa, {}, "K292_Insumos"), porProduto});
+    producao << no("K300", {},
+                   {no("K301", {pai("data_producao", "DATA_FECHAMENTO")}),
+                    no("K302", {pai("data_consumo", "DATA_FECHAMENTO")})});
+    k->registros << producao;
     ColetaBlocoK(p, producao);
 }
 
@@ -763,8 +754,10 @@ void ColetaBlocosGHK(Perfil& p)
     if (const No* g125 = BuscaNo(p.bloco(QLatin1Char('G'))->registros, QStringLiteral("G125")))
         p.coleta << ParaColeta(*g125, {{QStringLiteral("G130"), {participante}},
                                        {QStringLiteral("G140"), {produto, material, unidade}}});
-    No h010{QStringLiteral("H010"), QStringLiteral("Q_RegistroH005_H010"), 11, false, {}, QStringLiteral("coleta_h"),
-            {}, {}, {}, {}};
+    No h010;
+    h010.registro = QStringLiteral("H010");
+    h010.fonte = QStringLiteral("Q_RegistroH005_H010");
+    h010.condicao = QStringLiteral("coleta_h");
     p.coleta << ParaColeta(h010, {{QStringLiteral("H010"), {produto, material, unidade, participante}}});
     const QList<No>& k = p.bloco(QLatin1Char('K'))->registros;
     if (const No* k200 = BuscaNo(k, QStringLiteral("K200"))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "efd/EfdCatalogo.h"
 #include "efd/EfdLeiaute.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@
 namespace kardo::efd {
 
 class GeracaoEFD;
-using Catalogo = QHash<QString, QString>;
 
 QList<No> RegistrosBloco0();
 void FontesBloco0(Catalogo& c);
@@ -28,8 +28,8 @@ void FontesBlocoC(Catalogo& c);
 void GanchosBlocoC(GeracaoEFD& g);
 QList<No> ColetaBlocoC(const Bloco& c);
 
-// Blocks D, E and 1 take the layout's profile: their trees differ by layout (E530 from 016 on,
-// 1600 in 015, 1601 after).
+// Blocks D, E, G, H, K and 1 set their trees on the profile of every block's trees and add their
+// share of the code collection to it.
 void RegistrosBlocoD(Perfil& p);
 void FontesBlocoD(Catalogo& c);
 void GanchosBlocoD(GeracaoEFD& g);
@@ -42,7 +42,7 @@ void RegistrosBloco1(Perfil& p);
 void FontesBloco1(Catalogo& c);
 void GanchosBloco1(GeracaoEFD& g);
 
-// Blocks G (CIAP), H (inventory) and K (production and stock) take the profile too.
+// Blocks G (CIAP), H (inventory) and K (production and stock).
 void RegistrosBlocoG(Perfil& p);
 void FontesBlocoG(Catalogo& c);
 void GanchosBlocoG(GeracaoEFD& g);

@@ -1,6 +1,7 @@
 #include "efd/EfdCatalogo.h"
 
 #include "efd/EfdBlocos.h"
+#include "efd/EfdLeiaute.h"
 
 #include "platform/core/errors.h"
 
@@ -43,14 +44,14 @@ QString validaAjusteDifal(const QString& registroEfd, const QString& colunaEmpre
                "   AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0\n"
                "   AND EXISTS (SELECT 1 FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
                "                WHERE O.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)\n"
-               "   AND /*@lt 016*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
-               "/*@ge 016*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))"
+               "   AND /*@in 015-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*/"
+               "/*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))"
                "/*@end*/ IS NULL\n"
                " ORDER BY V.SEQUENCIAL_NOTA_ENTRADA")
         .arg(registroEfd, colunaEmpresa, periodo(QStringLiteral("V.DATA_SAIDA_ENTRADA")));
 }
 
-QHash<QString, QString> montaCatalogo()
+Catalogo montaCatalogo()
 {
     QHash<QString, QString> c;
     c.insert(QStringLiteral("Q_Registro0000"), QStringLiteral(
@@ -73,7 +74,7 @@ QHash<QString, QString> montaCatalogo()
         "       coalesce(A.GERA_BLOCO_K, 0) AS GERA_BLOCO_K,\n"
         "       coalesce(A.TIPO_DOC_BLOCO_K, 0) AS TIPO_DOC_BLOCO_K,\n"
         "       coalesce(A.BLOCO_K_COMPLETO, 0) AS BLOCO_K_COMPLETO\n"
-        "/*@ge 016*/"
+        "/*@in 016-017*/"
         "     , coalesce(A.GERA_REGISTRO_C197, 0) AS GERA_REGISTRO_C197,\n"
         "       coalesce(A.SAIDA_CREDITO_REGISTRO_E110, 0) AS SAIDA_CREDITO_REGISTRO_E110,\n"
         "       coalesce(A.SAIDA_REGISTRO_E111, 0) AS SAIDA_REGISTRO_E111,\n"
@@ -81,7 +82,7 @@ QHash<QString, QString> montaCatalogo()
         "       coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) AS DEVOLUCAO_SAIDA_CREDITO_E110,\n"
         "       coalesce(A.DEVOLUCAO_SAIDA_E111, 0) AS DEVOLUCAO_SAIDA_E111\n"
         "/*@end*/"
-        "/*@ge 017*/"
+        "/*@in 017-017*/"
         "     , CASE coalesce(A.BLOCO_K_COMPLETO, 0) WHEN 2 THEN '0' WHEN 0 THEN '1' ELSE '2' END AS IND_TP_LEIAUTE\n"
         "/*@end*/"
         "  FROM KARDO_FIS.APURACAO_ICMS A\n"
@@ -194,7 +195,7 @@ QHash<QString, QString> montaCatalogo()
         "       lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0'), CAST(O.ID_OBSERVACAO_LIVRO AS text), NULL, NULL\n"
         "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
         " WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 19)\n"
-        "/*@ge 016*/"
+        "/*@in 016-017*/"
         "UNION ALL\n"
         "SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',\n"
         "       CAST(CU.ID_CUPOM AS text), CAST(CP.CNPJ_INTERMEDIADOR AS text),\n"
@@ -211,7 +212,7 @@ QHash<QString, QString> montaCatalogo()
         "   AND NOT EXISTS (SELECT 1 FROM KARDO_VEN.ENTIDADE EN\n"
         "                    WHERE kardo.so_numero(EN.CPF_CNPJ) = kardo.so_numero(CP.CNPJ_INTERMEDIADOR))\n"
         "/*@end*/"
-        "/*@ge 017*/"
+        "/*@in 017-017*/"
         "UNION ALL\n"
         "SELECT CASE WHEN nullif(btrim(AG.CNPJ), '') IS NOT NULL THEN 'Agência do Intermediador com CNPJ inválido '\n"
         "            ELSE 'Agência do Intermediador sem Cadastro de CNPJ  ' END,\n"
@@ -250,7 +251,7 @@ QHash<QString, QString> montaCatalogo()
 
 const QHash<QString, QString>& catalogo()
 {
-    static const QHash<QString, QString> c = montaCatalogo();
+    static const Catalogo c = montaCatalogo();
     return c;
 }
 
@@ -260,10 +261,21 @@ QHash<QString, QString>& definidas()
     return d;
 }
 
+QString chaveVariante(const QString& id, const QString& variante)
+{
+    return variante.isEmpty() ? id : id + QLatin1Char('#') + variante;
+}
+
 }  // namespace
+
+void InsereVariante(Catalogo& c, const QString& id, const QString& variante, const QString& modelo)
+{
+    c.insert(chaveVariante(id, variante), modelo);
+}
 
 void DefineFonte(const QString& id, const QString& modelo)
 {
+    if (catalogo().contains(id)) throw Error(QStringLiteral("Consulta do EFD já cadastrada: ") + id);
     if (modelo.isEmpty())
         definidas().remove(id);
     else
@@ -272,44 +284,53 @@ void DefineFonte(const QString& id, const QString& modelo)
 
 QStringList FontesEFD()
 {
-    QStringList ids = catalogo().keys();
+    QStringList ids;
+    for (auto it = catalogo().cbegin(); it != catalogo().cend(); ++it)
+        if (!it.key().contains(QLatin1Char('#'))) ids << it.key();
     ids.sort();
     return ids;
 }
 
-QString ModeloFonte(const QString& id)
+QString ModeloFonte(const QString& id, const QString& variante)
 {
     if (const auto d = definidas().constFind(id); d != definidas().constEnd()) return *d;
-    const auto it = catalogo().constFind(id);
-    if (it == catalogo().constEnd()) throw Error(QStringLiteral("Consulta do EFD não cadastrada: ") + id);
+    const auto it = catalogo().constFind(chaveVariante(id, variante));
+    if (it == catalogo().constEnd())
+        throw Error(QStringLiteral("Consulta do EFD não cadastrada: ") + id
+                    + (variante.isEmpty() ? QString() : QStringLiteral(" (") + variante + QLatin1Char(')')));
     return *it;
 }
 
-QString ExpandeModelo(const QString& modelo, const QString& versao)
+QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
 {
-    static const QRegularExpression guarda(QStringLiteral(R"(/\*@(ge|lt|eq) (\d{3})\*/(.*?)/\*@end\*/)"),
+    static const QRegularExpression guarda(QStringLiteral(R"(/\*@in (\d{3})-(\d{3})\*/(.*?)/\*@end\*/)"),
                                            QRegularExpression::DotMatchesEverythingOption);
+    const QString& versao = perfil.versao;
     QString texto;
     qsizetype desde = 0;
     for (auto it = guarda.globalMatch(modelo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         texto += modelo.mid(desde, m.capturedStart() - desde);
-        const QString tipo = m.captured(1);
-        const bool mantem = tipo == QLatin1String("eq") ? versao == m.captured(2)
-                                                          : (versao >= m.captured(2)) == (tipo == QLatin1String("ge"));
-        if (mantem) texto += m.captured(3);
+        if (m.captured(3).contains(QLatin1String("/*@in ")))
+            throw Error(QStringLiteral("Guarda de leiaute aninhada na consulta do EFD: ") + m.captured(0).left(60));
+        if (versao >= m.captured(1) && versao <= m.captured(2)) texto += m.captured(3);
         desde = m.capturedEnd();
     }
     texto += modelo.mid(desde);
-    const QString consolida = versao >= QLatin1String("016") ? QStringLiteral("1") : QStringLiteral("0");
+    for (const char* resto : {"/*@in", "/*@end*/"})
+        if (texto.contains(QLatin1String(resto)))
+            throw Error(QStringLiteral("Guarda de leiaute mal formada na consulta do EFD: ") + QLatin1String(resto));
     texto.replace(QStringLiteral("/*@versao*/"), QLatin1Char('\'') + versao + QLatin1Char('\''));
     texto.replace(QStringLiteral("/*@empresas*/"),
                   QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
                                  "CAST(:codigo_empresa AS numeric), %1) G")
-                      .arg(consolida));
+                      .arg(perfil.grupoCnpj ? 1 : 0));
     return texto;
 }
 
-QString ExpandeFonte(const QString& id, const QString& versao) { return ExpandeModelo(ModeloFonte(id), versao); }
+QString ExpandeFonte(const QString& id, const Perfil& perfil)
+{
+    return ExpandeModelo(ModeloFonte(id, perfil.variantes.value(id)), perfil);
+}
 
 }  // namespace kardo::efd

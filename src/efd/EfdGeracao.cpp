@@ -27,11 +27,11 @@ QString textoChave(const QVariant& v)
     return numero ? QString::number(d, 'g', 17) : v.toString();
 }
 
-void preencheLista(const QString& fonte, const QString& versao, const QVariantMap& valores, int chave,
+void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, int chave,
                    const QString& coluna)
 {
     Query q(Alias);
-    q.setSql(ExpandeFonte(fonte, versao));
+    q.setSql(ExpandeFonte(fonte, perfil));
     for (Param& p : q.params())
         if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
     q.open();
@@ -112,18 +112,18 @@ void GeracaoEFD::Executa()
 // Documents the file cannot carry as they stand feed the report; they never stop the run.
 void GeracaoEFD::verificaDocumentos()
 {
-    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_.versao, valores_, 12,
+    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_, valores_, 12,
                   QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_.versao, valores_, 16,
+    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, 16,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_.versao, valores_, 16,
+    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, 16,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     for (const auto& v : verificacoes) v(*this);
 }
 
 void GeracaoEFD::listaNaChave(const QString& fonte, int chave, const QString& coluna)
 {
-    preencheLista(fonte, perfil_.versao, valores_, chave, coluna);
+    preencheLista(fonte, perfil_, valores_, chave, coluna);
 }
 
 void GeracaoEFD::verificaExercicio()
@@ -140,7 +140,7 @@ Query& GeracaoEFD::fonte(const QString& id)
     if (!q) {
         q = std::make_unique<Query>(Alias);
         q->setObjectName(id);
-        q->setSql(ExpandeFonte(id, perfil_.versao));
+        q->setSql(ExpandeFonte(id, perfil_));
         q->prepare();
     }
     return *q;
@@ -333,7 +333,7 @@ bool GeracaoEFD::temLinhas(const No& no)
     if (!q) {
         q = std::make_unique<Query>(Alias);
         q->setObjectName(no.fonte);
-        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_.versao)));
+        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_)));
         q->prepare();
     }
     vincula(*q, &no, nullptr);
@@ -352,13 +352,13 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
         q.setObjectName(no.fonte);
-        q.setSql(ExpandeFonte(no.fonte, perfil_.versao));
+        q.setSql(ExpandeFonte(no.fonte, perfil_));
         vincula(q, nullptr, nullptr);
         q.open();
         const int coluna = q.fieldByName(no.chaveLote).index();
         for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(no.chavePai).value()));
+    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(no.chaveLote).value()));
     Query& q = *lote.consulta;
     bool primeira = true;
     for (int i : linhas) {

@@ -12,6 +12,8 @@ class Query;
 
 namespace kardo::efd {
 
+struct Perfil;
+
 class GeracaoEFD;
 
 // The window's block H options, as the inventory sources bind them.
@@ -41,7 +43,7 @@ struct ChaveInventario {
 
 // Opens the inventory query (Q_Inventario of the layout) of the options for the key's company,
 // period and base date.
-void AbreInventario(db::Query& inventario, const QString& versao, const ChaveInventario& chave,
+void AbreInventario(db::Query& inventario, const Perfil& perfil, const ChaveInventario& chave,
                     const OpcoesInventario& o);
 
 // Replaces the saved inventory of company and period (every base date) by the rows of the open

@@ -1,6 +1,7 @@
 #include "efd/EfdLeiaute.h"
 
 #include "efd/EfdBlocos.h"
+#include "efd/EfdRegistros.h"
 
 namespace kardo::efd {
 
@@ -18,70 +19,95 @@ Bloco* Perfil::bloco(QChar letra)
     return nullptr;
 }
 
-Perfil perfil015()
+namespace {
+
+// The layouts these windows write.
+const DefinicaoPerfil Definicoes[] = {
+    {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6"},
+    {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
+    {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
+};
+
+Bloco novoBloco(QChar letra)
 {
+    Bloco b{letra, {}, {}, letra == QLatin1Char('K'), letra == QLatin1Char('0') ? 1 : 0};
+    // The opening of blocks with data comes from the block's hook; without one it says "no data".
+    if (letra != QLatin1Char('0') && letra != QLatin1Char('B') && letra != QLatin1Char('E'))
+        b.movimento = QStringLiteral("movimento_") + letra;
+    return b;
+}
+
+// The node as the layout writes it, from its table row; false when the layout does not write
+// it, or when a node of the code collection is left with nothing to collect.
+bool tomaNo(No& n, const QString& versao, QHash<QString, QString>& variantes)
+{
+    if (!n.registro.isEmpty()) {
+        const LinhaRegistro* linha = LinhaDoRegistro(n.registro, n.fonte, versao);
+        if (!linha) return false;
+        n.campos = linha->campos;
+        n.chaveLote = QLatin1String(linha->lote);
+        if (n.condicao.isEmpty()) n.condicao = QLatin1String(linha->condicao);
+        if (*linha->variante) variantes.insert(n.fonte, QLatin1String(linha->variante));
+    }
+    QList<No> filhos;
+    for (No f : n.filhos)
+        if (tomaNo(f, versao, variantes)) filhos << f;
+    n.filhos = filhos;
+    return !n.soColeta || !n.coletas.isEmpty() || !n.filhos.isEmpty();
+}
+
+QList<No> tomaNos(const QList<No>& nos, const QString& versao, QHash<QString, QString>& variantes)
+{
+    QList<No> r;
+    for (No n : nos)
+        if (tomaNo(n, versao, variantes)) r << n;
+    return r;
+}
+
+}  // namespace
+
+const Perfil& ArvoresEFD()
+{
+    static const Perfil arvores = [] {
+        Perfil p;
+        for (QChar letra : QStringLiteral("0BCDEGHK1")) p.blocos << novoBloco(letra);
+        p.bloco('0')->registros = RegistrosBloco0();
+        p.bloco('C')->registros = RegistrosBlocoC();
+        p.coleta << ColetaBlocoC(*p.bloco('C'));
+        RegistrosBlocoD(p);
+        RegistrosBlocoE(p);
+        RegistrosBlocoG(p);
+        RegistrosBlocoH(p);
+        RegistrosBlocoK(p);
+        ColetaBlocosGHK(p);
+        RegistrosBloco1(p);
+        p.coleta << ColetaBloco0(*p.bloco('0'));
+        return p;
+    }();
+    return arvores;
+}
+
+Perfil MontaPerfil(const DefinicaoPerfil& d)
+{
+    const Perfil& arvores = ArvoresEFD();
     Perfil p;
-    p.versao = QStringLiteral("015");
-    p.classe = QStringLiteral("TF_ExportacaoEFD306");
-    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6");
+    p.versao = QLatin1String(d.versao);
+    p.classe = QLatin1String(d.classe);
+    p.titulo = QString::fromUtf8(d.titulo);
+    p.grupoCnpj = d.grupoCnpj;
+    p.secaoIntermediador = d.secaoIntermediador;
+    p.secaoAgencia = d.secaoAgencia;
     // Keys 8, 9, 14, 15 and 77 receive nothing in these layouts but are cleared as the others;
     // key 92 (the items of K291) too, so no run reads an earlier run's codes. Keys 17 to 19 list
     // what the file leaves out for the report: C197 without C195, and the ids whose
     // complementary-text code (0450, 0460) another id of the file shares.
     p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 77, 92};
-
-    Bloco b0{QChar('0'), {}, {}, false, 1};
-    b0.registros = RegistrosBloco0();
-    p.blocos << b0;
-    for (QChar letra : {QChar('B'), QChar('C'), QChar('D'), QChar('E'), QChar('G'), QChar('H'), QChar('K'), QChar('1')}) {
-        Bloco b{letra, {}, {}, letra == QChar('K'), 0};
-        // The opening of blocks with data comes from the block's hook; without one it says "no data".
-        if (letra != QChar('B') && letra != QChar('E')) b.movimento = QStringLiteral("movimento_") + letra;
+    for (const char* l = d.blocos; *l; ++l) {
+        Bloco b = *arvores.bloco(QLatin1Char(*l));
+        b.registros = tomaNos(b.registros, p.versao, p.variantes);
         p.blocos << b;
     }
-    p.bloco('C')->registros = RegistrosBlocoC();
-    p.coleta << ColetaBlocoC(*p.bloco('C'));
-    RegistrosBlocoD(p);
-    RegistrosBlocoE(p);
-    RegistrosBlocoG(p);
-    RegistrosBlocoH(p);
-    RegistrosBlocoK(p);
-    ColetaBlocosGHK(p);
-    RegistrosBloco1(p);
-    p.coleta << ColetaBloco0(*p.bloco('0'));
-    return p;
-}
-
-Perfil perfil016()
-{
-    Perfil p = perfil015();
-    p.versao = QStringLiteral("016");
-    p.classe = QStringLiteral("TF_ExportacaoEFD308");
-    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8");
-    p.grupoCnpj = true;
-    p.secaoIntermediador = true;
-    RegistrosBlocoD(p);
-    RegistrosBlocoE(p);
-    RegistrosBlocoG(p);
-    RegistrosBlocoH(p);
-    RegistrosBlocoK(p);
-    RegistrosBloco1(p);
-    return p;
-}
-
-Perfil perfil017()
-{
-    Perfil p = perfil016();
-    p.versao = QStringLiteral("017");
-    p.classe = QStringLiteral("TF_ExportacaoEFD312");
-    p.titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2");
-    p.secaoAgencia = true;
-    RegistrosBlocoD(p);
-    RegistrosBlocoE(p);
-    RegistrosBlocoG(p);
-    RegistrosBlocoH(p);
-    RegistrosBlocoK(p);
-    RegistrosBloco1(p);
+    p.coleta = tomaNos(arvores.coleta, p.versao, p.variantes);
     return p;
 }
 
@@ -110,12 +136,21 @@ const No* BuscaNo(const QList<No>& nos, const QString& registro)
 
 const Perfil* PerfilEFD(const QString& versao)
 {
-    static const Perfil perfis[] = {perfil015(), perfil016(), perfil017()};
+    static const QList<Perfil> perfis = [] {
+        QList<Perfil> r;
+        for (const DefinicaoPerfil& d : Definicoes) r << MontaPerfil(d);
+        return r;
+    }();
     for (const Perfil& p : perfis)
         if (p.versao == versao) return &p;
     return nullptr;
 }
 
-QStringList VersoesEFD() { return {QStringLiteral("015"), QStringLiteral("016"), QStringLiteral("017")}; }
+QStringList VersoesEFD()
+{
+    QStringList r;
+    for (const DefinicaoPerfil& d : Definicoes) r << QLatin1String(d.versao);
+    return r;
+}
 
 }  // namespace kardo::efd

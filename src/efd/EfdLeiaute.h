@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // A layout of the EFD ICMS/IPI file as data: its blocks in file order, the register tree of
-// each block, the scratch keys a run clears and the sections of its inconsistency report. A
-// profile is its predecessor's plus the changes of its layout; one walker writes every block.
+// each block, the scratch keys a run clears and the sections of its inconsistency report. The
+// trees' shapes are the block files'; which registers a layout writes, and how, is the register
+// table's (EfdRegistros). One walker writes every block.
 namespace kardo::efd {
 
 // Where a parameter of a register's source takes its value.
@@ -31,20 +32,14 @@ struct Coleta {
     QString colunaNumero;
 };
 
-// One register of a block: its source in the SQL catalogue, how many columns become fields
-// (N; 0 or less: up to the "#FIM#" column) and its children, written after each of its rows.
+// One register of a block as its block file shapes it: its source in the SQL catalogue, its
+// bindings and hooks and its children, written after each of its rows. The profile fills in
+// what the register table gives its layout (N, batch key, condition).
 struct No {
-    QString registro;  // "0000", "C170"
+    QString registro;  // "0000", "C170"; empty: a node of the walk that writes no line
     QString fonte;     // the catalogue id, "Q_Registro0000"
-    int campos = 0;
     bool soPrimeiraLinha = false;
     QList<Vinculo> vinculos;  // besides the run's own values, bound by name
-    // A named condition of the run; empty: always written.
-    QString condicao;
-    // A batched child: one query for the whole period with this column, its rows of a key
-    // written under each parent row whose column chavePai holds the same key (in any order).
-    QString chaveLote;
-    QString chavePai;
     // A named hook of the run writes the node instead of the walker.
     QString gancho;
     QList<No> filhos;
@@ -53,6 +48,14 @@ struct No {
     // A node of the code collection: its rows write nothing and run these actions.
     bool soColeta = false;
     QList<Coleta> coletas;
+    // -- From the register table, for the profile's layout
+    // How many columns become fields (N; 0 or less: up to the "#FIM#" column).
+    int campos = 0;
+    // A named condition of the run; empty: always written.
+    QString condicao;
+    // A batched child: one query for the whole period with this column, its rows of a key
+    // written under each parent row whose column of the same name holds that key (in any order).
+    QString chaveLote;
 };
 
 // The code collection's copy of a register tree: the nodes that have actions (by register) or
@@ -76,20 +79,34 @@ struct Bloco {
     QString fechamento() const { return letra + QStringLiteral("990"); }
 };
 
-struct Perfil {
-    QString versao;   // "015", "016", "017"
-    QString classe;   // the window class that writes it
-    QString titulo;   // the window's caption
+// What a profile is besides its registers: the layout it writes, its window, its blocks in
+// file order, its company scope and the sections of its inconsistency report.
+struct DefinicaoPerfil {
+    const char* versao;  // "015", "016", "017"
+    const char* classe;  // the window class that writes it
+    const char* titulo;  // the window's caption
+    const char* blocos = "0BCDEGHK1";
     // The companies of the document checks and of the block sources: the export company
     // alone, or every company of its CNPJ.
     bool grupoCnpj = false;
+    // The sections of the inconsistency report after the three common ones.
+    bool secaoIntermediador = false;
+    bool secaoAgencia = false;
+};
+
+struct Perfil {
+    QString versao;
+    QString classe;
+    QString titulo;
+    bool grupoCnpj = false;
+    // The variant of a source this layout takes (by source id), where it rewrites the whole source.
+    QHash<QString, QString> variantes;
     QList<Bloco> blocos;
     // The block 0 code collection, walked before 0150 (the hook "coleta_codigos"): each block
     // that writes participants, units or items adds its trees with ParaColeta.
     QList<No> coleta;
     // Cleared at the start of every run, in this order.
     QList<int> chavesLimpas;
-    // The sections of the inconsistency report after the three common ones.
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
 
@@ -97,9 +114,12 @@ struct Perfil {
     Bloco* bloco(QChar letra);
 };
 
-Perfil perfil015();
-Perfil perfil016();
-Perfil perfil017();
+// The profile of a definition: of every block's trees, the registers the register table gives
+// its layout, with their N, batch keys, conditions and source variants.
+Perfil MontaPerfil(const DefinicaoPerfil& definicao);
+// Every block's trees as the block files shape them, for every layout, before a profile takes
+// its registers.
+const Perfil& ArvoresEFD();
 // The profile of a layout code; null for a code these windows do not write.
 const Perfil* PerfilEFD(const QString& versao);
 QStringList VersoesEFD();

@@ -455,7 +455,7 @@ void TF_ExportacaoEFD::montaRelatorio()
     namespace rp = kardo::report;
     Q_Inscricao = new Query(Alias, this);
     Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
-    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_.versao));
+    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_));
 
     RB_Inscricao = new rp::Report(this);
     RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
@@ -660,7 +660,7 @@ kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
 void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoes)
 {
     if (!Q_Inventario) Q_Inventario = new Query(Alias, this);
-    efd::AbreInventario(*Q_Inventario, perfil_.versao, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
+    efd::AbreInventario(*Q_Inventario, perfil_, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
 }
 
 void TF_ExportacaoEFD::gera_inventario(bool vazio)

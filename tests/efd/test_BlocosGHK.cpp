@@ -324,7 +324,7 @@ TEST_F(BlocosGHK, TheSavedInventoryIsWhatTheFileWritesWithItsEditedValues)
     exec(QString::fromUtf8(Estoque));
     {
         Query inventario(QStringLiteral("Data_Base"));
-        efd::AbreInventario(inventario, QStringLiteral("017"), chave(), opcoes());
+        efd::AbreInventario(inventario, *efd::PerfilEFD(QStringLiteral("017")), chave(), opcoes());
         efd::GravaInventario(chave(), &inventario);
     }
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "4");
@@ -350,7 +350,7 @@ TEST_F(BlocosGHK, SavingIsOneTransactionAndEmptyingRemovesEveryBaseDateOfThePeri
     exec(QString::fromUtf8(Estoque));
     {
         Query inventario(QStringLiteral("Data_Base"));
-        efd::AbreInventario(inventario, QStringLiteral("017"), chave(), opcoes());
+        efd::AbreInventario(inventario, *efd::PerfilEFD(QStringLiteral("017")), chave(), opcoes());
         efd::GravaInventario(chave(), &inventario);
     }
     // A row the table refuses (an unknown participant) after a good one: nothing changes.

@@ -88,6 +88,28 @@ TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)
     EXPECT_TRUE(a.contains("\r\n|B001|1|\r\n|B990|2|\r\n|C001|0|\r\n"));
 }
 
+// A purchase in boxes of a spice sold by the unit (12 to the box) and a purchase in kilograms of
+// a charcoal without a conversion: 015 writes the conversion alone, without the bar code; 016
+// and 017 also the unit without a factor (factor 1), with the bar code.
+TEST_F(BlocosDemo, UnitConversionsOfTheItemsByLayout)
+{
+    exec("UPDATE kardo_mat.item_entrada SET codigo_unidade_medida = 'CX' WHERE id_item_nota = 58;"
+         "UPDATE kardo_mat.item_entrada SET codigo_unidade_medida = 'KG' WHERE id_item_nota = 62");
+    const struct {
+        const char* versao;
+        QList<QByteArray> linhas;
+    } casos[] = {
+        {"015", {"|0220|CX|12,000000|"}},
+        {"016", {"|0220|CX|12,000000|7898412001066|", "|0220|KG|1,000000|7898412001073|"}},
+        {"017", {"|0220|CX|12,000000|7898412001066|", "|0220|KG|1,000000|7898412001073|"}},
+    };
+    for (const auto& c : casos) {
+        const QByteArray a = gera(c.versao);
+        EXPECT_EQ(linhasDe(a, "0220"), c.linhas) << c.versao;
+        EXPECT_TRUE(a.contains("|9900|0220|" + QByteArray::number(c.linhas.size()) + "|")) << c.versao;
+    }
+}
+
 TEST_F(BlocosDemo, AnActivityOtherThanZeroWritesIndAtivOneAndNoZeroZeroZeroTwo)
 {
     exec("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1 WHERE id_apuracao_icms = 2");
@@ -221,7 +243,7 @@ TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
          "data_cadastro) VALUES (1999, 114, 'Frete de produtor', 1, 'UN', '2026-01-01')");
     exec("UPDATE kardo_mat.item_entrada SET codigo_produto = 1999, codigo_ncm = '2103.90.21' WHERE id_item_nota = 61");
     exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
-    efd::Perfil perfil = efd::perfil017();
+    efd::Perfil perfil = *efd::PerfilEFD("017");
     perfil.chavesLimpas.removeAll(10);
     // A farmer of person type "A" is no producer of this arm.
     const struct {

@@ -120,6 +120,30 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, FramePorLeiaute,
                                            Leiaute{"017", "|0000|017|0|01102026|31102026|"}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
 
+// A layout that is an existing one minus some registers is a definition of its own: 015 without
+// block B writes 015's lines but B's, and block 9 counts what it wrote.
+TEST_F(GeracaoDemo, AProfileWithoutBlockBIsLayoutFifteenWithoutItsLines)
+{
+    const auto linhas = [this](const efd::Perfil& perfil) {
+        efd::GeracaoEFD g(perfil, parametros());
+        g.Executa();
+        return le(parametros().caminhoArquivo);
+    };
+    const QByteArray com = linhas(*efd::PerfilEFD("015"));
+    const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1"}));
+    confereEstrutura(sem);
+    const auto corpo = [](const QByteArray& arquivo) {
+        QList<QByteArray> r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (!l.startsWith("|B") && !l.startsWith("|9")) r << l;
+        return r;
+    };
+    EXPECT_EQ(corpo(sem), corpo(com));
+    EXPECT_TRUE(com.contains("|9900|B001|1|"));
+    EXPECT_FALSE(sem.contains("|B001|") || sem.contains("|9900|B990|"));
+    EXPECT_EQ(com.count('\n') - sem.count('\n'), 4);
+}
+
 TEST_F(GeracaoDemo, BlockNineListsRegistersByCodeAsTextDigitsFirst)
 {
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
@@ -249,15 +273,21 @@ protected:
     }
     QByteArray gera(bool emLote)
     {
-        efd::Perfil p = efd::perfil017();
-        efd::No item{"C170", emLote ? "Q_TesteItemLote" : "Q_TesteItem", 3, false, {}, {}, {}, {}, {}, {}, false, false, {}};
+        efd::Perfil p = *efd::PerfilEFD("017");
+        efd::No item;
+        item.registro = "C170";
+        item.fonte = emLote ? "Q_TesteItemLote" : "Q_TesteItem";
+        item.campos = 3;
         if (emLote) {
             item.chaveLote = "SEQ";
-            item.chavePai = "SEQ";
         } else {
             item.vinculos = {efd::Vinculo{"sequencial", efd::Vinculo::Origem::Pai, "SEQ"}};
         }
-        efd::No nota{"C100", "Q_TesteNota", 2, false, {}, {}, {}, {}, {}, {item}, false, false, {}};
+        efd::No nota;
+        nota.registro = "C100";
+        nota.fonte = "Q_TesteNota";
+        nota.campos = 2;
+        nota.filhos = {item};
         p.bloco('C')->registros = {nota};
         efd::GeracaoEFD g(p, parametros());
         g.movimentos.insert("movimento_C", [](efd::GeracaoEFD&) { return 1; });
