@@ -99,11 +99,6 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
         passa(abertura);
         for (int i = antes; i < b.registros.size(); ++i) arvore(b.registros[i]);
     }
-    efd::No contagens;
-    contagens.registro = QStringLiteral("9900");
-    contagens.fonte = QStringLiteral("Q_Registro9900");
-    contagens.campos = 3;
-    passa(contagens);
     arquivo.close();
     r.ms = double(t.nsecsElapsed()) / 1e6;
     return r;

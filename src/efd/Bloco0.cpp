@@ -77,7 +77,7 @@ QString itens0200()
               "                    WHERE PE.ID_ENTIDADE = V.ID_ENTIDADE AND PE.TIPO_PESSOA = 'A')\n"
               "   AND EXISTS (SELECT 1 FROM KARDO_FIN.CIDADE CI\n"
               "                WHERE CI.CODIGO_MUNICIPIO_IBGE = V.CODIGO_MUNICIPIO AND CI.CODIGO_GIA IS NOT NULL)\n"
-              "   AND CAST(V.CODIGO_PRODUTO AS text) IN (SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 10)\n"
+              "   AND CAST(V.CODIGO_PRODUTO AS text) IN (SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave produtos*/)\n"
               "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.PARAMETRO_DIPAM PD\n"
               "                     JOIN KARDO_FIS.PARAMETRO_LIVROS PL ON PL.ID_PARAMETRO_LIVRO = PD.ID_PARAMETRO_LIVRO\n"
               "                    WHERE PL.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
@@ -85,11 +85,11 @@ QString itens0200()
               "UNION ALL\n"
               "SELECT K.CARACTER, P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, NULL, NULL, NULL, NULL, NULL, NULL\n"
               "  FROM KARDO.CLAUSULA_IN K JOIN KARDO_VEN.PRODUTO P ON CAST(P.CODIGO_PRODUTO AS text) = K.CARACTER\n"
-              " WHERE K.CHAVE = 10\n"
+              " WHERE K.CHAVE = /*@chave produtos*/\n"
               "UNION ALL\n"
               "SELECT K.CARACTER, NULL, CAST(K.NUMERO AS integer), NULL, NULL, NULL, NULL, NULL, NULL\n"
               "  FROM KARDO.CLAUSULA_IN K\n"
-              " WHERE K.CHAVE = 6 AND K.NUMERO > 0\n")
+              " WHERE K.CHAVE = /*@chave materiais*/ AND K.NUMERO > 0\n")
               .arg(colunas, documentos(QStringLiteral("V"), QStringLiteral("'C100'"), false),
                    documentos(QStringLiteral("V"), QStringLiteral("'C100'"), true),
                    periodo(QStringLiteral("V.DATA_SAIDA_ENTRADA")));
@@ -213,7 +213,7 @@ QString fonteInscricao0150()
             "UNION ALL\n"
             "SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ), 0\n"
             "  FROM KARDO_VEN.ENTIDADE X\n"
-            " WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 13)\n");
+            " WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)\n");
     return QStringLiteral("SELECT DISTINCT ON (P.cod_part) P.*\n  FROM (\n") + QString::fromLatin1(Participante).arg(arms)
         + QStringLiteral(
             "/*@in 017-017*/"
@@ -223,7 +223,7 @@ QString fonteInscricao0150()
             "  FROM KARDO_FIN.AGENCIA AG\n"
             " WHERE nullif(kardo.so_numero(AG.CNPJ), '') IS NOT NULL\n"
             "   AND lpad(kardo.so_numero(AG.CNPJ), 14, '0') IN\n"
-            "       (SELECT lpad(CAST(CAST(K.NUMERO AS bigint) AS text), 14, '0') FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 13)\n"
+            "       (SELECT lpad(CAST(CAST(K.NUMERO AS bigint) AS text), 14, '0') FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)\n"
             "/*@end*/"
             ") P\n"
             " ORDER BY P.cod_part, P.ARM, P.ORDEM");
@@ -245,7 +245,7 @@ QString fonte0190()
                "         LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
                "         JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)\n"
                "       UNION\n"
-               "       SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 11)\n"
+               "       SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave unidades*/)\n"
                " ORDER BY U.CODIGO_UNIDADE_MEDIDA COLLATE \"C\"")
         .arg(itens0200());
 }
@@ -456,7 +456,7 @@ struct Inscricoes {
     QString daEntidade(qint64 entidade)
     {
         const auto [ie, uf] = entidade_(entidade);
-        if (ValidaInscricaoEstadual(ie, uf) == 1) g.IncluirClausulaIN(7, QStringLiteral("I"), double(entidade));
+        if (ValidaInscricaoEstadual(ie, uf) == 1) g.IncluirClausulaIN(Chave::InscricoesInvalidas, QStringLiteral("I"), double(entidade));
         return ie;
     }
 
@@ -659,9 +659,9 @@ QList<No> ColetaBloco0(const Bloco& b0)
     const No* r0200 = BuscaNo(b0.registros, QStringLiteral("0200"));
     if (!r0200) return {};
     No n = ParaColeta(*r0200, {{QStringLiteral("0210"),
-                                {Coleta{QStringLiteral("coleta_produto"), 10, true, {}},
-                                 Coleta{QStringLiteral("coleta_material"), 6, true, QStringLiteral("CODIGO_MATERIAL")},
-                                 Coleta{QStringLiteral("codigo_unidade_medida"), 11, true, {}}}}});
+                                {Coleta{QStringLiteral("coleta_produto"), Chave::Produtos, true, {}},
+                                 Coleta{QStringLiteral("coleta_material"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")},
+                                 Coleta{QStringLiteral("codigo_unidade_medida"), Chave::Unidades, true, {}}}}});
     return {n};
 }
 
@@ -672,8 +672,8 @@ void GanchosBloco0(GeracaoEFD& g)
                && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
     });
     g.verificacoes << [](GeracaoEFD& run) {
-        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), 18, QStringLiteral("ID_NOTA_FISCAL"));
-        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0460"), 19, QStringLiteral("ID_OBSERVACAO_LIVRO"));
+        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), Chave::Codigos0450Repetidos, QStringLiteral("ID_NOTA_FISCAL"));
+        run.listaNaChave(QStringLiteral("Q_ValidaCodigo0460"), Chave::Codigos0460Repetidos, QStringLiteral("ID_OBSERVACAO_LIVRO"));
     };
     g.ganchos.insert(QStringLiteral("0015"), [](GeracaoEFD& run, const No& no, Query* pai) {
         inscricoes0015(run);

@@ -333,14 +333,14 @@ void RegistrosBloco1(Perfil& p)
     // Block 0 declares the trading companies of 1110, the card operators, intermediaries and
     // bank agencies of 1601 (1600), the items of 1105, whose notes may lie outside the period, and
     // the items 1400 names for want of a DIPAM code.
-    p.coleta << ParaColeta(r1100, {{QStringLiteral("1105"), {Coleta{QStringLiteral("COD_ITEM"), 10, true}}},
-                                   {QStringLiteral("1110"), {Coleta{QStringLiteral("COD_PART"), 13}}}})
-             << ParaColeta(r1600, {{r1600.registro, {Coleta{QStringLiteral("COD_PART"), 13}}}})
+    p.coleta << ParaColeta(r1100, {{QStringLiteral("1105"), {Coleta{QStringLiteral("COD_ITEM"), Chave::Produtos, true}}},
+                                   {QStringLiteral("1110"), {Coleta{QStringLiteral("COD_PART"), Chave::Participantes}}}})
+             << ParaColeta(r1600, {{r1600.registro, {Coleta{QStringLiteral("COD_PART"), Chave::Participantes}}}})
              << ParaColeta(r1601, {{r1601.registro,
-                                    {Coleta{QStringLiteral("COD_PART"), 13}, Coleta{QStringLiteral("COD_PART2"), 13}}}})
+                                    {Coleta{QStringLiteral("COD_PART"), Chave::Participantes}, Coleta{QStringLiteral("COD_PART2"), Chave::Participantes}}}})
              << ParaColeta(r1400, {{r1400.registro,
-                                    {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
-                                     Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
+                                    {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
+                                     Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBloco1(GeracaoEFD& g)

@@ -1165,8 +1165,8 @@ QList<No> ColetaBlocoC(const Bloco& c)
 {
     QList<No> nos;
     if (const No* c100 = BuscaNo(c.registros, QStringLiteral("C100")))
-        nos << ParaColeta(*c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), 13}}},
-                                  {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), 13}}}});
+        nos << ParaColeta(*c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
+                                  {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}});
     return nos;
 }
 
@@ -1261,7 +1261,7 @@ void FontesBlocoC(Catalogo& c)
 void GanchosBlocoC(GeracaoEFD& g)
 {
     g.verificacoes << [](GeracaoEFD& run) {
-        run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), 17, QStringLiteral("ID_NOTA_FISCAL"));
+        run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), Chave::C197SemC195, QStringLiteral("ID_NOTA_FISCAL"));
     };
     g.movimentos.insert(QStringLiteral("movimento_C"), [](GeracaoEFD& run) {
         for (const No& no : run.perfil().bloco('C')->registros)

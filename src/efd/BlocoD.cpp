@@ -407,8 +407,8 @@ void RegistrosBlocoD(Perfil& p)
     // Block 0 declares the items of D197: an inbound transport document's items are in no other
     // register.
     p.coleta << ParaColeta(d100, {{QStringLiteral("D197"),
-                                   {Coleta{QStringLiteral("ITEM_PRODUTO"), 10, true},
-                                    Coleta{QStringLiteral("ITEM_MATERIAL"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
+                                   {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
+                                    Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBlocoD(GeracaoEFD& g)

@@ -574,8 +574,8 @@ void RegistrosBlocoE(Perfil& p)
     };
     // Block 0 declares the issuers and items of E113 (the item code is the material's own code).
     p.coleta << ParaColeta(e->registros[0], {{QStringLiteral("E113"),
-                                              {Coleta{QStringLiteral("ID_ENTIDADE_EMITENTE"), 13},
-                                               Coleta{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("CODIGO_MATERIAL")}}}});
+                                              {Coleta{QStringLiteral("ID_ENTIDADE_EMITENTE"), Chave::Participantes},
+                                               Coleta{QStringLiteral("COD_ITEM"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}});
 }
 
 void GanchosBlocoE(GeracaoEFD& g)

@@ -304,13 +304,13 @@ void GanchosBlocoG(GeracaoEFD& g)
             db::Query& g125 = abre(r, QStringLiteral("Q_RegistroG125"));
             const auto campo = [](db::Query& q, const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
             const bool parcelas = !g125.isEmpty();
-            QString linha = QStringLiteral("|");
-            for (const char* nome : {"REG", "DT_INI", "DT_FIN"}) linha += campo(g110, nome) + QLatin1Char('|');
-            linha += (parcelas ? campo(g125, "SALDO_IN_ICMS") : QString()) + QLatin1Char('|');
-            linha += (parcelas ? campo(g125, "SOM_PARC") : QString()) + QLatin1Char('|');
+            QStringList valores;
+            for (const char* nome : {"REG", "DT_INI", "DT_FIN"}) valores << campo(g110, nome);
+            valores << (parcelas ? campo(g125, "SALDO_IN_ICMS") : QString())
+                    << (parcelas ? campo(g125, "SOM_PARC") : QString());
             for (const char* nome : {"VL_TRIB_EXP", "VL_TOTAL", "IND_PER_SAI", "ICMS_APROP", "SOM_ICMS_OC"})
-                linha += campo(g110, nome) + QLatin1Char('|');
-            r.escreveTexto(QStringLiteral("G110"), linha);
+                valores << campo(g110, nome);
+            r.escreveLinha(QStringLiteral("G110"), valores);
         }
     });
 }

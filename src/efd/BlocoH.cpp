@@ -163,8 +163,8 @@ void GanchosBlocoH(GeracaoEFD& g)
         db::Query& q = abre(r, QStringLiteral("Q_RegistroH005_H010"));
         if (q.isEmpty()) return;
         q.first();
-        r.escreveTexto(QStringLiteral("H005"), QStringLiteral("|H005|") + q.fieldByName(QStringLiteral("DT_INV")).asString()
-                                                   + QLatin1Char('|') + textoVL_INV(r.totalBlocoH) + QStringLiteral("|01|"));
+        r.escreveLinha(h005.registro, {h005.registro, q.fieldByName(QStringLiteral("DT_INV")).asString(),
+                                       textoVL_INV(r.totalBlocoH), QStringLiteral("01")});
         for (const No& h010 : h005.filhos)
             for (q.first(); !q.eof(); q.next()) r.escreveLinha(h010.registro, q, h010.campos);
     });

@@ -118,7 +118,7 @@ QString tipoItemK(const QString& material)
 // The K291 items block 0 recorded.
 QString itensK291(const QString& produto)
 {
-    return QStringLiteral("CAST(%1 AS text) IN (SELECT C.CARACTER FROM KARDO.CLAUSULA_IN C WHERE C.CHAVE = 92)").arg(produto);
+    return QStringLiteral("CAST(%1 AS text) IN (SELECT C.CARACTER FROM KARDO.CLAUSULA_IN C WHERE C.CHAVE = /*@chave itens_k291*/)").arg(produto);
 }
 
 // Internal transformations of the period, from five kinds of movement, each summed per origin
@@ -670,18 +670,18 @@ namespace {
 // K291 items also go into key 92, where the K292 sources find them.
 void ColetaBlocoK(Perfil& p, const QList<No>& producao)
 {
-    const Coleta produto{QStringLiteral("COD_ITEM"), 10, true, {}};
-    const Coleta material{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("ITEM_MATERIAL")};
+    const Coleta produto{QStringLiteral("COD_ITEM"), Chave::Produtos, true, {}};
+    const Coleta material{QStringLiteral("COD_ITEM"), Chave::Materiais, true, QStringLiteral("ITEM_MATERIAL")};
     const QList<Coleta> itens{produto, material};
     const QHash<QString, QList<Coleta>> acoes{
         {QStringLiteral("K220"),
-         {Coleta{QStringLiteral("COD_ITEM_ORI"), 10, true, {}}, Coleta{QStringLiteral("COD_ITEM_ORI"), 6, true, QStringLiteral("MATERIAL_ORI")},
-          Coleta{QStringLiteral("COD_ITEM_DEST"), 10, true, {}},
-          Coleta{QStringLiteral("COD_ITEM_DEST"), 6, true, QStringLiteral("MATERIAL_DEST")}}},
+         {Coleta{QStringLiteral("COD_ITEM_ORI"), Chave::Produtos, true, {}}, Coleta{QStringLiteral("COD_ITEM_ORI"), Chave::Materiais, true, QStringLiteral("MATERIAL_ORI")},
+          Coleta{QStringLiteral("COD_ITEM_DEST"), Chave::Produtos, true, {}},
+          Coleta{QStringLiteral("COD_ITEM_DEST"), Chave::Materiais, true, QStringLiteral("MATERIAL_DEST")}}},
         {QStringLiteral("K230"), {produto}}, {QStringLiteral("K235"), itens},
         {QStringLiteral("K250"), {produto}}, {QStringLiteral("K255"), itens},
         {QStringLiteral("K260"), {produto}}, {QStringLiteral("K265"), itens},
-        {QStringLiteral("K291"), {produto, Coleta{QStringLiteral("COD_ITEM"), 92, true, {}}}},
+        {QStringLiteral("K291"), {produto, Coleta{QStringLiteral("COD_ITEM"), Chave::ItensK291, true, {}}}},
         {QStringLiteral("K292"), itens},
         {QStringLiteral("K301"), {produto}}, {QStringLiteral("K302"), itens}};
     for (const No& n : producao) {
@@ -747,10 +747,10 @@ void RegistrosBlocoK(Perfil& p)
 // with collect actions, under conditions block 0 can already answer.
 void ColetaBlocosGHK(Perfil& p)
 {
-    const Coleta produto{QStringLiteral("COD_ITEM"), 10, true, {}};
-    const Coleta material{QStringLiteral("COD_ITEM"), 6, true, QStringLiteral("ITEM_MATERIAL")};
-    const Coleta unidade{QStringLiteral("UNID"), 11, true, {}};
-    const Coleta participante{QStringLiteral("COD_PART"), 13, false, {}};
+    const Coleta produto{QStringLiteral("COD_ITEM"), Chave::Produtos, true, {}};
+    const Coleta material{QStringLiteral("COD_ITEM"), Chave::Materiais, true, QStringLiteral("ITEM_MATERIAL")};
+    const Coleta unidade{QStringLiteral("UNID"), Chave::Unidades, true, {}};
+    const Coleta participante{QStringLiteral("COD_PART"), Chave::Participantes, false, {}};
     if (const No* g125 = BuscaNo(p.bloco(QLatin1Char('G'))->registros, QStringLiteral("G125")))
         p.coleta << ParaColeta(*g125, {{QStringLiteral("G130"), {participante}},
                                        {QStringLiteral("G140"), {produto, material, unidade}}});
@@ -762,7 +762,7 @@ void ColetaBlocosGHK(Perfil& p)
     const QList<No>& k = p.bloco(QLatin1Char('K'))->registros;
     if (const No* k200 = BuscaNo(k, QStringLiteral("K200"))) {
         No c = ParaColeta(*k200, {{QStringLiteral("K200"), {produto, material, participante,
-                                                             Coleta{QStringLiteral("UNIDADE"), 11, true, {}}}}});
+                                                             Coleta{QStringLiteral("UNIDADE"), Chave::Unidades, true, {}}}}});
         c.condicao = QStringLiteral("coleta_k");
         p.coleta << c;
     }

@@ -1,6 +1,7 @@
 #include "efd/EfdCatalogo.h"
 
 #include "efd/EfdBlocos.h"
+#include "efd/EfdChaves.h"
 #include "efd/EfdLeiaute.h"
 
 #include "platform/core/errors.h"
@@ -131,13 +132,6 @@ Catalogo montaCatalogo()
              QStringLiteral("SELECT 'K990' AS REG, CAST(CAST(:quantidade AS integer) AS text) AS QTD_LIN_K"));
 
     // Every register recorded with lines, ordered by code as text: digits before letters.
-    c.insert(QStringLiteral("Q_Registro9900"), QStringLiteral(
-        "SELECT '9900' AS REG, C.CARACTER AS REG_BLC, CAST(CAST(C.NUMERO AS bigint) AS text) AS QTD_REG_BLC\n"
-        "  FROM KARDO.CLAUSULA_IN C\n"
-        " WHERE C.CHAVE = 2\n"
-        "   AND C.NUMERO > 0\n"
-        " ORDER BY C.CARACTER COLLATE \"C\""));
-
     // -- Checks before the file
     c.insert(QStringLiteral("Q_ValidaRegistroC400"), QStringLiteral(
         "SELECT DISTINCT V.SEQUENCIAL_NOTA_SAIDA\n"
@@ -162,39 +156,39 @@ Catalogo montaCatalogo()
         "       'Inscrição' AS COLUNA_DETALHE, 'UF' AS COLUNA_UF, CAST(E.CODIGO_ENTIDADE AS text) AS CODIGO,\n"
         "       CAST(E.NOME AS text) AS NOME, CAST(E.RG_INSCRICAO AS text) AS RG_INSCRICAO, CAST(E.UF AS text) AS UF\n"
         "  FROM KARDO_VEN.ENTIDADE E\n"
-        " WHERE E.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 7)\n"
+        " WHERE E.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave inscricoes_invalidas*/)\n"
         "UNION ALL\n"
         "SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',\n"
         "       'Número Nota Saída', 'Serie Nota ', ' ', ' ', CAST(N.NOTA_SAIDA AS text), CAST(N.SERIE AS text),\n"
         "       NULL, NULL\n"
         "  FROM KARDO_MAT.NOTA_SAIDA N\n"
-        " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 12)\n"
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave notas_ecf_sem_equipamento*/)\n"
         "UNION ALL\n"
         "SELECT 'Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de "
         "Ajuste',\n"
         "       'Nota Entrada', 'Serie Nota', 'Categoria Entrada', ' ', CAST(N.NOTA_ENTRADA AS text),\n"
         "       CAST(N.SERIE AS text), CAST(N.SEQUENCIAL_CATEGORIA_ENTRADA AS text), NULL\n"
         "  FROM KARDO_MAT.NOTA_ENTRADA N\n"
-        " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 16)\n"
+        " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave notas_difal_sem_ajuste*/)\n"
         "UNION ALL\n"
         "SELECT 'Notas com Ajuste do Registro C197 sem Observação do Livro Fiscal (Registro C195)', 'Nota', 'Serie Nota',\n"
         "       ' ', ' ', CAST(N.DOCUMENTO AS text), CAST(N.SERIE AS text), NULL, NULL\n"
         "  FROM (SELECT E.ID_NOTA_FISCAL, E.NOTA_ENTRADA AS DOCUMENTO, E.SERIE FROM KARDO_MAT.NOTA_ENTRADA E\n"
         "        UNION ALL\n"
         "        SELECT S.ID_NOTA_FISCAL, S.NOTA_SAIDA, S.SERIE FROM KARDO_MAT.NOTA_SAIDA S) N\n"
-        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 17)\n"
+        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave c197_sem_c195*/)\n"
         "UNION ALL\n"
         "SELECT 'Notas com o mesmo Código de Informação Complementar (Registro 0450)', 'Código', 'Nota', 'Serie Nota', ' ',\n"
         "       lpad(right(CAST(N.ID_NOTA_FISCAL AS text), 6), 6, '0'), CAST(N.DOCUMENTO AS text), CAST(N.SERIE AS text), NULL\n"
         "  FROM (SELECT E.ID_NOTA_FISCAL, E.NOTA_ENTRADA AS DOCUMENTO, E.SERIE FROM KARDO_MAT.NOTA_ENTRADA E\n"
         "        UNION ALL\n"
         "        SELECT S.ID_NOTA_FISCAL, S.NOTA_SAIDA, S.SERIE FROM KARDO_MAT.NOTA_SAIDA S) N\n"
-        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 18)\n"
+        " WHERE N.ID_NOTA_FISCAL IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave codigos_0450_repetidos*/)\n"
         "UNION ALL\n"
         "SELECT 'Observações do Livro Fiscal com o mesmo Código (Registro 0460)', 'Código', 'Observação', ' ', ' ',\n"
         "       lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0'), CAST(O.ID_OBSERVACAO_LIVRO AS text), NULL, NULL\n"
         "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
-        " WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 19)\n"
+        " WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave codigos_0460_repetidos*/)\n"
         "/*@in 016-017*/"
         "UNION ALL\n"
         "SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',\n"
@@ -266,7 +260,33 @@ QString chaveVariante(const QString& id, const QString& variante)
     return variante.isEmpty() ? id : id + QLatin1Char('#') + variante;
 }
 
+// The names of the scratch keys in the templates.
+const struct {
+    Chave chave;
+    const char* nome;
+} NomesChaves[] = {
+    {Chave::Contagens, "contagens"},
+    {Chave::Materiais, "materiais"},
+    {Chave::InscricoesInvalidas, "inscricoes_invalidas"},
+    {Chave::Produtos, "produtos"},
+    {Chave::Unidades, "unidades"},
+    {Chave::NotasEcfSemEquipamento, "notas_ecf_sem_equipamento"},
+    {Chave::Participantes, "participantes"},
+    {Chave::NotasDifalSemAjuste, "notas_difal_sem_ajuste"},
+    {Chave::C197SemC195, "c197_sem_c195"},
+    {Chave::Codigos0450Repetidos, "codigos_0450_repetidos"},
+    {Chave::Codigos0460Repetidos, "codigos_0460_repetidos"},
+    {Chave::ItensK291, "itens_k291"},
+};
+
 }  // namespace
+
+int NumeroChave(const QString& nome)
+{
+    for (const auto& n : NomesChaves)
+        if (nome == QLatin1String(n.nome)) return int(n.chave);
+    return -1;
+}
 
 void InsereVariante(Catalogo& c, const QString& id, const QString& variante, const QString& modelo)
 {
@@ -320,6 +340,13 @@ QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
     for (const char* resto : {"/*@in", "/*@end*/"})
         if (texto.contains(QLatin1String(resto)))
             throw Error(QStringLiteral("Guarda de leiaute mal formada na consulta do EFD: ") + QLatin1String(resto));
+    static const QRegularExpression chave(QStringLiteral(R"(/\*@chave (\w+)\*/)"));
+    for (auto it = chave.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int numero = NumeroChave(m.captured(1));
+        if (numero < 0) throw Error(QStringLiteral("Chave de trabalho do EFD não cadastrada: ") + m.captured(1));
+        texto.replace(m.captured(0), QString::number(numero));
+    }
     texto.replace(QStringLiteral("/*@versao*/"), QLatin1Char('\'') + versao + QLatin1Char('\''));
     texto.replace(QStringLiteral("/*@empresas*/"),
                   QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("

@@ -9,6 +9,7 @@
 //
 //   /*@in 016-017*/ ... /*@end*/   kept for layouts 016 to 017 (one layout: /*@in 016-016*/)
 //   /*@versao*/                    the layout code as a literal ('017')
+//   /*@chave produtos*/            the number of a named scratch key (EfdChaves.h)
 //   /*@empresas*/                  the companies of the profile's scope: a list the export
 //                                  company's code (codigo_empresa) selects, alone or with its
 //                                  CNPJ group

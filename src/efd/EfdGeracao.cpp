@@ -27,7 +27,7 @@ QString textoChave(const QVariant& v)
     return numero ? QString::number(d, 'g', 17) : v.toString();
 }
 
-void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, int chave,
+void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, Chave chave,
                    const QString& coluna)
 {
     Query q(Alias);
@@ -35,7 +35,7 @@ void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap
     for (Param& p : q.params())
         if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
     q.open();
-    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(chave, q.fieldByName(coluna).asFloat());
+    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(int(chave), q.fieldByName(coluna).asFloat());
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void GeracaoEFD::Executa()
     // 3.
     arquivo_.open(caminhoTemporario());
     // 4.
-    for (int chave : perfil_.chavesLimpas) ExcluiClausulaIn(chave);
+    for (Chave chave : perfil_.chavesLimpas) ExcluiClausulaIn(int(chave));
     // 5. and 6.
     verificaDocumentos();
     verificaExercicio();
@@ -112,16 +112,16 @@ void GeracaoEFD::Executa()
 // Documents the file cannot carry as they stand feed the report; they never stop the run.
 void GeracaoEFD::verificaDocumentos()
 {
-    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_, valores_, 12,
+    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_, valores_, Chave::NotasEcfSemEquipamento,
                   QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, 16,
+    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, 16,
+    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     for (const auto& v : verificacoes) v(*this);
 }
 
-void GeracaoEFD::listaNaChave(const QString& fonte, int chave, const QString& coluna)
+void GeracaoEFD::listaNaChave(const QString& fonte, Chave chave, const QString& coluna)
 {
     preencheLista(fonte, perfil_, valores_, chave, coluna);
 }
@@ -188,9 +188,9 @@ void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
     ++linhasArquivo_;
 }
 
-void GeracaoEFD::escreveTexto(const QString& registro, const QString& linha)
+void GeracaoEFD::escreveLinha(const QString& registro, const QStringList& valores)
 {
-    arquivo_.writeLine(linha);
+    GravaLinhaRegistro(valores, QStringLiteral("|"), 1, arquivo_);
     ++linhasBloco_;
     ++linhasArquivo_;
     contadores_[registro] += 1;
@@ -202,11 +202,11 @@ double GeracaoEFD::contador(const QString& registro) const
     return it == contadores_.end() ? 0 : it->second;
 }
 
-void GeracaoEFD::IncluirClausulaIN(int chave, const QString& caracter, double numero)
+void GeracaoEFD::IncluirClausulaIN(Chave chave, const QString& caracter, double numero)
 {
     Query q(Alias);
     q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
-    q.paramByName(QStringLiteral("chave")).setAsInteger(chave);
+    q.paramByName(QStringLiteral("chave")).setAsInteger(int(chave));
     q.paramByName(QStringLiteral("caracter")).setAsString(caracter);
     q.paramByName(QStringLiteral("numero")).setAsFloat(numero);
     q.execSql();
@@ -214,7 +214,7 @@ void GeracaoEFD::IncluirClausulaIN(int chave, const QString& caracter, double nu
 
 void GeracaoEFD::registraContagem(const QString& registro)
 {
-    IncluirClausulaIN(2, registro, contador(registro));
+    IncluirClausulaIN(Chave::Contagens, registro, contador(registro));
 }
 
 // Once per register, also when several sources write it (K235 from four).
@@ -316,7 +316,7 @@ void GeracaoEFD::executaColetas(const No& no, Query& linha)
             if (t.isEmpty()) continue;
             IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asFloat());
         } else if (v.toDouble() > 0) {
-            InsereClausulaIn(c.chave, v.toDouble());
+            InsereClausulaIn(int(c.chave), v.toDouble());
         }
     }
 }
@@ -383,21 +383,16 @@ void GeracaoEFD::escreveBloco9()
     x001.open();
     escreveLinha(QStringLiteral("9001"), x001, 2);
     registraContagem(QStringLiteral("9001"));
-    // 2.
-    Query& contagens = fonte(QStringLiteral("Q_Registro9900"));
-    vincula(contagens, nullptr, nullptr);
-    contagens.open();
-    for (contagens.first(); !contagens.eof(); contagens.next())
-        escreveLinha(QStringLiteral("9900"), contagens, 3);
+    // 2. The counts of the run, by code as text (bytewise: digits first).
+    const QString r9900 = QStringLiteral("9900");
+    const std::map<QString, double> contagens = contadores_;
+    for (const auto& [registro, quantidade] : contagens)
+        if (quantidade > 0) escreveLinha(r9900, {r9900, registro, QString::number(qint64(quantidade))});
     // 3.
-    const auto linha9900 = [this](const QString& registro, qint64 quantidade) {
-        arquivo_.writeLine(QStringLiteral("|9900|%1|%2|").arg(registro).arg(quantidade));
-        ++linhasBloco_;
-        ++linhasArquivo_;
-    };
-    linha9900(QStringLiteral("9900"), qint64(contador(QStringLiteral("9900"))) + 3);
-    linha9900(QStringLiteral("9990"), 1);
-    linha9900(QStringLiteral("9999"), 1);
+    const qint64 linhas9900 = qint64(contador(r9900)) + 3;
+    escreveLinha(r9900, {r9900, r9900, QString::number(linhas9900)});
+    escreveLinha(r9900, {r9900, QStringLiteral("9990"), QStringLiteral("1")});
+    escreveLinha(r9900, {r9900, QStringLiteral("9999"), QStringLiteral("1")});
     // 4. and 5.
     escreveLinhaCodigo(QStringLiteral("9990"), linhasBloco_ + 2);
     escreveLinhaCodigo(QStringLiteral("9999"), linhasArquivo_ + 1);

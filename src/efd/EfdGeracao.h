@@ -59,15 +59,16 @@ public:
     // The blocks' own checks before the file, after the common ones.
     QList<std::function<void(GeracaoEFD&)>> verificacoes;
     // Each row's number column of the source into the scratch key (the report's lists).
-    void listaNaChave(const QString& fonte, int chave, const QString& coluna);
+    void listaNaChave(const QString& fonte, Chave chave, const QString& coluna);
 
     // -- The frame every register writes through
     // The current row of the source as one line of the register (N fields).
     void escreveLinha(const QString& registro, db::Query& fonte, int campos);
+    // A line of the register from values (REG first) that no query row holds, with the same
+    // formatting and separators (a line composed by a hook, block 9).
+    void escreveLinha(const QString& registro, const QStringList& valores);
     // "|code|value|", built by the run (the closing lines and the last lines of block 9).
     void escreveLinhaCodigo(const QString& registro, qint64 valor);
-    // A line composed by a hook, counted for its register.
-    void escreveTexto(const QString& registro, const QString& linha);
     // A value the sources bind by name, besides the run's own (the window's block H options).
     void defineValor(const QString& nome, const QVariant& valor) { valores_.insert(nome.toLower(), valor); }
     // The source of the catalogue for this layout, prepared once per run; parameters bound by
@@ -78,7 +79,7 @@ public:
     db::Query& abre(const No& no, db::Query* pai = nullptr);
     // The 0000 row, open from block 0 to the end of the run.
     db::Query& registro0000();
-    void IncluirClausulaIN(int chave, const QString& caracter, double numero);
+    void IncluirClausulaIN(Chave chave, const QString& caracter, double numero);
     // The node's own rows and children, as the walker writes them without the node's hook.
     void escreveRegistros(const No& no, db::Query* pai);
     // The profile's code collection (the hook "coleta_codigos" of block 0).

@@ -97,11 +97,14 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     p.grupoCnpj = d.grupoCnpj;
     p.secaoIntermediador = d.secaoIntermediador;
     p.secaoAgencia = d.secaoAgencia;
-    // Keys 8, 9, 14, 15 and 77 receive nothing in these layouts but are cleared as the others;
-    // key 92 (the items of K291) too, so no run reads an earlier run's codes. Keys 17 to 19 list
-    // what the file leaves out for the report: C197 without C195, and the ids whose
-    // complementary-text code (0450, 0460) another id of the file shares.
-    p.chavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 77, 92};
+    // The keys these layouts leave empty are cleared as the others; the items of K291 too, so no
+    // run reads an earlier run's codes.
+    p.chavesLimpas = {Chave::Contagens,     Chave::Materiais,   Chave::InscricoesInvalidas,
+                      Chave::SemUso8,       Chave::SemUso9,     Chave::Produtos,
+                      Chave::Unidades,      Chave::NotasEcfSemEquipamento, Chave::Participantes,
+                      Chave::SemUso14,      Chave::SemUso15,    Chave::NotasDifalSemAjuste,
+                      Chave::C197SemC195,   Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos,
+                      Chave::SemUso77,      Chave::ItensK291};
     for (const char* l = d.blocos; *l; ++l) {
         Bloco b = *arvores.bloco(QLatin1Char(*l));
         b.registros = tomaNos(b.registros, p.versao, p.variantes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "efd/EfdChaves.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -27,7 +29,7 @@ struct Vinculo {
 // colunaNumero, the pair text and number).
 struct Coleta {
     QString coluna;
-    int chave = 0;
+    Chave chave = Chave::Produtos;
     bool texto = false;
     QString colunaNumero;
 };
@@ -106,7 +108,7 @@ struct Perfil {
     // that writes participants, units or items adds its trees with ParaColeta.
     QList<No> coleta;
     // Cleared at the start of every run, in this order.
-    QList<int> chavesLimpas;
+    QList<Chave> chavesLimpas;
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
 

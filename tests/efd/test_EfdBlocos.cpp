@@ -244,7 +244,7 @@ TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
     exec("UPDATE kardo_mat.item_entrada SET codigo_produto = 1999, codigo_ncm = '2103.90.21' WHERE id_item_nota = 61");
     exec("UPDATE kardo_fin.cidade SET codigo_gia = '10' WHERE id_cidade = 6");
     efd::Perfil perfil = *efd::PerfilEFD("017");
-    perfil.chavesLimpas.removeAll(10);
+    perfil.chavesLimpas.removeAll(efd::Chave::Produtos);
     // A farmer of person type "A" is no producer of this arm.
     const struct {
         bool dipam;

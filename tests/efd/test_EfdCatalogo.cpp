@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "016", false, "ac"},
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "017", false, "acd"},
                       Guarda{"x /*@versao*/ y", "016", true, "x '016' y"},
+                      Guarda{"K.CHAVE = /*@chave participantes*/ OR K.CHAVE = /*@chave itens_k291*/", "015", false,
+                             "K.CHAVE = 13 OR K.CHAVE = 92"},
                       Guarda{"IN (/*@empresas*/)", "017", false,
                              "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
                              "empresa AS numeric), 0) G)"},
@@ -109,13 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
                              "empresa AS numeric), 1) G)"}));
 
-// A guard the expander cannot read would keep or drop the wrong text: it raises instead.
-TEST(EfdCatalogo, AMalformedGuardRaises)
+// A guard or a key the expander cannot read would keep or drop the wrong text: it raises instead.
+TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
 {
     efd::Perfil p;
     p.versao = QStringLiteral("016");
     for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
-                               "a/*@in 15-17*/b/*@end*/", "a b/*@end*/"})
+                               "a/*@in 15-17*/b/*@end*/", "a b/*@end*/",
+                               "K.CHAVE = /*@chave nenhuma*/"})
         EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
 }
 
@@ -142,7 +145,7 @@ TEST(EfdLeiaute, ProfilesDifferOnlyWhereTheirLayoutsDo)
     QString ordem;
     for (const efd::Bloco& b : p17.blocos) ordem += b.letra;
     EXPECT_EQ(ordem.toStdString(), "0BCDEGHK1");
-    EXPECT_TRUE(p17.chavesLimpas.contains(92));
+    EXPECT_TRUE(p17.chavesLimpas.contains(efd::Chave::ItensK291));
     EXPECT_EQ(efd::PerfilEFD("014"), nullptr);
 }
 
