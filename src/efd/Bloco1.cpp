@@ -184,9 +184,10 @@ const QString CuponsComCartao = QStringLiteral(
 
 QString fonte1601()
 {
+    // From 017 on, only for a company that asks for the register.
     const QString ligada = QStringLiteral(
-        "   AND (/*@versao*/ < '017' OR EXISTS (SELECT 1 FROM KARDO_FIS.EMPRESA EM\n"
-        "         WHERE EM.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer) AND EM.GERAR_REGISTRO_1601 = 1))\n");
+        "   AND EXISTS (SELECT 1 FROM KARDO_FIS.EMPRESA EM\n"
+        "         WHERE EM.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer) AND EM.GERAR_REGISTRO_1601 = 1)\n");
     return QStringLiteral(
                "SELECT X.REG, X.COD_PART, X.COD_PART2, %1 AS TOT_VENDA, '0' AS TOT_ISS, %1 AS TOT_VENDA_GERAL\n"
                "  FROM (\n"
@@ -199,7 +200,7 @@ QString fonte1601()
                .replace(QStringLiteral("  JOIN KARDO_PDV.CARTAO_TARIFA T"),
                         QStringLiteral("  LEFT JOIN KARDO_PDV.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = CU.SEQUENCIAL_CATEGORIA_PEDIDO\n"
                                        "  JOIN KARDO_PDV.CARTAO_TARIFA T"))
-           + ligada
+           + QStringLiteral("/*@in 017-017*/") + ligada + QStringLiteral("/*@end*/")
            + QStringLiteral(
                "/*@in 017-017*/"
                "UNION ALL\n"

@@ -15,8 +15,7 @@ using sql::valor;
 
 namespace {
 
-const QString Leiaute = QStringLiteral("/*@versao*/");
-QString antes(const char* versao) { return QStringLiteral("%1 < '%2'").arg(Leiaute, QLatin1String(versao)); }
+using sql::naFaixa;
 
 // The D190 sums are rounded, not truncated.
 QString arredondado(const QString& expr) { return sql::valorArredondado(expr); }
@@ -24,7 +23,7 @@ QString arredondado(const QString& expr) { return sql::valorArredondado(expr); }
 const QString SemValores = QStringLiteral("coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')");
 // 017 leaves out situations 04 and 05 (denied, unused); 016 and 015 keep them.
 const QString SituacaoEscrita =
-    QStringLiteral("(%1 OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))").arg(antes("017"));
+    QStringLiteral("(%1 OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))").arg(naFaixa("015", "016"));
 const QString NaoCancelada = QStringLiteral("coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')");
 
 // The documents of a register of both directions: outbound by issue date, inbound by the later
@@ -83,7 +82,7 @@ QString fonteD100()
         QString());
     // Keys of models 57 and 67 (016 and 015: 57 only), unless cancelled or denied.
     const QString modelosChave =
-        QStringLiteral("(X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT (%1)))").arg(antes("017"));
+        QStringLiteral("(X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT (%1)))").arg(naFaixa("015", "016"));
     const QString chave = QStringLiteral(
         "CASE WHEN X.COD_MOD IN ('55', '57', '67')\n"
         "             AND (X.SAIDA = 1 OR %1)\n"
@@ -93,7 +92,7 @@ QString fonteD100()
     const QString sem = QStringLiteral("coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05')");
     const auto campo = [&](const QString& expr) { return QStringLiteral("CASE WHEN %1 THEN ' ' ELSE %2 END").arg(sem, expr); };
     const QString municipios = QStringLiteral("(X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND NOT (%1))) AND NOT %2")
-                                   .arg(antes("016"), sem);
+                                   .arg(naFaixa("015", "015"), sem);
     QString s = QStringLiteral(
                     "SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,\n"
                     "       %1 AS COD_PART,\n"
@@ -196,7 +195,7 @@ QString fonteD197()
                " ORDER BY X.NUMERO_ITEM, X.COD_AJ")
         .arg(QStringLiteral("CASE WHEN %1 THEN nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')\n"
                             "            ELSE coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END")
-                 .arg(antes("016")),
+                 .arg(naFaixa("015", "015")),
              valor(QStringLiteral("V.BASE_CALCULO_DIFAL")), valor(QStringLiteral("V.DIFERENCIAL_ALIQUOTA_ICMS")),
              valor(QStringLiteral("V.VALOR_ICMS_DIFERENCIAL")), valor(QStringLiteral("V.VALOR_FUNDERSUL")));
 }
@@ -348,7 +347,7 @@ void FontesBlocoD(QHash<QString, QString>& c)
                             "   AND coalesce(F.COD_SIT, '00') NOT IN ('02', '03', '04', '05')\n"
                             "   AND nullif(btrim(O.DESCRICAO), '') IS NOT NULL\n"
                             " ORDER BY O.ID_OBSERVACAO_LIVRO")
-                 .arg(antes("016")));
+                 .arg(naFaixa("015", "015")));
     c.insert(QStringLiteral("Q_RegistroD197"), fonteD197());
     c.insert(QStringLiteral("Q_RegistroD500"), fonteD500());
     c.insert(QStringLiteral("Q_RegistroD510"),

@@ -15,10 +15,7 @@ using sql::valor;
 
 namespace {
 
-// Layout tests inside an expression, where guards cannot nest: the planner folds them.
-const QString Leiaute = QStringLiteral("/*@versao*/");
-QString desde(const char* versao) { return QStringLiteral("%1 >= '%2'").arg(Leiaute, QLatin1String(versao)); }
-QString antes(const char* versao) { return QStringLiteral("%1 < '%2'").arg(Leiaute, QLatin1String(versao)); }
+using sql::naFaixa;
 
 const QString Entradas = QStringLiteral(
     "KARDO_FIS.APURACAO_ICMS_ITEM I\n"
@@ -38,7 +35,7 @@ const QString Descricao =
 QString caractere(int n)
 {
     return QStringLiteral("substr(CASE WHEN %1 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, %2, 1)")
-        .arg(desde("017"))
+        .arg(naFaixa("017", "017"))
         .arg(n);
 }
 const QString C3 = caractere(3);
@@ -59,7 +56,7 @@ QString ajustes(const QString& condicao, bool soEfdGia = true)
 const QString CodigoDifal = QStringLiteral(
     "CASE WHEN %1 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')\n"
     "            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END")
-                                .arg(antes("016"));
+                                .arg(naFaixa("015", "015"));
 
 // The truncated DIFAL of the inbound items of the assessment A's company (EA) within its
 // dates that carry an adjustment code and meet the condition.
@@ -83,7 +80,7 @@ QString difalOutrosCreditos(const char* registro)
     return difalEntradas(QStringLiteral("(%1 OR coalesce(EA.GERAR_REGISTRO_%2, 0) = 1)\n"
                                         "    AND coalesce(EA.CONS_DIF_ALIQUOTA_%2, 'I') = 'O'\n"
                                         "    AND (%3 OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0)")
-                             .arg(antes("016"), QLatin1String(registro), antes("017")));
+                             .arg(naFaixa("015", "015"), QLatin1String(registro), naFaixa("015", "016")));
 }
 
 // Term (b)/(c) of the special debits: the inbound DIFAL of C197 or D197 booked in VL_ICMS
@@ -97,7 +94,7 @@ QString difalDebitoEspecial(const char* registro, const char* documento)
                        "    AND substr(%4, 3, 1) = '7' AND substr(%4, 4, 1) = '0'\n"
                        "    AND (%5 OR (coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0\n"
                        "                AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))")
-            .arg(QLatin1String(registro), antes("016"), QLatin1String(documento), CodigoDifal, antes("017")));
+            .arg(QLatin1String(registro), naFaixa("015", "015"), QLatin1String(documento), CodigoDifal, naFaixa("015", "016")));
 }
 
 QString fonteE110()
@@ -143,18 +140,18 @@ QString fonteE110()
             "  JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
             " WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)\n"
             "   AND A.TIPO = 'P'")
-            .arg(antes("016"),
+            .arg(naFaixa("015", "015"),
                  ajustes(QStringLiteral("%1 AND %2 IN ('3', '4', '5') AND %3").arg(debitoAjuste, C3, C4Ajuste)),
                  ajustes(QStringLiteral("%1 AND (%2 OR %3)\n            AND (%4 OR (%5 = '0' AND %6 = '0'))")
-                             .arg(debitoAjuste, antes("017"), NaoExtra, antes("016"), C3, C4)),
-                 difalOutrosCreditos("C197"), difalOutrosCreditos("D197"), desde("017"),
+                             .arg(debitoAjuste, naFaixa("015", "016"), NaoExtra, naFaixa("015", "015"), C3, C4)),
+                 difalOutrosCreditos("C197"), difalOutrosCreditos("D197"), naFaixa("017", "017"),
                  // Automatic DIFAL entries outside the EFD codes; those with the flag are in (d).
                  ajustes(QStringLiteral("%1 AND %2 = 'DA' AND %3 AND %4 AND coalesce(H.EFD_GIA, 0) <> 1")
                              .arg(Automatico, Especie, creditoAjuste, NaoExtra),
                          false),
-                 desde("016"), ajustes(creditoAjuste))
+                 naFaixa("016", "017"), ajustes(creditoAjuste))
             .arg(ajustes(QStringLiteral("H.TIPO = 'C' AND %1 AND (%2 OR (%3 = '0' AND %4 = '2'))")
-                             .arg(NaoEstorno, antes("016"), C3, C4)),
+                             .arg(NaoEstorno, naFaixa("015", "015"), C3, C4)),
                  ajustes(QStringLiteral("%1 IN ('F', 'U') AND (H.TIPO = 'D' OR %1 = 'U') AND %2").arg(Origem, NaoEstorno)),
                  difalDebitoEspecial("C197", "C100"), difalDebitoEspecial("D197", "D100"),
                  // FEEF and FUNDERSUL entries are already in the first term.
@@ -178,7 +175,7 @@ QString fonteE111()
 {
     const QString devolucao = QStringLiteral("%1 AND %2 AND (%3 OR %4 NOT IN ('DA', 'EG'))\n"
                                              "             AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1")
-                                  .arg(desde("016"), Automatico, antes("017"), Especie);
+                                  .arg(naFaixa("016", "017"), Automatico, naFaixa("015", "016"), Especie);
     const QString selecoes = QStringLiteral(
         "   AND ((%1 NOT IN ('F', 'U') AND (%2 OR %1 <> 'I')\n"
         "         AND (((%3 OR NOT (%4)) AND H.TIPO IN ('C', 'D', 'E'))\n"
@@ -192,9 +189,9 @@ QString fonteE111()
         "               AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1 AND %9 AND H.TIPO = 'C')\n"
         "           OR (%5 AND %4 AND %6 = 'EG' AND H.ESTORNO = 1 AND H.TIPO = 'C')))\n"
         "     OR (%1 = 'F' AND NOT (%4) AND H.TIPO = 'D' AND %9 AND EA.UF NOT IN %11))\n")
-                                .arg(Origem, antes("017"), antes("016"), Automatico, desde("017"), Especie, NaoExtra,
+                                .arg(Origem, naFaixa("015", "016"), naFaixa("015", "015"), Automatico, naFaixa("017", "017"), Especie, NaoExtra,
                                      devolucao, NaoEstorno)
-                                .arg(desde("016"), Estados14);
+                                .arg(naFaixa("016", "017"), Estados14);
     return QStringLiteral("SELECT 'E111' AS REG,\n"
                           "       btrim(I.CODIGO_AJUSTE) AS COD_AJ_APUR,\n"
                           "       %1 AS DESCR_COMPL_AJ,\n"
@@ -219,7 +216,7 @@ QString fonteE116()
     // COD_OR and COD_REC of a branch: fixed in 015, else the book parameters' or the default.
     const auto codigo = [](const QString& coluna, const char* padrao) {
         return QStringLiteral("CASE WHEN %1 THEN '%3' ELSE coalesce(nullif(btrim(%2), ''), '%3') END")
-            .arg(antes("016"), coluna, QLatin1String(padrao));
+            .arg(naFaixa("015", "015"), coluna, QLatin1String(padrao));
     };
     const QString parametros = QStringLiteral(
         "  LEFT JOIN KARDO_FIS.PARAMETRO_LIVROS PL ON PL.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
@@ -273,7 +270,7 @@ QString fonteE116()
              .arg(codigo(QStringLiteral("T.CODIGO_OBRIGACAO"), "090"),
                   numero(QStringLiteral("sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2))")), mesSeguinte,
                   QStringLiteral("CASE WHEN %1 THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END")
-                      .arg(antes("016")),
+                      .arg(naFaixa("015", "015")),
                   processo, mes)
          + parametros.arg(QStringLiteral("ID_TABELA_OBRIGACAO_DIFAL"))
          + QStringLiteral(" WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)\n"
@@ -284,7 +281,7 @@ QString fonteE116()
                           "   AND substr(%2, 3, 1) = '7' AND substr(%2, 4, 1) = '0'\n"
                           "   AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1\n"
                           " GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_DIFAL, A.DATA_FINAL\n")
-               .arg(antes("017"), CodigoDifal);
+               .arg(naFaixa("015", "016"), CodigoDifal);
     s += QStringLiteral(" ORDER BY 11, 4, 2");
     return s;
 }
@@ -415,7 +412,7 @@ void FontesBlocoE(QHash<QString, QString>& c)
                                   "   AND %2\n"
                                   "   AND (%3 IN ('F', 'U') OR (%4 AND %3 = 'I' AND H.TIPO = 'T'))\n"
                                   " ORDER BY I.ID_APURACAO_ICMS_ITEM")
-                       .arg(Estados14, NaoEstorno, Origem, desde("017")));
+                       .arg(Estados14, NaoEstorno, Origem, naFaixa("017", "017")));
     c.insert(QStringLiteral("Q_RegistroE116"), fonteE116());
 
     c.insert(QStringLiteral("Q_RegistroE200"),

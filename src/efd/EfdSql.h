@@ -11,6 +11,13 @@ inline QString periodo(const QString& coluna)
     return QStringLiteral("%1 >= CAST(:data_inicial AS date) AND %1 < CAST(:data_final AS date) + 1").arg(coluna);
 }
 
+// A condition that holds in the layouts of a range and not in the others, for a difference
+// inside an expression that a guard would cut apart; the planner folds it.
+inline QString naFaixa(const char* de, const char* ate)
+{
+    return QStringLiteral("(FALSE/*@in %1-%2*/ OR TRUE/*@end*/)").arg(QLatin1String(de), QLatin1String(ate));
+}
+
 // A day column within the period.
 inline QString noPeriodo(const QString& coluna)
 {
