@@ -7,10 +7,12 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
@@ -106,6 +108,13 @@ int main(int argc, char** argv)
     const QCommandLineOption skipExitOpt(QStringLiteral("skip-libexit"), QStringLiteral("Unload without calling LibExit."));
     parser.addOptions({moduleOpt, entryOpt, captionOpt, screenOpt, nonModalOpt, languageOpt, openOpt, checkOpt, skipExitOpt});
     parser.process(app);
+
+    // Qt's own dialogs and buttons in the language the modules are given (English is Qt's own).
+    QTranslator qtTexts;
+    const int language = parser.value(languageOpt).toInt();
+    const QString qtFile = language == 2 ? QStringLiteral("qtbase_es") : language == 3 ? QString() : QStringLiteral("qtbase_pt_BR");
+    if (!qtFile.isEmpty() && qtTexts.load(qtFile, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     const bool check = parser.isSet(checkOpt);
     const QStringList modulePaths = parser.values(moduleOpt);

@@ -477,10 +477,13 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     rgpAtividade->setEnabled(nulo(valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO"))));
     dtpDataInicial->setFocus();
 
-    // 7. The state returns of Santa Catarina and Bahia.
+    // 7. The state returns of Santa Catarina and Bahia. Only a change is passed on: a tab bar
+    // off screen forgets its pending relayout when told a visibility a tab already has.
     const QString uf = valorDe(&empresa(), QStringLiteral("UF")).toString().trimmed();
-    PgcArquivos->setTabVisible(PgcArquivos->indexOf(tbsDIME), uf == QLatin1String("SC"));
-    PgcArquivos->setTabVisible(PgcArquivos->indexOf(tbsDMA), uf == QLatin1String("BA"));
+    for (const auto& [aba, visivel] : {std::pair<QWidget*, bool>{tbsDIME, uf == QLatin1String("SC")},
+                                       std::pair<QWidget*, bool>{tbsDMA, uf == QLatin1String("BA")}})
+        if (PgcArquivos->isTabVisible(PgcArquivos->indexOf(aba)) != visivel)
+            PgcArquivos->setTabVisible(PgcArquivos->indexOf(aba), visivel);
 
     // 8.
     const bool aberta = ApuracaoFechada(idApuracao());

@@ -140,6 +140,7 @@ void TF_ApuracaoIcmsIPIDetalhe::montaParametros()
     auto* r = new QGridLayout(gbResponsavel);
     DBEdt_NomeContador = dbEdit(gbResponsavel, "DBEdt_NomeContador", ds, "NOME_CONTADOR");
     DBEdt_CpfContador = dbEdit(gbResponsavel, "DBEdt_CpfContador", ds, "CPF_CONTADOR");
+    DBEdt_CpfContador->setTaxNumber(true);
     DBEdt_CrcContador = dbEdit(gbResponsavel, "DBEdt_CrcContador", ds, "CRC_CONTADOR");
     edtEscritorioContabilidade = dbEdit(gbResponsavel, "edtEscritorioContabilidade", ds, "ID_ENTIDADE_ESCRITORIO");
     edtEscritorioContabilidade->setFixedWidth(80);

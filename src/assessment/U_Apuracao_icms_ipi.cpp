@@ -565,11 +565,11 @@ public:
         b.addLabel({370, y + 2 * Linha, 200, Linha}, QStringLiteral("Local Entrega"));
     }
 
-    // "OBSERVAÇÕES" on a new page: per class with a total, the history's description, legal
-    // basis and amount, then the total; `sempre` prints it whatever the totals.
-    void observacoes(rpt::Band& corpo, const QString& sufixo, std::array<Query*, 4> listas, bool sempre)
+    // "OBSERVAÇÕES" on a new page, from the register's own entry lists and totals in `r`: per
+    // class with a total, the history's description, legal basis and amount, then the total;
+    // only the classes whose total is not zero, and no page when all are zero.
+    void observacoes(rpt::Band& corpo, Query* r, const QString& sufixo, std::array<Query*, 4> listas)
     {
-        Query* r = j_.Q_Relatorio;
         const QString campos[4] = {QStringLiteral("OUTROS_DEBITOS_") + sufixo, QStringLiteral("OUTROS_CREDITO_") + sufixo,
                                    QStringLiteral("ESTORNOS_CREDITO_") + sufixo, QStringLiteral("ESTORNOS_DEBITO_") + sufixo};
         const QString titulos[4] = {QStringLiteral("Outros Débitos"), QStringLiteral("Outros Créditos"),
@@ -577,7 +577,7 @@ public:
         auto naoZero = [r](const QString& campo) { return valorAtual(r, campo).toDouble() != 0; };
         rpt::SubReport& pagina = corpo.addSubReport();
         pagina.beforePrint = [=](rpt::SubReport&, const rpt::PrintContext&) {
-            return sempre || std::any_of(std::begin(campos), std::end(campos), naoZero);
+            return std::any_of(std::begin(campos), std::end(campos), naoZero);
         };
         rpt::Band& cab = pagina.detail;
         cab.height = Linha * 2;
@@ -586,7 +586,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             rpt::SubReport& parte = cab.addSubReport();
             const QString campo = campos[i];
-            parte.beforePrint = [=](rpt::SubReport&, const rpt::PrintContext&) { return sempre || naoZero(campo); };
+            parte.beforePrint = [=](rpt::SubReport&, const rpt::PrintContext&) { return naoZero(campo); };
             rpt::Band& t = parte.detail;
             t.height = Linha + 2;
             t.addLabel({0, 0, 400, Linha}, titulos[i])->font.setBold(true);
@@ -650,9 +650,10 @@ void TF_Apuracao_icms_ipi::montaRelatorios()
                         {Q_OutrosDebitosICMS, Q_OutrosCreditosICMS, Q_EstornosCreditoICMS, Q_EstornosDebitosICMS, Q_DeducoesICMS},
                         false, {});
         if (ipi)
-            l->observacoes(corpo, s, {Q_OutrosDebitosIPI, Q_OutrosCreditosIPI, Q_EstornosCreditoIPI, Q_EstornosDebitosIPI}, false);
+            l->observacoes(corpo, Q_Relatorio, s, {Q_OutrosDebitosIPI, Q_OutrosCreditosIPI, Q_EstornosCreditoIPI, Q_EstornosDebitosIPI});
         else
-            l->observacoes(corpo, s, {Q_OutrosDebitosICMS, Q_OutrosCreditosICMS, Q_EstornosCreditoICMS, Q_EstornosDebitosICMS}, false);
+            l->observacoes(corpo, Q_Relatorio, s,
+                           {Q_OutrosDebitosICMS, Q_OutrosCreditosICMS, Q_EstornosCreditoICMS, Q_EstornosDebitosICMS});
     };
     ppReportIcms = novo("ppReportIcms", QStringLiteral("Registro de Apuração do ICMS"), Q_Relatorio);
     proprio(ppReportIcms, false);
@@ -674,8 +675,8 @@ void TF_Apuracao_icms_ipi::montaRelatorios()
             for (Query* q : listas) reabre(q, chave, valorAtual(dados, chave));
         };
         l->apuracao(corpo, dados, sufixo, debito, credito, listas, true, devolucao, requery);
-        l->observacoes(corpo, QStringLiteral("ICMS"),
-                       {Q_OutrosDebitosICMS, Q_OutrosCreditosICMS, Q_EstornosCreditoICMS, Q_EstornosDebitosICMS}, true);
+        // The state's own entries and totals: a register never lists another's entries.
+        l->observacoes(corpo, dados, sufixo, {listas[0], listas[1], listas[2], listas[3]});
     };
     ppReportST = novo("ppReportST", QStringLiteral("Registro de Apuração do ICMS ST"), Q_RelatorioIcmsST);
     estados(ppReportST, Q_RelatorioIcmsST, QStringLiteral("Registro de Apuração do ICMS ST ("), QStringLiteral("ICMS"),

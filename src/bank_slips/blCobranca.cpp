@@ -208,7 +208,7 @@ QString AplicarMascara(const QString& mascara, const QString& texto) {
 
 int ValorDigito(QChar c) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+        throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido.").arg(c));
     return c.unicode() - u'0';
 }
 
@@ -497,7 +497,7 @@ QString TblTitulo::ModuloHsbc(const QString& Valor1, const QString& Valor2, cons
     for (const QString& valor : {Valor1, Valor2, Valor3}) {
         bool ok = false;
         const double numero = localidade.toDouble(valor.trimmed(), &ok);
-        if (!ok) throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(valor));
+        if (!ok) throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido.").arg(valor));
         soma += numero;
     }
     // The original's general format: 15 significant digits, an exponent written as "E" and its digits.

@@ -280,6 +280,11 @@ void TF_DetailGrid5::ExecutaOnExit()
         if (foco->isEnabled() && foco->isVisible() && foco->focusPolicy() != Qt::NoFocus) foco->setFocus();
     };
     foco->clearFocus();
+    // A text the edit refused as it was left (with its message) stops the save.
+    if (!static_cast<ui::DBEdit*>(foco)->textFits()) {
+        reanexa();
+        throw kardo::Abort();
+    }
     try {
         if (handler) handler(foco);
     } catch (...) {

@@ -293,9 +293,11 @@ bool RegistroAlterado(db::Query* query)
 
 QString EscolheArquivoExportacao()
 {
-    const QString nome = ui::SaveDialog({QStringLiteral("Exportar dados do grid"),
-                                         {QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"), QStringLiteral("Excel XLS (*.xls *.XLS)")},
-                                         QStringLiteral("Null")});
+    ui::SaveDialogRequest pedido{QStringLiteral("Exportar dados do grid"),
+                                 {QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"), QStringLiteral("Excel XLS (*.xls *.XLS)")},
+                                 QStringLiteral("Null")};
+    pedido.askBeforeReplacing = false;  // asked below, in the system's words
+    const QString nome = ui::SaveDialog(pedido);
     if (nome.isEmpty()) return {};
     if (QFileInfo::exists(nome)
         && ui::MessageDlg(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::MsgType::Confirmation,

@@ -136,6 +136,11 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     QChar c = typed.at(0);
+    // The point groups thousands, as the clerk writes "1.234"; leaving checks the grouping.
+    if (c == thousandsSeparator()) {
+        insertText(QString(c));
+        return;
+    }
     if (c == u',' || c == u'.') c = decimalSeparator();
     const bool backspace = e->key() == Qt::Key_Backspace;
     if (!(c.isDigit() && c.unicode() < 128) && c != u'-' && c != decimalSeparator() && !backspace) {
@@ -228,7 +233,8 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* e)
 
 void TNumEdit::focusInEvent(QFocusEvent* e)
 {
-    setText(fixedText(Value()));
+    // Taking the focus back keeps the text to be corrected.
+    if (!refocusing_) setText(fixedText(Value()));
     QLineEdit::focusInEvent(e);
     selectAll();
     selectOnClick_ = e->reason() == Qt::MouseFocusReason;
@@ -247,6 +253,18 @@ void TNumEdit::focusOutEvent(QFocusEvent* e)
     // Switching windows is no leaving of the field.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusOutEvent(e);
+        return;
+    }
+    // A text that is no number as the clerk writes it ("1.5") is refused; the focus stays.
+    const kardo::TypedNumber typed = kardo::parseTypedNumber(text(), decimals_);
+    if (!text().trimmed().isEmpty() && !typed.ok()) {
+        QLineEdit::focusOutEvent(e);
+        refocusing_ = true;
+        setFocus(Qt::OtherFocusReason);
+        kardo::ui::MessageDlg(typed.error, kardo::ui::MsgType::Warning, kardo::ui::Ok);
+        setFocus(Qt::OtherFocusReason);
+        refocusing_ = false;
+        selectAll();
         return;
     }
     const double v = Value();

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +87,8 @@ TPesquisaBase::TPesquisaBase(const QString& nome, QWidget* parent) : QWidget(par
     Panel1Layout->setContentsMargins(5, 3, 5, 3);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    // Wide enough to show what is typed beside the column, operator and case choices.
+    Word_Search->setMinimumWidth(160);
     Panel1Layout->addWidget(Word_Search, 1);
     layout->addWidget(Panel1);
 
@@ -142,6 +145,10 @@ void TPesquisaBase::ColocaGrade(ui::DataGrid* grade)
     grade->setDataSource(&DataSource1);
     grade->setReadOnly(true);
     grade->setSortOnTitleClick(false);
+    // The columns take their contents' width and the last one the rest of the window's.
+    QHeaderView* titulos = grade->view()->horizontalHeader();
+    titulos->setSectionResizeMode(QHeaderView::ResizeToContents);
+    titulos->setStretchLastSection(true);
     grade->view()->addActions({Localizar1, OK1, Cancela1});
     grade->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(grade, &ui::DataGrid::dblClick, this, ui::guarded([this] { GradeDblClick(); }));

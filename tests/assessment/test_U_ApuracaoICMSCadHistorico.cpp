@@ -1047,4 +1047,53 @@ TEST_F(Lancamento, ValueShowsGroupedInTheListAndPlainOnceEdited)
     EXPECT_EQ(lista->dbgrid_Pricipal->column(coluna).displayFormat, ",0.00;-,0.00") << "the list reads its entries again";
 }
 
+// The clerk types the amount as the module shows amounts; a text that is no amount is refused as
+// the field is left and stops the save, so nothing but what was typed is ever stored.
+TEST_F(Lancamento, TypedValueIsSavedAsWrittenOrStopsTheSave)
+{
+    const struct {
+        const char* digitado;
+        const char* gravado;
+        const char* mensagem;  // "" when the entry saves
+    } casos[] = {
+        {"1.234", "1234", ""},
+        {"1.234,56", "1234,56", ""},
+        {"1.5", "1250", "'1.5' não é um valor numérico válido."},
+        {"0,001", "1250", "O valor '0,001' aceita no máximo 2 casas decimais."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        exec("UPDATE kardo_fis.apuracao_icms_item SET valor = 1250 WHERE id_apuracao_icms_item = 4");
+        abre("ICMS", "Outros Créditos - ICMS", 3);
+        posiciona(4);
+        mensagens.clear();
+        const bool recusado = *c.mensagem != 0;
+        noEditor(lista->B_Altera, [&](Editor& e) {
+            e.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+            e.edt_Valor->setFocus(Qt::TabFocusReason);
+            e.edt_Valor->selectAll();
+            QTest::keyClicks(e.edt_Valor, c.digitado);
+            e.B_Grava->click();
+            EXPECT_EQ(e.isVisible(), recusado);
+            if (recusado) {
+                EXPECT_EQ(e.edt_Valor->text(), QString::fromUtf8(c.digitado));
+                // Leaving the editor needs a text it can take; the save question is answered No.
+                e.edt_Valor->selectAll();
+                QTest::keyClicks(e.edt_Valor, "1250");
+            }
+        });
+        EXPECT_EQ(scalar("SELECT valor FROM kardo_fis.apuracao_icms_item WHERE id_apuracao_icms_item = 4"),
+                  QString::fromUtf8(c.gravado));
+        if (recusado) {
+            ASSERT_FALSE(mensagens.isEmpty());
+            EXPECT_EQ(mensagens.first(), QString::fromUtf8(c.mensagem));
+        } else {
+            EXPECT_TRUE(semPerguntaGravar().isEmpty()) << semPerguntaGravar().join('\n').toStdString();
+        }
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 }  // namespace
+

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -209,6 +210,47 @@ INSTANTIATE_TEST_SUITE_P(Estados, AbasArquivoPorEstado,
                          ::testing::Values(AbasEstado{"SC", 4, 5, true, false}, AbasEstado{"BA", 5, 6, false, true},
                                            AbasEstado{"MS", 3, 4, false, false}, AbasEstado{"SP", 1, 3, false, false}),
                          [](const auto& info) { return std::string(info.param.uf); });
+
+// One list window opens the periods of several companies: each shows its own state's tabs.
+TEST_F(JanelaApuracao, TabsFollowTheCompanyOfEachPeriodOpened)
+{
+    for (const AbasEstado& c : {AbasEstado{"SP", 1, 3, false, false}, AbasEstado{"SC", 4, 5, true, false},
+                                AbasEstado{"BA", 5, 6, false, true}, AbasEstado{"SC", 4, 5, true, false}}) {
+        escolheEmpresa(c.empresa);
+        posiciona(c.id);
+        bool rodou = false;
+        enquantoModal([&] {
+            rodou = true;
+            Detalhe& d = detalhe();
+            EXPECT_EQ(d.PgcArquivos->isTabVisible(d.PgcArquivos->indexOf(d.tbsDIME)), c.dime) << c.uf;
+            EXPECT_EQ(d.PgcArquivos->isTabVisible(d.PgcArquivos->indexOf(d.tbsDMA)), c.dma) << c.uf;
+            // What the clerk sees: each tab shown has its own room in the tab bar.
+            for (QWidget* aba : {d.tbsEFD, d.tbsDIME, d.tbsDMA}) {
+                const int i = d.PgcArquivos->indexOf(aba);
+                EXPECT_EQ(d.PgcArquivos->tabBar()->tabRect(i).width() > 0, d.PgcArquivos->isTabVisible(i))
+                    << c.uf << " " << aba->objectName().toStdString();
+            }
+            d.B_Sair->click();
+        });
+        lista->B_Altera->click();
+        EXPECT_TRUE(rodou) << c.uf;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// The accountant's CPF typed as it is written goes in as its digits, with no refusal.
+TEST_F(JanelaApuracao, TheAccountantsCpfIsTypedWithItsPunctuation)
+{
+    altera(1, 3, [&](Detalhe& d) {
+        d.DBEdt_CpfContador->selectAll();
+        QTest::keyClicks(d.DBEdt_CpfContador, "123.456.789-09");
+        emit d.DBEdt_CpfContador->editingFinished();
+        EXPECT_EQ(d.MainTable->fieldByName("CPF_CONTADOR").value(), QVariant(12345678909.0));
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        respostas = {ui::No};
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
 
 // -- Open and closed periods
 

@@ -206,3 +206,52 @@ TEST_F(LivroApuracao, TheStRegisterHasOneSectionPerStateWithThatStatesEntries)
     EXPECT_TRUE(sp.contains(QStringLiteral("Imposto a Recolher 430,00")));
     EXPECT_TRUE(sp.contains(QStringLiteral("Livro: 002")));
 }
+
+// The open 11/2026 has its own ICMS entry (CIAP, 1.250,00): a state register's "OBSERVAÇÕES"
+// list that state's entries only, and a state without entries has no such page.
+TEST_F(LivroApuracao, AStateRegistersObservationsListItsOwnEntriesOrAreLeftOut)
+{
+    const struct {
+        const char* registro;
+        const char* dados;  // SQL: the first state without entries, the second with one of 30,00
+        QCheckBox* TF_Apuracao_icms_ipi::*marca;
+        const char* comEntradas;
+        const char* classe;
+    } casos[] = {
+        {"Registro de Apuração do ICMS ST (",
+         "INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada)"
+         " VALUES (901, 3, 'PR', 1000, 200), (902, 3, 'SP', 500, 100);"
+         "INSERT INTO kardo_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,"
+         " id_historico_icms, valor) VALUES (902, 902, 3, 6, 30)",
+         &TF_Apuracao_icms_ipi::chkST, "SP", "Estorno de Créditos"},
+        {"Registro de Apuração do DIFAL (",
+         "INSERT INTO kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem, valor_saida_difal)"
+         " VALUES (901, 3, 'MG', 'D', 400), (902, 3, 'RJ', 'D', 300);"
+         "INSERT INTO kardo_fis.apuracao_difal_item (id_apuracao_difal_item, id_apuracao_difal, id_historico_icms, valor)"
+         " VALUES (902, 902, 1, 30)",
+         &TF_Apuracao_icms_ipi::chkDifal, "RJ", "Outros Débitos"},
+    };
+    janela_->DataInicial = QDate(2026, 11, 1);
+    janela_->DataFinal = QDate(2026, 11, 30);
+    janela_->CodigoApuracao = 3;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro);
+        exec(QString::fromUtf8(c.dados));
+        janela_->chkICMS->setChecked(false);
+        janela_->chkST->setChecked(false);
+        janela_->chkDifal->setChecked(false);
+        preenche(QStringLiteral("1"), QStringLiteral("2"), (*janela_).*c.marca);
+        const QStringList paginas = imprime();
+        ASSERT_TRUE(mensagens_.isEmpty()) << mensagens_.join('\n').toStdString();
+        const QString texto = paginas.join(QLatin1Char('\n')).simplified();
+        EXPECT_FALSE(texto.contains(QStringLiteral("1.250,00"))) << "the own ICMS entry is not this register's";
+        const QString inicio = QString::fromUtf8(c.registro) + QString::fromUtf8(c.comEntradas) + QLatin1Char(')');
+        const QString semEntradas = texto.section(inicio, 0, 0);
+        const QString comEntradas = texto.section(inicio, 1);
+        ASSERT_FALSE(comEntradas.isEmpty()) << texto.toStdString();
+        EXPECT_FALSE(semEntradas.contains(QStringLiteral("OBSERVAÇÕES"))) << semEntradas.toStdString();
+        const QString observacoes = comEntradas.section(QStringLiteral("OBSERVAÇÕES"), 1);
+        EXPECT_TRUE(observacoes.contains(QString::fromUtf8(c.classe))) << comEntradas.toStdString();
+        EXPECT_TRUE(observacoes.contains(QStringLiteral("30,00"))) << observacoes.toStdString();
+    }
+}

@@ -142,6 +142,7 @@ TEST_F(BancosTest, ErrorsOfTheBankPassThrough) {
     t.NossoNumero = u"12A4"_s;
     EXPECT_THROW(t.CodigoBarra(), ConversionError);
     EXPECT_THROW(t.CalcularDigitoNossoNumero(), ConversionError);
+    EsperarMensagem([&] { t.CalcularDigitoNossoNumero(); }, u"'A' não é um valor inteiro válido."_s);
 }
 
 TEST_F(BancosTest, ChaveAsbaceFollowsTheBarCode) {

@@ -223,6 +223,7 @@ TEST_F(Formularios, OwnNumberRefusedBeforeAnythingIsWritten) {
     t.NossoNumero = u"12A"_s;
     TblFormulario f = TBoleto();
     EXPECT_THROW(PreencherBoleto(t, f), ConversionError);
+    EsperarMensagem([&] { PreencherBoleto(t, f); }, u"'12A' não é um valor numérico válido."_s);
 }
 
 TEST_F(Formularios, BankWithoutClassCannotBeFilled) {

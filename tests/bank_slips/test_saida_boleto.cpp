@@ -119,6 +119,24 @@ TEST(PdfDosBancos, EveryBankOfTheLibraryIsRegistered) {
     EXPECT_EQ(bancos, esperados);
 }
 
+// On a machine whose locale is C the amounts are still written as a Brazilian slip has them.
+TEST_F(SaidaBoleto, AmountsAreBrazilianWhateverTheMachinesLocale) {
+    const TblAmbiente anterior = DefinirAmbiente({[] { return QDate(2025, 3, 10); }, QLocale::c()});
+    TblTitulo t;
+    PreencherTituloImpresso(t, u"341"_s);
+    t.ValorDocumento = 154320000;  // 15.432,00
+    QStringList mensagens;
+    const QString pdf = GerarPDF(t, u"P"_s, u"A"_s, mensagens);
+    DefinirAmbiente(anterior);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QByteArray idioma = qgetenv("LANG");
+    qputenv("LANG", "C.UTF-8");
+    const QString texto = Executar(u"pdftotext"_s, {pdf, u"-"_s});
+    qputenv("LANG", idioma);
+    EXPECT_TRUE(texto.contains(u"15.432,00"_s)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(u"15,432.00"_s));
+}
+
 TEST_F(SaidaBoleto, BothOptionalPartsTakeTwoPages) {
     TblTitulo t;
     PreencherTituloImpresso(t, u"341"_s);

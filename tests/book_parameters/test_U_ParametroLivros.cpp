@@ -195,6 +195,49 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFeef{"Completo", 2.5, QDate(2026, 1, 1), 11, ""}),
     [](const ::testing::TestParamInfo<CasoFeef>& i) { return std::string(i.param.caso); });
 
+// The FEEF "Alíquota" (four decimals) typed as the clerk writes numbers, then Tab: what does
+// not fit is refused at once and stays in the field, with the set's rate unchanged.
+TEST_F(ParametroLivros, TypedRatesAreStoredAsTheClerkWritesThemOrRefusedAndKept)
+{
+    const struct {
+        const char* digitado;
+        QVariant gravado;  // invalid: refused, the rate stays 2,5
+        const char* mensagem;
+    } casos[] = {
+        {"1,5", 1.5, ""},
+        {"17,0001", 17.0001, ""},
+        {"1.5", QVariant(), "'1.5' não é um valor numérico válido."},
+        {"0,00001", QVariant(), "O valor '0,00001' aceita no máximo 4 casas decimais."},
+        {"1,2,3", QVariant(), "'1,2,3' não é um valor numérico válido."},
+        {"12,5", 12.5, ""},
+    };
+    naJanela(1, [&](Detalhe& d) {
+        d.PageControlApuracao->setCurrentWidget(d.tsGeral);
+        d.ckbCalculaFEEF->click();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.digitado);
+            define(d, "PERCENTUAL_FEEF", 2.5);
+            mensagens.clear();
+            d.edtAliquotaFEEF->setFocus(Qt::TabFocusReason);
+            d.edtAliquotaFEEF->selectAll();
+            QTest::keyClicks(d.edtAliquotaFEEF, c.digitado);
+            QTest::keyClick(d.edtAliquotaFEEF, Qt::Key_Tab);
+            const bool recusado = !c.gravado.isValid();
+            EXPECT_EQ(d.MainTable->fieldByName("PERCENTUAL_FEEF").value(), recusado ? QVariant(2.5) : c.gravado);
+            EXPECT_EQ(textos(), recusado ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+            if (recusado) {
+                EXPECT_EQ(d.edtAliquotaFEEF->text(), QString::fromUtf8(c.digitado));
+                EXPECT_TRUE(d.edtAliquotaFEEF->hasFocus());
+            } else {
+                EXPECT_FALSE(d.edtAliquotaFEEF->hasFocus());
+            }
+        }
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 TEST_F(ParametroLivros, WithoutFeefASetWithoutItsFieldsSaves)
 {
     naJanela(0, [&](Detalhe& d) {

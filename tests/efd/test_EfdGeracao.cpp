@@ -448,6 +448,12 @@ TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
         w->show();
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(titulo));
         EXPECT_EQ(w->B_Imprime->caption(), "&Gerar Arquivo");
+        // Every toolbar caption is shown whole.
+        for (const kardo::ui::SpeedButton* b : w->findChildren<kardo::ui::SpeedButton*>()) {
+            if (!b->isVisible()) continue;
+            const int texto = QFontMetrics(b->font()).horizontalAdvance(QString(b->caption()).remove(u'&'));
+            EXPECT_LE(texto, b->contentsRect().width() - 4) << classe << " " << b->caption().toStdString();
+        }
         EXPECT_FALSE(w->CheckBox2->isChecked());
         EXPECT_FALSE(w->cxdDataBase->isEnabled());
         EXPECT_FALSE(w->dataBase().isValid());

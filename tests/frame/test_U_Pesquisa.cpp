@@ -232,6 +232,43 @@ TEST_F(SearchDialogs, EnterInTheWordBoxSearchesInsteadOfPressingOk)
     EXPECT_TRUE(leftOpen);
 }
 
+// Each dialog as the clerk sees it in its 620 x 400 window: whole names in columns that take
+// the window's width, and a word box that shows what is typed.
+TEST_F(SearchDialogs, ColumnsTakeTheWindowsWidthAndTheWordBoxShowsWhatIsTyped)
+{
+    const QString nome = QStringLiteral("CONTA CORRENTE PRINCIPAL");
+    auto confere = [&](kardo::TPesquisaBase* dialogo, kardo::ui::DataGrid* grade) {
+        QTableView* v = grade->view();
+        const QFontMetrics fm(v->font());
+        int total = 0;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+        EXPECT_GE(total, v->viewport()->width() - 1) << dialogo->objectName().toStdString();
+        EXPECT_GE(v->columnWidth(v->model()->columnCount() - 1), fm.horizontalAdvance(nome)) << dialogo->objectName().toStdString();
+        QTest::keyClicks(dialogo->Word_Search, "CONTA CORRENTE");
+        EXPECT_GE(dialogo->Word_Search->width(), dialogo->Word_Search->fontMetrics().horizontalAdvance("CONTA CORRENTE"))
+            << dialogo->objectName().toStdString();
+    };
+    whenShown(F_PesquisaGlobal5, [&] { confere(F_PesquisaGlobal5, F_PesquisaGlobal5->DBGrid1); });
+    F_PesquisaGlobal5->Open(sqlContas, 1, 2, 3, kardo::pgWordSearch, {});
+    whenShown(F_PesquisaGlobal2, [&] { confere(F_PesquisaGlobal2, F_PesquisaGlobal2->DBGrid1); });
+    F_PesquisaGlobal2->Open(sqlContas, 1, 2, 1, kardo::pgWordSearch);
+
+    // The caller-filled dialog starts with an empty box, whatever was typed the last time.
+    F_PesquisaGlobal->Query().setSql(R"(SELECT codigo AS "Código", nome AS "Nome" FROM contas WHERE upper(nome) LIKE :WordSearch)");
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    F_PesquisaGlobal->Word_Search->setText("CAIXA");
+    QString inicial = "?";
+    whenShown(F_PesquisaGlobal, [&] {
+        inicial = F_PesquisaGlobal->Word_Search->text();
+        confere(F_PesquisaGlobal, F_PesquisaGlobal->DBGrid1);
+    });
+    F_PesquisaGlobal->Open();
+    EXPECT_EQ(inicial, QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // --- The report dialog
 
 class ReportDialog : public SearchDialogs {

@@ -1,13 +1,21 @@
 #include "platform/core/errors.h"
 #include "platform/i18n/lang_dispatcher.h"
 #include "platform/ui/application.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -156,6 +164,92 @@ INSTANTIATE_TEST_SUITE_P(Languages, RealMessageBox,
                          ::testing::Values(BoxLanguage{1, "Confirmação", "Advertência", {"&Sim", "&Não", "Cancela"}},
                                            BoxLanguage{2, "Confirmar", "Advertencia", {"&Sí", "&No", "Cancelar"}},
                                            BoxLanguage{3, "Confirm", "Warning", {"&Yes", "&No", "Cancel"}}));
+
+// Qt's own dialogs, as the clerk sees them: their buttons and labels in the dispatcher's language.
+struct QtDialogTexts {
+    int language;
+    QStringList saveButtons, saveLabels;
+    const char* replaceQuestion;
+    QStringList printButtons;
+    const char* printToFile;
+    const char* outputFile;
+};
+
+QStringList visibleTexts(QWidget* dialog, bool buttons)
+{
+    QStringList texts;
+    if (buttons) {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible()) texts << b->text();
+    } else {
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->isVisible()) texts << l->text();
+    }
+    return texts;
+}
+
+class QtDialogs : public ::testing::TestWithParam<QtDialogTexts> {
+protected:
+    void TearDown() override { dispatcher.setActiveLanguage(1); }
+    kardo::i18n::LangDispatcher dispatcher;
+};
+
+TEST_P(QtDialogs, SaveAndPrintDialogsSpeakTheLanguageAndSavingAsksBeforeReplacing)
+{
+    const QtDialogTexts& l = GetParam();
+    dispatcher.setActiveLanguage(l.language);
+    QTemporaryDir pasta;
+    QFile enviado(pasta.filePath("EFD-11.txt"));
+    ASSERT_TRUE(enviado.open(QIODevice::WriteOnly));
+    enviado.close();
+
+    QStringList botoes, rotulos;
+    QString pergunta;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialogo);
+        botoes = visibleTexts(dialogo, true);
+        rotulos = visibleTexts(dialogo, false);
+        // Choosing the file already there asks first; "No" leaves the dialog open.
+        QTimer::singleShot(0, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(caixa);
+            pergunta = caixa->text();
+            caixa->button(QMessageBox::No)->click();
+        });
+        dialogo->selectFile(enviado.fileName());
+        QMetaObject::invokeMethod(dialogo, "accept", Qt::DirectConnection);
+        EXPECT_TRUE(dialogo->isVisible());
+        dialogo->reject();
+    });
+    kardo::ui::SaveDialogRequest pedido{"Salvar EFD", {"Arquivo Texto (*.txt *.TXT)"}, "TXT", pasta.path(), "EFD-11.txt"};
+    EXPECT_EQ(kardo::ui::SaveDialog(pedido), QString());
+    for (const QString& b : l.saveButtons) EXPECT_TRUE(botoes.contains(b)) << b.toStdString() << " in " << botoes.join('|').toStdString();
+    for (const QString& r : l.saveLabels) EXPECT_TRUE(rotulos.contains(r)) << r.toStdString() << " in " << rotulos.join('|').toStdString();
+    EXPECT_TRUE(pergunta.contains(QString::fromUtf8(l.replaceQuestion))) << pergunta.toStdString();
+
+    QPrinter impressora;
+    QPrintDialog impressao(&impressora);
+    QStringList impressoras;
+    QTimer::singleShot(0, [&] {
+        botoes = visibleTexts(&impressao, true);
+        rotulos = visibleTexts(&impressao, false);
+        for (QComboBox* c : impressao.findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i) impressoras << c->itemText(i);
+        impressao.reject();
+    });
+    impressao.exec();
+    for (const QString& b : l.printButtons) EXPECT_TRUE(botoes.contains(b)) << b.toStdString() << " in " << botoes.join('|').toStdString();
+    EXPECT_TRUE(impressoras.contains(QString::fromUtf8(l.printToFile))) << impressoras.join('|').toStdString();
+    EXPECT_TRUE(rotulos.contains(QString::fromUtf8(l.outputFile))) << rotulos.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, QtDialogs,
+    ::testing::Values(QtDialogTexts{1, {"&Salvar", "Cancelar"}, {"Procurar em:", "&Nome do arquivo:"}, "já existe",
+                                    {"&Imprimir", "Cancelar"}, "Imprimir para arquivo (PDF)", "Arquivo de &saída:"},
+                      QtDialogTexts{3, {"&Save", "Cancel"}, {"Look in:", "File &name:"}, "already exists",
+                                    {"&Print", "Cancel"}, "Print to File (PDF)", "Output &file:"}));
 
 TEST(DisabledLook, ButtonsAndLinksTakeTheStylesGreyWhenDisabled)
 {

@@ -22,9 +22,9 @@ protected:
     {
         DatabaseTest::SetUp();
         exec("CREATE TABLE nota (id integer, texto varchar(20), valor numeric(12,2), emissao timestamp(0), "
-             "flag integer, sn char(1), obs text, codigo integer)");
-        exec("INSERT INTO nota VALUES (1, 'primeira', 10.5, '2024-03-01', 1, 'S', E'linha 1\\nlinha 2', 20), "
-             "(2, 'segunda', null, null, 0, 'N', null, 10)");
+             "flag integer, sn char(1), obs text, codigo integer, total numeric(15,2), cpf numeric(11))");
+        exec("INSERT INTO nota VALUES (1, 'primeira', 10.5, '2024-03-01', 1, 'S', E'linha 1\\nlinha 2', 20, 99, null), "
+             "(2, 'segunda', null, null, 0, 'N', null, 10, null, null)");
         exec("CREATE TABLE tipo (codigo integer, nome varchar(20))");
         exec("INSERT INTO tipo VALUES (10, 'Dez'), (20, 'Vinte')");
         q = std::make_unique<Query>(db());
@@ -233,8 +233,7 @@ TEST_F(DataControls, TypedNumbersAndDatesTakeTheModulesFormats)
     QTest::keyClicks(valor, "x");
     EXPECT_EQ(value("valor"), QVariant(1234.25));
     emit valor->editingFinished();
-    QApplication::processEvents();
-    EXPECT_EQ(valor->text(), "10,5");
+    EXPECT_EQ(valor->text(), "1234,25x") << "a refused text stays to be corrected";
     EXPECT_EQ(value("valor"), QVariant(10.5));
     EXPECT_EQ(messages, QStringList{"'1234,25x' não é um valor numérico válido."});
     setMessageResponder({});
@@ -262,6 +261,97 @@ TEST_F(DataControls, NoNonFiniteOrOverlongNumberReachesTheRow)
     EXPECT_EQ(value("valor"), QVariant(-7.25));
 }
 
+// Typed into a field as the clerk writes numbers, then Tab: the point groups thousands, the
+// comma is the decimal mark; what does not fit is refused at once and stays in the field.
+struct TypedAmount {
+    const char* typed;
+    QVariant stored;  // invalid: refused, the row keeps 99
+    const char* message;
+    const char* shown;  // the field's text afterwards
+};
+
+TEST_F(DataControls, TypedAmountsAreStoredAsTheClerkWritesThemOrRefusedAndKept)
+{
+    const TypedAmount cases[] = {
+        {"1.234", 1234.0, "", "1234"},
+        {"1.234,56", 1234.56, "", "1234,56"},
+        {"1234,56", 1234.56, "", "1234,56"},
+        {"-1.234.567,8", -1234567.8, "", "-1234567,8"},
+        {",5", 0.5, "", "0,5"},
+        {"1.5", QVariant(), "'1.5' não é um valor numérico válido.", "1.5"},
+        {"12.34", QVariant(), "'12.34' não é um valor numérico válido.", "12.34"},
+        {"1,2,3", QVariant(), "'1,2,3' não é um valor numérico válido.", "1,2,3"},
+        {"0,001", QVariant(), "O valor '0,001' aceita no máximo 2 casas decimais.", "0,001"},
+        {"12a", QVariant(), "'12a' não é um valor numérico válido.", "12a"},
+    };
+    QStringList messages;
+    setMessageResponder([&](const MessageRequest& r) {
+        messages << r.text;
+        return unsigned(Ok);
+    });
+    for (const TypedAmount& c : cases) {
+        SCOPED_TRACE(c.typed);
+        q->cancel();
+        messages.clear();
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* total = new DBEdit(&janela);
+        auto* proximo = new QLineEdit(&janela);
+        layout->addWidget(total);
+        layout->addWidget(proximo);
+        total->setDataField("total");
+        total->setDataSource(ds.get());
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        total->setFocus(Qt::TabFocusReason);
+        total->selectAll();
+        QTest::keyClicks(total, c.typed);
+        QTest::keyClick(total, Qt::Key_Tab);
+        const bool refused = !c.stored.isValid();
+        EXPECT_EQ(value("total"), refused ? QVariant(99.0) : c.stored);
+        EXPECT_EQ(messages, refused ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(total->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), refused ? static_cast<QWidget*>(total) : proximo);
+    }
+    setMessageResponder({});
+}
+
+// A tax number typed with its punctuation goes in as the column keeps it, and the keys typed
+// after Tab reach the next field.
+TEST_F(DataControls, TaxNumberTakesItsPunctuationAndTheNextKeysReachTheNextField)
+{
+    QStringList messages;
+    setMessageResponder([&](const MessageRequest& r) {
+        messages << r.text;
+        return unsigned(Ok);
+    });
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* cpf = new DBEdit(&janela);
+    auto* texto = new DBEdit(&janela);
+    layout->addWidget(cpf);
+    layout->addWidget(texto);
+    cpf->setTaxNumber(true);
+    cpf->setDataField("cpf");
+    cpf->setDataSource(ds.get());
+    texto->setDataField("texto");
+    texto->setDataSource(ds.get());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    cpf->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(cpf, "123.456.789-09");
+    QTest::keyClick(cpf, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "CRC");
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(value("cpf"), QVariant(12345678909.0));
+    EXPECT_EQ(cpf->text(), "12345678909");
+    EXPECT_EQ(value("texto"), QVariant("CRC"));
+    setMessageResponder({});
+}
+
 TEST(ParseTypedNumber, RefusesWhatIsNoFiniteNumberWithTheMessageToShow)
 {
     const struct {
@@ -272,7 +362,13 @@ TEST(ParseTypedNumber, RefusesWhatIsNoFiniteNumberWithTheMessageToShow)
     } casos[] = {
         {"1234,25", 2, 1234.25, ""},
         {" -0,5 ", -1, -0.5, ""},
-        {"12.5", 1, 12.5, ""},
+        {"1.234", 2, 1234, ""},
+        {"1.234,56", 2, 1234.56, ""},
+        {"-12.345.678,9", -1, -12345678.9, ""},
+        {"12.5", 1, 0, "'12.5' não é um valor numérico válido."},
+        {"1234.567", -1, 0, "'1234.567' não é um valor numérico válido."},
+        {"1.", -1, 0, "'1.' não é um valor numérico válido."},
+        {"-", -1, 0, "'-' não é um valor numérico válido."},
         {",5", 2, 0.5, ""},
         {"nan", 2, 0, "'nan' não é um valor numérico válido."},
         {"inf", -1, 0, "'inf' não é um valor numérico válido."},
@@ -370,10 +466,20 @@ TEST_P(DateEditTyping, KeepsTheWholeTypedDateOrRefusesAnImpossibleOne)
     c.entra(data);
     QTest::keyClicks(data, c.typed);
     outro->setFocus(Qt::TabFocusReason);
+    // The refusal comes at once, before anything else is typed.
+    EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message});
     QApplication::processEvents();
     EXPECT_EQ(value("emissao"), c.stored);
     EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(data->text(), c.stored.isValid() ? c.stored.toDate().toString("dd/MM/yyyy") : " ");
+    if (*c.message) {
+        // The focus is back in the date, and the date typed next goes into it.
+        EXPECT_TRUE(data->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "28/02/2026");
+        outro->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(value("emissao"), QVariant(QDateTime(QDate(2026, 2, 28), QTime(0, 0))));
+        EXPECT_EQ(messages.size(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateEditTyping, ::testing::ValuesIn(dateTypings),
@@ -437,6 +543,7 @@ TEST_F(DataControls, NumberWithLettersIsRefusedWithAMessageAndTheFieldKeepsItsVa
         QApplication::processEvents();
         EXPECT_EQ(value(c.field).toString(), c.stored.toString());
         EXPECT_EQ(messages, std::string(c.message).empty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.typed)) << "what was typed stays in the field";
         for (const QString& m : messages) EXPECT_FALSE(m.contains("is not a valid")) << m.toStdString();
         setMessageResponder({});
     }

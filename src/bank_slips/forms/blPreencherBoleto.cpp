@@ -7,9 +7,10 @@ namespace kardo::bank_slips {
 using namespace Qt::Literals::StringLiterals;
 
 QString FormatarValor(TMoeda AValor) {
-    // Rounded to cents half away from zero, as the "#,##0.00" pattern does.
+    // Rounded to cents half away from zero, as the "#,##0.00" pattern does; a slip is written
+    // in Brazilian figures ("15.432,00") whatever the machine's locale.
     const qint64 centavos = (AValor >= 0 ? AValor + 50 : AValor - 50) / 100;
-    const QLocale& local = Ambiente().Localidade;
+    static const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     const qint64 inteiro = (centavos < 0 ? -centavos : centavos) / 100;
     const int resto = static_cast<int>((centavos < 0 ? -centavos : centavos) % 100);
     QString texto =
@@ -150,7 +151,7 @@ private:
         if (t_.NossoNumero.isEmpty()) throw BankSlipError(recusa);
         bool ok = false;
         const double valor = Ambiente().Localidade.toDouble(t_.NossoNumero.trimmed(), &ok);
-        if (!ok) throw ConversionError(u"'%1' is not a valid floating point value"_s.arg(t_.NossoNumero));
+        if (!ok) throw ConversionError(u"'%1' não é um valor numérico válido."_s.arg(t_.NossoNumero));
         if (valor == 0) throw BankSlipError(recusa);
     }
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kardo {
@@ -91,14 +92,16 @@ double roundToScale(double v, int scale)
 
 TypedNumber parseTypedNumber(const QString& text, int decimals, double limit)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    // Digits, grouped by points in threes or not at all, then the decimal comma.
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)?(,\\d*)?$"));
     const QString t = text.trimmed();
     TypedNumber n;
-    if (!form.match(t).hasMatch()) {
-        n.error = QStringLiteral("'%1' não é um valor numérico válido.").arg(text.trimmed());
+    if (!form.match(t).hasMatch() || !std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        n.error = QStringLiteral("'%1' não é um valor numérico válido.").arg(t);
         return n;
     }
     QString numero = t;
+    numero.remove(QLatin1Char('.'));
     numero.replace(QLatin1Char(','), QLatin1Char('.'));
     const qsizetype dot = numero.indexOf(QLatin1Char('.'));
     if (decimals >= 0 && dot >= 0 && numero.size() - dot - 1 > decimals) {

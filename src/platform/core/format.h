@@ -29,10 +29,11 @@ bool isNumeric(const QVariant& v);
 // numeric(p,s) column, so the module and the server agree on the stored cents.
 double roundToScale(double v, int scale);
 
-// A number typed by the user: an optional sign, digits and one decimal separator (the comma; a
-// point is taken too), no exponent. Refuses, with the message to show, what is not a finite
-// number ("nan", "inf", letters), more decimals than `decimals` (negative: any), and an
-// absolute value of `limit` or more (the largest a double keeps to the cent by default).
+// A number typed by the user: an optional sign, digits with the point grouping thousands
+// ("1.234" is one thousand two hundred and thirty-four) and the comma as the decimal mark, no
+// exponent. Refuses, with the message to show, what does not fit that form ("1.5", "1,2,3",
+// "nan", letters), more decimals than `decimals` (negative: any), and an absolute value of
+// `limit` or more (the largest a double keeps to the cent by default).
 struct TypedNumber {
     double value = 0;
     QString error;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace kardo::i18n {
@@ -38,9 +39,29 @@ void LangDispatcher::setActiveLanguage(int language)
         if (t->load(reinterpret_cast<const uchar*>(texto.constData()), int(texto.size())))
             translators_.push_back(std::move(t));
     }
+    loadQtTexts(language);
     active_ = language;
     setMessageLanguage(language);
     emit languageChanged(language);
+}
+
+QString qtTranslationFile(int language)
+{
+    switch (language) {
+    case 1: return QStringLiteral("qtbase_pt_BR");
+    case 2: return QStringLiteral("qtbase_es");
+    default: return {};  // Qt speaks English itself
+    }
+}
+
+void LangDispatcher::loadQtTexts(int language)
+{
+    qtTexts_.reset();  // a translator leaves the application as it is destroyed
+    const QString file = qtTranslationFile(language);
+    if (file.isEmpty() || !QCoreApplication::instance()) return;
+    auto t = std::make_unique<QTranslator>();
+    if (t->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) && QCoreApplication::installTranslator(t.get()))
+        qtTexts_ = std::move(t);
 }
 
 QString LangDispatcher::translate(const char* context, const char* source, const char* disambiguation) const

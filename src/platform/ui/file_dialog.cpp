@@ -23,7 +23,9 @@ QString SaveDialog(const SaveDialogRequest& request)
     if (responder()) return responder()(request);
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.askBeforeReplacing) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The question about an existing file is asked for the name with its extension.
+    dialog.setDefaultSuffix(request.defaultExtension);
     dialog.setNameFilters(request.filters);
     if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);

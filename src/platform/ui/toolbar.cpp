@@ -85,7 +85,10 @@ SpeedButton* ToolBarPanel::addButton(const QString& name, const QString& caption
                                      const QIcon& glyph)
 {
     auto* b = new SpeedButton(name, caption, hint, ToolBar1);
-    b->setFixedSize(buttonSize_);
+    // The set size, or wider when the caption needs it: a caption is always shown whole.
+    b->setFixedHeight(buttonSize_.height());
+    b->setMinimumWidth(buttonSize_.width());
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!glyph.isNull())
         b->setGlyph(glyph);
     addWidget(b);

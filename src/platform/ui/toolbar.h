@@ -42,7 +42,8 @@ public:
     QFrame* ToolBar1;
     QFrame* Bevel_Panel;
 
-    // Size of the buttons added from now on (26 x 70 unless a window sets its own).
+    // Size of the buttons added from now on (26 x 70 unless a window sets its own); a button
+    // whose caption needs more is as wide as its caption.
     void setButtonSize(const QSize& size) { buttonSize_ = size; }
     QSize buttonSize() const { return buttonSize_; }
 

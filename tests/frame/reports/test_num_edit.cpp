@@ -37,7 +37,8 @@ TEST(TNumEdit, TypedKeys)
         {2, "|", "1,5", "1,5|", 1.5, 0},
         {2, "|", "1,5,", "1,|5", 1.5, 0},  // a second separator moves the caret behind the first
         {2, "|", "1,5,7", "1,7|5", 1.75, 0},
-        {2, "|", "3.2", "3,2|", 3.2, 0},  // "." is the decimal separator too
+        {2, "|", "3.2", "3.2|", 32, 0},  // "." groups thousands; leaving checks the grouping
+        {2, "|", "1.234,5", "1.234,5|", 1234.5, 0},
         {2, "1,|25", "7", "1,7|2", 1.72, 0},  // the last digit makes room
         {2, "1,25|", "7", "1,25|", 1.25, 1},
         {2, "12|", "-", "-12|", -12, 0},
@@ -174,6 +175,54 @@ TEST(TNumEdit, EnteringRewritesAndSelectsLeavingChecksTheRange)
     other->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(other->hasFocus());
     EXPECT_EQ(exits, 2);
+}
+
+// Leaving with a number the clerk did not write as one keeps the field, its text and the focus.
+TEST(TNumEdit, LeavingRefusesAGroupingThatIsNoNumber)
+{
+    const struct {
+        int decimals;
+        const char* typed;
+        const char* message;  // "" when the field is left
+        double value;
+    } cases[] = {
+        {0, "1.234", "", 1234},
+        {2, "1.234,56", "", 1234.56},
+        {0, "1.5", "'1.5' não é um valor numérico válido.", 15},
+        {2, "12.34,5", "'12.34,5' não é um valor numérico válido.", 1234.5},
+    };
+    QStringList messages;
+    kardo::ui::setMessageResponder([&](const kardo::ui::MessageRequest& r) {
+        messages << r.text;
+        return unsigned(kardo::ui::Ok);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        QWidget w;
+        auto* e = new CountingEdit;
+        e->setParent(&w);
+        e->setDecimals(c.decimals);
+        auto* other = new QLineEdit(&w);
+        other->move(0, 40);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        int exits = 0;
+        QObject::connect(e, &TNumEdit::exited, [&] { ++exits; });
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(e, c.typed);
+        other->setFocus(Qt::TabFocusReason);
+        const bool refused = *c.message != 0;
+        EXPECT_EQ(messages, refused ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(e->hasFocus(), refused);
+        EXPECT_EQ(exits, refused ? 0 : 1);
+        if (refused) {
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.typed));
+        }
+        EXPECT_DOUBLE_EQ(e->Value(), c.value);
+    }
+    kardo::ui::setMessageResponder({});
 }
 
 TEST(TNumEdit, AClickIntoTheUnfocusedFieldSelectsAll)

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,27 +39,55 @@ void fillItems(QComboBox& combo, const QStringList& texts, const QVariantList& v
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataBound(this)
 {
-    connect(this, &QLineEdit::textEdited, this, guarded([this](const QString& text) { writeText(text); }));
+    connect(this, &QLineEdit::textEdited, this, guarded([this](const QString&) { writeText(typedText()); }));
+    // Enter; leaving the field is the focus-out's.
     connect(this, &QLineEdit::editingFinished, this, guarded([this] {
-                if (!switchingWindow_) leave();
+                if (!losingFocus_) leave();
             }));
+}
+
+void DBEdit::setTaxNumber(bool on) { taxNumber_ = on; }
+
+QString DBEdit::typedText() const
+{
+    const auto f = field();
+    if (!taxNumber_ || !f
+        || (f->dataType() != db::FieldType::Float && f->dataType() != db::FieldType::Integer
+            && f->dataType() != db::FieldType::LargeInt))
+        return text();
+    static const QRegularExpression pontuacao(QStringLiteral("[./\\-\\s]"));
+    return QString(text()).remove(pontuacao);
+}
+
+bool DBEdit::textFits() const
+{
+    const auto f = field();
+    return !f || !canModify() || valueFromText(typedText(), f->dataType(), f->decimals()).has_value();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
-    switchingWindow_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    losingFocus_ = true;
     QLineEdit::focusOutEvent(event);
-    switchingWindow_ = false;
+    losingFocus_ = false;
+    // Switching to another window or a popup is no leaving of the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        guard([this] { leave(); });
 }
 
-// Leaving shows what the row holds, in its own format, or refuses what cannot be stored.
+// Leaving shows what the row holds, in its own format, or refuses what cannot be stored: the
+// row keeps its value, the message comes at once and the focus comes back to the text typed.
 void DBEdit::leave()
 {
-    const auto f = field();
-    if (f && canModify() && !valueFromText(text(), f->dataType())) {
-        const QString refusal = refusalOfText(text(), f->dataType());
-        if (!sameValue(shownValue_, f->value())) write(shownValue_);
-        QMetaObject::invokeMethod(this, [refusal] { MessageDlg(refusal, MsgType::Warning, Ok); }, Qt::QueuedConnection);
+    if (!textFits()) {
+        const auto f = field();
+        const QString refusal = refusalOfText(typedText(), f->dataType(), f->decimals());
+        const QVariant antes = shownValue();
+        if (!sameValue(antes, f->value())) write(antes);
+        setFocus(Qt::OtherFocusReason);
+        MessageDlg(refusal, MsgType::Warning, Ok);
+        setFocus(Qt::OtherFocusReason);
+        return;
     }
     refresh();
 }
@@ -66,7 +95,6 @@ void DBEdit::leave()
 void DBEdit::showValue()
 {
     const auto f = field();
-    shownValue_ = f ? f->value() : QVariant();
     const QString text = f ? f->asString() : QString();
     if (text != this->text()) setText(text);
 }
@@ -207,13 +235,14 @@ void DBDateEdit::focusOutEvent(QFocusEvent* event)
 {
     const QString text = lineEdit()->text();
     const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (leaving && !text.trimmed().isEmpty() && !typedDate(text).isValid()) {
-        // The field shows its date again; the message comes once the focus has settled.
-        QMetaObject::invokeMethod(this, [text] {
-            MessageDlg(refusalOfText(text, db::FieldType::Date), MsgType::Warning, Ok);
-        }, Qt::QueuedConnection);
-    }
     QDateEdit::focusOutEvent(event);
+    if (leaving && !text.trimmed().isEmpty() && !typedDate(text).isValid()) {
+        // The field shows its date again; the message comes at once and the focus comes back,
+        // so what is typed next goes into this field.
+        setFocus(Qt::OtherFocusReason);
+        guard([&text] { MessageDlg(refusalOfText(text, db::FieldType::Date), MsgType::Warning, Ok); });
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)

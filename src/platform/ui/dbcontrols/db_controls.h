@@ -21,10 +21,17 @@ namespace kardo::ui {
 // Leaving it with text that is no value of the field's type (a number with letters, a date that
 // does not exist) is refused with a message: the field gets back the value it had when the
 // user entered it. Switching to another window leaves the text as typed.
+// A text field. Leaving it with a text that the field cannot take refuses it at once, with the
+// system's message: the row keeps its value, the text stays and the focus comes back.
 class DBEdit : public QLineEdit, public DataBound {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
+
+    // A tax number (CPF, CNPJ) may be typed with its punctuation: a numeric column takes its digits.
+    void setTaxNumber(bool on);
+    // False while the text shown is one the field cannot take (leaving refuses it).
+    bool textFits() const;
 
 protected:
     void showValue() override;
@@ -32,8 +39,9 @@ protected:
 
 private:
     void leave();
-    bool switchingWindow_ = false;
-    QVariant shownValue_;  // what the row held when the control last showed it
+    QString typedText() const;
+    bool losingFocus_ = false;
+    bool taxNumber_ = false;
 };
 
 class DBMemo : public QPlainTextEdit, public DataBound {

@@ -78,6 +78,7 @@ void DataBound::refresh()
 {
     refreshing_ = true;
     try {
+        shownValue_ = fieldValue();
         showValue();
     } catch (...) {
         refreshing_ = false;
@@ -122,13 +123,15 @@ std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, i
 {
     const QString t = text.trimmed();
     if (text.isEmpty() || (t.isEmpty() && type != db::FieldType::String && type != db::FieldType::Memo)) return QVariant();
-    bool ok = true;
-    QString numero = t;
-    numero.replace(formatSettings().decimalSeparator, QLatin1Char('.'));
     switch (type) {
     case db::FieldType::Integer:
     case db::FieldType::LargeInt: {
-        const qint64 v = numero.toLongLong(&ok);
+        // The same form as any typed number, without decimals: "1.234" is 1234.
+        if (!parseTypedNumber(t, 0, 1e18).ok()) return std::nullopt;
+        QString digitos = t;
+        digitos.remove(QLatin1Char('.'));
+        bool ok = false;
+        const qint64 v = digitos.toLongLong(&ok);
         return ok ? std::optional<QVariant>(QVariant(v)) : std::nullopt;
     }
     case db::FieldType::Float: {
@@ -149,16 +152,22 @@ std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, i
     }
 }
 
-QString refusalOfText(const QString& text, db::FieldType type)
+QString refusalOfText(const QString& text, db::FieldType type, int decimals)
 {
     const QString t = text.trimmed();
     switch (type) {
+    case db::FieldType::Float: {
+        const TypedNumber n = parseTypedNumber(t, decimals);
+        if (!n.ok()) return n.error;
+        break;
+    }
     case db::FieldType::Integer:
     case db::FieldType::LargeInt: return QStringLiteral("'%1' não é um valor inteiro válido.").arg(t);
     case db::FieldType::Date:
     case db::FieldType::DateTime: return QStringLiteral("'%1' não é uma data válida.").arg(t);
-    default: return QStringLiteral("'%1' não é um valor numérico válido.").arg(t);
+    default: break;
     }
+    return QStringLiteral("'%1' não é um valor numérico válido.").arg(t);
 }
 
 }  // namespace kardo::ui

@@ -44,6 +44,8 @@ protected:
     // True while the control is being refreshed from the field (its change signals are not edits).
     bool refreshing() const { return refreshing_; }
     void refresh();
+    // What the row held when the control last showed it: its value before the user's typing.
+    const QVariant& shownValue() const { return shownValue_; }
 
 private:
     bool otherFieldChanging() const;
@@ -54,12 +56,14 @@ private:
     QList<QMetaObject::Connection> links_;
     bool writing_ = false;
     bool refreshing_ = false;
+    QVariant shownValue_;
 };
 
 // Text typed by the user in the module's formats (decimal comma, "dd/mm/yyyy") as a value of
 // the field's type; an empty text is Null, text that is no such value gives nothing.
 std::optional<QVariant> valueFromText(const QString& text, db::FieldType type, int decimals = -1);
-// The message that refuses such a text ("'12x' não é um valor numérico válido.").
-QString refusalOfText(const QString& text, db::FieldType type);
+// The message that refuses such a text ("'12x' não é um valor numérico válido.", "O valor
+// '0,001' aceita no máximo 2 casas decimais.").
+QString refusalOfText(const QString& text, db::FieldType type, int decimals = -1);
 
 }  // namespace kardo::ui
