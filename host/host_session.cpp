@@ -55,6 +55,17 @@ PGconn* login(const LoginSettings& s)
         PQfinish(conn);
         throw std::runtime_error("Falha ao conectar ao banco de dados: " + message);
     }
+    try {
+        setUpSession(conn);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    return conn;
+}
+
+void setUpSession(PGconn* conn)
+{
     PQsetClientEncoding(conn, "UTF8");
     // Server and local clocks are compared in one zone.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
@@ -62,16 +73,20 @@ PGconn* login(const LoginSettings& s)
     PGresult* r = PQexecParams(conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0);
     check(conn, r);
     PQclear(r);
-    // The clerk's login holds no rights of its own: the session works as KARDO_USER.
+    // The clerk's login is the identity and holds no rights of its own: by its membership the
+    // session works as KARDO_USER.
     r = PQexec(conn, "SET ROLE kardo_user");
-    try {
-        check(conn, r);
-    } catch (...) {
-        PQfinish(conn);
-        throw;
-    }
+    check(conn, r);
     PQclear(r);
-    return conn;
+}
+
+void reconnect(PGconn* conn)
+{
+    PQreset(conn);
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw std::runtime_error("Não foi possível restabelecer a conexão com o banco de dados: " +
+                                 std::string(PQerrorMessage(conn)));
+    setUpSession(conn);
 }
 
 std::vector<std::pair<QString, QString>> sessionParameters(PGconn* conn, int language)
@@ -110,7 +125,14 @@ void setScreen(PGconn* conn, const QString& screen)
 {
     const QByteArray nome = screen.toUtf8();
     const char* valores[] = {nome.constData()};
-    PGresult* r = PQexecParams(conn, "SELECT pkg_kardo.set_tela($1)", 1, nullptr, valores, nullptr, nullptr, 0);
+    auto set = [&] { return PQexecParams(conn, "SELECT pkg_kardo.set_tela($1)", 1, nullptr, valores, nullptr, nullptr, 0); };
+    PGresult* r = set();
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQstatus(conn) == CONNECTION_BAD) {
+        // Lost since the last call: naming the screen again is harmless.
+        PQclear(r);
+        reconnect(conn);
+        r = set();
+    }
     check(conn, r);
     PQclear(r);
 }

@@ -16,15 +16,21 @@ struct LoginSettings {
 };
 LoginSettings readLoginSettings(const QString& exeDir);
 
-// Logs in and sets the session's time zone to the machine's own; throws std::runtime_error.
+// Logs in and sets the session up; throws std::runtime_error.
 PGconn* login(const LoginSettings& s);
+// The host's part of a session: the machine's time zone and the role KARDO_USER.
+void setUpSession(PGconn* conn);
+// Resets a lost connection and sets it up again; a module that shares the handle sets its own
+// part up again on its next statement.
+void reconnect(PGconn* conn);
 
 // The connection parameters handed to a module: rows "*BDE*" + name in kardo.kardo_session,
 // in n_value order.
 std::vector<std::pair<QString, QString>> sessionParameters(PGconn* conn, int language);
 void writeSessionRows(PGconn* conn, const std::vector<std::pair<QString, QString>>& params);
 int countSessionRows(PGconn* conn);
-// The screen whose permissions the database answers for while the function is open.
+// The screen whose permissions the database answers for while the function is open (on a
+// lost connection, after the reconnect).
 void setScreen(PGconn* conn, const QString& screen);
 
 }  // namespace kardo::host

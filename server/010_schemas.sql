@@ -21,11 +21,9 @@ create schema if not exists pkg_apuracao_icms_st;
 create schema if not exists pkg_apuracao_difal;
 create schema if not exists pkg_inconsistencia_fiscal;
 
--- Tables behind the per-session views and the role password hash; never granted.
+-- Tables behind the per-session views; never granted.
 create schema if not exists kardo_privado;
 revoke all on schema kardo_privado from public;
-
-create extension if not exists pgcrypto with schema kardo_privado;
 
 -- Server texts in English, so that the error translations match whatever the
 -- cluster's locale, and the session formats of kardo.set_nls_parameters as the

@@ -33,9 +33,8 @@ grant execute on function kardo.grava_log_kardo(text, text, text) to kardo_user;
 -- Only the schema owner changes the installation's configuration.
 revoke insert, update, delete on kardo.config_kardo from kardo_user;
 
--- A login that holds no rights until it enables KARDO_USER still reaches
--- kardo.habilita_papel.
-grant usage on schema kardo to public;
+-- A login reaches nothing of the system until it enables KARDO_USER.
+revoke usage on schema kardo from public;
 -- Kept by the triggers of the item tables.
 revoke insert, update, delete on kardo_fis.total_documento from kardo_user;
 -- The generation stamps and the stored files are written only through this function.

@@ -1157,6 +1157,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
         GerarApuracaoIcmsST(id);
         GerarApuracaoDIFAL(id);
         Pr_GerarApuracaoCreditoPresumido(empresa, id, 0, inicio, fim);
+        // Every step has completed: the run is stamped.
+        kardo::apuracao::CarimbaApuracao(linhaEtapa());
 
         // 11. Missing DIFAL book parameters are only a warning.
         Q_DiferencialAliquota->close();

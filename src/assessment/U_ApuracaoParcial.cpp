@@ -806,13 +806,14 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick()
             const QDate inicio = comoData(valorDe(&p, QStringLiteral("DATA_INICIAL")));
             const QDate fim = comoData(valorDe(&p, QStringLiteral("DATA_FINAL")));
             if (calcula) {
-                // 3.2 to 3.4: the steps on the main row, which they stamp.
+                // 3.2 to 3.4: the steps on the main row, then its stamp.
                 const ap::LinhaApuracao linhaPrincipal{*principal_.MainTable, principal_.Grava};
                 ap::GerarApuracaoIcmsFeef(linhaPrincipal, empresa, principal, parcial, inicio, fim);
                 const QDate vencimento = ddeDataVencimentoIcms->value();
                 ap::GerarApuracaoFundeinfra(linhaPrincipal, empresa, principal, parcial, inicio, fim,
                                             vencimento.isValid() ? vencimento : kardo::DataHoraServidor().date());
                 ap::Pr_GerarApuracaoCreditoPresumido(linhaPrincipal, empresa, principal, parcial, inicio, fim);
+                ap::CarimbaApuracao(linhaPrincipal);
                 // 3.5, 3.6
                 if (!editando()) p.edit();
                 abreResumo();
@@ -822,6 +823,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick()
                 ap::GerarApuracaoIcmsST(linhaParcial, parcial);
                 reabreResumos();
                 ap::GerarApuracaoDIFAL(linhaParcial, parcial);
+                ap::CarimbaApuracao(linhaParcial);
                 reabreResumos();
                 // 3.8, 3.9
                 if (!editando()) p.edit();

@@ -35,32 +35,41 @@ void parametrosEtapa(Query& q, int empresa, int id, int parcial, const QDate& in
     if (kardo::db::Param* p = q.findParam(QStringLiteral("p_consolidar_empresa_cnpj"))) p->setAsInteger(1);
 }
 
+// The frame of a step and of the stamp: a row in editing is saved first, the work and the row's
+// changes share a transaction, and the row is left in editing, also on error.
+void NaTransacaoDaLinha(const LinhaApuracao& etapa, const std::function<void()>& trabalho)
+{
+    Query& linha = etapa.linha;
+    if (editando(linha)) etapa.grava();
+    kardo::ExecutaNaTransacao(linha.database(), trabalho, [&] {
+        if (!editando(linha)) linha.edit();
+    });
+    linha.commitUpdates();
+    if (!editando(linha)) linha.edit();
+}
+
 }  // namespace
 
 // -- The steps
 
 void ExecutaEtapa(const LinhaApuracao& etapa, const QString& chamada, const std::function<void(Query&)>& parametros)
 {
-    Query& linha = etapa.linha;
-    if (editando(linha)) etapa.grava();
     Query bloco(QStringLiteral("Data_Base"));
     bloco.setSql(chamada);
     parametros(bloco);
-    kardo::ExecutaNaTransacao(
-        linha.database(),
-        [&] {
-            bloco.execSql();
-            if (!editando(linha)) linha.edit();
-            linha.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(kardo::UsuarioAtual());
-            linha.fieldByName(QStringLiteral("DATA_APURACAO")).setValue(kardo::DataHoraServidor());
-            linha.post();
-            linha.applyUpdates();
-        },
-        [&] {
-            if (!editando(linha)) linha.edit();
-        });
-    linha.commitUpdates();
-    if (!editando(linha)) linha.edit();
+    NaTransacaoDaLinha(etapa, [&] { bloco.execSql(); });
+}
+
+void CarimbaApuracao(const LinhaApuracao& etapa)
+{
+    Query& linha = etapa.linha;
+    NaTransacaoDaLinha(etapa, [&] {
+        if (!editando(linha)) linha.edit();
+        linha.fieldByName(QStringLiteral("USUARIO_APURACAO")).setValue(kardo::UsuarioAtual());
+        linha.fieldByName(QStringLiteral("DATA_APURACAO")).setValue(kardo::DataHoraServidor());
+        linha.post();
+        linha.applyUpdates();
+    });
 }
 
 void GerarApuracaoIcmsFeef(const LinhaApuracao& etapa, int CodigoEmpresa, int IdApuracao, int IdParcial,

@@ -21,12 +21,15 @@ struct LinhaApuracao {
     std::function<void()> grava;
 };
 
-// -- The steps: each package call in a transaction of its own, stamping USUARIO_APURACAO and
-// DATA_APURACAO on the row; a row in editing is saved first and is left in editing.
+// -- The steps: each package call in a transaction of its own; a row in editing is saved first
+// and is left in editing.
 
 // The frame of a step: the call's parameters are bound by the caller.
 void ExecutaEtapa(const LinhaApuracao& etapa, const QString& chamada,
                   const std::function<void(db::Query&)>& parametros);
+// The run's stamp, USUARIO_APURACAO and DATA_APURACAO, written once every step has completed:
+// a run stopped midway leaves the stamp of the last whole one.
+void CarimbaApuracao(const LinhaApuracao& etapa);
 void GerarApuracaoIcmsFeef(const LinhaApuracao& etapa, int CodigoEmpresa, int IdApuracao, int IdParcial,
                            const QDate& DataInicial, const QDate& DataFinal);
 // Nothing at all for a start before 01/03/2019 (false).

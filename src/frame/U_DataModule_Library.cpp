@@ -121,12 +121,8 @@ void TDataModule_Library::RestauraSessao(db::Database& database)
 
 void TDataModule_Library::Database1AfterConnect(db::Database& database)
 {
+    HabilitaPapel(database);
     db::Query q(database);
-    // Enables the role KARDO_USER. Its password is a local setting, bound, never written into the
-    // SQL or a message.
-    q.setSql(QStringLiteral("SELECT kardo.habilita_papel(:senha)"));
-    q.paramByName(QStringLiteral("senha")).setAsString(ValorConfiguracaoModulo(QStringLiteral("Conexao/SenhaPapel")));
-    q.execSql();
     q.setSql(QStringLiteral("SELECT kardo.set_nls_parameters()"));
     q.execSql();
     q.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(:empresa)"));
@@ -135,6 +131,21 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
     q.paramByName(QStringLiteral("empresa")).setAsFloat(numero ? empresa : 1);
     q.execSql();
     ConfiguraSessao(database);
+}
+
+void TDataModule_Library::HabilitaPapel(db::Database& database)
+{
+    // The login is the identity: its membership enables the role, no secret goes to the server.
+    try {
+        database.execDirect(QStringLiteral("SET ROLE kardo_user"));
+    } catch (const db::DatabaseError& e) {
+        if (e.sqlState() != QLatin1String("42501")) throw;
+        db::Query q(database);
+        q.setSql(QStringLiteral("SELECT upper(session_user)"));
+        q.open();
+        throw db::DatabaseError(
+            QStringLiteral("O usuário %1 não é membro do papel KARDO_USER.").arg(q.field(0).asString()), e.sqlState());
+    }
 }
 
 }  // namespace kardo

@@ -37,6 +37,8 @@ public:
 private:
     void DataModuleCreate();
     void Database1AfterConnect(db::Database& database);
+    // SET ROLE kardo_user, by the login's membership; a login outside the role is refused.
+    static void HabilitaPapel(db::Database& database);
 
     struct EstadoSessao {
         QString papel;  // empty: the login's own

@@ -350,12 +350,14 @@ void ExecutaNaTransacao(db::Database& banco, const std::function<void()>& trabal
     else ponto.emplace(banco);
     try {
         trabalho();
+        // Also a transaction lost with the connection is ended by its owner: its commit reports
+        // the loss, its rollback gives the queries their rows back.
         if (!propria) ponto->release();
-        else if (banco.inTransaction()) banco.commit();
+        else banco.commit();
     } catch (...) {
         try {
             if (!propria) ponto->rollback();
-            else if (banco.inTransaction()) banco.rollback();
+            else banco.rollback();
         } catch (...) {
             // The first error is the one to report.
         }

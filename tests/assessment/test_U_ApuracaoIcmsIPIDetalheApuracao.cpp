@@ -370,7 +370,7 @@ TEST_P(EtapaFundersul, RunsOnlyForPeriodsFromMarch2019)
     altera(3, [&](Detalhe& d) { d.GerarApuracaoFundersul(1, 3, 0, c.inicio, c.inicio.addDays(27)); });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(chamadas("fundersul"), c.chamadas);
-    EXPECT_EQ(apuracao(3, "data_apuracao") != "2026-12-05 10:15:37", c.chamadas == 1) << "a skipped step stamps nothing";
+    EXPECT_EQ(apuracao(3, "data_apuracao"), "2026-12-05 10:15:37") << "a step alone never stamps the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inicios, EtapaFundersul,
@@ -432,10 +432,10 @@ END $$;
     EXPECT_EQ(chamadas("st"), 0) << "the failing step's own writes are rolled back";
     EXPECT_EQ(chamadas("difal"), 0) << "the later steps do not run";
     EXPECT_EQ(valor("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"), "0");
-    // The earlier steps stay: their stamp on the row and the IPI row.
+    // The earlier steps and the IPI row stay; the row keeps the stamp of its last whole run.
     EXPECT_EQ(chamadas("fundeinfra"), 1);
-    EXPECT_EQ(apuracao(3, "data_apuracao::date"), valor("SELECT current_date::text"));
     EXPECT_EQ(ipi(3, "data_apuracao"), valor("SELECT current_date::timestamp(0)::text"));
+    EXPECT_EQ(apuracao(3, "data_apuracao"), "2026-12-05 10:15:37");
 }
 
 // -- The close

@@ -77,9 +77,9 @@ struct CasoPasso {
 
 class CadaPasso : public PassosApuracao, public ::testing::WithParamInterface<CasoPasso> {};
 
-// A change typed into the row is saved before the call, and the call's stamps reach the stored
-// row; the row stays in editing for the window.
-TEST_P(CadaPasso, SavesTheTypedRowFirstThenStampsIt)
+// A change typed into the row is saved before the call; the stamp waits for the end of the run.
+// The row stays in editing for the window.
+TEST_P(CadaPasso, SavesTheTypedRowFirstAndLeavesTheStampAlone)
 {
     Query& q = abre(3);
     q.edit();
@@ -88,9 +88,7 @@ TEST_P(CadaPasso, SavesTheTypedRowFirstThenStampsIt)
     EXPECT_EQ(gravacoes, 1);
     EXPECT_EQ(q.state(), Query::State::Edit);
     EXPECT_EQ(coluna(3, "nome_contador"), "ANA PAULA");
-    EXPECT_EQ(coluna(3, "usuario_apuracao"), sessionUser());
-    EXPECT_NE(coluna(3, "data_apuracao"), UltimaApuracao);
-    EXPECT_EQ(q.fieldByName("USUARIO_APURACAO").asString(), sessionUser()) << "the row shows the stamps";
+    EXPECT_EQ(coluna(3, "data_apuracao"), UltimaApuracao);
     EXPECT_FALSE(q.updatesPending()) << "nothing is left to write twice";
 }
 
@@ -110,15 +108,40 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPasso{"DIFAL", [](const ap::LinhaApuracao& e) { ap::GerarApuracaoDIFAL(e, 3); }}),
     [](const auto& info) { return std::string(info.param.caso); });
 
-// A row not in editing is not saved; it takes the stamps all the same.
-TEST_F(PassosApuracao, ARowNotInEditingIsOnlyStamped)
+// The run's stamp: a typed change is saved first, then the login and the server's time reach
+// the stored row and the row on screen. A row not in editing is only stamped.
+TEST_F(PassosApuracao, TheStampSavesTheTypedRowAndStampsIt)
+{
+    for (const bool digitada : {true, false}) {
+        SCOPED_TRACE(digitada ? "typed" : "not in editing");
+        exec("UPDATE kardo_fis.apuracao_icms SET usuario_apuracao = 'OUTRO', data_apuracao = '2026-12-05 10:15:37' "
+             "WHERE id_apuracao_icms = 3");
+        gravacoes = 0;
+        Query& q = abre(3);
+        if (digitada) {
+            q.edit();
+            q.fieldByName("NOME_CONTADOR").setValue("ANA PAULA");
+        }
+        const QString antes = scalar("SELECT kardo.sysdate()::text");
+        ap::CarimbaApuracao(etapa());
+        EXPECT_EQ(gravacoes, digitada ? 1 : 0);
+        EXPECT_EQ(q.state(), Query::State::Edit);
+        EXPECT_EQ(coluna(3, "usuario_apuracao"), sessionUser());
+        EXPECT_GE(coluna(3, "data_apuracao"), antes);
+        EXPECT_EQ(q.fieldByName("USUARIO_APURACAO").asString(), sessionUser()) << "the row shows the stamp";
+        EXPECT_FALSE(q.updatesPending());
+    }
+    EXPECT_EQ(coluna(3, "nome_contador"), "ANA PAULA");
+}
+
+// A row not in editing is not saved; the step runs all the same.
+TEST_F(PassosApuracao, ARowNotInEditingIsNotSaved)
 {
     exec("DELETE FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3");
     Query& q = abre(3);
     ap::GerarApuracaoDIFAL(etapa(), 3);
     EXPECT_EQ(gravacoes, 0);
     EXPECT_EQ(q.state(), Query::State::Edit);
-    EXPECT_EQ(coluna(3, "usuario_apuracao"), sessionUser());
     EXPECT_NE(scalar("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"), "0");
 }
 
@@ -195,7 +218,7 @@ struct CasoRecusa {
 
 class RecusaDoPasso : public PassosApuracao, public ::testing::WithParamInterface<CasoRecusa> {};
 
-// What the server refuses leaves nothing of the step and no stamp; the row is back in editing.
+// What the server refuses leaves nothing of the step; the row is back in editing.
 TEST_P(RecusaDoPasso, StampsNothingAndLeavesTheRowInEditing)
 {
     const CasoRecusa& c = GetParam();

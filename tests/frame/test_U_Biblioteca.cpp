@@ -293,7 +293,11 @@ protected:
         DatabaseTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         qputenv("KARDO_MODULE_INI", dir.filePath("kardo_modulo.ini").toLocal8Bit());
-        exec("SELECT kardo.define_senha_papel('segredo-de-teste')");
+        // An old configuration may still name a role password: it is ignored.
+        QFile f(dir.filePath("kardo_modulo.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Conexao]\nSenhaPapel=senha-antiga-123\n");
+        f.close();
         exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Sete')");
         kardo::InicializaBiblioteca();
     }
@@ -303,39 +307,40 @@ protected:
         qunsetenv("KARDO_MODULE_INI");
         DatabaseTest::TearDown();
     }
-    void password(const QByteArray& senha)
-    {
-        QFile f(dir.filePath("kardo_modulo.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Conexao]\nSenhaPapel=" + senha + "\n");
-    }
     QTemporaryDir dir;
 };
 
-TEST_F(OwnConnection, AfterConnectEnablesTheRoleAndTheDefaultCompany)
+TEST_F(OwnConnection, AfterConnectEnablesTheRoleByMembershipAndTheDefaultCompany)
 {
-    password("segredo-de-teste");
     auto& own = kardo::DataModule_Library->Database1;
     QStringList params = own.params();
     params.replaceInStrings(QRegularExpression("^DEFAULT COMPANY=.*"), "DEFAULT COMPANY=7");
     own.setParams(params);
-    own.open(settings());
+    own.open(clerkSettings());
     kardo::db::Query q(own);
-    q.setSql("SELECT current_user AS papel, pkg_kardo.get_empresa() AS empresa");
+    q.setSql("SELECT current_user AS papel, session_user AS login, pkg_kardo.get_empresa() AS empresa");
     q.open();
     EXPECT_EQ(q.fieldByName("papel").asString(), "kardo_user");
+    EXPECT_EQ(q.fieldByName("login").asString(), clerkSettings().user);
     EXPECT_EQ(q.fieldByName("empresa").asInteger(), 7);
 }
 
-TEST_F(OwnConnection, WrongPasswordIsRefusedWithoutShowingIt)
+TEST_F(OwnConnection, ALoginOutsideTheRoleIsRefused)
 {
-    password("senha-errada-123");
+    const QString login = QStringLiteral("t_fora_%1").arg(databaseName().mid(2, 12));
+    const QString senha = QStringLiteral("fora-%1").arg(databaseName().right(12));
+    kardo::test::execAdmin(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(login, senha));
+    auto s = clerkSettings();
+    s.user = login;
+    s.password = senha;
+    QString mensagem;
     try {
-        kardo::DataModule_Library->Database1.open(settings());
-        FAIL();
+        kardo::DataModule_Library->Database1.open(s);
     } catch (const kardo::Error& e) {
-        EXPECT_FALSE(e.message().contains("senha-errada-123")) << e.message().toStdString();
+        mensagem = e.message();
     }
+    kardo::test::execAdmin(QStringLiteral("DROP ROLE %1").arg(login));
+    EXPECT_EQ(mensagem, QStringLiteral("O usuário %1 não é membro do papel KARDO_USER.").arg(login.toUpper()));
     EXPECT_FALSE(kardo::DataModule_Library->Database1.connected());
 }
 

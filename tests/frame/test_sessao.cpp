@@ -1,6 +1,7 @@
 // The clerk's session against the server's guards, two sessions at once and a lost connection.
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_KARDO.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "support/db_fixture.h"
@@ -287,6 +288,28 @@ TEST_F(SessaoDoModulo, ATransactionOpenAtTheLossIsReportedLostNeverCommitted)
     EXPECT_FALSE(erroDe([&] { modulo().execDirect("SELECT 1"); }).isEmpty());
     EXPECT_EQ(erroDe([&] { modulo().rollback(); }), QString());
     EXPECT_EQ(erroDe([&] { modulo().execDirect("SELECT 1"); }), QString());
+}
+
+// Work that swallows the loss (as the audit log swallows its own errors) cannot go on writing
+// on the new session statement by statement; the rows on screen are given back.
+TEST_F(SessaoDoModulo, WorkGoingOnAfterALostConnectionWritesNothing)
+{
+    carrega();
+    Linha linha(modulo(), 1);
+    const QString erro = erroDe([&] {
+        kardo::ExecutaNaTransacao(modulo(), [&] {
+            linha.q.edit();
+            linha.q.fieldByName("nome").setValue(QStringLiteral("perdida"));
+            linha.q.post();
+            terminaBackend();
+            erroDe([&] { modulo().execDirect("SELECT 1"); });
+            modulo().execDirect("UPDATE kardo_fis.teste_sessao SET nome = 'avulsa' WHERE id = 2");
+        });
+    });
+    EXPECT_EQ(erro, Database::connectionLostMessage(true));
+    EXPECT_EQ(scalar("SELECT string_agg(nome, ',' ORDER BY id) FROM kardo_fis.teste_sessao"), "um,dois");
+    EXPECT_EQ(linha.q.fieldByName("nome").asString(), "um");
+    EXPECT_EQ(erroDe([&] { modulo().execDirect("SELECT 1"); }), QString()) << "the session works again";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
--- KARDO_USER is enabled only with the stored password; the password never
--- appears in a message. Needs a superuser (creates a login role).
+-- KARDO_USER is enabled by membership alone; a login outside it gets nothing,
+-- and nothing of a role password is left. Needs a superuser (creates login roles).
 \set QUIET on
-delete from kardo_privado.senha_papel;
 do $$
 begin
   if not exists (select 1 from pg_roles where rolname = 'kardo_check_usuario') then
     create role kardo_check_usuario login noinherit;
+  end if;
+  if not exists (select 1 from pg_roles where rolname = 'kardo_check_estranho') then
+    create role kardo_check_estranho login;
   end if;
 end $$;
 grant kardo_user to kardo_check_usuario;
@@ -18,50 +20,29 @@ exception when others then
   return sqlerrm;
 end $$;
 
+do $$
+begin
+  assert to_regproc('kardo.habilita_papel') is null and to_regproc('kardo.confere_senha_papel') is null
+         and to_regproc('kardo.define_senha_papel') is null, 'no role password functions';
+  assert to_regclass('kardo_privado.senha_papel') is null, 'no role password table';
+end $$;
+
+set session authorization kardo_check_estranho;
+do $$
+begin
+  assert pg_temp.erro_de('set role kardo_user') like 'permission denied to set role%', 'only members';
+  assert pg_temp.erro_de('select pkg_kardo.get_empresa()') like 'permission denied%', 'no package';
+  assert pg_temp.erro_de('select kardo.sysdate()') like 'permission denied%', 'no schema kardo';
+end $$;
+reset session authorization;
+
 set session authorization kardo_check_usuario;
 do $$
 begin
   assert pg_temp.erro_de('select * from kardo_fis.empresa') like 'permission denied%', 'no rights before the role';
-  assert pg_temp.erro_de('select kardo.habilita_papel(''Segredo#123'')')
-         = 'Senha do papel KARDO_USER não cadastrada no servidor.', 'no password stored: refused';
-  assert pg_temp.erro_de('select kardo.define_senha_papel(''outra'')') like 'permission denied%',
-         'users cannot set the password';
-  assert pg_temp.erro_de('select * from kardo_privado.senha_papel') like 'permission denied%', 'hash unreadable';
+  assert pg_temp.erro_de('select * from kardo.kardo_session') like 'permission denied%', 'no session rows before the role';
 end $$;
-reset session authorization;
-
-select kardo.define_senha_papel('Segredo#123');
-do $$
-begin
-  assert pg_temp.erro_de('select kardo.define_senha_papel('''')') = 'A senha do papel KARDO_USER não pode ser vazia.',
-         'empty password refused';
-  assert (select hash from kardo_privado.senha_papel) not like '%Segredo%', 'only a hash stored';
-end $$;
-
-do $$
-begin
-  if not exists (select 1 from pg_roles where rolname = 'kardo_check_estranho') then
-    create role kardo_check_estranho login;
-  end if;
-end $$;
-set session authorization kardo_check_estranho;
-do $$
-begin
-  assert pg_temp.erro_de('select kardo.habilita_papel(''Segredo#123'')')
-         = 'O usuário KARDO_CHECK_ESTRANHO não é membro do papel KARDO_USER.', 'only members';
-end $$;
-reset session authorization;
-drop role kardo_check_estranho;
-
-set session authorization kardo_check_usuario;
-do $$
-begin
-  assert pg_temp.erro_de('select kardo.habilita_papel(''Errada#456'')') = 'Senha do papel KARDO_USER inválida.',
-         'wrong password refused, without the password';
-  assert pg_temp.erro_de('select kardo.habilita_papel(null)') = 'Senha do papel KARDO_USER inválida.', 'Null refused';
-  assert current_user = 'kardo_check_usuario', 'role not enabled by a refusal';
-end $$;
-select kardo.habilita_papel('Segredo#123');
+set role kardo_user;
 do $$
 begin
   assert current_user = 'kardo_user' and session_user = 'kardo_check_usuario', 'role enabled';
@@ -77,6 +58,6 @@ end $$;
 reset role;
 reset session authorization;
 
-delete from kardo_privado.senha_papel;
+drop role kardo_check_estranho;
 revoke kardo_user from kardo_check_usuario;
 drop role kardo_check_usuario;

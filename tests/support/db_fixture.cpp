@@ -49,7 +49,7 @@ void DatabaseTest::SetUp()
         admin_->execDirect(QStringLiteral("ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO kardo_user; "
                                           "ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT ON SEQUENCES TO kardo_user"));
     }
-    db_ = openAs(QStringLiteral("Data_Base"), asClerk());
+    db_ = openAs(alias(), asClerk());
 }
 
 void DatabaseTest::TearDown()
@@ -76,8 +76,10 @@ std::unique_ptr<db::Database> DatabaseTest::openAs(const QString& alias, bool cl
         d->open(settings());
         return d;
     }
-    // As the host does after the login: the clerk's login holds no rights of its own.
+    // As the host does after the login (and after a reconnect): the clerk's login holds no
+    // rights of its own.
     d->afterConnect = [](db::Database& c) { c.execDirect(QStringLiteral("SET ROLE kardo_user")); };
+    d->afterReconnect = d->afterConnect;
     d->open(clerkSettings());
     return d;
 }

@@ -21,6 +21,8 @@ protected:
     void TearDown() override;
     virtual bool demoData() const { return false; }
     virtual bool asClerk() const { return false; }
+    // The alias of db(); another name leaves "Data_Base" to the module's own connection.
+    virtual QString alias() const { return QStringLiteral("Data_Base"); }
 
     db::Database& db() { return *db_; }
     db::Database& admin() { return admin_ ? *admin_ : *db_; }

@@ -67,6 +67,7 @@ void Database::adoptHandle(PGconn* handle)
     close();
     conn_ = handle;
     owned_ = false;
+    backendPid_ = handle ? PQbackendPID(handle) : 0;
 }
 
 PGconn* Database::detachHandle()
@@ -102,6 +103,7 @@ void Database::open(const ConnectionSettings& s)
     PQsetClientEncoding(c, "UTF8");
     conn_ = c;
     owned_ = true;
+    backendPid_ = PQbackendPID(c);
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -178,7 +180,17 @@ void Database::raiseStatementError(PGresult* r, bool wasInTransaction)
 
 void Database::reconnectIfLost()
 {
-    if (!conn_ || PQstatus(conn_) != CONNECTION_BAD) return;
+    if (!conn_) return;
+    // Until its owner ends it, a transaction lost with the connection takes no statement: on
+    // the new session it would commit piece by piece.
+    if (transactionLost_) throw DatabaseError(connectionLostMessage(true), QStringLiteral("08006"));
+    if (PQstatus(conn_) != CONNECTION_BAD) {
+        if (PQbackendPID(conn_) == backendPid_) return;
+        // The handle's owner re-established it: a new server session, without our part of it.
+        for (Query* q : queries_) q->forgetPrepared();
+        restoreSession();
+        return;
+    }
     // The host's part of the session: what libpq last heard from the server.
     const QByteArray encoding = PQparameterStatus(conn_, "client_encoding");
     std::vector<std::pair<QByteArray, QByteArray>> settings;
@@ -197,7 +209,19 @@ void Database::reconnectIfLost()
         if (PQresultStatus(r) != PGRES_TUPLES_OK) raiseStatementError(r, false);
         PQclear(r);
     }
-    if (afterReconnect) afterReconnect(*this);
+    restoreSession();
+}
+
+void Database::restoreSession()
+{
+    backendPid_ = PQbackendPID(conn_);
+    if (!afterReconnect) return;
+    try {
+        afterReconnect(*this);
+    } catch (...) {
+        backendPid_ = 0;  // the next statement sets the session up again
+        throw;
+    }
 }
 
 bool Database::usable() const { return conn_ && PQstatus(conn_) == CONNECTION_OK && !transactionLost_; }
@@ -216,6 +240,10 @@ void Database::commit()
         transactionLost_ = false;
         endTransaction(false);
         throw DatabaseError(connectionLostMessage(true), QStringLiteral("08006"));
+    }
+    if (!inTransaction()) {
+        endTransaction(true);  // nothing is open: the work ended it itself
+        return;
     }
     try {
         execDirect(QStringLiteral("COMMIT"));

@@ -65,8 +65,9 @@ public:
 
     // Runs only after open() made a connection of its own.
     std::function<void(Database&)> afterConnect;
-    // Runs after a lost connection was re-established on the same handle, once its client
-    // encoding and TimeZone are back: the rest of the session's set-up.
+    // Runs when the handle's server session is new: after a lost connection was re-established
+    // on the same handle, here (once its client encoding and TimeZone are back) or by the
+    // handle's owner. The rest of the session's set-up.
     std::function<void(Database&)> afterReconnect;
 
     // The parameter list: "NAME=value" lines. Only changed while no handle is attached.
@@ -101,8 +102,10 @@ private:
     friend class Query;
     void registerQuery(Query* q);
     void unregisterQuery(Query* q);
-    // Before a statement: a handle whose connection was lost is reset and its session set up again.
+    // Before a statement: a handle whose connection was lost is reset, and a session that is new
+    // (reset here or by the handle's owner) is set up again.
     void reconnectIfLost();
+    void restoreSession();
     // After a failed statement (r may be null): the error in the system's words. A lost
     // connection is one message, and a transaction open at the loss is remembered as lost.
     [[noreturn]] void raiseStatementError(PGresult* r, bool wasInTransaction);
@@ -114,6 +117,7 @@ private:
     PGconn* conn_ = nullptr;
     bool owned_ = false;
     bool transactionLost_ = false;
+    int backendPid_ = 0;  // of the server session last set up on the handle
     QStringList params_;
     std::vector<Query*> queries_;
     std::vector<Query*> inTransaction_;  // changed since the transaction began
