@@ -8,9 +8,9 @@
 //   bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
 #include "bench_comum.h"
-#include "efd/current/EfdCatalogo.h"
-#include "efd/current/EfdGeracao.h"
-#include "efd/current/EfdLeiaute.h"
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
 #include "frame/U_ArquivoTexto.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -75,7 +75,7 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
     const auto passa = [&](const efd::No& no) {
         if (no.fonte.isEmpty() || no.registro.isEmpty() || !catalogo.contains(no.fonte)) return;
         Query q;
-        q.setSql(efd::ExpandeFonte(no.fonte, perfil.versao));
+        q.setSql(efd::ExpandeFonte(no.fonte, perfil));
         for (kardo::db::Param& par : q.params()) par.setValue(valores.value(par.name().toLower()));
         q.open();
         ++r.fontes;
@@ -99,11 +99,6 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
         passa(abertura);
         for (int i = antes; i < b.registros.size(); ++i) arvore(b.registros[i]);
     }
-    efd::No contagens;
-    contagens.registro = QStringLiteral("9900");
-    contagens.fonte = QStringLiteral("Q_Registro9900");
-    contagens.campos = 3;
-    passa(contagens);
     arquivo.close();
     r.ms = double(t.nsecsElapsed()) / 1e6;
     return r;

@@ -20,12 +20,29 @@ QString TiraControles(const QString& texto)
     return texto.mid(inicio, fim - inicio);
 }
 
+// The values as one line; fechaUltimo: a separator after the last value too.
+void gravaLinha(const QStringList& valores, bool fechaUltimo, const QString& separador, int modo, TextFile& arquivo)
+{
+    const bool apara = !TiraControles(separador).isEmpty() && (modo == 1 || modo == 9);
+    // The whole line first, so that a failure never leaves half of it in the file.
+    QString linha;
+    if (modo == 1) linha += separador;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        QString valor = valores[i];
+        if (apara) valor = TiraControles(valor);
+        // No value adds a line or a field to the file: the layouts forbid these characters in a field.
+        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!separador.isEmpty()) valor.replace(separador, QStringLiteral(" "));
+        linha += valor;
+        if (fechaUltimo || i < valores.size() - 1) linha += separador;
+    }
+    arquivo.writeLine(linha);
+}
+
 }  // namespace
 
 void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int modo, TextFile& arquivo)
 {
-    const bool apara = !TiraControles(separador).isEmpty() && (modo == 1 || modo == 9);
-
     int colunas = n;
     if (n <= 0) {
         // Without the end column the line would run past the last column: refuse before writing.
@@ -39,19 +56,14 @@ void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int m
         if (colunas < 0) throw Error(QStringLiteral("Registro sem a coluna delimitador_fim (#FIM#)!"));
     }
 
-    // The whole line first, so that a failure never leaves half of it in the file.
-    QString linha;
-    if (modo == 1) linha += separador;
-    for (int i = 0; i < colunas; ++i) {
-        QString valor = query.field(i).asString();
-        if (apara) valor = TiraControles(valor);
-        // No value adds a line or a field to the file: the layouts forbid these characters in a field.
-        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (!separador.isEmpty()) valor.replace(separador, QStringLiteral(" "));
-        linha += valor;
-        if (n <= 0 || modo != 0 || i < colunas - 1) linha += separador;
-    }
-    arquivo.writeLine(linha);
+    QStringList valores;
+    for (int i = 0; i < colunas; ++i) valores << query.field(i).asString();
+    gravaLinha(valores, n <= 0 || modo != 0, separador, modo, arquivo);
+}
+
+void GravaLinhaRegistro(const QStringList& valores, const QString& separador, int modo, TextFile& arquivo)
+{
+    gravaLinha(valores, modo != 0, separador, modo, arquivo);
 }
 
 QString CompletaDireita(const QString& texto, int tamanho)

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -20,6 +21,8 @@ class Query;
 // Mode 0: no separator at either end, values as they are (PGVAT).
 // Mode 9: as 1 without the leading separator. Other modes: as 0 with a closing separator.
 void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int modo, TextFile& arquivo);
+// The same line from a list of values, for a line that has no query row.
+void GravaLinhaRegistro(const QStringList& valores, const QString& separador, int modo, TextFile& arquivo);
 
 // Trimmed text padded with blanks on the right to the width; never cut.
 QString CompletaDireita(const QString& texto, int tamanho);

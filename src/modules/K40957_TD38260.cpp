@@ -1,7 +1,7 @@
 // Entry points of the first module. Everything they do lives in the frame.
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
-#include "efd/current/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"

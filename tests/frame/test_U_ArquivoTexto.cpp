@@ -139,6 +139,20 @@ protected:
         return conteudo();
     }
 
+    // The same line from the first n values of the row, as a list.
+    QByteArray gravaValores(const QString& sql, int n, const QString& separador, int modo)
+    {
+        db::Query q(db());
+        q.setSql(sql);
+        q.open();
+        QStringList valores;
+        for (int i = 0; i < n; ++i) valores << q.field(i).asString();
+        TextFile arquivo(caminho());
+        GravaLinhaRegistro(valores, separador, modo, arquivo);
+        arquivo.close();
+        return conteudo();
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -176,10 +190,17 @@ TEST_F(GravaLinhaRegistroTest, LinhasPorModoEColunas)
         {"SELECT E'Rua A\r\nFundos' AS a, 'A|B' AS b", 2, "|", 9, "Rua A  Fundos|A B|\r\n"},
         {"SELECT 'A;B|C' AS a, 'D' AS b", 2, ";", 1, ";A B|C;D;\r\n"},
     };
-    for (const auto& c : casos)
+    for (const auto& c : casos) {
         EXPECT_EQ(grava(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.separador), c.modo).toStdString(),
                   c.linha.toStdString())
             << c.sql << " n=" << c.n << " modo=" << c.modo;
+        // A writer without a query row gives the same line from the same values.
+        if (c.n > 0) {
+            EXPECT_EQ(gravaValores(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.separador), c.modo).toStdString(),
+                      c.linha.toStdString())
+                << "list: " << c.sql << " modo=" << c.modo;
+        }
+    }
 }
 
 TEST_F(GravaLinhaRegistroTest, UmaLinhaPorLinhaDaConsulta)

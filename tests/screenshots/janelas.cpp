@@ -15,7 +15,7 @@
 #include "book_parameters/U_ParametroLivrosICMSInsumosDetalhe.h"
 #include "book_parameters/U_ParametrosNotaTecnica.h"
 #include "book_parameters/U_PesquisaMultiplaSelecao5.h"
-#include "efd/current/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFD.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The SQL of every source of the EFD run: one template per source, with layout guards as
+// comments, expanded for one profile before it is prepared.
+//
+//   /*@in 016-017*/ ... /*@end*/   kept for layouts 016 to 017 (one layout: /*@in 016-016*/)
+//   /*@versao*/                    the layout code as a literal ('017')
+//   /*@chave produtos*/            the number of a named scratch key (EfdChaves.h)
+//   /*@empresas*/                  the companies of the profile's scope: a list the export
+//                                  company's code (codigo_empresa) selects, alone or with its
+//                                  CNPJ group
+//
+// Guards do not nest. A layout that rewrites a whole source takes a variant of it: a template of
+// its own under (source, variant), chosen by the profile. A test keeps every distinct expansion
+// of every (layout, source) pair in a snapshot folder.
+namespace kardo::efd {
+
+struct Perfil;
+using Catalogo = QHash<QString, QString>;
+
+// A variant of a source in the catalogue.
+void InsereVariante(Catalogo& c, const QString& id, const QString& variante, const QString& modelo);
+
+QStringList FontesEFD();
+// The template of a source (of a variant of it); raises for an id the catalogue does not hold.
+QString ModeloFonte(const QString& id, const QString& variante = {});
+// Raises on a guard that is not closed, nested or whose range is not "NNN-NNN".
+QString ExpandeModelo(const QString& modelo, const Perfil& perfil);
+// A test's own source under an id the catalogue does not hold; an empty template removes it.
+void DefineFonte(const QString& id, const QString& modelo);
+// The source in the variant the profile takes, expanded for it.
+QString ExpandeFonte(const QString& id, const Perfil& perfil);
+
+}  // namespace kardo::efd

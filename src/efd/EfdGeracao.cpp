@@ -1,0 +1,401 @@
+#include "efd/EfdGeracao.h"
+
+#include "efd/EfdBlocos.h"
+#include "efd/EfdCatalogo.h"
+#include "frame/U_ArquivoTexto.h"
+#include "frame/U_KARDO.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <QSet>
+#include <filesystem>
+
+using kardo::db::Param;
+using kardo::db::Query;
+
+namespace kardo::efd {
+
+namespace {
+
+const QString Alias = QStringLiteral("Data_Base");
+
+// Keys of a batched child and of its parent are equal as numbers when both are, else as text.
+QString textoChave(const QVariant& v)
+{
+    bool numero = false;
+    const double d = v.toDouble(&numero);
+    return numero ? QString::number(d, 'g', 17) : v.toString();
+}
+
+void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, Chave chave,
+                   const QString& coluna)
+{
+    Query q(Alias);
+    q.setSql(ExpandeFonte(fonte, perfil));
+    for (Param& p : q.params())
+        if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(int(chave), q.fieldByName(coluna).asFloat());
+}
+
+}  // namespace
+
+SemExercicio::SemExercicio()
+    : Error(QStringLiteral("Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! "))
+{
+}
+
+GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
+    : perfil_(perfil), parametros_(std::move(parametros))
+{
+    valores_.insert(QStringLiteral("codigo_empresa"), parametros_.codigoEmpresa);
+    valores_.insert(QStringLiteral("id_apuracao_icms"), parametros_.idApuracao);
+    valores_.insert(QStringLiteral("data_inicial"), parametros_.dataInicial);
+    valores_.insert(QStringLiteral("data_final"), parametros_.dataFinal);
+    valores_.insert(QStringLiteral("codigo_finalidade"), parametros_.finalidade);
+    ganchos.insert(QStringLiteral("coleta_codigos"), [](GeracaoEFD& g, const No&, Query*) { g.coletaCodigos(); });
+    GanchosBloco0(*this);
+    GanchosBlocoC(*this);
+    GanchosBlocoD(*this);
+    GanchosBlocoE(*this);
+    GanchosBlocoG(*this);
+    GanchosBlocoH(*this);
+    GanchosBlocoK(*this);
+    GanchosBloco1(*this);
+}
+
+GeracaoEFD::~GeracaoEFD()
+{
+    // A run that did not reach its end leaves no file behind.
+    if (arquivo_.isOpen()) {
+        try {
+            arquivo_.close();
+        } catch (const std::exception&) {
+        }
+    }
+    QFile::remove(caminhoTemporario());
+}
+
+QString GeracaoEFD::caminhoTemporario() const { return parametros_.caminhoArquivo + QStringLiteral(".tmp"); }
+
+void GeracaoEFD::Executa()
+{
+    // 2.
+    contadores_.clear();
+    linhasBloco_ = 0;
+    linhasArquivo_ = 0;
+    totalBlocoH = 0;
+    fontes_.clear();
+    existe_.clear();
+    lotes_.clear();
+    // 3.
+    arquivo_.open(caminhoTemporario());
+    // 4.
+    for (Chave chave : perfil_.chavesLimpas) ExcluiClausulaIn(int(chave));
+    // 5. and 6.
+    verificaDocumentos();
+    verificaExercicio();
+    // 7.
+    if (preBlocoH) preBlocoH(*this);
+    // 8.
+    for (const Bloco& b : perfil_.blocos) escreveBloco(b);
+    escreveBloco9();
+    // 9. The whole file, then its name.
+    arquivo_.close();
+    std::error_code erro;
+    std::filesystem::rename(caminhoTemporario().toStdString(), parametros_.caminhoArquivo.toStdString(), erro);
+    if (erro)
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo ") + parametros_.caminhoArquivo
+                    + QStringLiteral(": ") + QString::fromStdString(erro.message()));
+}
+
+// Documents the file cannot carry as they stand feed the report; they never stop the run.
+void GeracaoEFD::verificaDocumentos()
+{
+    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_, valores_, Chave::NotasEcfSemEquipamento,
+                  QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
+    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    for (const auto& v : verificacoes) v(*this);
+}
+
+void GeracaoEFD::listaNaChave(const QString& fonte, Chave chave, const QString& coluna)
+{
+    preencheLista(fonte, perfil_, valores_, chave, coluna);
+}
+
+void GeracaoEFD::verificaExercicio()
+{
+    Query& q = fonte(QStringLiteral("Q_Registro0100"));
+    vincula(q, nullptr, nullptr);
+    q.open();
+    if (q.isEmpty()) throw SemExercicio();
+}
+
+Query& GeracaoEFD::fonte(const QString& id)
+{
+    auto& q = fontes_[id];
+    if (!q) {
+        q = std::make_unique<Query>(Alias);
+        q->setObjectName(id);
+        q->setSql(ExpandeFonte(id, perfil_));
+        q->prepare();
+    }
+    return *q;
+}
+
+Query& GeracaoEFD::abre(const No& no, Query* pai)
+{
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, pai);
+    q.open();
+    return q;
+}
+
+Query& GeracaoEFD::registro0000() { return fonte(QStringLiteral("Q_Registro0000")); }
+
+void GeracaoEFD::vincula(Query& q, const No* no, Query* pai)
+{
+    q.close();
+    for (Param& p : q.params()) {
+        const QString nome = p.name().toLower();
+        const Vinculo* v = nullptr;
+        if (no)
+            for (const Vinculo& c : no->vinculos)
+                if (c.parametro.compare(nome, Qt::CaseInsensitive) == 0) v = &c;
+        if (v && v->origem == Vinculo::Origem::Pai && pai)
+            p.setValue(pai->fieldByName(v->coluna).value());
+        else if (v && v->origem == Vinculo::Origem::Registro0000)
+            p.setValue(registro0000().fieldByName(v->coluna).value());
+        else if (valores_.contains(nome))
+            p.setValue(valores_.value(nome));
+    }
+}
+
+void GeracaoEFD::escreveLinha(const QString& registro, Query& q, int campos)
+{
+    GravaLinhaRegistro(q, campos, QStringLiteral("|"), 1, arquivo_);
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[registro] += 1;
+}
+
+void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
+{
+    arquivo_.writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
+    ++linhasArquivo_;
+}
+
+void GeracaoEFD::escreveLinha(const QString& registro, const QStringList& valores)
+{
+    GravaLinhaRegistro(valores, QStringLiteral("|"), 1, arquivo_);
+    ++linhasBloco_;
+    ++linhasArquivo_;
+    contadores_[registro] += 1;
+}
+
+double GeracaoEFD::contador(const QString& registro) const
+{
+    const auto it = contadores_.find(registro);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void GeracaoEFD::IncluirClausulaIN(Chave chave, const QString& caracter, double numero)
+{
+    Query q(Alias);
+    q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
+    q.paramByName(QStringLiteral("chave")).setAsInteger(int(chave));
+    q.paramByName(QStringLiteral("caracter")).setAsString(caracter);
+    q.paramByName(QStringLiteral("numero")).setAsFloat(numero);
+    q.execSql();
+}
+
+void GeracaoEFD::registraContagem(const QString& registro)
+{
+    IncluirClausulaIN(Chave::Contagens, registro, contador(registro));
+}
+
+// Once per register, also when several sources write it (K235 from four).
+void GeracaoEFD::registraContagens(const No& no, QSet<QString>& feitos)
+{
+    if (!no.registro.isEmpty() && !feitos.contains(no.registro)) {
+        feitos.insert(no.registro);
+        registraContagem(no.registro);
+    }
+    for (const No& f : no.filhos) registraContagens(f, feitos);
+}
+
+// -- The walker
+
+void GeracaoEFD::escreveBloco(const Bloco& bloco)
+{
+    if (bloco.letra != QLatin1Char('0')) linhasBloco_ = 0;
+    const int n = int(bloco.registros.size());
+    const int antes = std::min(bloco.antesDaAbertura, n);
+    for (int i = 0; i < antes; ++i) escreveNo(bloco.registros[i], nullptr);
+
+    const QString abertura = bloco.letra + QStringLiteral("001");
+    Query& x001 = fonte(bloco.abertura());
+    vincula(x001, nullptr, nullptr);
+    if (Param* p = x001.findParam(QStringLiteral("tem_movimento"))) {
+        const auto m = movimentos.constFind(bloco.movimento);
+        p->setAsInteger(m != movimentos.constEnd() ? (*m)(*this) : 0);
+    }
+    x001.open();
+    escreveLinha(abertura, x001, 2);
+    for (int i = antes; i < n; ++i) escreveNo(bloco.registros[i], nullptr);
+
+    // The closing line counts the block's lines with itself.
+    const QString fechamento = bloco.fechamento();
+    if (bloco.fechamentoPorConsulta) {
+        Query& x990 = fonte(QStringLiteral("Q_Registro") + fechamento);
+        vincula(x990, nullptr, nullptr);
+        x990.paramByName(QStringLiteral("quantidade")).setAsInteger(linhasBloco_ + 1);
+        x990.open();
+        escreveLinha(fechamento, x990, 2);
+    } else {
+        escreveLinhaCodigo(fechamento, linhasBloco_ + 1);
+        contadores_[fechamento] = 1;
+    }
+    registraContagem(abertura);
+    QSet<QString> feitos;
+    for (const No& no : bloco.registros) registraContagens(no, feitos);
+    registraContagem(fechamento);
+}
+
+void GeracaoEFD::escreveNo(const No& no, Query* pai)
+{
+    if (!no.condicao.isEmpty()) {
+        const auto c = condicoes.constFind(no.condicao);
+        if (c == condicoes.constEnd() || !(*c)(*this)) return;
+    }
+    if (!no.gancho.isEmpty()) {
+        const auto g = ganchos.constFind(no.gancho);
+        if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);
+        (*g)(*this, no, pai);
+        return;
+    }
+    escreveRegistros(no, pai);
+}
+
+void GeracaoEFD::escreveRegistros(const No& no, Query* pai)
+{
+    if (!no.chaveLote.isEmpty() && pai) {
+        escreveLote(no, *pai);
+        return;
+    }
+    Query& q = fonte(no.fonte);
+    vincula(q, &no, pai);
+    q.open();
+    bool primeira = true;
+    for (q.first(); !q.eof(); q.next()) {
+        if (no.soColeta)
+            executaColetas(no, q);
+        else
+            escreveLinha(no.registro, q, no.campos);
+        escreveFilhos(no, q, primeira);
+        primeira = false;
+        if (no.soPrimeiraLinha) break;
+    }
+}
+
+void GeracaoEFD::escreveFilhos(const No& no, Query& linha, bool primeira)
+{
+    for (const No& f : no.filhos)
+        if (primeira || !f.soAposPrimeiraDoPai) escreveNo(f, &linha);
+}
+
+void GeracaoEFD::executaColetas(const No& no, Query& linha)
+{
+    for (const Coleta& c : no.coletas) {
+        const QVariant v = linha.fieldByName(c.coluna).value();
+        if (c.texto) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty()) continue;
+            IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asFloat());
+        } else if (v.toDouble() > 0) {
+            InsereClausulaIn(int(c.chave), v.toDouble());
+        }
+    }
+}
+
+void GeracaoEFD::coletaCodigos()
+{
+    for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
+}
+
+// The server stops at the source's first row.
+bool GeracaoEFD::temLinhas(const No& no)
+{
+    auto& q = existe_[no.fonte];
+    if (!q) {
+        q = std::make_unique<Query>(Alias);
+        q->setObjectName(no.fonte);
+        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_)));
+        q->prepare();
+    }
+    vincula(*q, &no, nullptr);
+    q->open();
+    return !q->isEmpty();
+}
+
+// One query for the whole period, its rows looked up by the parent row's key: the lines of a
+// query per parent row, whatever the parents' order.
+void GeracaoEFD::escreveLote(const No& no, Query& pai)
+{
+    // One batch per source (a register can be written by several); the code collection reads
+    // its own copy: the lines still need theirs from the start.
+    Lote& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.fonte];
+    if (!lote.consulta) {
+        lote.consulta = std::make_unique<Query>(Alias);
+        Query& q = *lote.consulta;
+        q.setObjectName(no.fonte);
+        q.setSql(ExpandeFonte(no.fonte, perfil_));
+        vincula(q, nullptr, nullptr);
+        q.open();
+        const int coluna = q.fieldByName(no.chaveLote).index();
+        for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
+    }
+    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(no.chaveLote).value()));
+    Query& q = *lote.consulta;
+    bool primeira = true;
+    for (int i : linhas) {
+        q.moveTo(i);
+        if (no.soColeta)
+            executaColetas(no, q);
+        else
+            escreveLinha(no.registro, q, no.campos);
+        escreveFilhos(no, q, primeira);
+        primeira = false;
+        if (no.soPrimeiraLinha) break;
+    }
+}
+
+void GeracaoEFD::escreveBloco9()
+{
+    // 1.
+    linhasBloco_ = 0;
+    Query& x001 = fonte(QStringLiteral("Q_Registro9001"));
+    vincula(x001, nullptr, nullptr);
+    x001.paramByName(QStringLiteral("tem_movimento")).setAsInteger(1);
+    x001.open();
+    escreveLinha(QStringLiteral("9001"), x001, 2);
+    registraContagem(QStringLiteral("9001"));
+    // 2. The counts of the run, by code as text (bytewise: digits first).
+    const QString r9900 = QStringLiteral("9900");
+    const std::map<QString, double> contagens = contadores_;
+    for (const auto& [registro, quantidade] : contagens)
+        if (quantidade > 0) escreveLinha(r9900, {r9900, registro, QString::number(qint64(quantidade))});
+    // 3.
+    const qint64 linhas9900 = qint64(contador(r9900)) + 3;
+    escreveLinha(r9900, {r9900, r9900, QString::number(linhas9900)});
+    escreveLinha(r9900, {r9900, QStringLiteral("9990"), QStringLiteral("1")});
+    escreveLinha(r9900, {r9900, QStringLiteral("9999"), QStringLiteral("1")});
+    // 4. and 5.
+    escreveLinhaCodigo(QStringLiteral("9990"), linhasBloco_ + 2);
+    escreveLinhaCodigo(QStringLiteral("9999"), linhasArquivo_ + 1);
+}
+
+}  // namespace kardo::efd

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "efd/EfdChaves.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A layout of the EFD ICMS/IPI file as data: its blocks in file order, the register tree of
+// each block, the scratch keys a run clears and the sections of its inconsistency report. The
+// trees' shapes are the block files'; which registers a layout writes, and how, is the register
+// table's (EfdRegistros). One walker writes every block.
+namespace kardo::efd {
+
+// Where a parameter of a register's source takes its value.
+struct Vinculo {
+    enum class Origem {
+        Pai,           // a column of the parent register's current row
+        Registro0000,  // a column of the 0000 row, open from block 0 to the end
+    };
+    QString parametro;
+    Origem origem = Origem::Pai;
+    QString coluna;
+};
+
+// A collect action of the block 0 code collection: the value of a column of the source's row
+// goes into a scratch key (a text into CARACTER, else a number above 0 into NUMERO; with
+// colunaNumero, the pair text and number).
+struct Coleta {
+    QString coluna;
+    Chave chave = Chave::Produtos;
+    bool texto = false;
+    QString colunaNumero;
+};
+
+// One register of a block as its block file shapes it: its source in the SQL catalogue, its
+// bindings and hooks and its children, written after each of its rows. The profile fills in
+// what the register table gives its layout (N, batch key, condition).
+struct No {
+    QString registro;  // "0000", "C170"; empty: a node of the walk that writes no line
+    QString fonte;     // the catalogue id, "Q_Registro0000"
+    bool soPrimeiraLinha = false;
+    QList<Vinculo> vinculos;  // besides the run's own values, bound by name
+    // A named hook of the run writes the node instead of the walker.
+    QString gancho;
+    QList<No> filhos;
+    // Written only after the parent's first row (C197 after the first C195 of a document).
+    bool soAposPrimeiraDoPai = false;
+    // A node of the code collection: its rows write nothing and run these actions.
+    bool soColeta = false;
+    QList<Coleta> coletas;
+    // -- From the register table, for the profile's layout
+    // How many columns become fields (N; 0 or less: up to the "#FIM#" column).
+    int campos = 0;
+    // A named condition of the run; empty: always written.
+    QString condicao;
+    // A batched child: one query for the whole period with this column, its rows of a key
+    // written under each parent row whose column of the same name holds that key (in any order).
+    QString chaveLote;
+};
+
+// The code collection's copy of a register tree: the nodes that have actions (by register) or
+// children with actions, the same sources and bindings, collect actions in place of lines.
+No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes);
+// The register of a tree by its code; null when absent.
+const No* BuscaNo(const QList<No>& nos, const QString& registro);
+
+struct Bloco {
+    QChar letra;  // '0', 'B', ... '1'
+    // The opening X001: its IND_MOV is fixed in the query ("0" for 0 and E, "1" for B) or
+    // comes from the parameter tem_movimento, set by the named hook of the run (0: no data).
+    QString movimento;
+    QList<No> registros;
+    // Block K closes with its own query (Q_RegistroK990) and counter.
+    bool fechamentoPorConsulta = false;
+    // Registers written before the opening line: 0000 comes before 0001.
+    int antesDaAbertura = 0;
+
+    QString abertura() const { return QStringLiteral("Q_Registro") + letra + QStringLiteral("001"); }
+    QString fechamento() const { return letra + QStringLiteral("990"); }
+};
+
+// What a profile is besides its registers: the layout it writes, its window, its blocks in
+// file order, its company scope and the sections of its inconsistency report.
+struct DefinicaoPerfil {
+    const char* versao;  // "015", "016", "017"
+    const char* classe;  // the window class that writes it
+    const char* titulo;  // the window's caption
+    const char* blocos = "0BCDEGHK1";
+    // The companies of the document checks and of the block sources: the export company
+    // alone, or every company of its CNPJ.
+    bool grupoCnpj = false;
+    // The sections of the inconsistency report after the three common ones.
+    bool secaoIntermediador = false;
+    bool secaoAgencia = false;
+};
+
+struct Perfil {
+    QString versao;
+    QString classe;
+    QString titulo;
+    bool grupoCnpj = false;
+    // The variant of a source this layout takes (by source id), where it rewrites the whole source.
+    QHash<QString, QString> variantes;
+    QList<Bloco> blocos;
+    // The block 0 code collection, walked before 0150 (the hook "coleta_codigos"): each block
+    // that writes participants, units or items adds its trees with ParaColeta.
+    QList<No> coleta;
+    // Cleared at the start of every run, in this order.
+    QList<Chave> chavesLimpas;
+    bool secaoIntermediador = false;
+    bool secaoAgencia = false;
+
+    const Bloco* bloco(QChar letra) const;
+    Bloco* bloco(QChar letra);
+};
+
+// The profile of a definition: of every block's trees, the registers the register table gives
+// its layout, with their N, batch keys, conditions and source variants.
+Perfil MontaPerfil(const DefinicaoPerfil& definicao);
+// Every block's trees as the block files shape them, for every layout, before a profile takes
+// its registers.
+const Perfil& ArvoresEFD();
+// The profile of a layout code; null for a code these windows do not write.
+const Perfil* PerfilEFD(const QString& versao);
+QStringList VersoesEFD();
+
+}  // namespace kardo::efd

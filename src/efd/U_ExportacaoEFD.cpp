@@ -1,0 +1,920 @@
+#include "efd/U_ExportacaoEFD.h"
+
+#include "assessment/U_ApuracaoIcmsIPI.h"
+#include "efd/EfdInventario.h"
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdGeracao.h"
+#include "efd/U_ExportacaoEFD306.h"
+#include "efd/U_ExportacaoEFD308.h"
+#include "efd/U_ExportacaoEFD312.h"
+#include "frame/U_KARDO.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "frame/U_Preview.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/report/report.h"
+#include "platform/ui/application.h"
+#include "platform/ui/data_source.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <algorithm>
+#include <tuple>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using kardo::db::Query;
+using kardo::arquivos::ResultadoGeracao;
+namespace ui = kardo::ui;
+namespace efd = kardo::efd;
+
+namespace {
+
+const QString Alias = QStringLiteral("Data_Base");
+// The date edit shows this day as empty.
+const QDate SemData(1899, 12, 30);
+
+// Active accounts of the company or of a company of which it is a branch.
+const char* const ContasDaEmpresa =
+    "  FROM KARDO_FIS.CONTA_CONTABIL C\n"
+    " WHERE C.ATIVA = 1\n"
+    "   AND (C.CODIGO_EMPRESA = %1\n"
+    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KARDO_FIS.FILIAL F\n"
+    "                                 WHERE F.CODIGO_EMPRESA_FILIAL = %1))";
+
+}  // namespace
+
+TRadioGrupo::TRadioGrupo(const QString& nome, const QString& titulo, const QStringList& itens, int colunas,
+                         QWidget* pai)
+    : QGroupBox(titulo, pai), grupo_(new QButtonGroup(this))
+{
+    setObjectName(nome);
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(6, 2, 6, 4);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* r = new QRadioButton(itens[i], this);
+        grupo_->addButton(r, i);
+        g->addWidget(r, i / colunas, i % colunas);
+    }
+    setItemIndex(0);
+}
+
+int TRadioGrupo::itemIndex() const { return grupo_->checkedId(); }
+
+void TRadioGrupo::setItemIndex(int i)
+{
+    if (QAbstractButton* b = grupo_->button(i)) b->setChecked(true);
+}
+
+TF_ExportacaoEFD::TF_ExportacaoEFD(const efd::Perfil& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                                   int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
+                                   const QString& caminhoArquivo, const QVariant& contaContabil)
+    : TF_Print_Form5(AOwner), perfil_(perfil)
+{
+    setWindowFlag(Qt::Window, true);
+    setWindowTitle(perfil.titulo);
+    // 1. and 2.
+    vconta_contabil = QVariant();
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_DataInicial = dataInicial;
+    v_DataFinal = dataFinal;
+    v_idApuracaoIcms = IdApuracao;
+    v_caminhoArquivo = caminhoArquivo.trimmed();
+    v_geraBloco1010 = geraBloco1010;
+    montaJanela();
+    montaRelatorio();
+    // 3. and 4.
+    cxdDataBase->setEnabled(true);
+    setDataBase(dataFinal);
+    resize(957, 340);
+    // 5. The account is held even when the chart has no row for it.
+    if (!contaContabil.isNull()) {
+        vconta_contabil = contaContabil;
+        mostraConta(contaContabil);
+    }
+}
+
+TF_ExportacaoEFD::~TF_ExportacaoEFD() = default;
+
+void TF_ExportacaoEFD::montaJanela()
+{
+    B_Imprime->setCaption(QStringLiteral("&Gerar Arquivo"));
+    B_Imprime->setToolTip(QStringLiteral("Gerar arquivo"));
+    B_Visualiza->hide();
+
+    auto* corpo = new QWidget(this);
+    auto* v = new QVBoxLayout(corpo);
+    v->setContentsMargins(8, 6, 8, 6);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->insertWidget(1, corpo, 1);
+    // The body, and with it the inventory grid, takes the height the form's stretch had.
+    janela->setStretch(janela->count() - 1, 0);
+
+    cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
+                                    {QStringLiteral("Remessa do Arquivo Original"),
+                                     QStringLiteral("Remessa do Arquivo Substituto")},
+                                    2, corpo);
+    v->addWidget(cxRadioGroup1);
+
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    CheckBox2 = new QCheckBox(QStringLiteral("Gerar Bloco H - Inventário Físico"), corpo);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    Label4 = new QLabel(QStringLiteral("Data Base"), corpo);
+    cxdDataBase = new QDateEdit(corpo);
+    cxdDataBase->setObjectName(QStringLiteral("cxdDataBase"));
+    cxdDataBase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    cxdDataBase->setMinimumDate(SemData);
+    cxdDataBase->setSpecialValueText(QStringLiteral(" "));
+    cxdDataBase->installEventFilter(this);
+    chkRegistroH010 = new QCheckBox(QStringLiteral("Editar Itens do Inventário - RegistroH010"), corpo);
+    chkRegistroH010->setObjectName(QStringLiteral("chkRegistroH010"));
+    chkItensInativos = new QCheckBox(QStringLiteral("Não incluir Itens Inativos"), corpo);
+    chkItensInativos->setObjectName(QStringLiteral("chkItensInativos"));
+    chkItensInativos->setChecked(true);
+    chkItensInativos->setEnabled(false);
+    g->addWidget(CheckBox2, 0, 0);
+    g->addWidget(Label4, 0, 1);
+    g->addWidget(cxdDataBase, 0, 2);
+    g->addWidget(chkRegistroH010, 0, 3);
+    g->addWidget(chkItensInativos, 0, 4);
+
+    Label1 = new QLabel(QStringLiteral("Conta Contábil"), corpo);
+    DBEdtConta = new QLineEdit(corpo);
+    DBEdtConta->setObjectName(QStringLiteral("DBEdtConta"));
+    DBEdtConta->installEventFilter(this);
+    b_conta_contabil = new ui::SpeedButton(QStringLiteral("b_conta_contabil"), QStringLiteral("..."), {}, corpo);
+    lblContaContabil = new QLabel(corpo);
+    lblContaContabil->setObjectName(QStringLiteral("lblContaContabil"));
+    QFont negrito = lblContaContabil->font();
+    negrito.setBold(true);
+    lblContaContabil->setFont(negrito);
+    lblContaContabil->setStyleSheet(QStringLiteral("color: navy"));
+    g->addWidget(Label1, 1, 0);
+    g->addWidget(DBEdtConta, 1, 1, 1, 2);
+    g->addWidget(b_conta_contabil, 1, 3);
+    g->addWidget(lblContaContabil, 1, 4);
+
+    lblValorUnitarioBaseado = new QLabel(QStringLiteral("Valor Unitário Baseado em"), corpo);
+    cxRadioGroup2ValorUnitario = new TRadioGrupo(
+        QStringLiteral("cxRadioGroup2ValorUnitario"), {},
+        {QStringLiteral("Custo do Produto            "), QStringLiteral("Custo Médio Ponderado     "),
+         QStringLiteral("Tabela Preço Estoque"), QStringLiteral("Última Entrada        ")},
+        4, corpo);
+    v->addWidget(lblValorUnitarioBaseado);
+    v->addWidget(cxRadioGroup2ValorUnitario);
+
+    auto* tabela = new QHBoxLayout;
+    L_TabelaPreco = new QLabel(QStringLiteral("Tabela Preço"), corpo);
+    Ed_TabelaPreco = new QLineEdit(QStringLiteral("0"), corpo);
+    Ed_TabelaPreco->setObjectName(QStringLiteral("Ed_TabelaPreco"));
+    Btn_TabelaPreco = new ui::SpeedButton(QStringLiteral("Btn_TabelaPreco"), QStringLiteral("..."), {}, corpo);
+    L_DescricaoTabela = new QLabel(QStringLiteral("<Todos>"), corpo);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela}) {
+        tabela->addWidget(w);
+        w->hide();
+    }
+    tabela->addStretch();
+    v->addLayout(tabela);
+    Ed_TabelaPreco->installEventFilter(this);
+
+    auto* inclusao = new QHBoxLayout;
+    Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), corpo);
+    cxRadioGroup3 = new TRadioGrupo(QStringLiteral("cxRadioGroup3"), {},
+                                    {QStringLiteral("Valores do Sistema"), QStringLiteral("Último Processamento"),
+                                     QStringLiteral("Vazio")},
+                                    3, corpo);
+    SpeedButton1 = new ui::SpeedButton(QStringLiteral("SpeedButton1"), {}, QStringLiteral("Processar inventário"), corpo);
+    inclusao->addWidget(Label5);
+    inclusao->addWidget(cxRadioGroup3, 1);
+    inclusao->addWidget(SpeedButton1);
+    v->addLayout(inclusao);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Registro H010 - Itens do Inventário"), corpo);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* gi = new QVBoxLayout(GroupBox1);
+    Q_InventarioEFD = new Query(Alias, this);
+    Q_InventarioEFD->setObjectName(QStringLiteral("Q_InventarioEFD"));
+    cxGrid1 = new ui::DataGrid(GroupBox1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    montaGradeInventario();
+    auto* botoes = new QHBoxLayout;
+    b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"),
+                                            QStringLiteral("Inclui Item"), GroupBox1);
+    b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"),
+                                          QStringLiteral("Exclui Item"), GroupBox1);
+    connect(b_AdicionaProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_AdicionaProdutoClick(); }));
+    connect(b_ExcluiProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_ExcluiProdutoClick(); }));
+    // The grid's popup: each item acts only while its button may.
+    Adiciona3 = new QAction(QStringLiteral("Adiciona"), cxGrid1);
+    Adiciona3->setShortcut(QKeySequence(Qt::Key_Insert));
+    Exclui3 = new QAction(QStringLiteral("Exclui"), cxGrid1);
+    Exclui3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction* a : {Adiciona3, Exclui3}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        cxGrid1->addAction(a);
+    }
+    cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(Adiciona3, &QAction::triggered, this, ui::guarded([this](bool) {
+        if (b_AdicionaProduto->isEnabled()) b_AdicionaProdutoClick();
+    }));
+    connect(Exclui3, &QAction::triggered, this, ui::guarded([this](bool) {
+        if (b_ExcluiProduto->isVisible()) b_ExcluiProdutoClick();
+    }));
+    botoes->addWidget(b_AdicionaProduto);
+    botoes->addWidget(b_ExcluiProduto);
+    botoes->addStretch();
+    gi->addLayout(botoes);
+    gi->addWidget(cxGrid1, 1);
+    v->addWidget(GroupBox1, 1);
+
+    connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
+    connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
+    connect(cxRadioGroup3->botoes(), &QButtonGroup::idClicked, this, ui::guarded([this](int) { cxRadioGroup3Click(); }));
+    connect(cxRadioGroup2ValorUnitario->botoes(), &QButtonGroup::idClicked, this,
+            ui::guarded([this](int) { cxRadioGroup2ValorUnitarioClick(); }));
+    connect(Btn_TabelaPreco, &QAbstractButton::clicked, this, ui::guarded([this](bool) { Btn_TabelaPrecoClick(); }));
+    connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
+    connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
+}
+
+// -- The saved inventory's grid
+
+namespace {
+
+// Every item the inventory may hold: materials of type M or S as "M" and their code, the
+// products of the others; with description and unit.
+const char* const ItensInventario =
+    "SELECT DISTINCT\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN 'M' || M.CODIGO_MATERIAL ELSE CAST(P.CODIGO_PRODUTO AS text) END\n"
+    "         AS CODIGO,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.NOME ELSE coalesce(P.DESCRICAO, M.NOME) END AS DESCRICAO,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.CODIGO_UNIDADE_MEDIDA\n"
+    "            ELSE coalesce(P.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA) END AS UNIDADE,\n"
+    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN NULL ELSE P.CODIGO_PRODUTO END AS CODIGO_PRODUTO,\n"
+    "       M.CODIGO_MATERIAL\n"
+    "  FROM KARDO_MAT.MATERIAL M\n"
+    "  LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
+    " WHERE M.TIPO_MATERIAL IN ('M', 'S') OR P.CODIGO_PRODUTO IS NOT NULL";
+
+// The item of the row's code, as the saved row keeps it (product, or material alone).
+QString itemDoCodigo()
+{
+    return QStringLiteral("(SELECT X.* FROM (%1) X WHERE X.CODIGO = upper(btrim(CAST(:COD_ITEM AS text)))) I")
+        .arg(QLatin1String(ItensInventario));
+}
+
+}  // namespace
+
+void TF_ExportacaoEFD::montaGradeInventario()
+{
+    Q_InventarioEFD->sql().setLines({
+        QStringLiteral("SELECT I.ID_INVENTARIO_EFD, I.CODIGO_EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,"),
+        QStringLiteral("       coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL) AS COD_ITEM,"),
+        QStringLiteral("       I.DESCRICAO, I.UNIDADE AS UNID, I.QUANTIDADE AS QTD, I.VALOR_UNITARIO AS VL_UNIT,"),
+        QStringLiteral("       coalesce(I.VALOR_ITEM, round(I.QUANTIDADE * I.VALOR_UNITARIO, 2)) AS VL_ITEM,"),
+        QStringLiteral("       CASE I.IND_PROP WHEN '1' THEN 'Próprio Posse de Terceiro' WHEN '2' THEN 'Estoque de Terceiro'"),
+        QStringLiteral("            ELSE 'Próprio' END AS TIPO,"),
+        QStringLiteral("       E.NOME AS NOME_ENTIDADE_TERCEIRO"),
+        QStringLiteral("  FROM KARDO_FIS.INVENTARIO_EFD I"),
+        QStringLiteral("  LEFT JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = I.ID_ENTIDADE"),
+        QStringLiteral(" WHERE I.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+        QStringLiteral("   AND CAST(I.DATA_BASE AS date) = CAST(:data_base AS date)"),
+        QStringLiteral("   AND CAST(I.DATA_INICIAL AS date) = CAST(:data_inicial AS date)"),
+        QStringLiteral("   AND CAST(I.DATA_FINAL AS date) = CAST(:data_final AS date)"),
+        QStringLiteral(" ORDER BY I.ID_INVENTARIO_EFD"),
+    });
+    // Each post and delete is written and committed at once.
+    Q_InventarioEFD->setCachedUpdates(true);
+    Upd_InventarioEFD = std::make_unique<kardo::db::UpdateSql>(Alias);
+    const QString valores = QStringLiteral(
+        "I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, :DESCRICAO, :UNID, coalesce(CAST(:QTD AS numeric), 0),\n"
+        "       coalesce(CAST(:VL_UNIT AS numeric), 0), coalesce(CAST(:VL_ITEM AS numeric), 0)");
+    Upd_InventarioEFD->insertSql().setText(
+        QStringLiteral("INSERT INTO KARDO_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
+                       "       DATA_BASE, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO,\n"
+                       "       VALOR_ITEM)\n"
+                       "SELECT CAST(:ID_INVENTARIO_EFD AS integer), CAST(:CODIGO_EMPRESA AS integer),\n"
+                       "       CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date), CAST(:DATA_BASE AS date),\n"
+                       "       %1\n"
+                       "  FROM %2")
+            .arg(valores, itemDoCodigo()));
+    Upd_InventarioEFD->modifySql().setText(
+        QStringLiteral("UPDATE KARDO_FIS.INVENTARIO_EFD\n"
+                       "   SET (CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_ITEM) =\n"
+                       "       (SELECT %1 FROM %2)\n"
+                       " WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)")
+            .arg(valores, itemDoCodigo()));
+    Upd_InventarioEFD->deleteSql().setText(
+        QStringLiteral("DELETE FROM KARDO_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)"));
+    Q_InventarioEFD->setUpdateObject(Upd_InventarioEFD.get());
+    Q_InventarioEFD->afterOpen = [this](Query&) { Q_InventarioEFDAfterOpen(); };
+    Q_InventarioEFD->afterInsert = [this](Query&) { Q_InventarioEFDAfterInsert(); };
+    // A row posts only with a code of an item: the saved row keeps its product or material.
+    Q_InventarioEFD->beforePost = [](Query& q) {
+        if (q.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed().isEmpty())
+            throw kardo::Error(QStringLiteral("Informe o Código de um item cadastrado!"));
+    };
+    Q_InventarioEFD->afterPost = [this](Query&) { Q_InventarioEFDAfterPost(); };
+    Q_InventarioEFD->afterDelete = [this](Query&) { Q_InventarioEFDAfterDelete(); };
+
+    DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
+    cxGrid1->setDataSource(DS_InventarioEFD);
+    const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
+    for (const auto& [campo, titulo, largura] : {std::tuple{"DESCRICAO", "Descrição Item", 220}, std::tuple{"UNID", "Unid", 45},
+                                                 std::tuple{"TIPO", "Tipo Estoque", 140},
+                                                 std::tuple{"NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150}})
+        cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura), true);
+    const int qtd = cxGrid1->addColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"), 80);
+    const int unitario = cxGrid1->addColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"), 90);
+    const int total = cxGrid1->addColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item"), 90);
+    cxGrid1->setColumnReadOnly(total, true);
+    cxGrid1->setColumnButtonEdit(codigo);
+    cxGrid1->setColumnMaxLength(codigo, 20);
+    cxGrid1->setColumnValidate(codigo, [this](QVariant& v) { return cxGrid1DBTableView1COD_ITEMPropertiesValidate(v); });
+    cxGrid1->setColumnValidate(qtd, [this](QVariant& v) { return cxGrid1DBTableView1QTDPropertiesValidate(v); });
+    cxGrid1->setColumnValidate(unitario, [this](QVariant& v) { return cxGrid1DBTableView1VL_UNITPropertiesValidate(v); });
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterSummary(codigo, ui::SummaryKind::Count);
+    cxGrid1->setFooterSummary(total, ui::SummaryKind::Sum, QStringLiteral("0.00"));
+    cxGrid1->setReadOnly(true);
+    connect(cxGrid1, &ui::DataGrid::editButtonClick, this, [this](int c) {
+        if (c == cxGrid1->columnIndex(QStringLiteral("COD_ITEM")))
+            ui::guard([this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); });
+    });
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterOpen()
+{
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("QTD")), QStringLiteral(",0.000"));
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_UNIT")), QStringLiteral(",0.000000"));
+    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_ITEM")), QStringLiteral(",0.00"));
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterInsert()
+{
+    Query& q = *Q_InventarioEFD;
+    q.fieldByName(QStringLiteral("ID_INVENTARIO_EFD")).setValue(qint64(kardo::ProximoSequencial(QStringLiteral("kardo_fis.sq_inventario_efd"))));
+    q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(v_CodigoEmpresa);
+    q.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(QDateTime(v_DataInicial, QTime(0, 0)));
+    q.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(v_DataFinal, QTime(0, 0)));
+    q.fieldByName(QStringLiteral("DATA_BASE")).setValue(QDateTime(dataBase(), QTime(0, 0)));
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterPost()
+{
+    Q_InventarioEFD->applyUpdates();
+    Q_InventarioEFD->commitUpdates();
+}
+
+void TF_ExportacaoEFD::Q_InventarioEFDAfterDelete()
+{
+    Q_InventarioEFD->applyUpdates();
+    Q_InventarioEFD->commitUpdates();
+}
+
+void TF_ExportacaoEFD::buscaItem(const QString& codigo)
+{
+    Query item(Alias);
+    item.setSql(QStringLiteral("SELECT I.DESCRICAO, I.UNIDADE FROM ") + itemDoCodigo());
+    item.paramByName(QStringLiteral("COD_ITEM")).setAsString(codigo);
+    item.open();
+    Query& q = *Q_InventarioEFD;
+    q.fieldByName(QStringLiteral("DESCRICAO")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("DESCRICAO")).value());
+    q.fieldByName(QStringLiteral("UNID")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("UNIDADE")).value());
+}
+
+void TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
+{
+    const QVariant escolhido = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT X.CODIGO AS \"Código\", X.DESCRICAO AS \"Descrição\", X.UNIDADE AS \"Unidade Medida\"\n"
+                       "  FROM (") + QLatin1String(ItensInventario) + QStringLiteral(") X\n ORDER BY 2"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhido.isNull()) return;
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    const QString codigo = escolhido.toString().trimmed().toUpper();
+    q.fieldByName(QStringLiteral("COD_ITEM")).setValue(codigo);
+    buscaItem(codigo);
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& valor)
+{
+    const Query::State estado = Q_InventarioEFD->state();
+    if (estado != Query::State::Edit && estado != Query::State::Insert) return true;
+    valor = valor.toString().trimmed().toUpper();
+    buscaItem(valor.toString());
+    return true;
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valor)
+{
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(valor.toDouble() * q.fieldByName(QStringLiteral("VL_UNIT")).asFloat());
+    return true;
+}
+
+bool TF_ExportacaoEFD::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& valor)
+{
+    Query& q = *Q_InventarioEFD;
+    if (q.state() == Query::State::Browse) q.edit();
+    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(q.fieldByName(QStringLiteral("QTD")).asFloat() * valor.toDouble());
+    return true;
+}
+
+void TF_ExportacaoEFD::b_AdicionaProdutoClick()
+{
+    if (!Q_InventarioEFD->active()) abreInventario();
+    Q_InventarioEFD->append();
+    cxGrid1->setFocus();
+}
+
+void TF_ExportacaoEFD::b_ExcluiProdutoClick()
+{
+    if (!Q_InventarioEFD->active() || Q_InventarioEFD->isEmpty()) return;
+    if (ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
+        return;
+    Q_InventarioEFD->remove();
+}
+
+// -- The inconsistency report
+
+void TF_ExportacaoEFD::montaRelatorio()
+{
+    namespace rp = kardo::report;
+    Q_Inscricao = new Query(Alias, this);
+    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
+    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_));
+
+    RB_Inscricao = new rp::Report(this);
+    RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
+    RB_Inscricao->title = QStringLiteral("Inconsistências do Arquivo EFD");
+    RB_Inscricao->page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
+    RB_Inscricao->setDataSet(Q_Inscricao);
+    const qreal largura = RB_Inscricao->bandWidth();
+    const qreal colunas[] = {0, 110, largura - 190, largura - 50};
+    const qreal larguras[] = {105, largura - 305, 135, 50};
+    QFont negrito = RB_Inscricao->font;
+    negrito.setBold(true);
+
+    // One section per title, kept together: its header, its lines and their count.
+    rp::Group& secao = RB_Inscricao->addGroup(QStringLiteral("RELATORIO"));
+    secao.header.height = 40;
+    rp::FieldText* titulo = secao.header.addField({0, 2, largura, 16}, QStringLiteral("RELATORIO"));
+    titulo->font = negrito;
+    const char* const legendas[] = {"COLUNA_CODIGO", "COLUNA_NOME", "COLUNA_DETALHE", "COLUNA_UF"};
+    const char* const valores[] = {"CODIGO", "NOME", "RG_INSCRICAO", "UF"};
+    for (int i = 0; i < 4; ++i)
+        secao.header.addField({colunas[i], 22, larguras[i], 14}, QLatin1String(legendas[i]))->font = negrito;
+    rp::Band& detalhe = RB_Inscricao->detail();
+    detalhe.height = 16;
+    for (int i = 0; i < 4; ++i) detalhe.addField({colunas[i], 1, larguras[i], 14}, QLatin1String(valores[i]));
+    secao.footer.height = 22;
+    secao.footer.frameTop = true;
+    secao.footer.addLabel({0, 4, 230, 14}, QStringLiteral("Numero de inconsistências encontradas: "));
+    rp::FieldText* soma = secao.footer.addField({232, 4, 80, 14}, QStringLiteral("CONTADOR"));
+    soma->aggregate = rp::FieldText::Aggregate::Sum;
+}
+
+void TF_ExportacaoEFD::relatorioInconsistencias()
+{
+    Q_Inscricao->close();
+    // 015's report has no section by company and period: only the parameters it has.
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
+    Q_Inscricao->open();
+    if (Q_Inscricao->isEmpty()) return;
+    if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
+                       ui::MsgType::Information, ui::Yes | ui::No)
+        != ui::Yes)
+        return;
+    auto F_Preview = std::make_unique<TF_Preview>(this);
+    F_Preview->Execute(RB_Inscricao);
+}
+
+// -- The run
+
+void TF_ExportacaoEFD::B_ImprimeClick()
+{
+    // 1.
+    TF_Print_Form5::B_ImprimeClick();
+    // A pending grid edit is saved before the run reads the saved inventory.
+    if (Q_InventarioEFD->state() == Query::State::Edit || Q_InventarioEFD->state() == Query::State::Insert)
+        Q_InventarioEFD->post();
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    resultado_ = ResultadoGeracao::NaoGerado;
+    efd::ParametrosEFD p;
+    p.codigoEmpresa = v_CodigoEmpresa;
+    p.idApuracao = v_idApuracaoIcms;
+    p.dataInicial = v_DataInicial;
+    p.dataFinal = v_DataFinal;
+    p.caminhoArquivo = v_caminhoArquivo;
+    p.finalidade = cxRadioGroup1->itemIndex();
+    try {
+        efd::GeracaoEFD geracao(perfil_, p);
+        efd::PreparaBlocoH(geracao, opcoesInventario());
+        geracao.Executa();
+        resultado_ = ResultadoGeracao::Gerado;
+        relatorioInconsistencias();
+    } catch (const efd::SemExercicio& e) {
+        resultado_ = ResultadoGeracao::Falhou;
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
+        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
+        kardo::abortSilently();
+    } catch (const std::exception&) {
+        // The file is complete once generated: a failing report leaves it for the launcher.
+        if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
+        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
+        throw;
+    }
+    ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
+    if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
+}
+
+// -- The window and its block H options
+
+QDate TF_ExportacaoEFD::dataBase() const
+{
+    return cxdDataBase->date() == SemData ? QDate() : cxdDataBase->date();
+}
+
+void TF_ExportacaoEFD::setDataBase(const QDate& data) { cxdDataBase->setDate(data.isValid() ? data : SemData); }
+
+void TF_ExportacaoEFD::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    GroupBox1->hide();
+    Label5->hide();
+    cxRadioGroup3->hide();
+    cxRadioGroup2ValorUnitario->hide();
+    lblValorUnitarioBaseado->hide();
+    const bool h = CheckBox2->isChecked();
+    cxdDataBase->setEnabled(h);
+    chkRegistroH010->setEnabled(h);
+    setDataBase(h ? v_DataFinal : QDate());
+    SpeedButton1->setEnabled(false);
+    DBEdtConta->setEnabled(h);
+    b_conta_contabil->setEnabled(h);
+}
+
+void TF_ExportacaoEFD::CheckBox2Click()
+{
+    if (!CheckBox2->isChecked()) {
+        cxdDataBase->setEnabled(false);
+        chkRegistroH010->setEnabled(false);
+        setDataBase(QDate());
+        SpeedButton1->setEnabled(false);
+        Label5->hide();
+        cxRadioGroup3->hide();
+        chkRegistroH010->setChecked(false);
+        chkRegistroH010Click();
+        cxRadioGroup2ValorUnitario->hide();
+        lblValorUnitarioBaseado->hide();
+        chkItensInativos->setEnabled(false);
+        // The field and the held account go together.
+        limpaConta();
+        DBEdtConta->setEnabled(false);
+        b_conta_contabil->setEnabled(false);
+        ajustaTela(false);
+        return;
+    }
+    cxdDataBase->setEnabled(true);
+    chkRegistroH010->setEnabled(true);
+    if (!dataBase().isValid()) setDataBase(v_DataFinal);
+    SpeedButton1->setEnabled(false);
+    cxRadioGroup2ValorUnitario->show();
+    lblValorUnitarioBaseado->show();
+    DBEdtConta->setEnabled(true);
+    b_conta_contabil->setEnabled(true);
+    chkItensInativos->setEnabled(true);
+
+    Query apuracao(Alias);
+    apuracao.setSql(QStringLiteral("SELECT A.ID_APURACAO_ICMS FROM KARDO_FIS.APURACAO_ICMS A "
+                                   "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.CODIGO_EMPRESA = :codigo_empresa"));
+    apuracao.paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(v_idApuracaoIcms);
+    apuracao.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
+    apuracao.open();
+    if (apuracao.isEmpty()) return;
+    QDate inicioBlocoK;
+    if (F_ApuracaoIcmsIPI && F_ApuracaoIcmsIPI->QryEmpresa->active())
+        inicioBlocoK = F_ApuracaoIcmsIPI->QryEmpresa->fieldByName(QStringLiteral("DATA_VIGENCIA_BLOCO_K")).asDateTime().date();
+    const bool trancar = inicioBlocoK.isValid() && dataBase() >= inicioBlocoK;
+    trancaEdicaoInventario(trancar);
+}
+
+// With block K in force at the base date the saved inventory is read only.
+void TF_ExportacaoEFD::trancaEdicaoInventario(bool trancar)
+{
+    chkRegistroH010->setChecked(!trancar);
+    chkRegistroH010Click();
+    chkRegistroH010->setEnabled(!trancar);
+    b_AdicionaProduto->setVisible(!trancar);
+    b_ExcluiProduto->setVisible(!trancar);
+    cxGrid1->setReadOnly(trancar);
+    SpeedButton1->setEnabled(true);
+    if (!trancar) return;
+    abreInventario();
+    ajustaTela(true);
+    Label5->show();
+    cxRadioGroup3->show();
+}
+
+void TF_ExportacaoEFD::abreInventario()
+{
+    Q_InventarioEFD->close();
+    Q_InventarioEFD->paramByName(QStringLiteral("data_base")).setAsDate(dataBase());
+    Q_InventarioEFD->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
+    Q_InventarioEFD->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
+    Q_InventarioEFD->paramByName(QStringLiteral("empresa")).setAsString(QString::number(v_CodigoEmpresa));
+    if (!Q_InventarioEFD->prepared()) Q_InventarioEFD->prepare();
+    Q_InventarioEFD->open();
+}
+
+kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
+{
+    efd::OpcoesInventario o;
+    o.geraBlocoH = CheckBox2->isChecked();
+    o.dataBase = dataBase();
+    o.custo = cxRadioGroup2ValorUnitario->itemIndex();
+    o.sequencialTabelaPreco = nSeq_TabelaPreco;
+    o.contaContabil = contaDoInventario();
+    o.semInativos = chkItensInativos->isChecked();
+    // The saved inventory only while its items are edited here and the option is not the stock's.
+    o.ultimoProcessamento = chkRegistroH010->isChecked() && cxRadioGroup3->itemIndex() != 0;
+    return o;
+}
+
+void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoes)
+{
+    if (!Q_Inventario) Q_Inventario = new Query(Alias, this);
+    efd::AbreInventario(*Q_Inventario, perfil_, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
+}
+
+void TF_ExportacaoEFD::gera_inventario(bool vazio)
+{
+    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario);
+}
+
+// Builds the saved inventory of company and period by the inclusion option, or loads it.
+void TF_ExportacaoEFD::SpeedButton1Click()
+{
+    // 1.
+    cxdDataBase->setEnabled(false);
+    B_Imprime->setEnabled(true);
+    // 2.
+    static const char* const perguntas[] = {
+        "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
+        "Período, com os Valores do Sistema. Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+        "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e Período. "
+        "Deseja Continuar?",
+    };
+    static const char* const nomes[] = {" Opção de Inclusão: Valores do Sistema", " Opção de Inclusão: Último Processamento",
+                                        " Opção de Inclusão: Vazio"};
+    const int opcao = std::clamp(cxRadioGroup3->itemIndex(), 0, 2);
+    if (ui::MessageDlg(QString::fromUtf8(perguntas[opcao]), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
+        kardo::abortSilently();
+    // 3.
+    kardo::LogAtivo = true;
+    QString observacao = QStringLiteral(" Empresa: ") + kardo::EmpresaAtual().toString() + QStringLiteral(" Período: ")
+                         + v_DataInicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+                         + v_DataFinal.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Data Base: ")
+                         + cxdDataBase->text() + QString::fromUtf8(nomes[opcao]);
+    kardo::GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
+    // 4. and 5.
+    efd::OpcoesInventario opcoes = opcoesInventario();
+    opcoes.ultimoProcessamento = opcao != 0;
+    AbrirInventario(opcoes);
+    if (opcao == 1 && Q_Inventario->isEmpty()) {
+        opcoes.ultimoProcessamento = false;
+        AbrirInventario(opcoes);
+        gera_inventario(false);
+    } else if (opcao != 1) {
+        gera_inventario(opcao == 2);
+    }
+    // 6.
+    abreInventario();
+    b_AdicionaProduto->setEnabled(true);
+    b_ExcluiProduto->setEnabled(true);
+    B_Imprime->setEnabled(true);
+}
+
+void TF_ExportacaoEFD::cxRadioGroup3Click() { Q_InventarioEFD->close(); }
+
+void TF_ExportacaoEFD::cxRadioGroup2ValorUnitarioClick()
+{
+    const bool tabela = cxRadioGroup2ValorUnitario->itemIndex() == 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
+        w->setVisible(tabela);
+    // The field and the held table go together.
+    Ed_TabelaPreco->setText(QStringLiteral("0"));
+    nSeq_TabelaPreco = 0;
+}
+
+void TF_ExportacaoEFD::Btn_TabelaPrecoClick()
+{
+    Ed_TabelaPreco->setFocus();
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT T.NUMERO_TABELA AS \"Número Tabela\", T.DESCRICAO AS \"Descrição\"\n"
+                       "  FROM KARDO_VEN.TABELA_PRECO T\n"
+                       " WHERE T.CANCELADO = 0\n"
+                       " ORDER BY T.NUMERO_TABELA"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    Ed_TabelaPreco->setText(escolhida.toString());
+    Ed_TabelaPrecoExit();
+}
+
+void TF_ExportacaoEFD::Ed_TabelaPrecoExit()
+{
+    const QString texto = Ed_TabelaPreco->text().trimmed();
+    if (texto.isEmpty() || texto == QLatin1String("0")) {
+        L_DescricaoTabela->setText(QStringLiteral("<Nenhuma>"));
+        Ed_TabelaPreco->setText(QStringLiteral("0"));
+        nSeq_TabelaPreco = 0;
+        return;
+    }
+    bool numero = false;
+    const qlonglong numeroTabela = texto.toLongLong(&numero);
+    Query tabela(Alias);
+    tabela.setSql(QStringLiteral("SELECT T.DESCRICAO, T.SEQUENCIAL_TABELA_PRECO FROM KARDO_VEN.TABELA_PRECO T\n"
+                                 " WHERE T.NUMERO_TABELA = :numero_tabela AND T.CANCELADO = 0"));
+    tabela.paramByName(QStringLiteral("numero_tabela")).setAsInteger(numeroTabela);
+    if (numero) tabela.open();
+    if (!numero || tabela.isEmpty()) {
+        nSeq_TabelaPreco = 0;
+        ui::MessageDlg(QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!"), ui::MsgType::Error, ui::Ok);
+        Ed_TabelaPreco->clear();
+        Ed_TabelaPreco->setFocus();
+        kardo::abortSilently();
+    }
+    L_DescricaoTabela->setText(tabela.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    nSeq_TabelaPreco = tabela.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).asFloat();
+}
+
+void TF_ExportacaoEFD::chkRegistroH010Click()
+{
+    if (chkRegistroH010->isChecked()) {
+        abreInventario();
+        ajustaTela(true);
+        Label5->show();
+        cxRadioGroup3->show();
+        SpeedButton1->setEnabled(true);
+    } else {
+        ajustaTela(false);
+        Label5->hide();
+        cxRadioGroup3->hide();
+        SpeedButton1->setEnabled(false);
+    }
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    cxdDataBase->setEnabled(true);
+}
+
+void TF_ExportacaoEFD::cxdDataBaseExit()
+{
+    if (CheckBox2->isChecked()) CheckBox2Click();
+}
+
+void TF_ExportacaoEFD::ajustaTela(bool expandir)
+{
+    move(x(), expandir ? 50 : 172);
+    resize(957, expandir ? 657 : 335);
+    GroupBox1->setVisible(expandir);
+}
+
+// -- The accounting account
+
+void TF_ExportacaoEFD::mostraConta(const QVariant& codigo)
+{
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.DESCRICAO, C.CONTA FROM KARDO_FIS.CONTA_CONTABIL C "
+                                "WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil"));
+    conta.paramByName(QStringLiteral("codigo_conta_contabil")).setValue(codigo);
+    conta.open();
+    if (conta.isEmpty()) return;
+    lblContaContabil->setText(conta.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    DBEdtConta->setText(conta.fieldByName(QStringLiteral("CONTA")).asString());
+}
+
+void TF_ExportacaoEFD::limpaConta()
+{
+    vconta_contabil = QVariant();
+    DBEdtConta->clear();
+    lblContaContabil->clear();
+}
+
+QString TF_ExportacaoEFD::contaDoInventario() const
+{
+    if (vconta_contabil.isNull()) return {};
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.CONTA FROM KARDO_FIS.CONTA_CONTABIL C "
+                                "WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil"));
+    conta.paramByName(QStringLiteral("codigo_conta_contabil")).setValue(vconta_contabil);
+    conta.open();
+    return conta.isEmpty() ? QString() : conta.fieldByName(QStringLiteral("CONTA")).asString();
+}
+
+void TF_ExportacaoEFD::DBEdtContaExit()
+{
+    const QString texto = DBEdtConta->text().trimmed();
+    // An emptied field lets the held account go with it, so the two never disagree.
+    if (texto.isEmpty() || texto == QLatin1String("0")) {
+        limpaConta();
+        return;
+    }
+    Query conta(Alias);
+    conta.setSql(QStringLiteral("SELECT C.DESCRICAO, C.CODIGO_CONTA_CONTABIL") + QString::fromLatin1(ContasDaEmpresa).arg(QStringLiteral(":codigo_empresa"))
+                 + QStringLiteral("\n   AND C.CONTA = :conta"));
+    conta.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
+    conta.paramByName(QStringLiteral("conta")).setAsString(texto);
+    conta.open();
+    if (conta.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("Conta Contábil inexistente, inativa ou não pertence à empresa selecionada! Por "
+                                      "favor, verifique!"),
+                       ui::MsgType::Warning, ui::Ok);
+        limpaConta();
+        DBEdtConta->setFocus();
+        kardo::abortSilently();
+    }
+    lblContaContabil->setText(conta.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    vconta_contabil = conta.fieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).value();
+}
+
+bool TF_ExportacaoEFD::DBEdtContaKeyDown(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_F3) return false;
+    b_conta_contabil->click();
+    return true;
+}
+
+void TF_ExportacaoEFD::b_conta_contabilClick()
+{
+    DBEdtConta->setFocus();
+    // The company code is the window's own integer.
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT C.CONTA AS \"Conta Contábil\", C.DESCRICAO AS \"Descrição\"\n")
+            + QString::fromLatin1(ContasDaEmpresa).arg(v_CodigoEmpresa) + QStringLiteral("\n ORDER BY C.CONTA"),
+        1, 2, 3, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    DBEdtConta->setText(escolhida.toString());
+    DBEdtContaExit();
+}
+
+bool TF_ExportacaoEFD::eventFilter(QObject* watched, QEvent* e)
+{
+    bool tratado = false;
+    if (watched == DBEdtConta && e->type() == QEvent::KeyPress)
+        ui::guard([&] { tratado = DBEdtContaKeyDown(static_cast<QKeyEvent*>(e)); });
+    else if (watched == DBEdtConta && e->type() == QEvent::FocusOut)
+        ui::guard([this] { DBEdtContaExit(); });
+    else if (watched == cxdDataBase && e->type() == QEvent::FocusOut)
+        ui::guard([this] { cxdDataBaseExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::FocusOut)
+        ui::guard([this] { Ed_TabelaPrecoExit(); });
+    else if (watched == Ed_TabelaPreco && e->type() == QEvent::KeyPress
+             && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
+        Btn_TabelaPreco->click();
+        tratado = true;
+    }
+    return tratado || TF_Print_Form5::eventFilter(watched, e);
+}
+
+namespace kardo::efd {
+
+namespace {
+
+template <class Janela>
+void registra(const QString& classe)
+{
+    arquivos::RegistraJanelaExportacao(classe, [](const arquivos::ParametrosExportacao& p) {
+        return std::unique_ptr<arquivos::JanelaExportacao>(
+            new Janela(p.owner, p.codigoEmpresa, p.idApuracao.value_or(0), p.geraBloco1010.value_or(0), p.dataInicial,
+                       p.dataFinal, p.caminhoArquivo, p.contaContabil.value_or(QVariant())));
+    });
+}
+
+}  // namespace
+
+void RegistraJanelasEFD()
+{
+    registra<TF_ExportacaoEFD306>(QStringLiteral("TF_ExportacaoEFD306"));
+    registra<TF_ExportacaoEFD308>(QStringLiteral("TF_ExportacaoEFD308"));
+    registra<TF_ExportacaoEFD312>(QStringLiteral("TF_ExportacaoEFD312"));
+}
+
+}  // namespace kardo::efd

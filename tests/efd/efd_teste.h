@@ -1,0 +1,52 @@
+#pragma once
+
+#include "EfdTeste.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
+#include "support/db_fixture.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// What the block tests share: a run of a layout over the demo as the clerk, and the lines of
+// the file whose register starts with a prefix.
+namespace kardo::test {
+
+namespace efd = kardo::efd;
+
+class GeracaoBlocos : public ClerkDemoDatabaseTest {
+protected:
+    // The file of the run, Windows-1252 as written; the demo's closed month 10/2026 by default.
+    QByteArray gera(const char* versao = "017", int empresa = 1, int idApuracao = 2, QDate inicio = QDate(2026, 10, 1),
+                    QDate fim = QDate(2026, 10, 31))
+    {
+        efd::ParametrosEFD p;
+        p.codigoEmpresa = empresa;
+        p.idApuracao = idApuracao;
+        p.dataInicial = inicio;
+        p.dataFinal = fim;
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD.txt"));
+        efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), p);
+        g.Executa();
+        QFile f(p.caminhoArquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The lines (without CR LF, as text) whose register begins with the prefix, in file order.
+    static QStringList linhas(const QByteArray& arquivo, const QString& prefixo)
+    {
+        QStringList r;
+        for (const QByteArray& l : arquivo.split('\n')) {
+            const QString t = QString::fromLatin1(l).trimmed();
+            if (t.startsWith(QLatin1Char('|') + prefixo)) r << t;
+        }
+        return r;
+    }
+    QTemporaryDir pasta;
+    // Block 0 checks the registrations with the state-registration library.
+    BibliotecaInscricao biblioteca;
+};
+
+}  // namespace kardo::test

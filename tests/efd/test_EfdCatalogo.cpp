@@ -1,0 +1,152 @@
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdLeiaute.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace efd = kardo::efd;
+
+namespace {
+
+// The layouts of a kept text as ranges: "015-017", "015+017".
+QString faixas(const QStringList& versoes)
+{
+    QStringList r;
+    for (qsizetype i = 0; i < versoes.size();) {
+        qsizetype j = i;
+        while (j + 1 < versoes.size() && versoes[j + 1].toInt() == versoes[j].toInt() + 1) ++j;
+        r << (i == j ? versoes[i] : versoes[i] + QLatin1Char('-') + versoes[j]);
+        i = j + 1;
+    }
+    return r.join(QLatin1Char('+'));
+}
+
+// Every source of every layout, expanded, against the reviewed snapshot kept once per distinct
+// text ("<source>.<layouts>.sql"); with KARDO_ATUALIZA_SNAPSHOTS set the snapshots are written
+// instead, so a change to any layout's SQL shows as a diff of tests/efd/snapshots.
+TEST(EfdCatalogo, EveryExpandedSourceMatchesItsSnapshot)
+{
+    const bool atualiza = qEnvironmentVariableIsSet("KARDO_ATUALIZA_SNAPSHOTS");
+    QDir pasta(QStringLiteral(KARDO_SNAPSHOTS));
+    if (atualiza) {
+        pasta.mkpath(QStringLiteral("."));
+        for (const QString& f : pasta.entryList({QStringLiteral("*.sql")})) pasta.remove(f);
+    }
+    QStringList esperados;
+    for (const QString& id : efd::FontesEFD()) {
+        // The layouts of each distinct text, in layout order.
+        QList<std::pair<QByteArray, QStringList>> textos;
+        for (const QString& versao : efd::VersoesEFD()) {
+            const QByteArray sql = efd::ExpandeFonte(id, *efd::PerfilEFD(versao)).toUtf8() + '\n';
+            auto it = std::find_if(textos.begin(), textos.end(), [&](const auto& t) { return t.first == sql; });
+            if (it == textos.end())
+                textos.append({sql, {versao}});
+            else
+                it->second << versao;
+        }
+        for (const auto& [sql, versoes] : textos) {
+            const QString nome = id + QLatin1Char('.') + faixas(versoes) + QStringLiteral(".sql");
+            esperados << nome;
+            QFile f(pasta.filePath(nome));
+            if (atualiza) {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(sql);
+                continue;
+            }
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no snapshot " << nome.toStdString();
+            EXPECT_EQ(f.readAll().toStdString(), sql.toStdString()) << nome.toStdString();
+        }
+    }
+    // No snapshot of a source, or of a text, that is gone.
+    QStringList achados = pasta.entryList({QStringLiteral("*.sql")});
+    achados.sort();
+    esperados.sort();
+    EXPECT_EQ(achados, esperados);
+}
+
+TEST(EfdCatalogo, LayoutsAreNamedAsRanges)
+{
+    EXPECT_EQ(faixas({"015", "016", "017"}).toStdString(), "015-017");
+    EXPECT_EQ(faixas({"015", "017"}).toStdString(), "015+017");
+    EXPECT_EQ(faixas({"005", "006", "009", "010", "012"}).toStdString(), "005-006+009-010+012");
+}
+
+struct Guarda {
+    const char* modelo;
+    const char* versao;
+    bool grupoCnpj;
+    const char* esperado;
+};
+
+class GuardaDeLeiaute : public ::testing::TestWithParam<Guarda> {};
+
+TEST_P(GuardaDeLeiaute, KeepsWhatTheLayoutTakes)
+{
+    efd::Perfil p;
+    p.versao = QLatin1String(GetParam().versao);
+    p.grupoCnpj = GetParam().grupoCnpj;
+    EXPECT_EQ(efd::ExpandeModelo(QString::fromUtf8(GetParam().modelo), p).toStdString(), GetParam().esperado);
+}
+
+// The range holds both ends and nothing outside them; the company scope is the profile's, not
+// the layout code's.
+INSTANTIATE_TEST_SUITE_P(
+    Casos, GuardaDeLeiaute,
+    ::testing::Values(Guarda{"a/*@in 005-010*/b/*@end*/c", "004", false, "ac"},
+                      Guarda{"a/*@in 005-010*/b/*@end*/c", "005", false, "abc"},
+                      Guarda{"a/*@in 005-010*/b/*@end*/c", "010", false, "abc"},
+                      Guarda{"a/*@in 005-010*/b/*@end*/c", "011", false, "ac"},
+                      Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "015", false, "abc"},
+                      Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "016", false, "ac"},
+                      Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "017", false, "acd"},
+                      Guarda{"x /*@versao*/ y", "016", true, "x '016' y"},
+                      Guarda{"K.CHAVE = /*@chave participantes*/ OR K.CHAVE = /*@chave itens_k291*/", "015", false,
+                             "K.CHAVE = 13 OR K.CHAVE = 92"},
+                      Guarda{"IN (/*@empresas*/)", "017", false,
+                             "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
+                             "empresa AS numeric), 0) G)"},
+                      Guarda{"IN (/*@empresas*/)", "015", true,
+                             "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
+                             "empresa AS numeric), 1) G)"}));
+
+// A guard or a key the expander cannot read would keep or drop the wrong text: it raises instead.
+TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
+{
+    efd::Perfil p;
+    p.versao = QStringLiteral("016");
+    for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
+                               "a/*@in 15-17*/b/*@end*/", "a b/*@end*/",
+                               "K.CHAVE = /*@chave nenhuma*/"})
+        EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
+}
+
+// A variant is a template of its own under (source, variant): the profile that names it reads it,
+// every other profile the source's own template.
+TEST(EfdCatalogo, AProfileReadsTheVariantItNames)
+{
+    efd::Perfil p = *efd::PerfilEFD(QStringLiteral("016"));
+    const QString proprio = efd::ExpandeFonte(QStringLiteral("Q_Registro0220"), p);
+    p.variantes.insert(QStringLiteral("Q_Registro0220"), QStringLiteral("inexistente"));
+    EXPECT_ANY_THROW(efd::ExpandeFonte(QStringLiteral("Q_Registro0220"), p));
+    EXPECT_ANY_THROW(efd::DefineFonte(QStringLiteral("Q_Registro0220"), QStringLiteral("SELECT 1")));
+    EXPECT_EQ(efd::ExpandeFonte(QStringLiteral("Q_Registro0220"), *efd::PerfilEFD(QStringLiteral("016"))), proprio);
+}
+
+TEST(EfdLeiaute, ProfilesDifferOnlyWhereTheirLayoutsDo)
+{
+    const efd::Perfil &p15 = *efd::PerfilEFD("015"), &p16 = *efd::PerfilEFD("016"), &p17 = *efd::PerfilEFD("017");
+    EXPECT_FALSE(p15.grupoCnpj);
+    EXPECT_TRUE(p16.grupoCnpj);
+    EXPECT_FALSE(p15.secaoIntermediador || p15.secaoAgencia);
+    EXPECT_TRUE(p16.secaoIntermediador && !p16.secaoAgencia);
+    EXPECT_TRUE(p17.secaoIntermediador && p17.secaoAgencia);
+    QString ordem;
+    for (const efd::Bloco& b : p17.blocos) ordem += b.letra;
+    EXPECT_EQ(ordem.toStdString(), "0BCDEGHK1");
+    EXPECT_TRUE(p17.chavesLimpas.contains(efd::Chave::ItensK291));
+    EXPECT_EQ(efd::PerfilEFD("014"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,672 @@
+#include "efd/EfdGeracao.h"
+
+#include "efd/EfdCatalogo.h"
+
+#include "assessment/U_ApuracaoIcmsIPI.h"
+#include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_FabricaExportacao.h"
+#include "assessment/janela_modal.h"
+#include "efd/EfdLeiaute.h"
+#include "efd/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFD312.h"
+#include "frame/U_Biblioteca.h"
+#include "frame/U_DataModule_Library.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+#include "support/db_fixture.h"
+#include "EfdTeste.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+
+using kardo::db::Query;
+using kardo::test::enquantoModal;
+namespace efd = kardo::efd;
+namespace ui = kardo::ui;
+using kardo::arquivos::ResultadoGeracao;
+
+namespace {
+
+// Runs the steps once the export window of layout 017 is shown.
+void quandoAberta(const std::function<void()>& passos)
+{
+    QTimer::singleShot(10, [passos] {
+        if (!F_ExportacaoEFD312 || !F_ExportacaoEFD312->isVisible()) {
+            quandoAberta(passos);
+            return;
+        }
+        ui::guard(passos);
+    });
+}
+
+// The closed month as the clerk exports it complete: block H at the month's end (the date the
+// switch proposes), valued at average cost, with the stock account.
+void pedeArquivoCompleto(TF_ExportacaoEFD& w)
+{
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    w.cxRadioGroup2ValorUnitario->setItemIndex(1);
+    w.DBEdtConta->setText(QStringLiteral("11304"));
+    w.DBEdtContaExit();
+}
+
+// The kept file of a layout's closed month.
+QString esperado(const char* versao)
+{
+    return QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(QLatin1String(versao));
+}
+
+// The demo's closed month 10/2026 of company 1 (id 2), layout 017.
+class GeracaoDemo : public kardo::test::DemoDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+    }
+    efd::ParametrosEFD parametros(int id = 2) const
+    {
+        efd::ParametrosEFD p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = id;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-10.txt"));
+        return p;
+    }
+    QTemporaryDir pasta;
+    // The demo validates the participants' registrations.
+    BibliotecaInscricao biblioteca;
+};
+
+struct Leiaute {
+    const char* versao;
+    const char* inicio;  // the 0000 line up to the name
+};
+
+class FramePorLeiaute : public GeracaoDemo, public ::testing::WithParamInterface<Leiaute> {};
+
+TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
+{
+    efd::GeracaoEFD g(*efd::PerfilEFD(GetParam().versao), parametros());
+    g.Executa();
+    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
+    confereEstrutura(arquivo);
+    // Registers without lines (D101 here) get no 9900 line; empty blocks (B, and H not
+    // requested) close with 2. The month's production gives block K its lines.
+    EXPECT_FALSE(arquivo.contains("|9900|D101|"));
+    for (const char* fecho : {"|B990|2|", "|H990|2|", "|K001|0|"})
+        EXPECT_TRUE(arquivo.contains(fecho)) << fecho;
+    EXPECT_EQ(g.contador("0000"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, FramePorLeiaute,
+                         ::testing::Values(Leiaute{"015", "|0000|015|0|01102026|31102026|"},
+                                           Leiaute{"016", "|0000|016|0|01102026|31102026|"},
+                                           Leiaute{"017", "|0000|017|0|01102026|31102026|"}),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
+
+// A layout that is an existing one minus some registers is a definition of its own: 015 without
+// block B writes 015's lines but B's, and block 9 counts what it wrote.
+TEST_F(GeracaoDemo, AProfileWithoutBlockBIsLayoutFifteenWithoutItsLines)
+{
+    const auto linhas = [this](const efd::Perfil& perfil) {
+        efd::GeracaoEFD g(perfil, parametros());
+        g.Executa();
+        return le(parametros().caminhoArquivo);
+    };
+    const QByteArray com = linhas(*efd::PerfilEFD("015"));
+    const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1"}));
+    confereEstrutura(sem);
+    const auto corpo = [](const QByteArray& arquivo) {
+        QList<QByteArray> r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (!l.startsWith("|B") && !l.startsWith("|9")) r << l;
+        return r;
+    };
+    EXPECT_EQ(corpo(sem), corpo(com));
+    EXPECT_TRUE(com.contains("|9900|B001|1|"));
+    EXPECT_FALSE(sem.contains("|B001|") || sem.contains("|9900|B990|"));
+    EXPECT_EQ(com.count('\n') - sem.count('\n'), 4);
+}
+
+TEST_F(GeracaoDemo, BlockNineListsRegistersByCodeAsTextDigitsFirst)
+{
+    efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
+    g.Executa();
+    QStringList ordem;
+    for (const QByteArray& l : le(parametros().caminhoArquivo).split('\n'))
+        if (l.startsWith("|9900|")) ordem << QString::fromLatin1(l.split('|')[2]);
+    // Bytewise order of the codes, then the three lines block 9 writes for itself.
+    ASSERT_GT(ordem.size(), 3);
+    EXPECT_EQ(ordem.mid(ordem.size() - 3), (QStringList{"9900", "9990", "9999"}));
+    QStringList esperada = ordem.mid(0, ordem.size() - 3);
+    std::sort(esperada.begin(), esperada.end(), [](const QString& a, const QString& b) { return a.toLatin1() < b.toLatin1(); });
+    esperada << "9900" << "9990" << "9999";
+    EXPECT_TRUE(ordem.contains("0150") && ordem.contains("C100") && ordem.contains("B001"));
+    EXPECT_EQ(ordem, esperada);
+}
+
+TEST_F(GeracaoDemo, EveryScratchKeyOfTheRunIsClearedAtItsStartKey92Included)
+{
+    exec("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (2, 'C170', 40), (6, 'X', 1), (92, 'K291', 1), "
+         "(16, NULL, 999), (5, 'fica', NULL)");
+    efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
+    g.Executa();
+    // Keys 6 and 92 hold this run's codes only (92: the month's K291 items).
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 16 OR (chave = 6 AND caracter = 'X')"), "0");
+    EXPECT_EQ(scalar("SELECT string_agg(caracter, ',' ORDER BY caracter) FROM kardo.clausula_in WHERE chave = 92"),
+              "1002,1003,1004");
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 2 AND caracter = 'C170' AND numero = 40"), "0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
+    // The counts stay readable after the run.
+    EXPECT_EQ(scalar("SELECT numero FROM kardo.clausula_in WHERE chave = 2 AND caracter = 'K990'"), "1");
+}
+
+// A failing run leaves the previous file as it was and nothing beside it.
+struct Falha {
+    const char* caso;
+    const char* preparo;
+    std::function<void(efd::GeracaoEFD&)> gancho;
+    bool semExercicio;
+};
+
+class RunQueFalha : public GeracaoDemo, public ::testing::WithParamInterface<Falha> {};
+
+TEST_P(RunQueFalha, LeavesThePreviousFileUntouched)
+{
+    if (*GetParam().preparo) exec(QString::fromUtf8(GetParam().preparo));
+    {
+        QFile f(parametros().caminhoArquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("arquivo anterior\r\n");
+    }
+    bool semExercicio = false;
+    bool falhou = false;
+    {
+        efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
+        if (GetParam().gancho) GetParam().gancho(g);
+        try {
+            g.Executa();
+        } catch (const efd::SemExercicio&) {
+            semExercicio = falhou = true;
+        } catch (const std::exception&) {
+            falhou = true;
+        }
+    }
+    EXPECT_TRUE(falhou);
+    EXPECT_EQ(semExercicio, GetParam().semExercicio);
+    EXPECT_EQ(le(parametros().caminhoArquivo), "arquivo anterior\r\n");
+    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RunQueFalha,
+    ::testing::Values(
+        // A postal code without city: the exercise check finds no accountant row.
+        Falha{"SemCidade", "UPDATE kardo_fis.empresa SET cep = '99999-999' WHERE codigo_empresa = 1", {}, true},
+        Falha{"NoMeioDoBlocoH", "",
+              [](efd::GeracaoEFD& g) {
+                  g.movimentos.insert("movimento_H", [](efd::GeracaoEFD&) -> int {
+                      throw kardo::Error("falha no bloco H");
+                  });
+              },
+              false}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+
+// -- The walker: a child read per parent row and the same child batched for the period
+
+// The even notes of the period, in the order and as many times as the case says.
+const char* const Notas =
+    "SELECT 'C100' AS REG, CAST(N.NOTA_ENTRADA AS text) AS NUM_DOC, N.SEQUENCIAL_NOTA_ENTRADA AS SEQ\n"
+    "  FROM KARDO_MAT.NOTA_ENTRADA N\n"
+    " CROSS JOIN generate_series(1, %1) R\n"
+    " WHERE N.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
+    "   AND N.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND N.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n"
+    "   AND N.SEQUENCIAL_NOTA_ENTRADA % 2 = 0\n"
+    " ORDER BY %2";
+// The items of the period's notes, odd notes included: the batched walk must skip them.
+const char* const Itens =
+    "SELECT 'C170' AS REG, CAST(I.NUMERO_ITEM AS text) AS NUM_ITEM, CAST(I.CFOP AS text) AS CFOP,\n"
+    "       I.SEQUENCIAL_NOTA_ENTRADA AS SEQ\n"
+    "  FROM KARDO_MAT.ITEM_ENTRADA I\n"
+    "  JOIN KARDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA\n"
+    " WHERE N.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
+    "   AND N.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND N.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n"
+    "%1"
+    " ORDER BY I.SEQUENCIAL_NOTA_ENTRADA, I.NUMERO_ITEM";
+
+struct OrdemDosPais {
+    const char* caso;
+    int vezes;          // each parent row this many times
+    const char* ordem;  // the parents' ORDER BY
+};
+
+class Caminhada : public GeracaoDemo, public ::testing::WithParamInterface<OrdemDosPais> {
+protected:
+    void SetUp() override
+    {
+        GeracaoDemo::SetUp();
+        efd::DefineFonte("Q_TesteNota", QString::fromLatin1(Notas).arg(GetParam().vezes).arg(GetParam().ordem));
+        efd::DefineFonte("Q_TesteItem", QString::fromLatin1(Itens).arg("   AND I.SEQUENCIAL_NOTA_ENTRADA = CAST(:sequencial AS integer)\n"));
+        efd::DefineFonte("Q_TesteItemLote", QString::fromLatin1(Itens).arg(""));
+    }
+    void TearDown() override
+    {
+        for (const char* f : {"Q_TesteNota", "Q_TesteItem", "Q_TesteItemLote"}) efd::DefineFonte(f, {});
+        GeracaoDemo::TearDown();
+    }
+    QByteArray gera(bool emLote)
+    {
+        efd::Perfil p = *efd::PerfilEFD("017");
+        efd::No item;
+        item.registro = "C170";
+        item.fonte = emLote ? "Q_TesteItemLote" : "Q_TesteItem";
+        item.campos = 3;
+        if (emLote) {
+            item.chaveLote = "SEQ";
+        } else {
+            item.vinculos = {efd::Vinculo{"sequencial", efd::Vinculo::Origem::Pai, "SEQ"}};
+        }
+        efd::No nota;
+        nota.registro = "C100";
+        nota.fonte = "Q_TesteNota";
+        nota.campos = 2;
+        nota.filhos = {item};
+        p.bloco('C')->registros = {nota};
+        efd::GeracaoEFD g(p, parametros());
+        g.movimentos.insert("movimento_C", [](efd::GeracaoEFD&) { return 1; });
+        g.Executa();
+        return le(parametros().caminhoArquivo);
+    }
+};
+
+TEST_P(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
+{
+    const QByteArray porLinha = gera(false);
+    const QByteArray emLote = gera(true);
+    EXPECT_EQ(emLote.toStdString(), porLinha.toStdString());
+    confereEstrutura(emLote);
+    // Items of the even notes only, each after its note.
+    const int itens = scalar("SELECT count(*) FROM kardo_mat.item_entrada i JOIN kardo_mat.nota_entrada n "
+                             "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada WHERE n.codigo_empresa = 1 "
+                             "AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01' "
+                             "AND n.sequencial_nota_entrada % 2 = 0").toInt();
+    ASSERT_GT(itens, 0);
+    const int linhas = itens * GetParam().vezes;
+    EXPECT_EQ(emLote.count("\n|C170|"), linhas);
+    EXPECT_TRUE(emLote.contains("|C001|0|"));
+    EXPECT_TRUE(emLote.contains(QByteArray("|9900|C170|") + QByteArray::number(linhas) + "|"));
+}
+
+// The batch is looked up by key: parents in another order than the batch, or a parent key
+// twice, get the lines a query per parent row gives.
+INSTANTIATE_TEST_SUITE_P(Pais, Caminhada,
+                         ::testing::Values(OrdemDosPais{"NaOrdemDoLote", 1, "N.SEQUENCIAL_NOTA_ENTRADA"},
+                                           OrdemDosPais{"EmOrdemInversa", 1, "N.SEQUENCIAL_NOTA_ENTRADA DESC"},
+                                           OrdemDosPais{"CadaPaiDuasVezes", 2, "R, N.SEQUENCIAL_NOTA_ENTRADA"}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+// -- The checks before the file and the report
+
+// An inbound note of company 1 in 10/2026 with a rate difference and a book observation.
+const char* const NotaComDifal = R"SQL(
+UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1 WHERE codigo_empresa IN (1, 2);
+CREATE TEMP TABLE nota AS
+SELECT n.sequencial_nota_entrada, n.id_nota_fiscal, n.sequencial_categoria_entrada
+  FROM kardo_mat.nota_entrada n JOIN kardo_nfe.nota_fiscal f ON f.id_nota_fiscal = n.id_nota_fiscal
+  JOIN kardo_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = f.id_modelo_documento_efd
+ WHERE n.codigo_empresa = 1 AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01'
+   AND kardo_fis.registro_efd_modelo(m.codigo) = 'C100' AND coalesce(f.cod_sit, '00') = '00'
+ ORDER BY n.sequencial_nota_entrada LIMIT 1;
+UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, cod_ajuste_difal = 'SP10090719'
+ WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM nota);
+UPDATE kardo_mat.categoria_nota_entrada SET codigo_ajuste_dif_aliquota = NULL
+ WHERE sequencial_categoria_entrada = (SELECT sequencial_categoria_entrada FROM nota);
+INSERT INTO kardo_fis.observacao_livro (id_nota_fiscal, descricao) SELECT id_nota_fiscal, 'Diferencial de alíquota' FROM nota;
+)SQL";
+
+struct Secao {
+    const char* versao;
+    bool listada;  // 015 reads the category's code only; 016 and 017 the note's first
+};
+
+class VerificacaoDifal : public GeracaoDemo, public ::testing::WithParamInterface<Secao> {};
+
+TEST_P(VerificacaoDifal, TheNoteOwnCodeCountsFromSixteenOn)
+{
+    exec(QString::fromUtf8(NotaComDifal));
+    ASSERT_EQ(scalar("SELECT count(*) FROM nota"), "1");
+    efd::GeracaoEFD g(*efd::PerfilEFD(GetParam().versao), parametros());
+    g.Executa();
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 16 AND numero = (SELECT sequencial_nota_entrada FROM nota)"),
+              GetParam().listada ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, VerificacaoDifal,
+                         ::testing::Values(Secao{"015", true}, Secao{"016", false}, Secao{"017", false}),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
+
+// -- The window
+
+class JanelaEFD : public GeracaoDemo {
+protected:
+    void SetUp() override
+    {
+        GeracaoDemo::SetUp();
+        kardo::InicializaBiblioteca();
+        efd::RegistraJanelasEFD();
+        ui::ModuleApplication::instance().setExceptionHandler([this](const std::exception& e) {
+            if (!dynamic_cast<const kardo::Abort*>(&e)) erros << QString::fromUtf8(e.what());
+        });
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            if (aoResponder) aoResponder(r);
+            if (!respostas.isEmpty()) return respostas.takeFirst();
+            return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        lista.reset();
+        F_ApuracaoIcmsIPI = nullptr;
+        ui::setMessageResponder({});
+        ui::ModuleApplication::instance().setExceptionHandler({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        GeracaoDemo::TearDown();
+    }
+    std::unique_ptr<kardo::arquivos::JanelaExportacao> cria(const char* classe)
+    {
+        kardo::arquivos::ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.geraBloco1010 = 0;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = parametros().caminhoArquivo;
+        p.contaContabil = QVariant();
+        return kardo::arquivos::CriaJanelaExportacao(QLatin1String(classe), p);
+    }
+    // The assessment window on id 2, its EFD button clicked with the path; the steps run in the
+    // EFD window while it is shown.
+    void lanca(const std::function<void(TF_ExportacaoEFD&)>& passos)
+    {
+        lista = std::make_unique<TF_ApuracaoIcmsIPI>();
+        F_ApuracaoIcmsIPI = lista.get();
+        lista->show();
+        Query& t = *lista->MainTable;
+        t.first();
+        while (!t.eof() && t.fieldByName("ID_APURACAO_ICMS").asInteger() != 2) t.next();
+        ASSERT_FALSE(t.eof());
+        enquantoModal([&] {
+            TF_ApuracaoIcmsIPIDetalhe& d = *F_ApuracaoIcmsIPIDetalhe;
+            d.EdtSalvarEmEFD->setText(parametros().caminhoArquivo);
+            quandoAberta([&] {
+                passos(*F_ExportacaoEFD312);
+                if (F_ExportacaoEFD312 && F_ExportacaoEFD312->isVisible()) F_ExportacaoEFD312->B_Sair->click();
+            });
+            d.SpeedButton10->click();
+            d.B_Sair->click();
+        });
+        lista->B_Altera->click();
+    }
+
+    std::unique_ptr<TF_ApuracaoIcmsIPI> lista;
+    QStringList mensagens, erros;
+    QList<unsigned> respostas;
+    std::function<void(const ui::MessageRequest&)> aoResponder;
+};
+
+TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
+{
+    const std::pair<const char*, const char*> janelas[] = {
+        {"TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6"},
+        {"TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8"},
+        {"TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"},
+    };
+    for (const auto& [classe, titulo] : janelas) {
+        auto j = cria(classe);
+        ASSERT_NE(j, nullptr) << classe;
+        auto* w = static_cast<TF_ExportacaoEFD*>(j->janela());
+        w->show();
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(titulo));
+        EXPECT_EQ(w->B_Imprime->caption(), "&Gerar Arquivo");
+        EXPECT_FALSE(w->CheckBox2->isChecked());
+        EXPECT_FALSE(w->cxdDataBase->isEnabled());
+        EXPECT_FALSE(w->dataBase().isValid());
+        EXPECT_FALSE(w->DBEdtConta->isEnabled());
+        EXPECT_EQ(w->v_caminhoArquivo, parametros().caminhoArquivo);
+    }
+}
+
+TEST_F(JanelaEFD, TheAccountFieldAndTheHeldAccountNeverDisagree)
+{
+    exec("INSERT INTO kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao) "
+         "VALUES (501, 1, '1.1.04.001', 'Estoque de mercadorias')");
+    kardo::arquivos::ParametrosExportacao p;
+    p.codigoEmpresa = 1;
+    p.idApuracao = 2;
+    p.dataInicial = QDate(2026, 10, 1);
+    p.dataFinal = QDate(2026, 10, 31);
+    p.caminhoArquivo = parametros().caminhoArquivo;
+    p.contaContabil = QVariant(501);
+    auto j = kardo::arquivos::CriaJanelaExportacao("TF_ExportacaoEFD312", p);
+    auto* w = static_cast<TF_ExportacaoEFD*>(j->janela());
+    EXPECT_EQ(w->DBEdtConta->text(), "1.1.04.001");
+    EXPECT_EQ(w->lblContaContabil->text(), "Estoque de mercadorias");
+    // The run binds the account's own code, never its key.
+    EXPECT_EQ(w->contaDoInventario(), "1.1.04.001");
+    w->CheckBox2->setChecked(true);
+    w->CheckBox2Click();
+    w->CheckBox2->setChecked(false);
+    w->CheckBox2Click();
+    EXPECT_TRUE(w->DBEdtConta->text().isEmpty());
+    EXPECT_TRUE(w->vconta_contabil.isNull());
+    EXPECT_TRUE(w->contaDoInventario().isEmpty());
+}
+
+TEST_F(JanelaEFD, LaunchedFromTheAssessmentItsStoredBytesAreTheFileOnDisk)
+{
+    lanca([&](TF_ExportacaoEFD& j) {
+        pedeArquivoCompleto(j);
+        j.B_Imprime->click();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{"Processamento Concluído!"});
+    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    EXPECT_EQ(arquivo, le(esperado("017")));
+    EXPECT_EQ(scalar("SELECT encode(arquivo_efd_fiscal, 'hex') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
+              QString(arquivo.toHex()));
+    EXPECT_EQ(scalar("SELECT usuario_geracao_efd FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
+              scalar("SELECT upper(session_user)"));
+}
+
+TEST_F(JanelaEFD, TwoClicksRunOnce)
+{
+    int concluidos = 0;
+    lanca([&](TF_ExportacaoEFD& j) {
+        aoResponder = [&](const ui::MessageRequest& r) {
+            if (r.text == "Processamento Concluído!" && ++concluidos == 1) j.B_Imprime->click();
+        };
+        j.B_Imprime->click();
+    });
+    EXPECT_EQ(concluidos, 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+TEST_F(JanelaEFD, AFailedRunReportsFailedAndNothingIsStamped)
+{
+    exec("UPDATE kardo_fis.apuracao_icms SET usuario_geracao_efd = 'ANTES', arquivo_efd_fiscal = 'antigo'::bytea "
+         "WHERE id_apuracao_icms = 2");
+    exec("UPDATE kardo_fis.empresa SET cep = '99999-999' WHERE codigo_empresa = 1");
+    lanca([&](TF_ExportacaoEFD& j) {
+        j.B_Imprime->click();
+        EXPECT_EQ(j.resultadoGeracao(), ResultadoGeracao::Falhou);
+    });
+    EXPECT_EQ(mensagens, (QStringList{"Não existe Configuração do Exercício cadastrada para o Ano relativo ao período "
+                                      "selecionado! ",
+                                      "Erro ao tentar gerar o arquivo!"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo));
+    EXPECT_EQ(scalar("SELECT usuario_geracao_efd || convert_from(arquivo_efd_fiscal, 'UTF8') FROM kardo_fis.apuracao_icms "
+                     "WHERE id_apuracao_icms = 2"),
+              "ANTESantigo");
+}
+
+TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
+{
+    exec(QString::fromUtf8(NotaComDifal));
+    exec("UPDATE kardo_mat.item_entrada SET cod_ajuste_difal = NULL WHERE sequencial_nota_entrada = "
+         "(SELECT sequencial_nota_entrada FROM nota)");
+    int paginas = 0;
+    lanca([&](TF_ExportacaoEFD& j) {
+        j.B_Imprime->click();
+        paginas = j.RB_Inscricao->pageCount();
+        EXPECT_EQ(j.Q_Inscricao->recordCount(), 1);
+        EXPECT_EQ(j.Q_Inscricao->fieldByName("RELATORIO").asString(),
+                  "Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de Ajuste");
+        EXPECT_EQ(j.Q_Inscricao->fieldByName("CONTADOR").asInteger(), 1);
+        QPdfWriter pdf(pasta.filePath("inconsistencias.pdf"));
+        EXPECT_GE(j.RB_Inscricao->render(pdf), 1);
+    });
+    EXPECT_EQ(mensagens, (QStringList{"O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
+                                      "Processamento Concluído!"}));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_GT(QFile(pasta.filePath("inconsistencias.pdf")).size(), 0);
+}
+
+// -- The complete file of each layout
+
+struct ArquivoDoLeiaute {
+    const char* versao;
+    const char* classe;
+};
+
+// The demo's closed month exported by the clerk through each layout's window (015 and 016
+// opened directly), against the reviewed file kept for the layout. With KARDO_ATUALIZA_ESPERADOS
+// set the kept file is written instead (review its diff).
+class ArquivoCompleto : public kardo::test::ClerkDemoDatabaseTest,
+                        public ::testing::WithParamInterface<ArquivoDoLeiaute> {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        kardo::InicializaBiblioteca();
+        efd::RegistraJanelasEFD();
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        ui::setMessageResponder({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        ClerkDemoDatabaseTest::TearDown();
+    }
+    QByteArray exporta()
+    {
+        kardo::arquivos::ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-10.txt"));
+        auto janela = kardo::arquivos::CriaJanelaExportacao(QLatin1String(GetParam().classe), p);
+        auto* w = static_cast<TF_ExportacaoEFD*>(janela->janela());
+        w->show();
+        pedeArquivoCompleto(*w);
+        w->B_Imprime->click();
+        EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
+        return le(p.caminhoArquivo);
+    }
+    QTemporaryDir pasta;
+    BibliotecaInscricao biblioteca;
+    QStringList mensagens;
+};
+
+// The values of one field of a register's lines, blanks left out.
+QSet<QByteArray> campo(const QByteArray& arquivo, const QByteArray& registro, int indice)
+{
+    QSet<QByteArray> r;
+    for (const QByteArray& l : linhasDe(arquivo, registro)) {
+        const QByteArray v = l.split('|').value(indice);
+        if (!v.isEmpty()) r << v;
+    }
+    return r;
+}
+
+TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
+{
+    const QByteArray arquivo = exporta();
+    EXPECT_TRUE(mensagens.contains("Processamento Concluído!")) << mensagens.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado(GetParam().versao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    ASSERT_TRUE(QFile::exists(esperado(GetParam().versao))) << "no kept file for " << GetParam().versao;
+    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
+    confereEstrutura(arquivo);
+    // Every block has its lines in the demo's closed month.
+    for (const char* abertura : {"|C001|0|", "|G001|0|", "|H001|0|"})
+        EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
+
+    // Where each code is used (register, field) and where block 0 declares it.
+    struct Uso {
+        const char* registro;
+        int indice;
+        const char* declarado;
+    };
+    static const Uso usos[] = {
+        {"C100", 4, "0150"}, {"C113", 4, "0150"}, {"C160", 2, "0150"}, {"C500", 4, "0150"}, {"D100", 4, "0150"},
+        {"D500", 4, "0150"}, {"G130", 3, "0150"}, {"H010", 8, "0150"}, {"K200", 6, "0150"},
+        {"C170", 3, "0200"}, {"C197", 4, "0200"}, {"G140", 3, "0200"}, {"H010", 2, "0200"}, {"K200", 3, "0200"},
+        {"K230", 5, "0200"}, {"K235", 3, "0200"}, {"K235", 5, "0200"},
+        {"C170", 6, "0190"}, {"0200", 6, "0190"}, {"0220", 2, "0190"}, {"G140", 5, "0190"}, {"H010", 3, "0190"},
+        {"C170", 12, "0400"},
+        {"C110", 2, "0450"}, {"C195", 2, "0460"},
+        {"G125", 2, "0300"}, {"0300", 6, "0500"}, {"H010", 10, "0500"}, {"0305", 2, "0600"},
+    };
+    // Block 0 declares each code once, in the field after the register.
+    std::map<QByteArray, QSet<QByteArray>> declarados;
+    for (const char* r : {"0150", "0190", "0200", "0300", "0400", "0450", "0460", "0500", "0600"}) {
+        const int indice = QByteArray(r) == "0500" ? 6 : (QByteArray(r) == "0600" ? 3 : 2);
+        declarados[r] = campo(arquivo, r, indice);
+        EXPECT_EQ(declarados[r].size(), linhasDe(arquivo, r).size()) << r << " declares a code twice";
+    }
+    for (const Uso& u : usos)
+        for (const QByteArray& codigo : campo(arquivo, u.registro, u.indice))
+            EXPECT_TRUE(declarados[u.declarado].contains(codigo))
+                << u.registro << " uses " << codigo.toStdString() << ", not in " << u.declarado;
+    for (const char* r : {"0300", "0305", "0500", "0600", "H010", "G125"})
+        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
+                         ::testing::Values(ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306"},
+                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308"},
+                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312"}),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
+
+}  // namespace

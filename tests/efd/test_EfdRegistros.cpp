@@ -1,0 +1,142 @@
+#include "efd/EfdLeiaute.h"
+#include "efd/EfdRegistros.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace efd = kardo::efd;
+
+namespace {
+
+// The field count of every register of a layout's official table, REG included.
+QHash<QString, int> tabelaOficial(const QString& versao)
+{
+    QFile f(QStringLiteral(KARDO_LEIAUTES "/%1.json").arg(versao));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QHash<QString, int> r;
+    const QJsonObject registros = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("registers")).toObject();
+    for (auto it = registros.begin(); it != registros.end(); ++it) r.insert(it.key(), it.value().toInt());
+    return r;
+}
+
+// Every line of the kept file of each layout has the field count of its register in the
+// layout's official table.
+TEST(EfdRegistros, EveryKeptLineHasItsOfficialFieldCount)
+{
+    for (const QString& versao : efd::VersoesEFD()) {
+        const QHash<QString, int> oficial = tabelaOficial(versao);
+        ASSERT_FALSE(oficial.isEmpty()) << "no official table of " << versao.toStdString();
+        QFile f(QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(versao));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << versao.toStdString();
+        int n = 0;
+        for (QByteArray linha : f.readAll().split('\n')) {
+            linha = linha.trimmed();
+            if (linha.isEmpty()) continue;
+            ++n;
+            const QList<QByteArray> campos = linha.mid(1, linha.size() - 2).split('|');
+            const QString registro = QString::fromLatin1(campos.first());
+            ASSERT_TRUE(linha.startsWith('|') && linha.endsWith('|')) << versao.toStdString() << ": " << linha.toStdString();
+            ASSERT_TRUE(oficial.contains(registro)) << versao.toStdString() << ": " << registro.toStdString();
+            EXPECT_EQ(campos.size(), oficial.value(registro)) << versao.toStdString() << ": " << linha.toStdString();
+        }
+        EXPECT_GT(n, 0);
+    }
+}
+
+// Every row of the register table names a register of the official table of each layout of
+// its range, with the same field count.
+TEST(EfdRegistros, TheTableAgreesWithTheOfficialTables)
+{
+    for (const QString& versao : efd::VersoesEFD()) {
+        const QHash<QString, int> oficial = tabelaOficial(versao);
+        ASSERT_FALSE(oficial.isEmpty()) << "no official table of " << versao.toStdString();
+        for (const efd::LinhaRegistro& l : efd::TabelaRegistros()) {
+            if (!l.escreve(versao)) continue;
+            const QString registro = QLatin1String(l.registro);
+            ASSERT_TRUE(oficial.contains(registro)) << versao.toStdString() << " does not have " << l.registro;
+            // 0: the source ends its fields with "#FIM#"; the kept files check those lines.
+            if (l.campos > 0) {
+                EXPECT_EQ(l.campos, oficial.value(registro)) << versao.toStdString() << " " << l.registro;
+            }
+        }
+    }
+}
+
+void confereArvore(const QList<efd::No>& nos, const QString& pai, QSet<QString>& usadas)
+{
+    for (const efd::No& n : nos) {
+        if (n.registro.isEmpty()) {
+            confereArvore(n.filhos, pai, usadas);
+            continue;
+        }
+        bool achou = false;
+        for (const efd::LinhaRegistro& l : efd::TabelaRegistros())
+            if (n.registro == QLatin1String(l.registro) && n.fonte == l.id()) {
+                achou = true;
+                usadas.insert(n.registro + n.fonte);
+                EXPECT_EQ(QLatin1String(l.pai), pai) << l.registro << " " << n.fonte.toStdString();
+            }
+        EXPECT_TRUE(achou) << "no row of " << n.registro.toStdString() << " from " << n.fonte.toStdString();
+        confereArvore(n.filhos, n.registro, usadas);
+    }
+}
+
+// The table and the block files' trees describe the same registers: each node has its rows,
+// under the parent the row names, and no row is left without its node; the ranges of a
+// register's rows (from one source) do not overlap.
+TEST(EfdRegistros, TheTreesAndTheTableNameTheSameRegisters)
+{
+    QSet<QString> usadas;
+    for (const efd::Bloco& b : efd::ArvoresEFD().blocos) {
+        const QList<efd::No>& nos = b.registros;
+        confereArvore(nos.mid(0, b.antesDaAbertura), QString(), usadas);
+        confereArvore(nos.mid(b.antesDaAbertura), b.letra + QStringLiteral("001"), usadas);
+    }
+    const QList<efd::LinhaRegistro>& tabela = efd::TabelaRegistros();
+    for (qsizetype i = 0; i < tabela.size(); ++i) {
+        const efd::LinhaRegistro& l = tabela[i];
+        EXPECT_TRUE(usadas.contains(QLatin1String(l.registro) + l.id())) << "row of " << l.registro << " without a node";
+        EXPECT_LE(QLatin1String(l.de), QLatin1String(l.ate)) << l.registro;
+        for (qsizetype j = i + 1; j < tabela.size(); ++j) {
+            const efd::LinhaRegistro& o = tabela[j];
+            if (qstrcmp(l.registro, o.registro) != 0 || l.id() != o.id()) continue;
+            EXPECT_TRUE(QLatin1String(l.ate) < QLatin1String(o.de) || QLatin1String(o.ate) < QLatin1String(l.de))
+                << l.registro << " has two rows for one layout";
+        }
+    }
+}
+
+// The profiles keep of the trees what their layout writes, with its N: C500 has 33 fields in
+// 015 and 40 after, 0220 3 and its own source in 015, E530 from 016 on, K010 in 017.
+TEST(EfdRegistros, AProfileTakesTheRowsOfItsLayout)
+{
+    struct Caso {
+        const char* versao;
+        const char* registro;
+        int campos;  // -1: not written
+        const char* variante;
+    };
+    const Caso casos[] = {
+        {"015", "C500", 33, ""}, {"016", "C500", 40, ""}, {"017", "C500", 40, ""},
+        {"015", "0220", 3, "conversoes"}, {"016", "0220", 4, ""}, {"015", "0210", 4, ""},
+        {"016", "0210", -1, ""}, {"015", "E530", -1, ""}, {"016", "E530", 7, ""},
+        {"016", "K010", -1, ""}, {"017", "K010", 2, ""}, {"015", "1600", 4, ""},
+        {"015", "1601", -1, ""}, {"017", "C855", 0, ""}, {"016", "C855", -1, ""},
+    };
+    for (const Caso& c : casos) {
+        const efd::Perfil& p = *efd::PerfilEFD(QLatin1String(c.versao));
+        const efd::No* no = efd::BuscaNo(p.bloco(QLatin1Char(c.registro[0]))->registros, QLatin1String(c.registro));
+        if (c.campos < 0) {
+            EXPECT_EQ(no, nullptr) << c.versao << " " << c.registro;
+            continue;
+        }
+        ASSERT_NE(no, nullptr) << c.versao << " " << c.registro;
+        EXPECT_EQ(no->campos, c.campos) << c.versao << " " << c.registro;
+        EXPECT_EQ(p.variantes.value(no->fonte).toStdString(), c.variante) << c.versao << " " << c.registro;
+    }
+}
+
+}  // namespace
