@@ -6,9 +6,7 @@
 #include "frame/U_KARDO.h"
 #include "platform/db/query.h"
 
-#include <QFile>
 #include <QSet>
-#include <filesystem>
 
 using kardo::db::Param;
 using kardo::db::Query;
@@ -64,17 +62,8 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     GanchosBloco1(*this);
 }
 
-GeracaoEFD::~GeracaoEFD()
-{
-    // A run that did not reach its end leaves no file behind.
-    if (arquivo_.isOpen()) {
-        try {
-            arquivo_.close();
-        } catch (const std::exception&) {
-        }
-    }
-    QFile::remove(caminhoTemporario());
-}
+// A run that did not reach its end leaves no file behind: the return file removes its ".tmp".
+GeracaoEFD::~GeracaoEFD() = default;
 
 QString GeracaoEFD::caminhoTemporario() const { return parametros_.caminhoArquivo + QStringLiteral(".tmp"); }
 
@@ -89,7 +78,8 @@ void GeracaoEFD::Executa()
     existe_.clear();
     lotes_.clear();
     // 3.
-    arquivo_.open(caminhoTemporario());
+    arquivo_.reset();
+    arquivo_ = std::make_unique<ReturnFile>(parametros_.caminhoArquivo);
     // 4.
     for (Chave chave : perfil_.chavesLimpas) ExcluiClausulaIn(int(chave));
     // 5. and 6.
@@ -101,12 +91,7 @@ void GeracaoEFD::Executa()
     for (const Bloco& b : perfil_.blocos) escreveBloco(b);
     escreveBloco9();
     // 9. The whole file, then its name.
-    arquivo_.close();
-    std::error_code erro;
-    std::filesystem::rename(caminhoTemporario().toStdString(), parametros_.caminhoArquivo.toStdString(), erro);
-    if (erro)
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo ") + parametros_.caminhoArquivo
-                    + QStringLiteral(": ") + QString::fromStdString(erro.message()));
+    arquivo_->commit();
 }
 
 // Documents the file cannot carry as they stand feed the report; they never stop the run.
@@ -176,7 +161,7 @@ void GeracaoEFD::vincula(Query& q, const No* no, Query* pai)
 
 void GeracaoEFD::escreveLinha(const QString& registro, Query& q, int campos)
 {
-    GravaLinhaRegistro(q, campos, QStringLiteral("|"), 1, arquivo_);
+    GravaLinhaRegistro(q, campos, QStringLiteral("|"), 1, arquivo_->text());
     ++linhasBloco_;
     ++linhasArquivo_;
     contadores_[registro] += 1;
@@ -184,13 +169,13 @@ void GeracaoEFD::escreveLinha(const QString& registro, Query& q, int campos)
 
 void GeracaoEFD::escreveLinhaCodigo(const QString& registro, qint64 valor)
 {
-    arquivo_.writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
+    arquivo_->text().writeLine(QStringLiteral("|%1|%2|").arg(registro).arg(valor));
     ++linhasArquivo_;
 }
 
 void GeracaoEFD::escreveLinha(const QString& registro, const QStringList& valores)
 {
-    GravaLinhaRegistro(valores, QStringLiteral("|"), 1, arquivo_);
+    GravaLinhaRegistro(valores, QStringLiteral("|"), 1, arquivo_->text());
     ++linhasBloco_;
     ++linhasArquivo_;
     contadores_[registro] += 1;

@@ -2,7 +2,7 @@
 
 #include "efd/EfdLeiaute.h"
 #include "platform/core/errors.h"
-#include "platform/textfile/text_file.h"
+#include "platform/textfile/return_file.h"
 
 #include <QDate>
 #include <QHash>
@@ -114,7 +114,7 @@ private:
     const Perfil& perfil_;
     ParametrosEFD parametros_;
     QVariantMap valores_;
-    TextFile arquivo_;
+    std::unique_ptr<ReturnFile> arquivo_;  // from the start of a run
     std::map<QString, double> contadores_;
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;

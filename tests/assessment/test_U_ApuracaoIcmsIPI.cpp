@@ -58,6 +58,14 @@ protected:
         ASSERT_EQ(empresas().fieldByName("CODIGO_EMPRESA").asInteger(), codigo);
     }
 
+    // A company of the demo without assessments: its closed months are taken away.
+    void semApuracoes(int empresa)
+    {
+        exec(QStringLiteral("DELETE FROM kardo_fis.apuracao_ipi WHERE codigo_empresa = %1;"
+                            " DELETE FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1")
+                 .arg(empresa));
+    }
+
     // A stored assessment row of a company; the period is given as first and last day.
     void insereApuracao(int id, int empresa, const QString& inicio, const QString& fim,
                         const QString& fechamento = {})
@@ -160,6 +168,7 @@ TEST_F(ListaApuracao, AssessmentsOfTheCompanyNewestFirstWithoutPartials)
     QTest::keyClicks(lista->cxGrid1->view(), "901");
     EXPECT_EQ(a.fieldByName("ID_APURACAO_ICMS").asString(), "901");
 
+    semApuracoes(3);
     escolheEmpresa(3);
     EXPECT_EQ(apuracoes().recordCount(), 0) << "company 3 has no assessments";
 }
@@ -237,6 +246,7 @@ TEST_F(ListaApuracao, NewPeriodDefaultsAndWhatCarriesOver)
     EXPECT_EQ(a.fieldByName("SAIDA_REGISTRO_E111").asInteger(), 1);
     a.cancel();
 
+    semApuracoes(3);
     escolheEmpresa(3);
     novoPeriodo();
     EXPECT_EQ(a.fieldByName("GERA_REGISTRO_C197").asInteger(), 1) << "nothing to carry over: the defaults stay";
@@ -303,6 +313,7 @@ TEST_F(ListaApuracao, SaveRefusals)
          },
          {}},
     };
+    semApuracoes(3);
     escolheEmpresa(3);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -34,8 +34,9 @@ using Detalhe = TF_ApuracaoIcmsIPIDetalhe;
 namespace {
 
 // On the demo data: company 1 (SP, GIA 0210) with 10/2026 closed (id 2, layout 017, block K on)
-// and 11/2026 open (id 3); closed periods of company 1 in older layouts (ids 20 to 25), of
-// company 3 (MS), 4 (SC), 5 (BA) and a company 6 in MT. Every copy keeps the demo row's office.
+// and 11/2026 open (id 3); the demo's closed 10/2026 of companies 3 (MS, id 41), 4 (SC, id 43)
+// and 5 (BA, id 45); copies of id 2 as closed periods of company 1 in older layouts (ids 20 to
+// 25) and of a company 6 in MT (id 33). Every copy keeps the demo row's office.
 const char* const Periodos = R"SQL(
 INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social, cgc, uf)
 VALUES (6, 'Grãos do Cerrado Ltda', '05883571000108', 'MT');
@@ -48,7 +49,6 @@ CREATE FUNCTION pg_temp.copia(p_id integer, p_empresa integer, p_inicio date) RE
 $$;
 SELECT pg_temp.copia(20, 1, '2014-05-01'), pg_temp.copia(21, 1, '2013-05-01'), pg_temp.copia(22, 1, '2012-03-01'),
        pg_temp.copia(23, 1, '2010-05-01'), pg_temp.copia(24, 1, '2008-05-01'), pg_temp.copia(25, 1, '2015-05-01'),
-       pg_temp.copia(30, 3, '2026-10-01'), pg_temp.copia(31, 4, '2026-10-01'), pg_temp.copia(32, 5, '2026-10-01'),
        pg_temp.copia(33, 6, '2026-10-01');
 UPDATE kardo_fis.apuracao_icms SET codigo_conta_contabil = 55 WHERE id_apuracao_icms IN (20, 25);
 )SQL";
@@ -244,8 +244,8 @@ const Arquivo Arquivos[] = {
      "arquivo_sintegra"},
     {"PGVAT", 1, 2, [](Detalhe& d) { return d.EdtSalvarEmPGVAT; }, [](Detalhe& d) { d.b_GerarArquivoPGVAT->click(); },
      "arquivo_pgvat"},
-    {"DMA", 5, 32, [](Detalhe& d) { return d.EdtSalvarEmDma; }, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); }, nullptr},
-    {"DIME", 4, 31, [](Detalhe& d) { return d.EdtSalvarEmDIME; }, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
+    {"DMA", 5, 45, [](Detalhe& d) { return d.EdtSalvarEmDma; }, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); }, nullptr},
+    {"DIME", 4, 43, [](Detalhe& d) { return d.EdtSalvarEmDIME; }, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
      nullptr},
 };
 
@@ -503,9 +503,9 @@ INSTANTIATE_TEST_SUITE_P(
                "Por favor especifique o caminho do arquivo antes de continuar."},
         Recusa{"CaminhoSintegra", 1, 2, [](Detalhe& d) { d.SpeedButton12->click(); },
                "Por favor especifique o caminho do arquivo antes de continuar."},
-        Recusa{"CaminhoDMA", 5, 32, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); },
+        Recusa{"CaminhoDMA", 5, 45, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); },
                "Por favor especifique o arquivo antes de continuar."},
-        Recusa{"CaminhoDIME", 4, 31, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
+        Recusa{"CaminhoDIME", 4, 43, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
                "Por favor especifique o arquivo antes de continuar."},
         Recusa{"CaminhoDIEF", 1, 2, [](Detalhe& d) { d.b_GerarArquivoDIEF->click(); },
                "Por favor especifique o arquivo antes de continuar."},
@@ -720,9 +720,9 @@ TEST_P(GiaPorEstado, ShownOnlyInMatoGrossoAndMatoGrossoDoSul)
 
 INSTANTIATE_TEST_SUITE_P(Estados, GiaPorEstado,
                          ::testing::Values(GiaEstado{"SP", 1, 2, "TF_ExportacaoNovaGIA0210", "GeraSemMostrar"},
-                                           GiaEstado{"MS", 3, 30, "TF_ExportacaoNovaGIA0210", "Mostra"},
+                                           GiaEstado{"MS", 3, 41, "TF_ExportacaoNovaGIA0210", "Mostra"},
                                            GiaEstado{"MT", 6, 33, "TF_ExportacaoNovaGIA", "Mostra"},
-                                           GiaEstado{"SC", 4, 31, "TF_ExportacaoNovaGIA", "GeraSemMostrar"}),
+                                           GiaEstado{"SC", 4, 43, "TF_ExportacaoNovaGIA", "GeraSemMostrar"}),
                          [](const auto& info) { return std::string(info.param.uf); });
 
 TEST_F(GeracaoArquivos, SintegraDmaDimeAndPgvatGetTheirArguments)
@@ -733,11 +733,11 @@ TEST_F(GeracaoArquivos, SintegraDmaDimeAndPgvatGetTheirArguments)
         d.EdtSalvarEmPGVAT->setText(caminho());
         d.b_GerarArquivoPGVAT->click();
     });
-    altera(5, 32, [&](Detalhe& d) {
+    altera(5, 45, [&](Detalhe& d) {
         d.EdtSalvarEmDma->setText(caminho());
         d.b_GerarArquivoDMA->click();
     });
-    altera(4, 31, [&](Detalhe& d) {
+    altera(4, 43, [&](Detalhe& d) {
         d.EdtSalvarEmDIME->setText(caminho());
         d.b_GerarArquivoDIME->click();
     });
@@ -752,8 +752,8 @@ TEST_F(GeracaoArquivos, SintegraDmaDimeAndPgvatGetTheirArguments)
     } esperadas[] = {
         {"TF_ExportacaoSintegra", "Mostra", true, 0, "SP"},
         {"TF_ExportacaoPGVAT", "Mostra", false, 2, ""},
-        {"TF_ExportacaoDMA", "GeraSemMostrar", false, 32, ""},
-        {"TF_ExportacaoDIME", "Mostra", false, 31, ""},
+        {"TF_ExportacaoDMA", "GeraSemMostrar", false, 45, ""},
+        {"TF_ExportacaoDIME", "Mostra", false, 43, ""},
     };
     for (int i = 0; i < 4; ++i) {
         const Chamada& c = chamadas[i];

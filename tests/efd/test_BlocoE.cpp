@@ -12,6 +12,9 @@ protected:
     // An own assessment of company 5 (BA) for 10/2026 without entries, open.
     void apuracaoVazia(double recolher = 0)
     {
+        // The demo's closed 10/2026 of company 5 gives way to the empty one.
+        exec(QStringLiteral("DELETE FROM kardo_fis.apuracao_ipi WHERE id_apuracao_ipi = 45;"
+                            " DELETE FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 45"));
         exec(QStringLiteral(
                  "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
                  " nome_contador, cpf_contador, crc_contador, id_entidade_escritorio, atividade_preponderante,"

@@ -372,17 +372,21 @@ begin
          + (select count(*) from kardo_mat.item_nota_servico), 'one shared item row per item';
 end $$;
 
--- assessments of company 1: the closed totals are those of the invoices of the CNPJ group (documents
--- not cancelled, denied or unused), of the entries and of the previous period's carried credit
+-- assessments of companies 1, 3, 4 and 5: the closed totals are those of the invoices of the CNPJ
+-- group (documents not cancelled, denied or unused), of the entries and of the previous period's
+-- carried credit
 do $$
 declare
   r record;
   v_saldo numeric := 0;
   v_saldo_ipi numeric := 0;
   v_fechamento_anterior timestamp;
+  v_empresa integer;
 begin
-  assert (select count(*) from kardo_fis.apuracao_icms where codigo_empresa in (3, 4, 5)) = 0,
-         'no assessments of companies 3, 4 and 5';
+  assert (select array_agg(codigo_empresa || ' ' || to_char(data_inicial, 'MM/YYYY') order by codigo_empresa, data_inicial)
+            from kardo_fis.apuracao_icms where codigo_empresa in (3, 4, 5) and data_fechamento is not null)
+         = array['3 09/2026', '3 10/2026', '4 09/2026', '4 10/2026', '5 09/2026', '5 10/2026'],
+         'companies 3, 4 and 5: 09 and 10/2026 closed';
   assert (select count(*) from kardo_fis.apuracao_icms where codigo_empresa = 1 and data_fechamento is not null) = 2
      and (select count(*) from kardo_fis.apuracao_icms where codigo_empresa = 1 and data_fechamento is null) = 1,
          'two closed periods and one open';
@@ -400,18 +404,25 @@ begin
              where v.id_apuracao_ipi = a.id_apuracao_icms and (h.tipo, h.estorno) = ('C', 0)) as ipi_outros_creditos
       from kardo_fis.apuracao_icms a
       join kardo_fis.apuracao_ipi i on i.id_apuracao_ipi = a.id_apuracao_icms
+      cross join lateral (select array_agg(e.codigo_empresa) as grupo from kardo_fis.empresa e
+                           where btrim(e.cgc) = (select btrim(x.cgc) from kardo_fis.empresa x
+                                                  where x.codigo_empresa = a.codigo_empresa)) g
       cross join lateral (
         select (select coalesce(sum(it.valor_icms), 0) from notas n join itens it using (tipo, seq)
                   join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
-                 where n.tipo = 'S' and n.codigo_empresa in (1, 2) and f.cod_sit not in ('02', '03', '04', '05')
+                 where n.tipo = 'S' and n.codigo_empresa = any (g.grupo) and f.cod_sit not in ('02', '03', '04', '05')
                    and n.data_emissao::date between a.data_inicial and a.data_final) as debitos,
                (select coalesce(sum(it.valor_icms), 0) from notas n join itens it using (tipo, seq)
                   join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
-                 where n.tipo = 'E' and n.codigo_empresa in (1, 2) and f.cod_sit not in ('02', '03', '04', '05')
+                 where n.tipo = 'E' and n.codigo_empresa = any (g.grupo) and f.cod_sit not in ('02', '03', '04', '05')
                    and n.data_livro::date between a.data_inicial and a.data_final) as creditos,
                (select coalesce(sum(it.valor_ipi), 0) from notas n join itens it using (tipo, seq)
-                 where n.tipo = 'E' and n.codigo_empresa in (1, 2)
+                 where n.tipo = 'E' and n.codigo_empresa = any (g.grupo)
                    and n.data_livro::date between a.data_inicial and a.data_final) as creditos_ipi,
+               (select coalesce(sum(it.valor_ipi), 0) from notas n join itens it using (tipo, seq)
+                  join kardo_nfe.nota_fiscal f using (id_nota_fiscal)
+                 where n.tipo = 'S' and n.codigo_empresa = any (g.grupo) and f.cod_sit not in ('02', '03', '04', '05')
+                   and n.data_emissao::date between a.data_inicial and a.data_final) as debitos_ipi,
                (select coalesce(sum(it.valor) filter (where (h.tipo, h.estorno) = ('D', 0)), 0) from kardo_fis.apuracao_icms_item it
                   join kardo_fis.historico_icms h using (id_historico_icms) where it.id_apuracao_icms = a.id_apuracao_icms) as outros_debitos,
                (select coalesce(sum(it.valor) filter (where (h.tipo, h.estorno) = ('C', 1)), 0) from kardo_fis.apuracao_icms_item it
@@ -423,13 +434,20 @@ begin
                (select coalesce(sum(it.valor) filter (where (h.tipo, h.estorno) = ('E', 0)), 0) from kardo_fis.apuracao_icms_item it
                   join kardo_fis.historico_icms h using (id_historico_icms) where it.id_apuracao_icms = a.id_apuracao_icms) as deducoes
       ) x
-     where a.codigo_empresa = 1
-     order by a.data_inicial
+     where a.codigo_empresa in (1, 3, 4, 5)
+     order by a.codigo_empresa, a.data_inicial
   loop
+    if r.codigo_empresa is distinct from v_empresa then
+      v_empresa := r.codigo_empresa;
+      v_saldo := 0;
+      v_saldo_ipi := 0;
+      v_fechamento_anterior := null;
+    end if;
     assert r.data_apuracao > coalesce(v_fechamento_anterior, '-infinity'),
            format('%s run after the previous close', r.id_apuracao_icms);
     assert r.ipi_data_apuracao = r.data_apuracao::date, format('%s IPI run date', r.id_apuracao_icms);
-    assert r.ipi_entrada = r.creditos_ipi and r.ipi_saida = 0, format('%s IPI credits of the invoices', r.id_apuracao_icms);
+    assert r.ipi_entrada = r.creditos_ipi and r.ipi_saida = r.debitos_ipi,
+           format('%s IPI of the invoices', r.id_apuracao_icms);
     assert r.ipi_estorno_credito = r.ipi_estornos and r.ipi_saldo_anterior = v_saldo_ipi
        and r.ipi_total_debito = r.ipi_saida + r.ipi_estornos
        and r.ipi_total_credito = r.ipi_entrada + r.ipi_outros_creditos + v_saldo_ipi

@@ -55,6 +55,8 @@ char encodeCp1252(char16_t c)
 
 }  // namespace
 
+QString TextFile::reason(int error) { return motivo(error); }
+
 QByteArray TextFile::toWindows1252(const QString& text)
 {
     QByteArray out;

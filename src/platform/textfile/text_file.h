@@ -33,6 +33,8 @@ public:
     void close();
 
     static QByteArray toWindows1252(const QString& text);
+    // The system's reason of an errno value, in Portuguese ("não há espaço livre no disco").
+    static QString reason(int error);
 
 private:
     void requireOpen() const;

@@ -1,0 +1,245 @@
+#include "platform/textfile/fixed_record.h"
+#include "platform/textfile/return_file.h"
+
+#include "platform/core/errors.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace kardo {
+namespace {
+
+class ReturnFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name = QStringLiteral("retorno.txt")) const { return dir_.filePath(name); }
+    std::string contents(const QString& name = QStringLiteral("retorno.txt")) const
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly)) return "<no file>";
+        return f.readAll().toStdString();
+    }
+    void writeOld() const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo\r\n");
+    }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ReturnFileTest, CommitRenamesTheWholeFileOverTheTargetAndCountsByRecord)
+{
+    writeOld();
+    ReturnFile f(path());
+    f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+    f.writeLine(QStringLiteral("54"), QStringLiteral("54B"));
+    f.writeLine(QStringLiteral("54"), QStringLiteral("54C"));
+    EXPECT_EQ(contents(), "antigo\r\n") << "the target changed before the commit";
+    EXPECT_EQ(entries(), QStringList({"retorno.txt", "retorno.txt.tmp"}));
+    EXPECT_EQ(f.count(QStringLiteral("54")), 2);
+    EXPECT_EQ(f.count(QStringLiteral("10")), 1);
+    EXPECT_EQ(f.count(QStringLiteral("90")), 0);
+    EXPECT_EQ(f.lines(), 3);
+    f.commit();
+    EXPECT_EQ(contents(), "10A\r\n54B\r\n54C\r\n");
+    EXPECT_EQ(entries(), QStringList{"retorno.txt"});
+}
+
+TEST_F(ReturnFileTest, AnOpenLastLineEndsWithoutLineEnd)
+{
+    ReturnFile f(path(), ReturnFile::LastLine::Open);
+    f.writeLine(QStringLiteral("90"), QStringLiteral("90A"));
+    f.writeLine(QStringLiteral("90"), QStringLiteral("90B"));
+    f.commit();
+    EXPECT_EQ(contents(), "90A\r\n90B");
+}
+
+TEST_F(ReturnFileTest, WhateverStopsTheRunLeavesTheTargetAsItWasAndNoTemporaryFile)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> run;
+    } cases[] = {
+        {"an error after some lines",
+         [](const QString& p) {
+             ReturnFile f(p);
+             f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+             throw Error(QStringLiteral("falhou"));
+         }},
+        {"dropped without commit",
+         [](const QString& p) {
+             ReturnFile f(p);
+             f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOld();
+        try {
+            c.run(path());
+        } catch (const Error&) {
+        }
+        EXPECT_EQ(contents(), "antigo\r\n");
+        EXPECT_EQ(entries(), QStringList{"retorno.txt"});
+    }
+}
+
+TEST_F(ReturnFileTest, AFailedRenameIsRaisedAndRemovesTheTemporaryFile)
+{
+    // A folder at the target's name cannot be replaced by a file.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("retorno.txt")));
+    ReturnFile f(path());
+    f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+    try {
+        f.commit();
+        FAIL() << "committed over a folder";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o caminho é uma pasta.").arg(path()));
+    }
+    EXPECT_FALSE(f.committed());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("retorno.txt.tmp"))));
+}
+
+TEST_F(ReturnFileTest, AFolderThatDoesNotExistIsRefusedAtTheStart)
+{
+    EXPECT_THROW(ReturnFile(path(QStringLiteral("nao_existe/retorno.txt"))), Error);
+}
+
+// -- The fixed-width records
+
+const RecordLayout Registro10 = {
+    QStringLiteral("Teste"),
+    QStringLiteral("10"),
+    37,
+    {
+        {QStringLiteral("Tipo"), 1, 2, FieldKind::Number},
+        {QStringLiteral("Nome"), 3, 10, FieldKind::Text},
+        {QStringLiteral("Data"), 13, 8, FieldKind::Date},
+        {QStringLiteral("Valor"), 21, 8, FieldKind::Amount},
+        {QStringLiteral("Saldo"), 29, 6, FieldKind::Amount, RecordField::Optional, RecordField::Signed},
+        {QStringLiteral("Mes"), 35, 3, FieldKind::Number, RecordField::Optional},
+    },
+};
+
+QVariantMap valores(std::initializer_list<std::pair<const char*, QVariant>> mudancas)
+{
+    QVariantMap v = {
+        {QStringLiteral("Tipo"), 10},
+        {QStringLiteral("Nome"), QStringLiteral("Açúcar €")},
+        {QStringLiteral("Data"), QDate(2026, 10, 31)},
+        {QStringLiteral("Valor"), 1234.56},
+        {QStringLiteral("Saldo"), -7.5},
+        {QStringLiteral("Mes"), QStringLiteral("7")},
+    };
+    for (const auto& [campo, valor] : mudancas) v[QLatin1String(campo)] = valor;
+    return v;
+}
+
+TEST_F(ReturnFileTest, ALineOfEveryKindOfFieldIsWrittenByteForByte)
+{
+    ReturnFile f(path());
+    f.writeLine(QStringLiteral("10"), composeRecord(Registro10, valuesOf(valores({}))));
+    // Optional fields without a value: zeros; a text cut at its width; a text with a line end
+    // and a character outside the code page keeps its width.
+    f.writeLine(QStringLiteral("10"),
+                composeRecord(Registro10, valuesOf(valores({{"Saldo", QVariant()},
+                                                            {"Mes", QVariant()},
+                                                            {"Nome", QStringLiteral("Frigorífico Pantanal")},
+                                                            {"Valor", QStringLiteral("12.30")}}))));
+    f.writeLine(QStringLiteral("10"), composeRecord(Registro10, valuesOf(valores({{"Nome", QStringLiteral("A\r\nB 😀 ")},
+                                                                                  {"Saldo", 99.99},
+                                                                                  {"Tipo", QStringLiteral("09")}}))));
+    f.commit();
+    EXPECT_EQ(contents(), std::string("10A\xe7\xfa""car \x80  2026103100123456-00750007\r\n"
+                                      "10Frigor\xed""fic2026103100001230000000000\r\n"
+                                      "09A  B ?    2026103100123456009999007\r\n"));
+}
+
+TEST_F(ReturnFileTest, AValueTheFieldCannotTakeIsRefusedNamingReturnRecordFieldAndValue)
+{
+    const struct {
+        const char* name;
+        std::pair<const char*, QVariant> value;
+        QString message;
+    } cases[] = {
+        {"a negative number in an unsigned field", {"Tipo", -3},
+         QStringLiteral("Arquivo Teste, registro 10: campo Tipo, valor \"-3\": valor negativo num campo sem sinal.")},
+        {"a negative amount in an unsigned field", {"Valor", -0.01},
+         QStringLiteral("Arquivo Teste, registro 10: campo Valor, valor \"-0.01\": valor negativo num campo sem sinal.")},
+        {"a number that does not fit", {"Tipo", 100},
+         QStringLiteral("Arquivo Teste, registro 10: campo Tipo, valor \"100\": não cabe em 2 posições.")},
+        {"an amount that does not fit", {"Valor", QStringLiteral("1000000.00")},
+         QStringLiteral("Arquivo Teste, registro 10: campo Valor, valor \"1000000.00\": não cabe em 8 posições.")},
+        {"a signed amount whose sign does not fit", {"Saldo", -1000.00},
+         QStringLiteral("Arquivo Teste, registro 10: campo Saldo, valor \"-1000\": não cabe em 6 posições.")},
+        {"a missing value where one is due", {"Data", QVariant()},
+         QStringLiteral("Arquivo Teste, registro 10: campo Data: valor não informado.")},
+        {"a blank text where one is due", {"Nome", QStringLiteral("   ")},
+         QStringLiteral("Arquivo Teste, registro 10: campo Nome: valor não informado.")},
+        {"a number that is no number", {"Mes", QStringLiteral("1a")},
+         QStringLiteral("Arquivo Teste, registro 10: campo Mes, valor \"1a\": não é um número inteiro.")},
+        {"a number with decimals", {"Tipo", 1.5},
+         QStringLiteral("Arquivo Teste, registro 10: campo Tipo, valor \"1.5\": não é um número inteiro.")},
+        {"an amount that is no amount", {"Valor", QStringLiteral("1.234,56")},
+         QStringLiteral("Arquivo Teste, registro 10: campo Valor, valor \"1.234,56\": não é um valor.")},
+        {"a date that is no date", {"Data", QStringLiteral("31/10/2026")},
+         QStringLiteral("Arquivo Teste, registro 10: campo Data, valor \"31/10/2026\": não é uma data.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            composeRecord(Registro10, valuesOf(valores({c.value})));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message.toStdString());
+        }
+    }
+}
+
+TEST_F(ReturnFileTest, ARecordWhoseFieldsDoNotFollowEachOtherOrItsWidthIsRefused)
+{
+    const struct {
+        const char* name;
+        RecordLayout layout;
+        QString message;
+    } cases[] = {
+        {"a gap",
+         {QStringLiteral("GIA"), QStringLiteral("05"), 6,
+          {{QStringLiteral("A"), 1, 2, FieldKind::Number}, {QStringLiteral("B"), 4, 3, FieldKind::Text}}},
+         QStringLiteral("Arquivo GIA, registro 05: o campo B começa na posição 4, e não na 3.")},
+        {"an overlap",
+         {QStringLiteral("GIA"), QStringLiteral("05"), 4,
+          {{QStringLiteral("A"), 1, 2, FieldKind::Number}, {QStringLiteral("B"), 2, 3, FieldKind::Text}}},
+         QStringLiteral("Arquivo GIA, registro 05: o campo B começa na posição 2, e não na 3.")},
+        {"fields short of the width",
+         {QStringLiteral("GIA"), QStringLiteral("05"), 8,
+          {{QStringLiteral("A"), 1, 2, FieldKind::Number}, {QStringLiteral("B"), 3, 3, FieldKind::Text}}},
+         QStringLiteral("Arquivo GIA, registro 05: os campos somam 5 posições, e não 8.")},
+        {"a date format longer than its field",
+         {QStringLiteral("GIA"), QStringLiteral("05"), 6,
+          {{QStringLiteral("A"), 1, 6, FieldKind::Date, RecordField::Required, RecordField::Unsigned, QStringLiteral("yyyyMMdd")}}},
+         QStringLiteral("Arquivo GIA, registro 05: campo A, valor \"2026-10-31\": não cabe em 6 posições.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            composeRecord(c.layout, valuesOf(QVariantMap{{QStringLiteral("A"), QDate(2026, 10, 31)},
+                                                         {QStringLiteral("B"), QStringLiteral("x")}}));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message.toStdString());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kardo

@@ -1,0 +1,55 @@
+// What the state returns read alike, as the clerk reads it: the company's city through its
+// postal code, its state's GIA number and region, and the accountant of the fiscal year in force.
+
+#include "platform/db/query.h"
+#include "support/db_fixture.h"
+
+#include <QFile>
+
+using kardo::db::Query;
+
+namespace {
+
+class DeclaracoesEstaduais : public kardo::test::ClerkDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ClerkDatabaseTest::SetUp();
+        QFile f(QStringLiteral(KARDO_FIXTURES_DIR "/empresas_mt_pa.sql"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        exec(QString::fromUtf8(f.readAll()));
+    }
+};
+
+TEST_F(DeclaracoesEstaduais, TheCompanysCityStateAndAccountant)
+{
+    const struct {
+        int empresa;
+        const char* esperado;
+    } casos[] = {
+        // A CEP stored without its hyphen, and one with blanks around it, still find the city.
+        {6, "CUIABA MT 9067 5103403 | 13 CO | Helena Vasconcelos Prado MT012345/O-7 | 2.1.0 0115-6/00 3 -"},
+        {7, "BELEM PA 427 1501402 | 15 N | Otávio Nascimento Lobato PA004567/O-0 | - - - 02"},
+    };
+    Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral(
+        "SELECT concat_ws(' | ',"
+        "         (SELECT concat_ws(' ', c.nome, c.uf, c.codigo_gia, c.codigo_municipio_ibge)"
+        "            FROM kardo_fis.v_cidade_empresa c WHERE c.codigo_empresa = e.codigo_empresa),"
+        "         (SELECT concat_ws(' ', s.codigo_uf_gia, s.codigo_regiao_uf) FROM kardo_mat.estado s WHERE s.uf = e.uf),"
+        "         (SELECT concat_ws(' ', x.contador_nome, x.contador_crc) FROM kardo_fis.configuracao_exercicio x"
+        "           WHERE x.codigo_empresa = e.codigo_empresa AND DATE '2026-10-31' BETWEEN x.data_inicio AND x.data_final),"
+        "         concat_ws(' ', coalesce(e.versao_front_end, '-'), coalesce(e.cnae, '-'),"
+        "                   coalesce(e.tipo_contribuinte, '-'), coalesce(e.codigo_inspetoria, '-'))) AS linha"
+        "  FROM kardo_fis.empresa e WHERE e.codigo_empresa = :codigo_empresa"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        q.close();
+        q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(c.empresa);
+        q.open();
+        ASSERT_FALSE(q.isEmpty());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("linha")).asString().toStdString(), c.esperado);
+    }
+}
+
+}  // namespace
