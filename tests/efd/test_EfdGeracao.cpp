@@ -8,7 +8,6 @@
 #include "assessment/janela_modal.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_ExportacaoEFD.h"
-#include "efd/U_ExportacaoEFD312.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "platform/db/query.h"

@@ -86,4 +86,4 @@ SELECT 'D100', '1', '0', ' ', '57', '05', substr(btrim(N.SERIE), 1, 3), ' ', CAS
           FROM KARDO_FIS.CTE_INUTILIZACAO I
          WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
            AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1) N
- ORDER BY 28, 26
+ ORDER BY NUMERO, ID_NOTA_FISCAL
