@@ -1,4 +1,5 @@
-SELECT R.* FROM (
+SELECT R.*
+  FROM (
 SELECT '0500' AS REG, to_char(coalesce(C.DATA_CRIACAO, CAST(kardo.sysdate() AS date)), 'DDMMYYYY') AS DT_ALT,
        coalesce(C.GRUPO_CONTAS, ' ') AS COD_NAT_CC,
        CASE WHEN pkg_conta_contabil.possui_filhos(C.CODIGO_CONTA_CONTABIL) = 0 THEN 'A' ELSE 'S' END AS IND_CTA,
@@ -9,19 +10,7 @@ SELECT '0500' AS REG, to_char(coalesce(C.DATA_CRIACAO, CAST(kardo.sysdate() AS d
  WHERE C.CODIGO_CONTA_CONTABIL IN (SELECT CT.CODIGO_CONTA_AQUISICAO
                                      FROM KARDO_FIS.BEM B
                                      JOIN KARDO_FIS.CATEGORIA CT ON CT.ID_CATEGORIA = B.ID_CATEGORIA
-                                    WHERE B.ID_BEM IN (SELECT B.ID_BEM
-  FROM KARDO_FIS.BEM B
- WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND (B.DATA_BAIXA IS NULL OR (B.DATA_BAIXA IS NOT NULL AND /*@periodo B.DATA_BAIXA*/))
-   AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
-                WHERE CC.ID_BEM = B.ID_BEM AND /*@periodo CC.DATA_REFERENCIA*/)
-UNION
-SELECT BA.ID_BEM FROM KARDO_FIS.BEM_AGREGADO BA WHERE BA.ID_BEM_AGREGADO IN (SELECT B.ID_BEM
-  FROM KARDO_FIS.BEM B
- WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND (B.DATA_BAIXA IS NULL OR (B.DATA_BAIXA IS NOT NULL AND /*@periodo B.DATA_BAIXA*/))
-   AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
-                WHERE CC.ID_BEM = B.ID_BEM AND /*@periodo CC.DATA_REFERENCIA*/))))
+                                    WHERE B.ID_BEM IN (/*@inclui bens_ciap*/))
 UNION
 SELECT '0500' AS REG, to_char(coalesce(C.DATA_CRIACAO, CAST(kardo.sysdate() AS date)), 'DDMMYYYY') AS DT_ALT,
        coalesce(C.GRUPO_CONTAS, ' ') AS COD_NAT_CC,

@@ -30,12 +30,16 @@ SELECT DISTINCT V.CODIGO_FORMA_EMISSAO AS FORMA, btrim(V.SERIE) AS SERIE, CAST(V
    AND V.SITUACAO_NFE IN ('C', 'G')
        ) C
         UNION ALL
-        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL FROM KARDO_MAT.INUTILIZACAO_NFE N
-         WHERE N.CODIGO_EMPRESA IN (/*@empresas*/) AND btrim(N.SERIE) = CAST(:serie AS text)
+        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL
+          FROM KARDO_MAT.INUTILIZACAO_NFE N
+         WHERE N.CODIGO_EMPRESA IN (/*@empresas*/)
+           AND btrim(N.SERIE) = CAST(:serie AS text)
            AND /*@periodo N.DATA_CRIACAO*/
         UNION ALL
-        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL FROM KARDO_FIS.CTE_INUTILIZACAO N
-         WHERE N.CODIGO_EMPRESA IN (/*@empresas*/) AND btrim(N.SERIE) = CAST(:serie AS text)
+        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL
+          FROM KARDO_FIS.CTE_INUTILIZACAO N
+         WHERE N.CODIGO_EMPRESA IN (/*@empresas*/)
+           AND btrim(N.SERIE) = CAST(:serie AS text)
            AND /*@periodo N.DATA_CRIACAO*/) X
  WHERE X.INI >= CAST(:inicio AS numeric)
    AND X.FIM <= CAST(:fim AS numeric)

@@ -3,7 +3,9 @@
 -- line over a consumption source: the latest movement date, moved to the period start when earlier
 -- (not in 015), and the technical sheet's substitute before 017.
 WITH F AS (
-SELECT PR.CODIGO_GRUPO FROM KARDO_VEN.PRODUTO PR WHERE PR.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+SELECT PR.CODIGO_GRUPO
+  FROM KARDO_VEN.PRODUTO PR
+ WHERE PR.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
 ),
 C AS (
 SELECT E.CODIGO_PRODUTO, count(*) AS CABECAS, max(CAST(LA.DATA_ABATE AS date)) AS DATA
@@ -17,7 +19,8 @@ SELECT E.CODIGO_PRODUTO, count(*) AS CABECAS, max(CAST(LA.DATA_ABATE AS date)) A
  GROUP BY E.CODIGO_PRODUTO
 ),
 W AS (
-SELECT sum(W.PESO) AS PESO FROM (
+SELECT sum(W.PESO) AS PESO
+  FROM (
 SELECT L.PESO
   FROM KARDO_PCP.LOTE_ENTRADA L
   JOIN KARDO_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = L.ID_PARAMETRO_LOTE
@@ -64,12 +67,14 @@ SELECT CP.PESO1 + CP.PESO2
 X AS (
 SELECT C.DATA, CAST(C.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL,
        round(C.CABECAS * CAST(:peso_produzido AS numeric) / W.PESO, 6) AS QTD
-  FROM C CROSS JOIN W
+  FROM C
+ CROSS JOIN W
  WHERE W.PESO > 0
 )
 SELECT 'K235' AS REG,
        to_char(/*@in 016-017*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@in 015-015*/X.DATA/*@end*/, 'DDMMYYYY') AS DT_SAIDA,
-       substr(X.COD_ITEM, 1, 60) AS COD_ITEM, replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+       substr(X.COD_ITEM, 1, 60) AS COD_ITEM,
+       replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        /*@in 017-017*/' '/*@end*//*@in 015-016*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S
                   WHERE S.CODIGO_PRODUTO = CAST(:codigo_produto AS integer) AND S.COD_ITEM = X.COD_ITEM), ' ')/*@end*/ AS COD_INS_SUBST,
        X.ITEM_MATERIAL

@@ -1,7 +1,8 @@
 -- Outsourced processing: what the processor made per closing day and product, and what came back for
 -- it.
 SELECT 'K250' AS REG, to_char(CAST(O.DATA_FECHAMENTO AS date), 'DDMMYYYY') AS DT_PROD,
-       substr(CAST(O.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM, replace(to_char(coalesce(sum(O.QUANTIDADE_PRODUZIDA), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+       substr(CAST(O.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM,
+       replace(to_char(coalesce(sum(O.QUANTIDADE_PRODUZIDA), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        CAST(O.DATA_FECHAMENTO AS date) AS DATA_FECHAMENTO, O.CODIGO_PRODUTO
   FROM KARDO_PCP.TABELA_PCP O
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
