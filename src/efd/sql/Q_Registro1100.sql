@@ -1,3 +1,5 @@
+-- The exports of the period; items of cancelled notes only when the assessment lists them
+-- (CONSIDERA_NOTA_CANCELADA_1100).
 SELECT '1100' AS REG,
        CAST(I.TIPO_DECLARACAO_EXP AS text) AS IND_DOC,
        I.NUMERO_DECLARACAO AS NRO_DE,

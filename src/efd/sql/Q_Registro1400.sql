@@ -1,3 +1,6 @@
+-- The DIPAM values per item and municipality: inbound items of an origin (the invoice's municipality
+-- in the company's state with a GIA code) and outbound transport notes (once per note, the note's
+-- total). After the fields, the item of a code without DIPAM code for block 0's code collection.
 SELECT '1400' AS REG,
        X.COD_ITEM_IPM, X.MUN, replace(to_char(trunc(coalesce(sum(X.VALOR), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VALOR,
        CASE WHEN max(X.DIPAM) IS NULL AND max(X.CODIGO_PRODUTO) IS NOT NULL THEN X.COD_ITEM_IPM END AS ITEM_PRODUTO,

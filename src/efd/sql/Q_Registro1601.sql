@@ -1,3 +1,5 @@
+-- The card and intermediary receipts of the period; from 017 on, only for a company that asks for the
+-- register.
 SELECT X.REG, X.COD_PART, X.COD_PART2, replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA,
        '0' AS TOT_ISS,
        replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA_GERAL

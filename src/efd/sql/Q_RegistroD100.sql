@@ -1,3 +1,8 @@
+-- The transport documents of both directions, one row per document with the sums of its items:
+-- outbound by issue date, inbound by the later of entry and issue date. Situations 02 to 05 keep their
+-- identification and blank their values; 017 leaves out situations 04 and 05 (denied, unused). The key
+-- is written for models 57 and 67 (016 and 015: 57 only), unless cancelled or denied. 015 and 016 also
+-- write the CT-e number voids of the period.
 SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,

@@ -1,3 +1,5 @@
+-- The freight records of the D100 document. Document and registration of an entity: digits only, 14
+-- characters; no registration for natural persons and "ISENTO".
 SELECT DISTINCT ON (FR.ID_FRETE_CTRC) 'D160' AS REG, ' ' AS DESPACHO,
        substr(kardo.so_numero(R.CPF_CNPJ), 1, 14) AS CNPJ_CPF_REM,
        CASE WHEN R.TIPO_PESSOA = 'J' AND upper(btrim(R.RG_INSCRICAO)) <> 'ISENTO'

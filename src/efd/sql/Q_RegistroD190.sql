@@ -1,3 +1,5 @@
+-- The analytic lines of the D100 document from both views, per CST, CFOP and rate; the sums are
+-- rounded, not truncated.
 SELECT 'D190' AS REG,
        X.CST AS CST_ICMS,
        X.CFOP, replace(to_char(round(coalesce(X.ALIQUOTA, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,

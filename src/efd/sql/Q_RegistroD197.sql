@@ -1,3 +1,5 @@
+-- The inbound DIFAL items of a company that writes D197, and the outbound FUNDERSUL items. After the
+-- fields, the item's product or material for block 0's code collection.
 SELECT 'D197' AS REG, X.COD_AJ, ' ' AS DESCR_COMPL_AJ, X.COD_ITEM, X.VL_BC_ICMS, X.ALIQ_ICMS, X.VL_ICMS, X.VL_OUTROS,
        CASE WHEN X.CODIGO_PRODUTO IS NOT NULL THEN X.COD_ITEM END AS ITEM_PRODUTO,
        CASE WHEN X.CODIGO_PRODUTO IS NULL THEN X.COD_ITEM END AS ITEM_MATERIAL, X.CODIGO_MATERIAL

@@ -1,3 +1,5 @@
+-- The communication bills of both directions, one row per document with the sums of its items:
+-- outbound by issue date, inbound by the later of entry and issue date.
 SELECT 'D500' AS REG,
        X.IND_OPER, X.IND_EMIT, CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
