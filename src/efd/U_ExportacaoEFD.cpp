@@ -56,6 +56,7 @@ TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
         if (classe == QLatin1String(nome)) return instancia;
     return nullptr;
 }
+
 // The date edit shows this day as empty.
 const QDate SemData(1899, 12, 30);
 
