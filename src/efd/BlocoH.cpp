@@ -2,7 +2,6 @@
 #include "efd/EfdBlocos.h"
 #include "efd/EfdInventario.h"
 #include "efd/EfdCatalogo.h"
-#include "efd/EfdSql.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "frame/U_KARDO.h"
@@ -11,73 +10,9 @@
 
 namespace kardo::efd {
 
-using namespace sql;
-
 namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
-
-// The unit value of a stock row by the valuation option; materials always at average cost,
-// or their market cost when that is 0.
-QString valorUnitario()
-{
-    const QString empresaCusto = QStringLiteral("/*@in 015-015*/CAST(:codigo_empresa AS integer)/*@end*//*@in 016-017*/A.CODIGO_EMPRESA/*@end*/");
-    return QStringLiteral(
-               "CASE WHEN M.TIPO_MATERIAL = 'P' THEN\n"
-               "         round(coalesce(CASE CAST(:custo AS integer)\n"
-               "           WHEN 0 THEN KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO)\n"
-               "           WHEN 1 THEN KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), %1)\n"
-               "           WHEN 2 THEN KARDO_VEN.PRECO_CALCULADO_DATA(CAST(:sequencial_tabela_preco AS numeric), PR.CODIGO_PRODUTO,\n"
-               "                                                      CAST(:data_base AS timestamp))\n"
-               "           WHEN 3 THEN KARDO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp))\n"
-               "         END, 0), 2)\n"
-               "     ELSE round(coalesce(nullif(KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), %1), 0),\n"
-               "                         M.CUSTO_MERCADO, 0), 6)\n"
-               "END")
-        .arg(empresaCusto);
-}
-
-// The inventory rows before grouping: the stock of the scope's storage locations at the base
-// date ("N"), or the saved inventory of company, period and base date ("S"). Every stock row
-// counts, also two equal ones of two locations.
-QString linhasInventario()
-{
-    return QStringLiteral(
-        "SELECT CASE WHEN M.TIPO_MATERIAL = 'P' THEN CAST(PR.CODIGO_PRODUTO AS text) ELSE 'M' || M.CODIGO_MATERIAL END AS COD_ITEM,\n"
-        "       CASE WHEN M.TIPO_MATERIAL = 'P' THEN PR.DESCRICAO ELSE M.NOME END AS DESCRICAO,\n"
-        "       CASE WHEN M.TIPO_MATERIAL = 'P' THEN PR.CODIGO_UNIDADE_MEDIDA ELSE M.CODIGO_UNIDADE_MEDIDA END AS UNID,\n"
-        "       M.TIPO_MATERIAL, M.CODIGO_MATERIAL, PR.CODIGO_PRODUTO,\n"
-        "       CASE WHEN A.ID_ENTIDADE_RELACIONADA IS NOT NULL THEN A.CODIGO_ALMOXARIFADO END AS CODIGO_ALMOXARIFADO,\n"
-        "       coalesce(A.TERCEIROS, 0) AS IND_PROP, A.ID_ENTIDADE_RELACIONADA AS ID_ENTIDADE,\n"
-        "       KARDO_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, CAST(:data_base AS timestamp)) AS QTD,\n"
-        "       ") + valorUnitario() + QStringLiteral(" AS VL_UNIT,\n"
-        "       CAST(NULL AS numeric) AS VL_ITEM\n"
-        "  FROM KARDO_MAT.ESTOQUE E\n"
-        "  JOIN KARDO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
-        "  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL\n"
-        "  JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
-        "  LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND PR.PRINCIPAL = 1\n"
-        " WHERE CAST(:ultimo_processamento AS text) = 'N'\n"
-        "   AND A.CODIGO_EMPRESA IN (/*@empresas*/)\n"
-        "   AND F.IMPRIME_INVENTARIO = 1\n"
-        "   AND coalesce(M.APLICACAO_DIRETA, 0) <> 1\n"
-        "   AND M.SITUACAO IS DISTINCT FROM CAST(:situacao AS text)\n"
-        "   AND ((M.TIPO_MATERIAL = 'P' AND PR.CODIGO_PRODUTO IS NOT NULL) OR M.TIPO_MATERIAL = 'M')\n"
-        "UNION ALL\n"
-        "SELECT coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL),\n"
-        "       coalesce(I.DESCRICAO, PR.DESCRICAO, M.NOME), I.UNIDADE,\n"
-        "       CASE WHEN I.CODIGO_PRODUTO IS NULL THEN 'M' ELSE 'P' END, I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,\n"
-        "       I.CODIGO_ALMOXARIFADO, CAST(coalesce(nullif(I.IND_PROP, ''), '0') AS integer), I.ID_ENTIDADE,\n"
-        "       I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_ITEM\n"
-        "  FROM KARDO_FIS.INVENTARIO_EFD I\n"
-        "  LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO\n"
-        "  LEFT JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL\n"
-        " WHERE CAST(:ultimo_processamento AS text) = 'S'\n"
-        "   AND I.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-        "   AND CAST(I.DATA_INICIAL AS date) = CAST(:data_inicial AS date)\n"
-        "   AND CAST(I.DATA_FINAL AS date) = CAST(:data_final AS date)\n"
-        "   AND CAST(I.DATA_BASE AS date) = CAST(:data_base AS date)");
-}
 
 QString textoVL_INV(double total)
 {
@@ -95,49 +30,6 @@ db::Query& abre(GeracaoEFD& g, const QString& id)
 }
 
 }  // namespace
-
-void FontesBlocoH(QHash<QString, QString>& c)
-{
-    // The inventory of the window's grid and of its saving: one row per item, storage
-    // location with a related entity, ownership and participant.
-    c.insert(QStringLiteral("Q_Inventario"), QStringLiteral(
-        "SELECT X.COD_ITEM, substr(X.DESCRICAO, 1, 200) AS DESCRICAO, X.UNID,\n"
-        "       trunc(sum(X.QTD), 3) AS QTD, trunc(max(X.VL_UNIT), 6) AS VL_UNIT,\n"
-        "       coalesce(sum(X.VL_ITEM), round(sum(X.QTD) * trunc(max(X.VL_UNIT), 6), 2)) AS VL_ITEM,\n"
-        "       X.IND_PROP, X.ID_ENTIDADE AS COD_PART, X.CODIGO_ALMOXARIFADO, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL\n"
-        "  FROM (\n") + linhasInventario() + QStringLiteral("\n) X\n"
-        " GROUP BY X.COD_ITEM, X.DESCRICAO, X.UNID, X.CODIGO_ALMOXARIFADO, X.IND_PROP, X.ID_ENTIDADE, X.CODIGO_PRODUTO,\n"
-        "          X.CODIGO_MATERIAL\n"
-        "HAVING sum(X.QTD) > 0\n"
-        " ORDER BY X.COD_ITEM COLLATE \"C\", X.IND_PROP, X.ID_ENTIDADE"));
-
-    // H010 per item, ownership and participant: stock held at third parties keeps its own line.
-    c.insert(QStringLiteral("Q_RegistroH005_H010"), QStringLiteral(
-        "SELECT 'H010' AS REG, Y.COD_ITEM, Y.UNID,\n"
-        "       ") + decimal(QStringLiteral("Y.QTD"), 3) + QStringLiteral(" AS QTD,\n"
-        "       ") + decimal(QStringLiteral("Y.VL_UNIT"), 6) + QStringLiteral(" AS VL_UNIT,\n"
-        "       ") + decimal(QStringLiteral("Y.VALOR_ITEM")) + QStringLiteral(" AS VL_ITEM,\n"
-        "       CAST(Y.IND_PROP AS text) AS IND_PROP,\n"
-        "       CASE WHEN Y.IND_PROP = 0 THEN ' ' ELSE coalesce(CAST(Y.ID_ENTIDADE AS text), ' ') END AS COD_PART,\n"
-        "       ' ' AS TXT_COMPL,\n"
-        "       coalesce(nullif(btrim(CAST(:codigo_conta_contabil AS text)), ''),\n"
-        "                (SELECT K.CONTA_INVENTARIO_EFD FROM KARDO.CONFIG_KARDO K)) AS COD_CTA,\n"
-        "       ") + decimal(QStringLiteral("Y.VALOR_ITEM")) + QStringLiteral(" AS VL_ITEM_IR,\n"
-        "       Y.VALOR_ITEM, sum(Y.VALOR_ITEM) OVER () AS VALOR_TOTAL,\n"
-        "       ") + decimal(QStringLiteral("sum(Y.VALOR_ITEM) OVER ()")) + QStringLiteral(" AS VL_INV,\n"
-        "       ") + data(QStringLiteral("CAST(:data_base AS date)")) + QStringLiteral(" AS DT_INV,\n"
-        "       Y.QTD AS QUANTIDADE, Y.DESCRICAO, Y.TIPO_MATERIAL, Y.CODIGO_MATERIAL,\n"
-        "       CASE WHEN Y.TIPO_MATERIAL = 'M' THEN Y.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL\n"
-        "  FROM (\n"
-        "SELECT X.COD_ITEM, X.DESCRICAO, btrim(X.UNID) AS UNID, X.TIPO_MATERIAL, X.CODIGO_MATERIAL, X.IND_PROP, X.ID_ENTIDADE,\n"
-        "       trunc(sum(X.QTD), 3) AS QTD, trunc(max(X.VL_UNIT), 6) AS VL_UNIT,\n"
-        "       coalesce(sum(X.VL_ITEM), trunc(sum(X.QTD) * trunc(max(X.VL_UNIT), 6), 2)) AS VALOR_ITEM\n"
-        "  FROM (\n") + linhasInventario() + QStringLiteral("\n) X\n"
-        " GROUP BY X.COD_ITEM, X.DESCRICAO, btrim(X.UNID), X.TIPO_MATERIAL, X.CODIGO_MATERIAL, X.IND_PROP, X.ID_ENTIDADE\n"
-        "HAVING sum(X.QTD) > 0\n"
-        ") Y\n"
-        " ORDER BY Y.COD_ITEM COLLATE \"C\", Y.IND_PROP, CAST(Y.ID_ENTIDADE AS text) COLLATE \"C\""));
-}
 
 void RegistrosBlocoH(Perfil& p)
 {

@@ -7,8 +7,9 @@
 #include <QString>
 
 // The registers of each block, in a file of their own (Bloco0.cpp, BlocoC.cpp, ...): the
-// register tree the profile takes, the sources the catalogue takes, the hooks the run takes,
-// and the block's share of the block 0 code collection.
+// register tree the profile takes, the hooks the run takes and the block's share of the block 0
+// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); blocks 0, C
+// and E still add some of theirs in C++.
 namespace kardo::efd {
 
 class GeracaoEFD;
@@ -31,7 +32,6 @@ QList<No> ColetaBlocoC(const Bloco& c);
 // Blocks D, E, G, H, K and 1 set their trees on the profile of every block's trees and add their
 // share of the code collection to it.
 void RegistrosBlocoD(Perfil& p);
-void FontesBlocoD(Catalogo& c);
 void GanchosBlocoD(GeracaoEFD& g);
 
 void RegistrosBlocoE(Perfil& p);
@@ -39,27 +39,22 @@ void FontesBlocoE(Catalogo& c);
 void GanchosBlocoE(GeracaoEFD& g);
 
 void RegistrosBloco1(Perfil& p);
-void FontesBloco1(Catalogo& c);
 void GanchosBloco1(GeracaoEFD& g);
 
 // Blocks G (CIAP), H (inventory) and K (production and stock).
 void RegistrosBlocoG(Perfil& p);
-void FontesBlocoG(Catalogo& c);
 void GanchosBlocoG(GeracaoEFD& g);
 
 void RegistrosBlocoH(Perfil& p);
-void FontesBlocoH(Catalogo& c);
 void GanchosBlocoH(GeracaoEFD& g);
 
 void RegistrosBlocoK(Perfil& p);
-void FontesBlocoK(Catalogo& c);
 void GanchosBlocoK(GeracaoEFD& g);
 // The share of blocks G, H and K in the block 0 code collection, after their three trees.
 void ColetaBlocosGHK(Perfil& p);
 
 // Block 0's lines of the CIAP assets, written when block G has data: 0300 with its 0305 (after
 // 0200), or 0500 and 0600 (after 0460).
-void FontesCiapBloco0(Catalogo& c);
 QList<No> RegistrosCiapBloco0(bool contas);
 
 }  // namespace kardo::efd

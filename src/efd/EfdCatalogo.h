@@ -5,18 +5,25 @@
 #include <QStringList>
 
 // The SQL of every source of the EFD run: one template per source, with layout guards as
-// comments, expanded for one profile before it is prepared.
+// comments, expanded for one profile before it is prepared. A source is a file of the build,
+// src/efd/sql/<source>.sql (a variant: <source>.<variant>.sql), plain SQL whose comment lines
+// ("-- ...") stay out of the statement; the fragments several sources share are in
+// src/efd/sql/fragmentos/<name>.sql.
 //
 //   /*@in 016-017*/ ... /*@end*/   kept for layouts 016 to 017 (one layout: /*@in 016-016*/)
+//   /*@inclui nome*/               the text of the fragment "nome" (fragments include none)
+//   /*@periodo V.DATA_EMISSAO*/    the day column within the run's period (data_inicial to
+//                                  data_final, whole days)
 //   /*@versao*/                    the layout code as a literal ('017')
 //   /*@chave produtos*/            the number of a named scratch key (EfdChaves.h)
 //   /*@empresas*/                  the companies of the profile's scope: a list the export
 //                                  company's code (codigo_empresa) selects, alone or with its
 //                                  CNPJ group
 //
-// Guards do not nest. A layout that rewrites a whole source takes a variant of it: a template of
-// its own under (source, variant), chosen by the profile. A test keeps every distinct expansion
-// of every (layout, source) pair in a snapshot folder.
+// Guards do not nest; a marker the expander does not know raises. A layout that rewrites a whole
+// source takes a variant of it: a template of its own under (source, variant), chosen by the
+// profile. A test keeps every distinct expansion of every (layout, source) pair in a snapshot
+// folder.
 namespace kardo::efd {
 
 struct Perfil;

@@ -4,9 +4,7 @@
 #include "efd/EfdInventario.h"
 #include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
-#include "efd/U_ExportacaoEFD306.h"
-#include "efd/U_ExportacaoEFD308.h"
-#include "efd/U_ExportacaoEFD312.h"
+#include "efd/EfdLeiaute.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_Preview.h"
@@ -38,9 +36,27 @@ using kardo::arquivos::ResultadoGeracao;
 namespace ui = kardo::ui;
 namespace efd = kardo::efd;
 
+TF_ExportacaoEFD* F_ExportacaoEFD306 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD308 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD312 = nullptr;
+
 namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
+
+// The global instance of a layout's window, by its class; null for a class without one.
+TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
+{
+    static const std::pair<const char*, TF_ExportacaoEFD**> instancias[] = {
+        {"TF_ExportacaoEFD306", &F_ExportacaoEFD306},
+        {"TF_ExportacaoEFD308", &F_ExportacaoEFD308},
+        {"TF_ExportacaoEFD312", &F_ExportacaoEFD312},
+    };
+    for (const auto& [nome, instancia] : instancias)
+        if (classe == QLatin1String(nome)) return instancia;
+    return nullptr;
+}
+
 // The date edit shows this day as empty.
 const QDate SemData(1899, 12, 30);
 
@@ -82,7 +98,9 @@ TF_ExportacaoEFD::TF_ExportacaoEFD(const efd::Perfil& perfil, QWidget* AOwner, i
     : TF_Print_Form5(AOwner), perfil_(perfil)
 {
     setWindowFlag(Qt::Window, true);
+    setObjectName(perfil.classe.mid(1));
     setWindowTitle(perfil.titulo);
+    if (TF_ExportacaoEFD** instancia = instanciaGlobal(perfil.classe)) *instancia = this;
     // 1. and 2.
     vconta_contabil = QVariant();
     v_CodigoEmpresa = CodigoEmpresa;
@@ -104,7 +122,11 @@ TF_ExportacaoEFD::TF_ExportacaoEFD(const efd::Perfil& perfil, QWidget* AOwner, i
     }
 }
 
-TF_ExportacaoEFD::~TF_ExportacaoEFD() = default;
+TF_ExportacaoEFD::~TF_ExportacaoEFD()
+{
+    TF_ExportacaoEFD** instancia = instanciaGlobal(perfil_.classe);
+    if (instancia && *instancia == this) *instancia = nullptr;
+}
 
 void TF_ExportacaoEFD::montaJanela()
 {
@@ -896,25 +918,17 @@ bool TF_ExportacaoEFD::eventFilter(QObject* watched, QEvent* e)
 
 namespace kardo::efd {
 
-namespace {
-
-template <class Janela>
-void registra(const QString& classe)
-{
-    arquivos::RegistraJanelaExportacao(classe, [](const arquivos::ParametrosExportacao& p) {
-        return std::unique_ptr<arquivos::JanelaExportacao>(
-            new Janela(p.owner, p.codigoEmpresa, p.idApuracao.value_or(0), p.geraBloco1010.value_or(0), p.dataInicial,
-                       p.dataFinal, p.caminhoArquivo, p.contaContabil.value_or(QVariant())));
-    });
-}
-
-}  // namespace
-
 void RegistraJanelasEFD()
 {
-    registra<TF_ExportacaoEFD306>(QStringLiteral("TF_ExportacaoEFD306"));
-    registra<TF_ExportacaoEFD308>(QStringLiteral("TF_ExportacaoEFD308"));
-    registra<TF_ExportacaoEFD312>(QStringLiteral("TF_ExportacaoEFD312"));
+    for (const QString& versao : VersoesEFD()) {
+        const Perfil* perfil = PerfilEFD(versao);
+        arquivos::RegistraJanelaExportacao(perfil->classe, [perfil](const arquivos::ParametrosExportacao& p) {
+            return std::unique_ptr<arquivos::JanelaExportacao>(
+                new TF_ExportacaoEFD(*perfil, p.owner, p.codigoEmpresa, p.idApuracao.value_or(0),
+                                     p.geraBloco1010.value_or(0), p.dataInicial, p.dataFinal, p.caminhoArquivo,
+                                     p.contaContabil.value_or(QVariant())));
+        });
+    }
 }
 
 }  // namespace kardo::efd

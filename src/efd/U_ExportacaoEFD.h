@@ -50,9 +50,10 @@ private:
     QButtonGroup* grupo_;
 };
 
-// The export window of the EFD layouts 015 to 017, configured by the layout's profile: the
-// finality, the block H options and "&Gerar Arquivo", which runs the generation (GeracaoEFD),
-// offers the inconsistency report and reports its outcome to the launcher.
+// The export window of every second-generation EFD layout, configured by the layout's profile:
+// the finality, the block H options and "&Gerar Arquivo", which runs the generation
+// (GeracaoEFD), offers the inconsistency report and reports its outcome to the launcher. The
+// launch knows it by the profile's class name ("TF_ExportacaoEFD312").
 class TF_ExportacaoEFD : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
     Q_OBJECT
 public:
@@ -167,9 +168,14 @@ private:
     kardo::arquivos::ResultadoGeracao resultado_ = kardo::arquivos::ResultadoGeracao::NaoGerado;
 };
 
+// The window of a layout while it is open, as the launch stores it.
+extern TF_ExportacaoEFD* F_ExportacaoEFD306;
+extern TF_ExportacaoEFD* F_ExportacaoEFD308;
+extern TF_ExportacaoEFD* F_ExportacaoEFD312;
+
 namespace kardo::efd {
 
-// Registers the windows of the layouts 015 to 017 with the file launch.
+// Registers the window once per profile, under the profile's class name, with the file launch.
 void RegistraJanelasEFD();
 
 }  // namespace kardo::efd

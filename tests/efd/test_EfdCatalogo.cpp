@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace efd = kardo::efd;
@@ -102,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "016", false, "ac"},
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "017", false, "acd"},
                       Guarda{"x /*@versao*/ y", "016", true, "x '016' y"},
+                      Guarda{"WHERE /*@periodo greatest(V.A, V.B)*/", "016", false,
+                             "WHERE greatest(V.A, V.B) >= CAST(:data_inicial AS date) AND greatest(V.A, V.B) < "
+                             "CAST(:data_final AS date) + 1"},
+                      Guarda{"a/*@in 016-017*/ /*@periodo V.D*//*@end*/b", "015", false, "ab"},
                       Guarda{"K.CHAVE = /*@chave participantes*/ OR K.CHAVE = /*@chave itens_k291*/", "015", false,
                              "K.CHAVE = 13 OR K.CHAVE = 92"},
                       Guarda{"IN (/*@empresas*/)", "017", false,
@@ -111,15 +117,85 @@ INSTANTIATE_TEST_SUITE_P(
                              "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
                              "empresa AS numeric), 1) G)"}));
 
-// A guard or a key the expander cannot read would keep or drop the wrong text: it raises instead.
+// A guard, a key or a marker the expander cannot read would keep or drop the wrong text: it raises
+// instead.
 TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
 {
     efd::Perfil p;
     p.versao = QStringLiteral("016");
     for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
                                "a/*@in 15-17*/b/*@end*/", "a b/*@end*/",
-                               "K.CHAVE = /*@chave nenhuma*/"})
+                               "K.CHAVE = /*@chave nenhuma*/", "IN (/*@inclui nenhum*/)", "x /*@periodo*/",
+                               "x /*@nada*/"})
         EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
+}
+
+// A shared fragment comes in whole, without its comment lines, and is expanded for the layout as
+// the text around it.
+TEST(EfdCatalogo, AnIncludedFragmentIsExpandedForTheLayout)
+{
+    const QString modelo = QStringLiteral("WHERE 1 = 1\n/*@inclui notas_difal_sem_ajuste*/");
+    const QString s15 = efd::ExpandeModelo(modelo, *efd::PerfilEFD(QStringLiteral("015")));
+    const QString s16 = efd::ExpandeModelo(modelo, *efd::PerfilEFD(QStringLiteral("016")));
+    EXPECT_TRUE(s15.startsWith(QStringLiteral(
+        "WHERE 1 = 1\n"
+        "   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
+        "CAST(:codigo_empresa AS numeric), 0) G)\n"
+        "   AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n")))
+        << s15.toStdString();
+    EXPECT_TRUE(s16.contains(QStringLiteral("empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)")));
+    EXPECT_FALSE(s15.contains(QStringLiteral("COD_AJUSTE_DIFAL")));
+    EXPECT_TRUE(s16.contains(QStringLiteral("COD_AJUSTE_DIFAL")));
+    for (const QString& s : {s15, s16}) {
+        EXPECT_FALSE(s.contains(QStringLiteral("--"))) << s.toStdString();
+        EXPECT_TRUE(s.endsWith(QStringLiteral(" ORDER BY V.SEQUENCIAL_NOTA_ENTRADA"))) << s.toStdString();
+    }
+}
+
+// The SQL files of the build, read as a reviewer reads them: no positional argument left by
+// assembly, an ORDER BY that names its columns, keywords in upper case.
+TEST(EfdCatalogo, EverySqlFileNamesWhatItOrdersByAndKeepsKeywordsUpperCase)
+{
+    static const QRegularExpression comentario(QStringLiteral(R"(/\*.*?\*/|^\s*--[^\n]*)"),
+                                               QRegularExpression::DotMatchesEverythingOption
+                                                   | QRegularExpression::MultilineOption);
+    static const QRegularExpression literal(QStringLiteral(R"('(?:[^']|'')*'|"[^"]*")"));
+    static const QRegularExpression posicional(QStringLiteral(R"(%\d)"));
+    static const QRegularExpression ordem(QStringLiteral(R"(ORDER BY ([^\n]*(?:,\n[^\n]*)*))"));
+    static const QRegularExpression item(QStringLiteral(R"(^\s*\d+(\s+(ASC|DESC))?\s*$)"));
+    static const QRegularExpression minuscula(QStringLiteral(
+        R"(\b(select|from|where|join|group|order|by|union|having|case|when|then|else|end|and|or|not|as|in|is|)"
+        R"(null|exists|distinct|with|on|limit|lateral|over|true|false)\b)"));
+    int arquivos = 0;
+    for (QDirIterator it(QStringLiteral(":/efd/sql"), {QStringLiteral("*.sql")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString nome = it.next();
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        QString texto = QString::fromUtf8(f.readAll());
+        texto.replace(comentario, QString()).replace(literal, QStringLiteral("''"));
+        ++arquivos;
+        EXPECT_FALSE(texto.contains(posicional)) << nome.toStdString();
+        EXPECT_FALSE(texto.contains(minuscula)) << nome.toStdString() << ": " << texto.toStdString();
+        for (auto m = ordem.globalMatch(texto); m.hasNext();) {
+            QString lista = m.next().captured(1);
+            lista = lista.left(lista.indexOf(QStringLiteral("LIMIT")) >= 0 ? lista.indexOf(QStringLiteral("LIMIT")) : lista.size());
+            int nivel = 0;
+            qsizetype desde = 0;
+            for (qsizetype i = 0; i <= lista.size(); ++i) {
+                const QChar c = i < lista.size() ? lista[i] : QLatin1Char(',');
+                if (c == QLatin1Char('(')) ++nivel;
+                if (c == QLatin1Char(')')) --nivel;
+                if (nivel < 0) break;
+                if (c == QLatin1Char(',') && nivel == 0) {
+                    EXPECT_FALSE(lista.mid(desde, i - desde).contains(item)) << nome.toStdString() << ": " << lista.toStdString();
+                    desde = i + 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(arquivos, 0);
 }
 
 // A variant is a template of its own under (source, variant): the profile that names it reads it,

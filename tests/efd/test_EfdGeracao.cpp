@@ -8,7 +8,6 @@
 #include "assessment/janela_modal.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_ExportacaoEFD.h"
-#include "efd/U_ExportacaoEFD312.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
 #include "platform/db/query.h"
@@ -460,6 +459,34 @@ TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
         EXPECT_FALSE(w->DBEdtConta->isEnabled());
         EXPECT_EQ(w->v_caminhoArquivo, parametros().caminhoArquivo);
     }
+}
+
+// One window class serves every profile: each class name the launch uses creates it over its
+// own layout, and it is that layout's global instance only while it lives. A layout without a
+// profile has no window.
+TEST_F(JanelaEFD, TheOneWindowIsRegisteredOncePerProfile)
+{
+    const std::pair<const char*, TF_ExportacaoEFD* const*> janelas[] = {
+        {"015", &F_ExportacaoEFD306}, {"016", &F_ExportacaoEFD308}, {"017", &F_ExportacaoEFD312}};
+    for (const auto& [versao, instancia] : janelas) {
+        const efd::Perfil& perfil = *efd::PerfilEFD(QLatin1String(versao));
+        {
+            auto j = cria(perfil.classe.toLatin1().constData());
+            ASSERT_NE(j, nullptr) << versao;
+            auto* w = dynamic_cast<TF_ExportacaoEFD*>(j->janela());
+            ASSERT_NE(w, nullptr) << versao;
+            EXPECT_EQ(w->perfil().versao, QLatin1String(versao));
+            EXPECT_EQ(w->objectName(), perfil.classe.mid(1));
+            EXPECT_EQ(*instancia, w) << versao;
+            for (const auto& [outra, instanciaOutra] : janelas)
+                if (instanciaOutra != instancia) {
+                    EXPECT_EQ(*instanciaOutra, nullptr) << outra;
+                }
+        }
+        EXPECT_EQ(*instancia, nullptr) << versao;
+    }
+    for (const char* classe : {"TF_ExportacaoEFD204B", "TF_ExportacaoEFD303", "TF_ExportacaoEFD"})
+        EXPECT_FALSE(kardo::arquivos::JanelaExportacaoRegistrada(QLatin1String(classe))) << classe;
 }
 
 TEST_F(JanelaEFD, TheAccountFieldAndTheHeldAccountNeverDisagree)

@@ -1,5 +1,6 @@
 SELECT '1600' AS REG, CAST(T.ID_ENTIDADE_OPERADORA AS text) AS COD_PART,
-       replace(CAST(trim_scale(round(coalesce(sum(CASE WHEN T.TIPO = 'C' THEN R.VALOR ELSE 0 END), 0), 2)) AS text), '.', ',') AS TOT_CREDITO, replace(CAST(trim_scale(round(coalesce(sum(CASE WHEN T.TIPO = 'D' THEN R.VALOR ELSE 0 END), 0), 2)) AS text), '.', ',') AS TOT_DEBITO
+       replace(CAST(trim_scale(round(coalesce(sum(CASE WHEN T.TIPO = 'C' THEN R.VALOR ELSE 0 END), 0), 2)) AS text), '.', ',') AS TOT_CREDITO,
+       replace(CAST(trim_scale(round(coalesce(sum(CASE WHEN T.TIPO = 'D' THEN R.VALOR ELSE 0 END), 0), 2)) AS text), '.', ',') AS TOT_DEBITO
   FROM KARDO_PDV.CUPOM CU
   JOIN KARDO_PDV.CUPOM_RECEBIMENTO R ON R.ID_CUPOM = CU.ID_CUPOM
   JOIN KARDO_PDV.CARTAO_TARIFA T ON T.ID_CARTAO_TARIFA = R.ID_CARTAO_TARIFA

@@ -1,4 +1,6 @@
-SELECT X.REG, X.COD_PART, X.COD_PART2, replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA, '0' AS TOT_ISS, replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA_GERAL
+SELECT X.REG, X.COD_PART, X.COD_PART2, replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA,
+       '0' AS TOT_ISS,
+       replace(CAST(trim_scale(round(coalesce(sum(X.VALOR), 0), 2)) AS text), '.', ',') AS TOT_VENDA_GERAL
   FROM (
 SELECT '1601' AS REG, CAST(T.ID_ENTIDADE_OPERADORA AS text) AS COD_PART,
        coalesce((SELECT CAST(min(EN.ID_ENTIDADE) AS text) FROM KARDO_VEN.ENTIDADE EN

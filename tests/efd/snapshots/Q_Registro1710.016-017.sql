@@ -28,14 +28,18 @@ SELECT DISTINCT V.CODIGO_FORMA_EMISSAO AS FORMA, btrim(V.SERIE) AS SERIE, CAST(V
    AND V.SITUACAO_NFE IN ('C', 'G')
        ) C
         UNION ALL
-        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL FROM KARDO_MAT.INUTILIZACAO_NFE N
-         WHERE N.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G) AND btrim(N.SERIE) = CAST(:serie AS text)
+        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL
+          FROM KARDO_MAT.INUTILIZACAO_NFE N
+         WHERE N.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+           AND btrim(N.SERIE) = CAST(:serie AS text)
            AND N.DATA_CRIACAO >= CAST(:data_inicial AS date) AND N.DATA_CRIACAO < CAST(:data_final AS date) + 1
         UNION ALL
-        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL FROM KARDO_FIS.CTE_INUTILIZACAO N
-         WHERE N.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G) AND btrim(N.SERIE) = CAST(:serie AS text)
+        SELECT N.NUMERO_INICIAL, N.NUMERO_FINAL
+          FROM KARDO_FIS.CTE_INUTILIZACAO N
+         WHERE N.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+           AND btrim(N.SERIE) = CAST(:serie AS text)
            AND N.DATA_CRIACAO >= CAST(:data_inicial AS date) AND N.DATA_CRIACAO < CAST(:data_final AS date) + 1) X
  WHERE X.INI >= CAST(:inicio AS numeric)
    AND X.FIM <= CAST(:fim AS numeric)
  GROUP BY X.FIM
- ORDER BY 2, 3
+ ORDER BY NUM_DOC_INI, NUM_DOC_FIN

@@ -1,4 +1,7 @@
-SELECT 'D101' AS REG, replace(to_char(trunc(coalesce(sum(X.FCP), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_FCP_UF_DEST, replace(to_char(trunc(coalesce(sum(X.DEST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF_DEST, replace(to_char(trunc(coalesce(sum(X.REM), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF_REM
+SELECT 'D101' AS REG,
+       replace(to_char(trunc(coalesce(sum(X.FCP), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_FCP_UF_DEST,
+       replace(to_char(trunc(coalesce(sum(X.DEST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF_DEST,
+       replace(to_char(trunc(coalesce(sum(X.REM), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF_REM
   FROM (
 SELECT V.VALOR_FCP_UF_DESTINO AS FCP,
        V.VALOR_ICMS_INTER_UF_DESTINO AS DEST, V.VALOR_ICMS_INTER_UF_REM AS REM,

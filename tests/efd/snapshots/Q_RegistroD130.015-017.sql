@@ -1,8 +1,14 @@
 SELECT DISTINCT ON (FR.ID_FRETE_CTRC) 'D130' AS REG, ' ' AS COD_PART_CONSG, ' ' AS COD_PART_RED,
        CASE WHEN FR.CODIGO_PAGADOR_FRETE = 0 THEN '1' ELSE '2' END AS IND_FRT_RED,
        CC.CODIGO_MUNICIPIO_IBGE AS COD_MUN_ORIG, CD.CODIGO_MUNICIPIO_IBGE AS COD_MUN_DEST,
-       substr(FR.PLACA_VEICULO, 1, 7) AS VEIC_ID, replace(to_char(trunc(coalesce(FR.VALOR_FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_LIQ_FRT, replace(to_char(trunc(coalesce(FR.VALOR_SEC_CAT, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_SEC_CAT, replace(to_char(trunc(coalesce(FR.VALOR_DESPACHO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_DESP,
-       replace(to_char(trunc(coalesce(FR.VALOR_PEDAGIO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_PEDG, replace(to_char(trunc(coalesce(FR.VALOR_OUTROS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OUT, replace(to_char(trunc(coalesce(FR.VALOR_FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_FRT, FR.UF_VEICULO AS UF_ID
+       substr(FR.PLACA_VEICULO, 1, 7) AS VEIC_ID,
+       replace(to_char(trunc(coalesce(FR.VALOR_FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_LIQ_FRT,
+       replace(to_char(trunc(coalesce(FR.VALOR_SEC_CAT, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_SEC_CAT,
+       replace(to_char(trunc(coalesce(FR.VALOR_DESPACHO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_DESP,
+       replace(to_char(trunc(coalesce(FR.VALOR_PEDAGIO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_PEDG,
+       replace(to_char(trunc(coalesce(FR.VALOR_OUTROS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OUT,
+       replace(to_char(trunc(coalesce(FR.VALOR_FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_FRT,
+       FR.UF_VEICULO AS UF_ID
   FROM KARDO_PEC.FRETE_CTRC FR
   JOIN KARDO_FIS.V_NOTA_SAIDA_ICMS V ON V.ID_NOTA_FISCAL = FR.ID_NOTA_FISCAL
   LEFT JOIN KARDO_FIN.CIDADE CC ON CC.ID_CIDADE = FR.ID_CIDADE_COLETA

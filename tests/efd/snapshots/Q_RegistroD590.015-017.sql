@@ -1,5 +1,13 @@
-SELECT 'D590' AS REG, X.CST AS CST_ICMS, X.CFOP, replace(to_char(trunc(coalesce(X.ALIQUOTA, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS, replace(to_char(trunc(coalesce(sum(X.VALOR_CONTABIL), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OPR, replace(to_char(trunc(coalesce(sum(X.BASE), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS,
-       replace(to_char(trunc(coalesce(sum(X.ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS, replace(to_char(trunc(coalesce(sum(X.BASE_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_UF, replace(to_char(trunc(coalesce(sum(X.ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF, replace(to_char(trunc(coalesce(sum(X.REDUCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC, ' ' AS COD_OBS
+SELECT 'D590' AS REG,
+       X.CST AS CST_ICMS,
+       X.CFOP, replace(to_char(trunc(coalesce(X.ALIQUOTA, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
+       replace(to_char(trunc(coalesce(sum(X.VALOR_CONTABIL), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OPR,
+       replace(to_char(trunc(coalesce(sum(X.BASE), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS,
+       replace(to_char(trunc(coalesce(sum(X.ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS,
+       replace(to_char(trunc(coalesce(sum(X.BASE_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_UF,
+       replace(to_char(trunc(coalesce(sum(X.ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF,
+       replace(to_char(trunc(coalesce(sum(X.REDUCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC,
+       ' ' AS COD_OBS
   FROM (
 SELECT V.CST_ICMS AS CST, CAST(V.CFOP AS text) AS CFOP, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA,
        V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS AS BASE, V.VALOR_ICMS AS ICMS,

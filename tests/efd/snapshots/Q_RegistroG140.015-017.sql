@@ -1,5 +1,6 @@
 SELECT 'G140' AS REG, CAST(row_number() OVER (ORDER BY V.ID_ITEM_NOTA) AS text) AS NUM_ITEM,
-       V.PRODUTO AS COD_ITEM, replace(to_char(coalesce(trunc(V.QUANTIDADE, 3), 0), 'FM99999999999999990.00000'), '.', ',') AS QTD,
+       V.PRODUTO AS COD_ITEM,
+       replace(to_char(coalesce(trunc(V.QUANTIDADE, 3), 0), 'FM99999999999999990.00000'), '.', ',') AS QTD,
        btrim(V.UNIDADE) AS UNID,
        CAST(:vl_imob_icms_op AS text) AS VL_ICMS_OP_APLICADO, CAST(:vl_imob_icms_st AS text) AS VL_ICMS_ST_APLICADO,
        CAST(:vl_imob_icms_frt AS text) AS VL_ICMS_FRT_APLICADO, CAST(:vl_imob_icms_dif AS text) AS VL_ICMS_DIF_APLICADO,

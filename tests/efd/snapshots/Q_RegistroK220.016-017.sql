@@ -80,7 +80,9 @@ SELECT CAST(TP.DATA_FECHAMENTO AS date), CAST(TP.CODIGO_PRODUTO_ORIGEM AS text),
                    AND TK.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')))
 )
 SELECT 'K220' AS REG, to_char(T.DATA, 'DDMMYYYY') AS DT_MOV, substr(T.ORI, 1, 60) AS COD_ITEM_ORI,
-       substr(T.DEST, 1, 60) AS COD_ITEM_DEST, replace(to_char(coalesce(sum(T.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD_ORI, replace(to_char(coalesce(sum(T.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD_DEST,
+       substr(T.DEST, 1, 60) AS COD_ITEM_DEST,
+       replace(to_char(coalesce(sum(T.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD_ORI,
+       replace(to_char(coalesce(sum(T.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD_DEST,
        T.MATERIAL_ORI, T.MATERIAL_DEST
   FROM T
  WHERE T.ORI <> T.DEST

@@ -44,7 +44,7 @@ SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
                  WHERE O.OPERACAO = 'P' AND O.ORIGEM = 'M'
                    AND O.ID_LINHA_PRODUCAO = LA.ID_LINHA_PRODUCAO
                    AND CAST(O.DATA_PROGRAMACAO AS date) = CAST(LA.DATA_ABATE AS date)
-                 ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON true
+                 ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON TRUE
  WHERE LA.DATA_FECHAMENTO IS NOT NULL AND LA.USUARIO_FECHAMENTO IS NOT NULL
    AND LA.DATA_ABATE >= CAST(:data_inicial AS date) AND LA.DATA_ABATE < CAST(:data_final AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
@@ -75,7 +75,8 @@ SELECT P.*, X.INICIO, X.FIM,
        CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(X.INICIO, 'YYYYMM')
             WHEN 1 THEN to_char(X.INICIO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO
   FROM P
- CROSS JOIN LATERAL (SELECT greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date)) AS INICIO, CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
+ CROSS JOIN LATERAL (SELECT greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date)) AS INICIO,
+                            CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
             WHEN P.FECHAMENTO < CAST(:data_inicial AS date) THEN CAST(:data_inicial AS date)
             ELSE CAST(P.FECHAMENTO AS date) END AS FIM) X
 ),

@@ -18,12 +18,15 @@ SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) 
  GROUP BY P.CODIGO_PRODUTO
 ),
 X AS (
-SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL, round(CAST(:peso_produzido AS numeric) * D.PESO / nullif(sum(D.PESO) OVER (), 0), 6) AS QTD
+SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM,
+       0 AS ITEM_MATERIAL,
+       round(CAST(:peso_produzido AS numeric) * D.PESO / nullif(sum(D.PESO) OVER (), 0), 6) AS QTD
   FROM D
 )
 SELECT 'K235' AS REG,
        to_char(greatest(X.DATA, CAST(:data_inicial AS date)), 'DDMMYYYY') AS DT_SAIDA,
-       substr(X.COD_ITEM, 1, 60) AS COD_ITEM, replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+       substr(X.COD_ITEM, 1, 60) AS COD_ITEM,
+       replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        ' ' AS COD_INS_SUBST,
        X.ITEM_MATERIAL
   FROM X

@@ -1,5 +1,6 @@
 SELECT 'K255' AS REG, to_char(CAST(:data_consumo AS date), 'DDMMYYYY') AS DT_CONS,
-       'M' || IE.CODIGO_MATERIAL AS COD_ITEM, replace(to_char(coalesce(sum(IE.QUANTIDADE), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+       'M' || IE.CODIGO_MATERIAL AS COD_ITEM,
+       replace(to_char(coalesce(sum(IE.QUANTIDADE), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S
                   WHERE S.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
                     AND S.COD_ITEM = 'M' || IE.CODIGO_MATERIAL), ' ') AS COD_INS_SUBST,

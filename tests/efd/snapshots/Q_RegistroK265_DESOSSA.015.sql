@@ -18,10 +18,15 @@ SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) 
  GROUP BY P.CODIGO_PRODUTO
 ),
 X AS (
-SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL, round(CAST(:peso_produzido AS numeric) * D.PESO / nullif(sum(D.PESO) OVER (), 0), 6) AS QTD
+SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM,
+       0 AS ITEM_MATERIAL,
+       round(CAST(:peso_produzido AS numeric) * D.PESO / nullif(sum(D.PESO) OVER (), 0), 6) AS QTD
   FROM D
 )
-SELECT 'K265' AS REG, substr(X.COD_ITEM, 1, 60) AS COD_ITEM, replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD_CONS, '0' AS QTD_RET,
+SELECT 'K265' AS REG,
+       substr(X.COD_ITEM, 1, 60) AS COD_ITEM,
+       replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD_CONS,
+       '0' AS QTD_RET,
        X.ITEM_MATERIAL
   FROM X
  ORDER BY X.COD_ITEM COLLATE "C"

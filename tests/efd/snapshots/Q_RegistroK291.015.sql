@@ -44,7 +44,7 @@ SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
                  WHERE O.OPERACAO = 'P' AND O.ORIGEM = 'M'
                    AND O.ID_LINHA_PRODUCAO = LA.ID_LINHA_PRODUCAO
                    AND CAST(O.DATA_PROGRAMACAO AS date) = CAST(LA.DATA_ABATE AS date)
-                 ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON true
+                 ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON TRUE
  WHERE LA.DATA_FECHAMENTO IS NOT NULL AND LA.USUARIO_FECHAMENTO IS NOT NULL
    AND LA.DATA_ABATE >= CAST(:data_inicial AS date) AND LA.DATA_ABATE < CAST(:data_final AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 1
@@ -75,7 +75,8 @@ SELECT P.*, X.INICIO, X.FIM,
        CASE CAST(:tipo_agrupamento AS integer) WHEN 0 THEN to_char(X.INICIO, 'YYYYMM')
             WHEN 1 THEN to_char(X.INICIO, 'YYYYMMDD') ELSE CAST(P.ID_TABELA_PCP AS text) END AS AGRUPAMENTO
   FROM P
- CROSS JOIN LATERAL (SELECT P.PROGRAMACAO AS INICIO, CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
+ CROSS JOIN LATERAL (SELECT P.PROGRAMACAO AS INICIO,
+                            CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
             ELSE CAST(P.FECHAMENTO AS date) END AS FIM) X
 ),
 N AS (
@@ -90,7 +91,9 @@ SELECT G.CODIGO_PRODUTO, G.ORDEM_CUSTO, G.AGRUPAMENTO, CAST(0 AS integer) AS ID_
           CASE WHEN CAST(:tipo_agrupamento AS integer) <> 0 THEN G.INICIO END,
           CASE WHEN CAST(:tipo_agrupamento AS integer) <> 0 THEN G.FIM END, G.PROGRAMACAO
 )
-SELECT 'K291' AS REG, substr(CAST(N.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM, replace(CAST(trim_scale(round(coalesce(sum(N.QTD), 0), 6)) AS text), '.', ',') AS QTD,
+SELECT 'K291' AS REG,
+       substr(CAST(N.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM,
+       replace(CAST(trim_scale(round(coalesce(sum(N.QTD), 0), 6)) AS text), '.', ',') AS QTD,
        N.CODIGO_PRODUTO, sum(N.LIQUIDO) AS QTDE_ENC,
        CAST(:data_inicio AS date) AS DT_INICIO, CAST(:data_fim AS date) AS DT_FINAL
   FROM N

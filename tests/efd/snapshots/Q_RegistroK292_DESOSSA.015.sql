@@ -17,7 +17,9 @@ X AS (
 SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL, round(D.PESO, 6) AS QTD
   FROM D
 )
-SELECT 'K292' AS REG, substr(X.COD_ITEM, 1, 60) AS COD_ITEM, replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+SELECT 'K292' AS REG,
+       substr(X.COD_ITEM, 1, 60) AS COD_ITEM,
+       replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        X.ITEM_MATERIAL
   FROM X
  ORDER BY X.COD_ITEM COLLATE "C"

@@ -1,0 +1,17 @@
+-- The CIAP assets of block 0: the scope's assets with instalments in the period, not written off
+-- or written off within it, and the main assets of such components.
+SELECT B.ID_BEM
+  FROM KARDO_FIS.BEM B
+ WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND (B.DATA_BAIXA IS NULL OR (B.DATA_BAIXA IS NOT NULL AND /*@periodo B.DATA_BAIXA*/))
+   AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
+                WHERE CC.ID_BEM = B.ID_BEM AND /*@periodo CC.DATA_REFERENCIA*/)
+UNION
+SELECT BA.ID_BEM
+  FROM KARDO_FIS.BEM_AGREGADO BA
+ WHERE BA.ID_BEM_AGREGADO IN (SELECT B.ID_BEM
+  FROM KARDO_FIS.BEM B
+ WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND (B.DATA_BAIXA IS NULL OR (B.DATA_BAIXA IS NOT NULL AND /*@periodo B.DATA_BAIXA*/))
+   AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
+                WHERE CC.ID_BEM = B.ID_BEM AND /*@periodo CC.DATA_REFERENCIA*/))
