@@ -3,6 +3,7 @@
 #include "efd/EfdBlocos.h"
 #include "efd/EfdChaves.h"
 #include "efd/EfdLeiaute.h"
+#include "efd/EfdSql.h"
 
 #include "platform/core/errors.h"
 
@@ -189,6 +190,19 @@ Catalogo montaCatalogo()
         "       lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0'), CAST(O.ID_OBSERVACAO_LIVRO AS text), NULL, NULL\n"
         "  FROM KARDO_FIS.OBSERVACAO_LIVRO O\n"
         " WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave codigos_0460_repetidos*/)\n"
+        "UNION ALL\n"
+        "SELECT DISTINCT 'Participantes do Brasil sem Município ou Endereço (Registro 0150)', 'Código', 'Nome', 'Município', ' ',\n"
+        "       CAST(T.ID_ENTIDADE_DEST AS text), CAST(T.NOME_DEST AS text), CAST(T.CODIGO_MUNICIPIO_DEST AS text), NULL\n"
+        "  FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T\n"
+        " WHERE ") + sql::participanteIncompleto() + QStringLiteral("\n"
+        "UNION ALL\n"
+        "SELECT 'Lançamentos de IPI sem Código de Ajuste (Registro E530)', 'Lançamento', 'Histórico', 'Valor', ' ',\n"
+        "       CAST(PI.ID_APURACAO_IPI_ITEM AS text), CAST(HI.DESCRICAO AS text), ") + sql::valor(QStringLiteral("PI.VALOR"))
+        + QStringLiteral(", NULL\n") + sql::ajustesIpi() + QStringLiteral(
+        "   AND nullif(btrim(HI.CODIGO_AJUSTE), '') IS NULL\n"
+        "   AND EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_ICMS A\n"
+        "                WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)\n"
+        "                  AND coalesce(A.ATIVIDADE_PREPONDERANTE, 0) = 0)\n"
         "/*@in 016-017*/"
         "UNION ALL\n"
         "SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',\n"

@@ -67,6 +67,34 @@ inline QString numero(const QString& expr, int casas = 2)
     return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
 }
 
+// A Brazilian participant of the 0150 work table (alias T) without city or address: not written
+// in 0150, listed in the inconsistency report.
+inline QString participanteIncompleto()
+{
+    return QStringLiteral("ltrim(btrim(T.CODIGO_PAIS_DEST), '0') = '1058'\n"
+                          "   AND (nullif(btrim(T.CODIGO_MUNICIPIO_DEST), '') IS NULL OR nullif(btrim(T.LOGRADOURO_DEST), '') IS NULL)");
+}
+
+// The IPI entries of the assessment bound as id_apuracao_icms and of its partial assessments that
+// adjust its debits or credits (E530; deductions are no adjustment): a FROM and WHERE over PI, HI.
+inline QString ajustesIpi()
+{
+    return QStringLiteral(
+        "  FROM KARDO_FIS.APURACAO_IPI_ITEM PI\n"
+        "  JOIN KARDO_FIS.HISTORICO_IPI HI ON HI.ID_HISTORICO_IPI = PI.ID_HISTORICO_IPI\n"
+        " WHERE (PI.ID_APURACAO_IPI = CAST(:id_apuracao_icms AS integer)\n"
+        "        OR PI.ID_APURACAO_IPI IN (SELECT R.ID_APURACAO_ICMS_PARCIAL FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R\n"
+        "                                   WHERE R.ID_APURACAO_ICMS_PRINCIPAL = CAST(:id_apuracao_icms AS integer)))\n"
+        "   AND HI.TIPO IN ('C', 'D')\n");
+}
+
+// The side of such an entry (IND_AJ): "0" a debit (an other debit or a credit reversal), "1" a
+// credit (an other credit or a debit reversal).
+inline QString indicadorAjusteIpi()
+{
+    return QStringLiteral("CASE WHEN (HI.TIPO = 'D') = (coalesce(HI.ESTORNO, 0) = 0) THEN '0' ELSE '1' END");
+}
+
 // An inbound note with documents related to it (a supplies note): its remark, when it has none,
 // is this text (0450, C110).
 inline QString temDocumentosRelacionados(const QString& idNota)

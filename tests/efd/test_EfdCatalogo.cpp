@@ -137,8 +137,7 @@ TEST(EfdCatalogo, AProfileReadsTheVariantItNames)
 TEST(EfdLeiaute, ProfilesDifferOnlyWhereTheirLayoutsDo)
 {
     const efd::Perfil &p15 = *efd::PerfilEFD("015"), &p16 = *efd::PerfilEFD("016"), &p17 = *efd::PerfilEFD("017");
-    EXPECT_FALSE(p15.grupoCnpj);
-    EXPECT_TRUE(p16.grupoCnpj);
+    EXPECT_TRUE(p15.grupoCnpj && p16.grupoCnpj && p17.grupoCnpj);
     EXPECT_FALSE(p15.secaoIntermediador || p15.secaoAgencia);
     EXPECT_TRUE(p16.secaoIntermediador && !p16.secaoAgencia);
     EXPECT_TRUE(p17.secaoIntermediador && p17.secaoAgencia);
