@@ -71,7 +71,7 @@ inline QString numero(const QString& expr, int casas = 2)
 // in 0150, listed in the inconsistency report.
 inline QString participanteIncompleto()
 {
-    return QStringLiteral("ltrim(btrim(T.CODIGO_PAIS_DEST), '0') = '1058'\n"
+    return QStringLiteral("ltrim(coalesce(nullif(btrim(T.CODIGO_PAIS_DEST), ''), '1058'), '0') = '1058'\n"
                           "   AND (nullif(btrim(T.CODIGO_MUNICIPIO_DEST), '') IS NULL OR nullif(btrim(T.LOGRADOURO_DEST), '') IS NULL)");
 }
 

@@ -41,7 +41,7 @@ UNION ALL
 SELECT DISTINCT 'Participantes do Brasil sem Município ou Endereço (Registro 0150)', 'Código', 'Nome', 'Município', ' ',
        CAST(T.ID_ENTIDADE_DEST AS text), CAST(T.NOME_DEST AS text), CAST(T.CODIGO_MUNICIPIO_DEST AS text), NULL
   FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T
- WHERE ltrim(btrim(T.CODIGO_PAIS_DEST), '0') = '1058'
+ WHERE ltrim(coalesce(nullif(btrim(T.CODIGO_PAIS_DEST), ''), '1058'), '0') = '1058'
    AND (nullif(btrim(T.CODIGO_MUNICIPIO_DEST), '') IS NULL OR nullif(btrim(T.LOGRADOURO_DEST), '') IS NULL)
 UNION ALL
 SELECT 'Lançamentos de IPI sem Código de Ajuste (Registro E530)', 'Lançamento', 'Histórico', 'Valor', ' ',
