@@ -31,6 +31,8 @@ create table if not exists kardo_fis.historico_ipi (
 alter table kardo_fis.historico_ipi add column if not exists codigo_subitem numeric(6, 2);
 alter table kardo_fis.historico_ipi add column if not exists descricao_fundamentacao_legal varchar(4000);
 alter table kardo_fis.historico_ipi add column if not exists estorno smallint default 0 check (estorno in (0, 1));
+-- The code of the IPI adjustment table its entries take in E530 (3 digits: 0.. credits, 1.. debits).
+alter table kardo_fis.historico_ipi add column if not exists codigo_ajuste varchar(3);
 
 -- Obligation codes. The id is the code as a number, except 000, whose id is
 -- 1000: an id of 0 reads as "no obligation" when a period is closed.

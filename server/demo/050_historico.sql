@@ -15,10 +15,10 @@ insert into kardo_fis.historico_icms (id_historico_icms, descricao, tipo, estorn
   (10, 'Informação - Valores declaratórios do período', 'T', 0, null, null, 0, 0)
 on conflict do nothing;
 
-insert into kardo_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, codigo_subitem, descricao_fundamentacao_legal) values
-  (1, 'Outros débitos de IPI', 'D', 0, null, 'Art. 251 do RIPI (Decreto 7.212/2010)'),
-  (2, 'Estorno de débitos de IPI', 'D', 1, null, 'Art. 251 do RIPI (Decreto 7.212/2010)'),
-  (3, 'Outros créditos de IPI - Devolução de produtos', 'C', 0, null, 'Art. 229 do RIPI (Decreto 7.212/2010)'),
-  (4, 'Estorno de créditos de IPI - Insumos aplicados em produtos não tributados', 'C', 1, null, 'Art. 254, inciso I, do RIPI (Decreto 7.212/2010)'),
-  (5, 'Dedução de IPI', 'E', 0, null, 'Art. 251 do RIPI (Decreto 7.212/2010)')
+insert into kardo_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, codigo_subitem, descricao_fundamentacao_legal, codigo_ajuste) values
+  (1, 'Outros débitos de IPI', 'D', 0, null, 'Art. 251 do RIPI (Decreto 7.212/2010)', '199'),
+  (2, 'Estorno de débitos de IPI', 'D', 1, null, 'Art. 251 do RIPI (Decreto 7.212/2010)', '001'),
+  (3, 'Outros créditos de IPI - Devolução de produtos', 'C', 0, null, 'Art. 229 do RIPI (Decreto 7.212/2010)', '099'),
+  (4, 'Estorno de créditos de IPI - Insumos aplicados em produtos não tributados', 'C', 1, null, 'Art. 254, inciso I, do RIPI (Decreto 7.212/2010)', '101'),
+  (5, 'Dedução de IPI', 'E', 0, null, 'Art. 251 do RIPI (Decreto 7.212/2010)', null)
 on conflict do nothing;

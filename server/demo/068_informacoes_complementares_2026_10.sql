@@ -57,6 +57,6 @@ select setval('kardo_fin.sq_movimento_bancario',
 update kardo_fis.empresa set gerar_registro_1601 = 1 where codigo_empresa = 1 and gerar_registro_1601 is distinct from 1;
 
 -- The IPI history of the extemporaneous credit entered in 10/2026.
-insert into kardo_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, codigo_subitem, descricao_fundamentacao_legal) values
-  (6, 'Outros créditos de IPI - Crédito extemporâneo', 'C', 0, null, 'Art. 268 do RIPI (Decreto 7.212/2010)')
+insert into kardo_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, codigo_subitem, descricao_fundamentacao_legal, codigo_ajuste) values
+  (6, 'Outros créditos de IPI - Crédito extemporâneo', 'C', 0, null, 'Art. 268 do RIPI (Decreto 7.212/2010)', '099')
 on conflict do nothing;

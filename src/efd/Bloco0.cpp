@@ -38,17 +38,21 @@ QString documentos(const QString& v, const QString& registros, bool saida, bool 
     return f;
 }
 
-const QString RegistrosEntrada = QStringLiteral("'C100', 'C400', 'C500', 'D500'");
-const QString RegistrosSaida = QStringLiteral("'C100', 'C400', 'C500', 'D100', 'D500'");
+// The documents whose items have item lines: C170 (C100), C470 (C400, outbound), C510 (C500) and
+// D510 (D500, outbound). Inbound D500 bills and outbound D100 transports have none.
+const QString RegistrosEntrada = QStringLiteral("'C100', 'C500'");
+const QString RegistrosSaida = QStringLiteral("'C100', 'C400', 'C500', 'D500'");
 
-// The items that get item registers, with the given columns of both views.
+// The items written in item registers, with the given columns of both views (C170 and C470
+// leave out items without quantity).
 QString itensDocumentos(const QString& colunas, bool todasSituacoes = false)
 {
-    return QStringLiteral("SELECT %1\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n WHERE %2   AND V.GERAREGISTROITEM = 1\n"
+    return QStringLiteral("SELECT %1\n  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n WHERE %2   AND V.GERAREGISTROITEM = 1\n%4"
                           "UNION ALL\n"
-                          "SELECT %1\n  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n WHERE %3   AND V.GERAREGISTROITEM = 1\n")
+                          "SELECT %1\n  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n WHERE %3   AND V.GERAREGISTROITEM = 1\n%4")
         .arg(colunas, documentos(QStringLiteral("V"), RegistrosEntrada, false, todasSituacoes),
-             documentos(QStringLiteral("V"), RegistrosSaida, true, todasSituacoes));
+             documentos(QStringLiteral("V"), RegistrosSaida, true, todasSituacoes),
+             QStringLiteral("   AND (V.REGISTRO_EFD NOT IN ('C100', 'C400') OR V.QUANTIDADE > 0)\n"));
 }
 
 // Every item code the file mentions: the document items, the C100 items behind C197, the
@@ -219,8 +223,11 @@ QString fonteInscricao0150()
             "/*@in 017-017*/"
             "UNION ALL\n"
             "SELECT 5, CAST(kardo.so_numero(AG.CNPJ) AS bigint), NULL, 'J', 'FE', ' ', NULL, substr(btrim(AG.NOME), 1, 100),\n"
-            "       '1058', lpad(kardo.so_numero(AG.CNPJ), 14, '0'), ' ', ' ', ' ', ' ', ' ', ' ', NULL, 0\n"
+            "       '1058', lpad(kardo.so_numero(AG.CNPJ), 14, '0'), ' ', coalesce(CI.CODIGO_MUNICIPIO_IBGE, ' '), ' ',\n"
+            "       coalesce(substr(btrim(AG.ENDERECO), 1, 60), ' '), coalesce(substr(btrim(AG.NUMERO), 1, 10), ' '),\n"
+            "       coalesce(substr(btrim(AG.BAIRRO), 1, 60), ' '), NULL, 0\n"
             "  FROM KARDO_FIN.AGENCIA AG\n"
+            "  LEFT JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = AG.CODIGO_CIDADE\n"
             " WHERE nullif(kardo.so_numero(AG.CNPJ), '') IS NOT NULL\n"
             "   AND lpad(kardo.so_numero(AG.CNPJ), 14, '0') IN\n"
             "       (SELECT lpad(CAST(CAST(K.NUMERO AS bigint) AS text), 14, '0') FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)\n"
@@ -363,19 +370,22 @@ QString fonte0220Conversoes()
              itensDocumentos(QStringLiteral("V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.UNIDADE")));
 }
 
+// The natures written in COD_NAT: the CFOPs of the C170 lines (C590, D190 and D590 carry a CFOP
+// without a nature code).
 QString fonte0400()
 {
+    const QString item = QStringLiteral("   AND V.GERAREGISTROITEM = 1 AND V.QUANTIDADE > 0\n");
     return QStringLiteral(
                "SELECT '0400' AS REG, lpad(N.CFOP, 4, '0') AS COD_NAT, substr(N.NOME, 1, 255) AS DESCR_NAT\n"
                "  FROM KARDO_MAT.NATUREZA_OPERACAO N\n"
                " WHERE N.CFOP IN (SELECT V.CFOP FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
-               "                   WHERE %1   AND V.GERAREGISTROITEM = 1\n"
+               "                   WHERE %1%3"
                "                  UNION\n"
                "                  SELECT V.CFOP FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
-               "                   WHERE %2   AND V.GERAREGISTROITEM = 1)\n"
+               "                   WHERE %2%3)\n"
                " ORDER BY 2")
-        .arg(documentos(QStringLiteral("V"), RegistrosEntrada, false),
-             documentos(QStringLiteral("V"), QStringLiteral("'C100', 'C500', 'D100', 'D500'"), true));
+        .arg(documentos(QStringLiteral("V"), QStringLiteral("'C100'"), false),
+             documentos(QStringLiteral("V"), QStringLiteral("'C100'"), true), item);
 }
 
 // The documents of the file with a remark (0450): inbound ones (from 017 also the supplies notes
@@ -635,6 +645,7 @@ void FontesBloco0(Catalogo& c)
         "       T.CODIGO_MUNICIPIO_DEST AS COD_MUN, T.SUFRAMA_DEST AS SUFRAMA, T.LOGRADOURO_DEST AS \"END\",\n"
         "       T.NUMERO_DEST AS NUM, ' ' AS COMPL, T.BAIRRO_DEST AS BAIRRO, T.ID_ENTIDADE_DEST\n"
         "  FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T\n"
+        " WHERE NOT (") + participanteIncompleto() + QStringLiteral(")\n"
         " ORDER BY T.ID_ENTIDADE_DEST"));
     c.insert(QStringLiteral("Q_Registro0190"), fonte0190());
     c.insert(QStringLiteral("Q_Registro0200"), fonte0200());

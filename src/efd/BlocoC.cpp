@@ -32,6 +32,16 @@ QString filtroC100(const QString& v, bool saida)
 
 const char* const Cancelado = "('02', '03', '04', '05')";
 
+// The buyer of goods for resale whose ST the supplier retained (CFOP 1403) takes no ST credit: the
+// inbound columns read its ST base and amount as zero (the document's total stays).
+QString semStRetido(QString colunasEntrada)
+{
+    const QString zero = QStringLiteral("CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.%1 END");
+    colunasEntrada.replace(QStringLiteral("V.BASE_CALCULO_ST"), zero.arg(QStringLiteral("BASE_CALCULO_ST")));
+    colunasEntrada.replace(QStringLiteral("V.VALOR_ICMS_ST"), zero.arg(QStringLiteral("VALOR_ICMS_ST")));
+    return colunasEntrada;
+}
+
 // Both views with the columns the item registers read, one row per item of a C100 document
 // that is not cancelled.
 QString itensC100(const QString& colunas, bool soComItem)
@@ -42,12 +52,12 @@ QString itensC100(const QString& colunas, bool soComItem)
                           " WHERE %2"
                           "   AND coalesce(V.COD_SIT, '00') NOT IN %4\n%3"
                           "UNION ALL\n"
-                          "SELECT 0, %1\n"
+                          "SELECT 0, %6\n"
                           "  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V\n"
                           " WHERE %5"
                           "   AND coalesce(V.COD_SIT, '00') NOT IN %4\n%3")
         .arg(colunas, filtroC100(QStringLiteral("V"), true), item, QLatin1String(Cancelado),
-             filtroC100(QStringLiteral("V"), false));
+             filtroC100(QStringLiteral("V"), false), semStRetido(colunas));
 }
 
 // Before 017 the invalidated NF-e (model 55) and NFC-e (model 65) numbers of the period are
@@ -95,7 +105,7 @@ QString fonteC100()
     // From 017 an inbound document with items of CST 090 under a special regime with an exemption
     // value is worth the sum of its accounting values.
     const QString somasSaida = QString(somas).arg(QStringLiteral("max(V.VALOR_TOTAL)"));
-    const QString somasEntrada = QString(somas).arg(QStringLiteral(
+    const QString somasEntrada = semStRetido(somas).arg(QStringLiteral(
         "/*@in 015-016*/max(V.VALOR_TOTAL)/*@end*/"
         "/*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)\n"
         "                 THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/"));

@@ -10,7 +10,7 @@
 namespace kardo::efd {
 
 using sql::data;
-using sql::numero;
+using sql::decimal;
 using sql::valor;
 
 namespace {
@@ -197,7 +197,7 @@ QString fonteE111()
                           "       %1 AS DESCR_COMPL_AJ,\n"
                           "       %2 AS VL_AJ_APUR,\n"
                           "       I.ID_APURACAO_ICMS_ITEM\n")
-               .arg(Descricao, numero(QStringLiteral("I.VALOR")))
+               .arg(Descricao, decimal(QStringLiteral("I.VALOR")))
            + EntradasDaApuracao + selecoes + QStringLiteral(" ORDER BY I.ID_APURACAO_ICMS_ITEM");
 }
 
@@ -232,7 +232,7 @@ QString fonteE116()
              "  LEFT JOIN KARDO_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = A.ID_TABELA_OBRIGACAO_ICMS\n"
              " WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)\n"
              "   AND A.IMPOSTO_RECOLHER > 0\n")
-             .arg(numero(QStringLiteral("A.IMPOSTO_RECOLHER")), data(QStringLiteral("A.DATA_VENCIMENTO_RECOLHER")),
+             .arg(decimal(QStringLiteral("A.IMPOSTO_RECOLHER")), data(QStringLiteral("A.DATA_VENCIMENTO_RECOLHER")),
                   processo, mes);
     // 2. FEEF, 3. FUNDERSUL: the entries of their origin
     const auto ramo = [&](const char* origem, const QString& colunaObrigacao, const QString& colunaReceita,
@@ -243,7 +243,7 @@ QString fonteE116()
                    "SELECT 'E116', %1, %2, %3, %4, %5, '%6', %7, %8\n"
                    "  FROM %9\n"
                    "  JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS\n")
-                   .arg(codigo(QStringLiteral("T.CODIGO_OBRIGACAO"), "090"), numero(QStringLiteral("sum(I.VALOR)")),
+                   .arg(codigo(QStringLiteral("T.CODIGO_OBRIGACAO"), "090"), decimal(QStringLiteral("sum(I.VALOR)")),
                         vencimento, codigo(colunaReceita, receita), processo, QString::fromUtf8(texto), mes)
                    .arg(ordem)
                    .arg(Entradas)
@@ -268,7 +268,7 @@ QString fonteE116()
              "  JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n"
              "  JOIN KARDO_FIS.V_NOTA_ENTRADA_ICMS NE ON NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA\n")
              .arg(codigo(QStringLiteral("T.CODIGO_OBRIGACAO"), "090"),
-                  numero(QStringLiteral("sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2))")), mesSeguinte,
+                  decimal(QStringLiteral("sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2))")), mesSeguinte,
                   QStringLiteral("CASE WHEN %1 THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END")
                       .arg(naFaixa("015", "015")),
                   processo, mes)
@@ -333,14 +333,6 @@ QString fonteE310()
     return s;
 }
 
-QString entradasIpi(const char* tipo)
-{
-    return QStringLiteral("(SELECT coalesce(sum(PI.VALOR), 0) FROM KARDO_FIS.APURACAO_IPI_ITEM PI\n"
-                          "          JOIN KARDO_FIS.HISTORICO_IPI HI ON HI.ID_HISTORICO_IPI = PI.ID_HISTORICO_IPI\n"
-                          "         WHERE PI.ID_APURACAO_IPI = P.ID_APURACAO_IPI AND HI.TIPO = '%1' AND coalesce(HI.ESTORNO, 0) = 0)")
-        .arg(QLatin1String(tipo));
-}
-
 QString fonteE510()
 {
     const auto lado = [](const char* visao, const QString& data) {
@@ -359,8 +351,8 @@ QString fonteE510()
     // The accounting value of every item: two documents of equal totals both count.
     return QStringLiteral("SELECT 'E510' AS REG, X.CFOP, X.CST_IPI, %1 AS VL_CONT_IPI, %2 AS VL_BC_IPI, %3 AS VL_IPI\n"
                           "  FROM (\n")
-               .arg(numero(QStringLiteral("sum(X.VALOR_CONTABIL)")), numero(QStringLiteral("sum(X.BASE_CALCULO_IPI)")),
-                    numero(QStringLiteral("sum(X.VLR_IPI_ITEM)")))
+               .arg(decimal(QStringLiteral("sum(X.VALOR_CONTABIL)")), decimal(QStringLiteral("sum(X.BASE_CALCULO_IPI)")),
+                    decimal(QStringLiteral("sum(X.VLR_IPI_ITEM)")))
            + lado("V_NOTA_ENTRADA_ICMS", QStringLiteral("greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)"))
            + QStringLiteral("UNION ALL\n") + lado("V_NOTA_SAIDA_ICMS", QStringLiteral("V.DATA_EMISSAO"))
            + QStringLiteral(") X\n GROUP BY X.CFOP, X.CST_IPI\n ORDER BY X.CFOP, X.CST_IPI");
@@ -400,13 +392,13 @@ void FontesBlocoE(QHash<QString, QString>& c)
                  "  FROM KARDO_FIS.HISTORICO_ICMS_DOC D\n"
                  "  JOIN KARDO_FIS.HISTORICO_ICMS_DOC_ITENS DI ON DI.ID_HISTORICO_ICMS_DOC = D.ID_HISTORICO_ICMS_DOC\n"
                  "  LEFT JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = D.MODELO\n")
-                     .arg(data(QStringLiteral("D.EMISSAO")), numero(QStringLiteral("DI.VALOR_AJUSTE")))
+                     .arg(data(QStringLiteral("D.EMISSAO")), decimal(QStringLiteral("DI.VALOR_AJUSTE")))
                  + AnexoDaEntrada.arg(QStringLiteral("D"), Origem)
                  + QStringLiteral(" ORDER BY D.ID_HISTORICO_ICMS_DOC, DI.ID_DOC_ITEM"));
     c.insert(QStringLiteral("Q_RegistroE115"),
              QStringLiteral("SELECT 'E115' AS REG, btrim(I.CODIGO_AJUSTE) AS COD_INF_ADIC, %1 AS VL_INF_ADIC,\n"
                             "       %2 AS DESCR_COMPL_AJ\n")
-                     .arg(numero(QStringLiteral("I.VALOR")), Descricao)
+                     .arg(decimal(QStringLiteral("I.VALOR")), Descricao)
                  + EntradasDaApuracao
                  + QStringLiteral("   AND EA.UF IN %1\n"
                                   "   AND %2\n"
@@ -446,7 +438,7 @@ void FontesBlocoE(QHash<QString, QString>& c)
                             "  JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = SI.ID_HISTORICO_ICMS\n"
                             " WHERE SI.ID_APURACAO_ICMS_ST = CAST(:id_apuracao_icms_st AS integer)\n"
                             " ORDER BY H.ID_HISTORICO_ICMS, SI.ID_APURACAO_ICMS_ST_ITEM")
-                 .arg(numero(QStringLiteral("SI.VALOR"))));
+                 .arg(decimal(QStringLiteral("SI.VALOR"))));
     c.insert(QStringLiteral("Q_RegistroE250"),
              QStringLiteral("SELECT 'E250' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, %1 AS VL_OR,\n"
                             "       coalesce(%2, ' ') AS DT_VCTO, coalesce(nullif(btrim(S.CODIGO_RECEITA_EFD), ''), ' ') AS COD_REC,\n"
@@ -458,7 +450,7 @@ void FontesBlocoE(QHash<QString, QString>& c)
                             " WHERE S.ID_APURACAO_ICMS_ST = CAST(:id_apuracao_icms_st AS integer)\n"
                             " GROUP BY T.CODIGO_OBRIGACAO, S.DATA_VENCIMENTO_RECOLHER, S.CODIGO_RECEITA_EFD, A.DATA_FINAL\n"
                             " ORDER BY 4, 5")
-                 .arg(numero(QStringLiteral("sum(S.IMPOSTO_RECOLHER)")), data(QStringLiteral("S.DATA_VENCIMENTO_RECOLHER"))));
+                 .arg(decimal(QStringLiteral("sum(S.IMPOSTO_RECOLHER)")), data(QStringLiteral("S.DATA_VENCIMENTO_RECOLHER"))));
 
     c.insert(QStringLiteral("Q_RegistroE300"),
              QStringLiteral("SELECT DISTINCT 'E300' AS REG, X.UF") + periodoApuracao
@@ -509,34 +501,32 @@ void FontesBlocoE(QHash<QString, QString>& c)
              QStringLiteral("SELECT 'E500' AS REG, '0' AS IND_APUR, %1 AS DT_INI, %2 AS DT_FIN")
                  .arg(data(QStringLiteral("CAST(:data_inicial AS date)")), data(QStringLiteral("CAST(:data_final AS date)"))));
     c.insert(QStringLiteral("Q_RegistroE510"), fonteE510());
+    // VL_OD_IPI and VL_OC_IPI are the sums of the E530 lines of their side.
+    const auto ajustes = [](const char* indicador) {
+        return QStringLiteral("(SELECT coalesce(sum(PI.VALOR), 0)\n") + sql::ajustesIpi()
+               + QStringLiteral("   AND %1 = '%2')").arg(sql::indicadorAjusteIpi(), QLatin1String(indicador));
+    };
     c.insert(QStringLiteral("Q_RegistroE520"),
              QStringLiteral("SELECT 'E520' AS REG, %1 AS VL_SD_ANT_IPI, %2 AS VL_DEB_IPI, %3 AS VL_CRED_IPI,\n"
                             "       %4 AS VL_OD_IPI, %5 AS VL_OC_IPI, %6 AS VL_SC_IPI, %7 AS VL_SD_IPI\n"
                             "  FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR AS ANT, P.VALOR_SAIDA AS DEB, P.VALOR_ENTRADA AS CRED,\n"
-                            "               %8 + coalesce(P.ESTORNO_CREDITO, 0) AS OD,\n"
-                            "               %9 + coalesce(P.ESTORNO_DEBITO, 0) AS OC,\n"
                             "               P.SALDO_CREDOR_TRANSPORTAR AS SC, greatest(P.IMPOSTO_RECOLHER, 0) AS SD\n"
                             "          FROM KARDO_FIS.APURACAO_IPI P\n"
                             "         WHERE P.ID_APURACAO_IPI = CAST(:id_apuracao_icms AS integer)\n"
                             "        UNION ALL\n"
-                            "        SELECT 0, 0, 0, 0, 0, 0, 0) X")
+                            "        SELECT 0, 0, 0, 0, 0) X")
                  .arg(valor(QStringLiteral("sum(X.ANT)")), valor(QStringLiteral("sum(X.DEB)")), valor(QStringLiteral("sum(X.CRED)")),
-                      valor(QStringLiteral("sum(X.OD)")), valor(QStringLiteral("sum(X.OC)")), valor(QStringLiteral("sum(X.SC)")),
-                      valor(QStringLiteral("sum(X.SD)")), entradasIpi("D"), entradasIpi("C")));
+                      valor(ajustes("0")), valor(ajustes("1")), valor(QStringLiteral("sum(X.SC)")),
+                      valor(QStringLiteral("sum(X.SD)"))));
+    // One line per adjusting entry; its code is its IPI history's.
     c.insert(QStringLiteral("Q_RegistroE530"),
              QStringLiteral(
-                 "SELECT 'E530' AS REG, '1' AS IND_AJ, %1 AS VL_AJ, ' ' AS COD_AJ, '9' AS IND_DOC, ' ' AS NUM_DOC,\n"
+                 "SELECT 'E530' AS REG, %1 AS IND_AJ, %2 AS VL_AJ,\n"
+                 "       coalesce(nullif(btrim(HI.CODIGO_AJUSTE), ''), ' ') AS COD_AJ, '9' AS IND_DOC, ' ' AS NUM_DOC,\n"
                  "       coalesce(nullif(substr(btrim(kardo.tira_acento(translate(PI.OBSERVACAO, chr(13) || chr(10) || chr(9), ''))),\n"
-                 "                              1, 250), ''), ' ') AS DESCR_AJ\n"
-                 "  FROM KARDO_FIS.APURACAO_IPI_ITEM PI\n"
-                 "  JOIN KARDO_FIS.HISTORICO_IPI HI ON HI.ID_HISTORICO_IPI = PI.ID_HISTORICO_IPI\n"
-                 " WHERE (PI.ID_APURACAO_IPI = CAST(:id_apuracao_icms AS integer)\n"
-                 "        OR PI.ID_APURACAO_IPI IN (SELECT R.ID_APURACAO_ICMS_PARCIAL FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R\n"
-                 "                                   WHERE R.ID_APURACAO_ICMS_PRINCIPAL = CAST(:id_apuracao_icms AS integer)))\n"
-                 "   AND HI.TIPO = 'C'\n"
-                 "   AND coalesce(HI.ESTORNO, 0) = 0\n"
-                 " ORDER BY PI.ID_APURACAO_IPI_ITEM")
-                 .arg(valor(QStringLiteral("PI.VALOR"))));
+                 "                              1, 250), ''), ' ') AS DESCR_AJ\n")
+                     .arg(sql::indicadorAjusteIpi(), valor(QStringLiteral("PI.VALOR")))
+                 + sql::ajustesIpi() + QStringLiteral(" ORDER BY PI.ID_APURACAO_IPI_ITEM"));
 }
 
 void RegistrosBlocoE(Perfil& p)

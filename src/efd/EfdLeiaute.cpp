@@ -23,7 +23,7 @@ namespace {
 
 // The layouts these windows write.
 const DefinicaoPerfil Definicoes[] = {
-    {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6"},
+    {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
     {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
     {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
 };

@@ -67,6 +67,21 @@ inline QString numero(const QString& expr, int casas = 2)
     return QStringLiteral("replace(CAST(trim_scale(round(coalesce(%1, 0), %2)) AS text), '.', ',')").arg(expr).arg(casas);
 }
 
+// A Brazilian participant of the 0150 work table (alias T) without city or address: not written
+// in 0150, listed in the inconsistency report.
+inline QString participanteIncompleto() { return QStringLiteral("/*@inclui participante_incompleto*/"); }
+
+// The IPI entries of the assessment bound as id_apuracao_icms and of its partial assessments that
+// adjust its debits or credits (E530; deductions are no adjustment): a FROM and WHERE over PI, HI.
+inline QString ajustesIpi() { return QStringLiteral("/*@inclui ajustes_ipi*/\n"); }
+
+// The side of such an entry (IND_AJ): "0" a debit (an other debit or a credit reversal), "1" a
+// credit (an other credit or a debit reversal).
+inline QString indicadorAjusteIpi()
+{
+    return QStringLiteral("CASE WHEN (HI.TIPO = 'D') = (coalesce(HI.ESTORNO, 0) = 0) THEN '0' ELSE '1' END");
+}
+
 // An inbound note with documents related to it (a supplies note): its remark, when it has none,
 // is this text (0450, C110).
 inline QString temDocumentosRelacionados(const QString& idNota)

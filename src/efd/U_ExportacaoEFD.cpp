@@ -514,6 +514,7 @@ void TF_ExportacaoEFD::relatorioInconsistencias()
     Q_Inscricao->close();
     // 015's report has no section by company and period: only the parameters it has.
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
+    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(v_idApuracaoIcms);
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
     Q_Inscricao->open();

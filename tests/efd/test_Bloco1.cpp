@@ -102,7 +102,7 @@ TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
 
 // Card receipts of the coupons per operator (a cancelled coupon of contingency type 1 left
 // out), and in 017 the bank credits per agency, only for a company that reports 1601; 015
-// writes 1600 with credit and debit apart.
+// writes 1600 with credit and debit apart. The agency is a participant with its address.
 TEST_F(Bloco1, CardAndBankReceipts)
 {
     exec(QStringLiteral(
@@ -113,8 +113,8 @@ TEST_F(Bloco1, CardAndBankReceipts)
         " (902, 1, '2026-10-11', 'D', 1, 50), (903, 1, '2026-11-01', 'A', 0, 70);"
         "INSERT INTO kardo_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor) VALUES"
         " (900, 900, 100.5), (901, 901, 20), (902, 900, 50), (903, 900, 70), (900, NULL, 9);"
-        "INSERT INTO kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj)"
-        " VALUES (900, '001', 3064, 'Banco do Brasil - Paulista', '00.000.000/3064-07');"
+        "INSERT INTO kardo_fin.agencia (id_agencia, codigo_banco, codigo_agencia, nome, cnpj, endereco, numero, bairro, codigo_cidade)"
+        " VALUES (900, '001', 3064, 'Banco do Brasil - Paulista', '00.000.000/3064-07', 'Avenida Paulista', '1000', 'Bela Vista', 1);"
         "INSERT INTO kardo_fin.conta_corrente (id_conta_corrente, id_agencia, codigo_empresa, numero_conta) VALUES (900, 900, 1, '12345-6');"
         "INSERT INTO kardo_fin.tipo_movimento (id_tipo_movimento, descricao, tipo) VALUES (900, 'Crédito', 'C'), (901, 'Débito', 'D');"
         "INSERT INTO kardo_fis.empresa_historico_bancario_efd (codigo_empresa, codigo_historico) VALUES (1, 77);"
@@ -134,8 +134,8 @@ TEST_F(Bloco1, CardAndBankReceipts)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|1|")).size(), 1);
     EXPECT_EQ(linhas(arquivo, QStringLiteral("0150|306407|")).size(), 1);
     EXPECT_EQ(linhas(gera("016"), QStringLiteral("160")), (QStringList{"|1601|1||120,5|0|120,5|", "|1601|43||958,25|0|958,25|"}));
-    // 015 takes company 1 alone: the shop's coupons are company 2's.
-    EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), QStringList{"|1600|1|100,5|0|"});
+    // 015 takes the CNPJ group too, with credit and debit apart: the shop's coupons are company 2's.
+    EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), (QStringList{"|1600|1|100,5|20|", "|1600|43|545,5|412,75|"}));
 }
 
 }  // namespace

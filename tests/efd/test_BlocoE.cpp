@@ -1,4 +1,6 @@
 #include "efd_teste.h"
+#include "efd/EfdCatalogo.h"
+#include "platform/db/query.h"
 
 
 #include <gtest/gtest.h>
@@ -39,12 +41,12 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
         "|E001|0|",
         "|E100|01102026|31102026|",
         "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|736,50|0,00|319,23|13325,40|0,00|13325,40|0,00|0,00|",
-        "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,5|",
+        "|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,50|",
         "|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|",
         "|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|",
         "|E112||118/2026|9|Termo de inutilização de mercadorias|Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|",
         "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
-        "|E116|000|13325,4|20112026|046-2|||||102026|",
+        "|E116|000|13325,40|20112026|046-2|||||102026|",
         "|E200|PR|01102026|31102026|",
         "|E210|1|0,00|0,00|0,00|0,00|0,00|1446,48|0,00|0,00|1446,48|0,00|1446,48|0,00|0,00|",
         "|E250|999|1446,48|09112026|100048|||||102026|",
@@ -68,11 +70,13 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
     for (const QString& l : linhas(arquivo, QStringLiteral("E510")))
         somaIpi += QString(l.split(QLatin1Char('|'))[6]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     EXPECT_NEAR(somaIpi, ipi, 0.001);
-    // The extemporaneous IPI credit is an other credit of E520 and its E530.
+    // The credit reversal is an other debit of E520, the extemporaneous IPI credit an other credit,
+    // each with its E530 and its code.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1175,30|143,28|1145,69|0,00|"});
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E530")),
-              QStringList{"|E530|1|143,28||9||Credito extemporaneo: IPI da NF-e 55098 de 24/08/2026 (sacos para vacuo), "
-                          "escriturada sem o credito|"});
+              (QStringList{"|E530|0|1175,30|101|9||Estorno de 70% do credito das embalagens aplicadas em carnes (NT)|",
+                           "|E530|1|143,28|099|9||Credito extemporaneo: IPI da NF-e 55098 de 24/08/2026 (sacos para vacuo), "
+                           "escriturada sem o credito|"}));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E990")), QStringList{QStringLiteral("|E990|%1|").arg(e.size())});
 }
 
@@ -91,7 +95,7 @@ TEST_F(BlocoE, AnAssessmentWithoutEntriesWritesZerosAndItsStateAndPaysWhatIsDue)
 
     exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET imposto_recolher = 1234.5, saldo_devedor = 1234.5"
                         " WHERE id_apuracao_icms = 900"));
-    EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E116")), QStringList{"|E116|000|1234,5|09112026|0759|||||102026|"});
+    EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E116")), QStringList{"|E116|000|1234,50|09112026|0759|||||102026|"});
     // No assessment row of kind P: still the one E110 line of zeros.
     exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET tipo = 'S' WHERE id_apuracao_icms = 900"));
     EXPECT_EQ(linhas(geraVazia(), QStringLiteral("E110")),
@@ -152,18 +156,18 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
     const QStringList e = linhas(arquivo, QStringLiteral("E11"));
     EXPECT_EQ(e, (QStringList{
                      "|E110|74117,76|0,00|0,00|683,45|60420,08|0,00|736,50|0,00|319,23|13325,40|0,00|13325,40|0,00|0,00|",
-                     QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,5|"),
+                     QString::fromUtf8("|E111|SP020799|Outros créditos - Crédito do ativo imobilizado (CIAP)|736,50|"),
                      QString::fromUtf8("|E112|||9|Controle de Crédito de ICMS do Ativo Permanente (CIAP)|"
                                        "Bem 0012: serra de fita para carcaças, NF-e 3318 de 14/03/2026|"),
                      "|E112|GARE 123|4711|1|Processo do CIAP|Parcela 7|",
-                     "|E113|8|55|1||3319|01102026|112|736,5||",
+                     "|E113|8|55|1||3319|01102026|112|736,50||",
                      QString::fromUtf8("|E111|SP010399|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|683,45|"),
                      QString::fromUtf8("|E112||118/2026|9|Termo de inutilização de mercadorias|"
                                        "Inutilização de 189,10 kg de linguiça toscana vencida em 28/10/2026|"),
                      "|E113|5|55|1||8850|05102026|102|683,45|50261031845207000190550010000088501667765069|",
-                     "|E113|8|01|1|2|3320|02102026|104|400,5||",
+                     "|E113|8|01|1|2|3320|02102026|104|400,50||",
                      "|E113|8|01|1|2|3320|02102026|105|282,95||",
-                     "|E116|000|13325,4|20112026|046-2|||||102026|",
+                     "|E116|000|13325,40|20112026|046-2|||||102026|",
                  }));
 }
 
@@ -206,26 +210,59 @@ TEST_F(BlocoE, StPerStateWithItsEntriesAndObligation)
                            "|E250|999|1446,48|09112026|100048|||||102026|",
                            "|E200|RS|01102026|31102026|",
                            "|E210|1|10,00|20,50|0,00|10,25|0,00|1520,37|1,50|0,00|1500,12|0,00|1500,12|0,00|0,00|",
-                           "|E220|RS000001|Outros débitos - Ajuste das devoluções de vendas|1,5|",
+                           "|E220|RS000001|Outros débitos - Ajuste das devoluções de vendas|1,50|",
                            QString::fromUtf8("|E220|RS020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|7,25|"),
-                           QString::fromUtf8("|E220|RS010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2|"),
+                           QString::fromUtf8("|E220|RS010001|Estorno de créditos - Perecimento, deterioração ou extravio de mercadorias|2,00|"),
                            "|E250|999|1500,12|09112026|100099|||||102026|"}));
 }
 
 // The IPI part: only for an industrial activity; the credit entries of E530 from 016 on, their
 // remark without tabs and line breaks, cut to 250 characters.
-TEST_F(BlocoE, TheIpiPartByActivityAndLayout)
+// Every other debit and credit of E520 has its E530 lines in every layout, the entries of a partial
+// assessment included: a debit is an other debit or a credit reversal, a credit an other credit or
+// a debit reversal; deductions are none. An entry whose history has no code is listed.
+TEST_F(BlocoE, TheIpiAdjustmentsAreTheLinesOfTheirSide)
 {
-    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor,"
-                        " observacao) VALUES (900, 2, 3, 10.999, 'Devolução\t' || repeat('x', 120) || E'\\r\\n' || repeat('y', 178))"));
-    const QString descricao = QStringLiteral("Devolucao") + QString(120, 'x') + QString(121, 'y');
-    // After the demo's extemporaneous credit.
-    for (const char* versao : {"016", "017"})
-        EXPECT_EQ(linhas(gera(versao), QStringLiteral("E530")).mid(1),
-                  QStringList{QStringLiteral("|E530|1|11,00||9||%1|").arg(descricao)})
-            << versao;
-    EXPECT_TRUE(linhas(gera("015"), QStringLiteral("E530")).isEmpty());
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno) VALUES (90, 'Sem código', 'D', 0);"
+        "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final)"
+        " VALUES (901, 1, 'P', '2026-10-01', '2026-10-15');"
+        "INSERT INTO kardo_fis.relacionamento_apuracao_icms (id_relacionamento_apuracao, id_apuracao_icms_principal,"
+        " id_apuracao_icms_parcial) VALUES (901, 2, 901);"
+        "INSERT INTO kardo_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor, observacao) VALUES"
+        " (900, 2, 1, 20.10, 'Outro débito'), (901, 2, 2, 5.25, 'Estorno\tde débito'), (902, 901, 3, 10.999, NULL),"
+        " (903, 2, 5, 99, 'Dedução'), (904, 2, 90, 1.50, repeat('x', 120) || E'\\r\\n' || repeat('y', 178))"));
+    const QString longa = QString(120, 'x') + QString(130, 'y');
+    const QStringList e530 = {
+        "|E530|0|1175,30|101|9||Estorno de 70% do credito das embalagens aplicadas em carnes (NT)|",
+        "|E530|1|143,28|099|9||Credito extemporaneo: IPI da NF-e 55098 de 24/08/2026 (sacos para vacuo), "
+        "escriturada sem o credito|",
+        "|E530|0|20,10|199|9||Outro debito|",
+        "|E530|1|5,25|001|9||Estornode debito|",
+        "|E530|1|11,00|099|9|||",
+        QStringLiteral("|E530|0|1,50||9||%1|").arg(longa),
+    };
+    for (const char* versao : {"015", "016", "017"}) {
+        const QByteArray a = gera(versao);
+        EXPECT_EQ(linhas(a, QStringLiteral("E530")), e530) << versao;
+        // 1175,30 + 20,10 + 1,50 and 143,28 + 5,25 + 11,00.
+        EXPECT_EQ(linhas(a, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1196,90|159,53|1145,69|0,00|"}) << versao;
+    }
+    kardo::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(kardo::efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), *kardo::efd::PerfilEFD(QStringLiteral("017"))));
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(1);
+    q.paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(2);
+    q.paramByName(QStringLiteral("data_inicial")).setAsDate(QDate(2026, 10, 1));
+    q.paramByName(QStringLiteral("data_final")).setAsDate(QDate(2026, 10, 31));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RELATORIO")).asString(), "Lançamentos de IPI sem Código de Ajuste (Registro E530)");
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO")).asString(), "904");
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RG_INSCRICAO")).asString(), "1,50");
+}
 
+TEST_F(BlocoE, TheIpiPartOnlyForAnIndustrialActivity)
+{
     exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1 WHERE id_apuracao_icms = 2"));
     const QByteArray arquivo = gera();
     EXPECT_TRUE(linhas(arquivo, QStringLiteral("E5")).isEmpty());

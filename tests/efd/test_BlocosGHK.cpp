@@ -300,7 +300,7 @@ TEST_F(BlocosGHK, StockValuesGiveOneLinePerItemOwnershipAndParticipant)
                                    }));
 }
 
-TEST_F(BlocosGHK, LayoutFifteenTakesTheExportCompanyAloneAndTheChosenAccount)
+TEST_F(BlocosGHK, LayoutFifteenTakesTheCnpjGroupAndTheChosenAccount)
 {
     exec(QString::fromUtf8(Estoque));
     exec("UPDATE kardo.config_kardo SET conta_inventario_efd = '1.1.4'");
@@ -310,13 +310,15 @@ TEST_F(BlocosGHK, LayoutFifteenTakesTheExportCompanyAloneAndTheChosenAccount)
         efd::PreparaBlocoH(g, o);
     });
     const QStringList h = bloco(arquivo, 'H');
-    ASSERT_EQ(h.size(), 6);
+    // The group's stock, at the export company's costs (company 2's item has none there).
+    ASSERT_EQ(h.size(), 7);
     EXPECT_EQ(h[1], "|H005|30112026|100,00|01|");
+    EXPECT_EQ(h[4], "|H010|9104|KG|2,000|0,000000|0,00|0|||1.1.4.01|0,00|");
     EXPECT_EQ(h[2], "|H010|9101|KG|16,000|5,000000|80,00|0|||1.1.4.01|80,00|");
     // Without a chosen account the configured one.
     const QByteArray configurada = gera("015", QDate(2026, 11, 1), QDate(2026, 11, 30),
                                         [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
-    EXPECT_EQ(bloco(configurada, 'H')[4], "|H010|M9002|KG|4,000|1,250000|5,00|0|||1.1.4|5,00|");
+    EXPECT_EQ(bloco(configurada, 'H')[5], "|H010|M9002|KG|4,000|1,250000|5,00|0|||1.1.4|5,00|");
 }
 
 TEST_F(BlocosGHK, TheSavedInventoryIsWhatTheFileWritesWithItsEditedValues)
@@ -634,12 +636,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoK{"017", 0, {"|K001|0|", "|K010|1|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
                          "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
                          "|K200|30112026|M9002|4,000|0||", "|K990|8|"}},
-        // No K010 before 017; 015 the export company alone.
+        // No K010 before 017; every layout takes the CNPJ group.
         CasoK{"016", 1, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
                          "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
                          "|K200|30112026|M9002|4,000|0||", "|K990|7|"}},
         CasoK{"015", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
-                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|M9002|4,000|0||", "|K990|6|"}}),
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
+                         "|K200|30112026|M9002|4,000|0||", "|K990|7|"}}),
     [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.completo); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Blocks 0, B and C of layouts 015 to 017 over the demo's closed month and small fixtures.
+#include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "platform/db/query.h"
@@ -48,6 +49,23 @@ int naChave(int chave, double numero)
 }
 
 QByteArray latin(const char* texto) { return QString::fromUtf8(texto).toLatin1(); }
+
+// The codes the inconsistency report of the layout lists in a section, after a run of the demo's
+// closed month on this connection.
+QSet<QString> noRelatorio(const char* versao, const QString& secao)
+{
+    kardo::db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), *efd::PerfilEFD(QLatin1String(versao))));
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(1);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(2);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_inicial"))) p->setAsDate(QDate(2026, 10, 1));
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_final"))) p->setAsDate(QDate(2026, 10, 31));
+    q.open();
+    QSet<QString> r;
+    for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName(QStringLiteral("RELATORIO")).asString() == secao) r << q.fieldByName(QStringLiteral("CODIGO")).asString();
+    return r;
+}
 
 // The demo's closed month 10/2026 of company 1 (assessment 2), run by the clerk.
 class BlocosDemo : public kardo::test::ClerkDemoDatabaseTest {
@@ -160,6 +178,90 @@ TEST_F(BlocosDemo, EveryCodeOfTheBlocksIsDeclaredInBlockZero)
     EXPECT_TRUE(valores(a, "0400", 1).contains(valores(a, "C170", 11)));
     EXPECT_TRUE(valores(a, "0450", 1).contains(valores(a, "C110", 1)));
     EXPECT_FALSE(valores(a, "C110", 1).isEmpty());
+}
+
+// Block 0 declares no code the rest of the file does not use: no item of a document without item
+// lines (the communication bills of D500), no nature of a CFOP outside COD_NAT (C590, D190, D590).
+TEST_F(BlocosDemo, BlockZeroDeclaresOnlyTheCodesTheFileUses)
+{
+    for (const char* versao : {"015", "017"}) {
+        const QByteArray a = gera(versao);
+        QSet<QByteArray> usados;
+        for (QByteArray l : a.split('\n')) {
+            if (l.endsWith('\r')) l.chop(1);
+            if (!l.startsWith("|0") || l.startsWith("|0210|"))
+                for (const QByteArray& c : campos(l).mid(1)) usados << c;
+        }
+        const QSet<QByteArray> itens = valores(a, "0200", 1);
+        ASSERT_FALSE(itens.isEmpty());
+        for (const QByteArray& i : itens) EXPECT_TRUE(usados.contains(i)) << versao << " declares the unused item " << i.toStdString();
+        for (const char* i : {"M121", "M122"}) EXPECT_FALSE(itens.contains(i)) << versao << ' ' << i;
+        EXPECT_EQ(valores(a, "0400", 1), valores(a, "C170", 11)) << versao;
+        // The CFOPs of the analytic lines without a nature code are there, but not in 0400.
+        EXPECT_TRUE(valores(a, "D590", 2).contains("1303")) << versao;
+        EXPECT_TRUE(valores(a, "C590", 2).contains("1556")) << versao;
+    }
+}
+
+// A Brazilian participant without city or address is not written in 0150 but listed in the
+// report; a foreign one needs neither.
+TEST_F(BlocosDemo, ABrazilianParticipantWithoutCityOrAddressGoesToTheReport)
+{
+    const QString secao = QStringLiteral("Participantes do Brasil sem Município ou Endereço (Registro 0150)");
+    EXPECT_TRUE(noRelatorio("017", secao).isEmpty());
+    exec("UPDATE kardo_ven.entidade SET codigo_cidade = NULL WHERE id_entidade = 9;"
+         "UPDATE kardo_ven.entidade SET endereco = '  ' WHERE id_entidade = 10;"
+         "UPDATE kardo_ven.entidade SET codigo_cidade = NULL WHERE id_entidade = 42;"
+         "UPDATE kardo_fin.agencia SET endereco = NULL WHERE id_agencia = 1");
+    const QByteArray a = gera();
+    const QSet<QByteArray> escritos = valores(a, "0150", 1);
+    for (const char* p : {"9", "10", "191272"}) EXPECT_FALSE(escritos.contains(p)) << p;
+    EXPECT_TRUE(escritos.contains("42"));
+    EXPECT_EQ(noRelatorio("017", secao), (QSet<QString>{"9", "10", "191272"}));
+    confereEstrutura(a);
+}
+
+// A SAT coupon's key is a CF-e key: state, year and month of issue, CNPJ, model 59, the
+// equipment's serial number, the coupon's number, a code and the modulo-11 check digit.
+TEST_F(BlocosDemo, TheCouponKeyAgreesWithItsNumberAndEquipment)
+{
+    const QList<QByteArray> c800 = linhasDe(gera(), "C800");
+    ASSERT_FALSE(c800.isEmpty());
+    for (const QByteArray& l : c800) {
+        const QList<QByteArray> c = campos(l);
+        const QByteArray chave = c.value(10);
+        ASSERT_EQ(chave.size(), 44) << l.toStdString();
+        EXPECT_EQ(chave.mid(2, 4), c[4].mid(6, 2) + c[4].mid(2, 2)) << "year and month";
+        EXPECT_EQ(chave.mid(20, 2), "59");
+        EXPECT_EQ(chave.mid(22, 9), c[9]) << "equipment";
+        EXPECT_EQ(chave.mid(31, 6).toInt(), c[3].toInt()) << "number";
+        int soma = 0;
+        for (int i = 42, peso = 2; i >= 0; --i, peso = peso == 9 ? 2 : peso + 1) soma += (chave[i] - '0') * peso;
+        const int digito = 11 - soma % 11;
+        EXPECT_EQ(chave[43] - '0', digito >= 10 ? 0 : digito) << "check digit";
+    }
+}
+
+// Goods bought for resale with the ST retained by the supplier (CFOP 1403): the buyer takes no ST
+// credit, so the entry's ST base and amount are zero in C100, C170 and C190; its total stays.
+TEST_F(BlocosDemo, APurchaseForResaleUnderRetainedStCarriesNoSt)
+{
+    const QByteArray a = gera();
+    QByteArray c100;
+    for (const QByteArray& l : linhasDe(a, "C100"))
+        if (campos(l).value(7) == "4411") c100 = l;
+    ASSERT_FALSE(c100.isEmpty());
+    const QList<QByteArray> c = campos(c100);
+    EXPECT_EQ(c[11], "4606,06");
+    EXPECT_EQ(c[22] + '|' + c[23], "0,00|0,00");
+    const QList<QByteArray> filhos = apos(a, c100, 2);
+    ASSERT_EQ(filhos.size(), 2);
+    const QList<QByteArray> c170 = campos(filhos[0]), c190 = campos(filhos[1]);
+    EXPECT_EQ(c170[10], "1403");
+    EXPECT_EQ(c170[15] + '|' + c170[17], "0,00|0,00");
+    EXPECT_EQ(c190[2], "1403");
+    EXPECT_EQ(c190[4] + '|' + c190[7] + '|' + c190[8], "4606,06|0,00|0,00");
+    EXPECT_TRUE(linhasDe(a, "E200").value(0).startsWith("|E200|PR|")) << "no E200 for SP";
 }
 
 // The C190 totals are the closed month's debits and credits without those of block D.
@@ -803,7 +905,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValidacaoInscricao,
                          ::testing::Values(CasoValidacao{"Desligada", 0, false}, CasoValidacao{"Ligada", 1, true}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
-// 015 and 016 differ from 017 only where their layouts do: the code, the company scope of 015.
+// 015 and 016 differ from 017 only where their layouts do; all three take the CNPJ group.
 TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
 {
     const QByteArray a17 = gera("017");
@@ -829,18 +931,9 @@ TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)
     QList<QByteArray> participantes17 = linhasDe(a17, "0150");
     participantes17.removeIf([&](const QByteArray& l) { return agencias.contains(campos(l).value(1)); });
     EXPECT_EQ(linhasDe(a16, "0150"), participantes17);
-    // 015 leaves out company 2, which shares the CNPJ.
-    const int daEmpresa2 =
-        scalar("SELECT count(DISTINCT id_nota_fiscal) FROM kardo_fis.v_nota_saida_icms WHERE codigo_empresa = 2 "
-               "AND registro_efd = 'C100' AND data_emissao >= '2026-10-01' AND data_emissao < '2026-11-01'")
-            .toInt()
-        + scalar("SELECT count(DISTINCT id_nota_fiscal) FROM kardo_fis.v_nota_entrada_icms WHERE codigo_empresa = 2 "
-                 "AND registro_efd = 'C100' AND data_saida_entrada >= '2026-10-01' AND data_saida_entrada < '2026-11-01'")
-              .toInt();
-    ASSERT_GT(daEmpresa2, 0);
-    const QList<QByteArray> c100de15 = semInutilizadas(linhasDe(a15, "C100"));
-    EXPECT_EQ(c100de15.size(), linhasDe(a17, "C100").size() - daEmpresa2);
-    for (const QByteArray& l : c100de15) EXPECT_TRUE(linhasDe(a17, "C100").contains(l)) << l.toStdString();
+    // 015 writes the documents of company 2 too, which shares the CNPJ, so that they and E110 agree.
+    EXPECT_EQ(semInutilizadas(linhasDe(a15, "C100")), linhasDe(a17, "C100"));
+    EXPECT_EQ(linhasDe(a15, "E110"), linhasDe(a17, "E110"));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(EfdCatalogo, AnIncludedFragmentIsExpandedForTheLayout)
     EXPECT_TRUE(s15.startsWith(QStringLiteral(
         "WHERE 1 = 1\n"
         "   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
-        "CAST(:codigo_empresa AS numeric), 0) G)\n"
+        "CAST(:codigo_empresa AS numeric), 1) G)\n"
         "   AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1\n")))
         << s15.toStdString();
     EXPECT_TRUE(s16.contains(QStringLiteral("empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)")));
@@ -213,8 +213,7 @@ TEST(EfdCatalogo, AProfileReadsTheVariantItNames)
 TEST(EfdLeiaute, ProfilesDifferOnlyWhereTheirLayoutsDo)
 {
     const efd::Perfil &p15 = *efd::PerfilEFD("015"), &p16 = *efd::PerfilEFD("016"), &p17 = *efd::PerfilEFD("017");
-    EXPECT_FALSE(p15.grupoCnpj);
-    EXPECT_TRUE(p16.grupoCnpj);
+    EXPECT_TRUE(p15.grupoCnpj && p16.grupoCnpj && p17.grupoCnpj);
     EXPECT_FALSE(p15.secaoIntermediador || p15.secaoAgencia);
     EXPECT_TRUE(p16.secaoIntermediador && !p16.secaoAgencia);
     EXPECT_TRUE(p17.secaoIntermediador && p17.secaoAgencia);

@@ -129,7 +129,7 @@ TEST_F(GeracaoDemo, AProfileWithoutBlockBIsLayoutFifteenWithoutItsLines)
         return le(parametros().caminhoArquivo);
     };
     const QByteArray com = linhas(*efd::PerfilEFD("015"));
-    const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1"}));
+    const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1", true}));
     confereEstrutura(sem);
     const auto corpo = [](const QByteArray& arquivo) {
         QList<QByteArray> r;

@@ -42,6 +42,19 @@ SELECT 'Observações do Livro Fiscal com o mesmo Código (Registro 0460)', 'Có
        lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0'), CAST(O.ID_OBSERVACAO_LIVRO AS text), NULL, NULL
   FROM KARDO_FIS.OBSERVACAO_LIVRO O
  WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave codigos_0460_repetidos*/)
+UNION ALL
+SELECT DISTINCT 'Participantes do Brasil sem Município ou Endereço (Registro 0150)', 'Código', 'Nome', 'Município', ' ',
+       CAST(T.ID_ENTIDADE_DEST AS text), CAST(T.NOME_DEST AS text), CAST(T.CODIGO_MUNICIPIO_DEST AS text), NULL
+  FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T
+ WHERE /*@inclui participante_incompleto*/
+UNION ALL
+SELECT 'Lançamentos de IPI sem Código de Ajuste (Registro E530)', 'Lançamento', 'Histórico', 'Valor', ' ',
+       CAST(PI.ID_APURACAO_IPI_ITEM AS text), CAST(HI.DESCRICAO AS text), replace(to_char(trunc(coalesce(PI.VALOR, 0), 2), 'FM9999999999999990.00'), '.', ','), NULL
+/*@inclui ajustes_ipi*/
+   AND nullif(btrim(HI.CODIGO_AJUSTE), '') IS NULL
+   AND EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_ICMS A
+                WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
+                  AND coalesce(A.ATIVIDADE_PREPONDERANTE, 0) = 0)
 /*@in 016-017*/UNION ALL
 SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',
        CAST(CU.ID_CUPOM AS text), CAST(CP.CNPJ_INTERMEDIADOR AS text),

@@ -42,6 +42,25 @@ SELECT 'Observações do Livro Fiscal com o mesmo Código (Registro 0460)', 'Có
   FROM KARDO_FIS.OBSERVACAO_LIVRO O
  WHERE O.ID_OBSERVACAO_LIVRO IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 19)
 UNION ALL
+SELECT DISTINCT 'Participantes do Brasil sem Município ou Endereço (Registro 0150)', 'Código', 'Nome', 'Município', ' ',
+       CAST(T.ID_ENTIDADE_DEST AS text), CAST(T.NOME_DEST AS text), CAST(T.CODIGO_MUNICIPIO_DEST AS text), NULL
+  FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T
+ WHERE ltrim(coalesce(nullif(btrim(T.CODIGO_PAIS_DEST), ''), '1058'), '0') = '1058'
+   AND (nullif(btrim(T.CODIGO_MUNICIPIO_DEST), '') IS NULL OR nullif(btrim(T.LOGRADOURO_DEST), '') IS NULL)
+UNION ALL
+SELECT 'Lançamentos de IPI sem Código de Ajuste (Registro E530)', 'Lançamento', 'Histórico', 'Valor', ' ',
+       CAST(PI.ID_APURACAO_IPI_ITEM AS text), CAST(HI.DESCRICAO AS text), replace(to_char(trunc(coalesce(PI.VALOR, 0), 2), 'FM9999999999999990.00'), '.', ','), NULL
+  FROM KARDO_FIS.APURACAO_IPI_ITEM PI
+  JOIN KARDO_FIS.HISTORICO_IPI HI ON HI.ID_HISTORICO_IPI = PI.ID_HISTORICO_IPI
+ WHERE (PI.ID_APURACAO_IPI = CAST(:id_apuracao_icms AS integer)
+        OR PI.ID_APURACAO_IPI IN (SELECT R.ID_APURACAO_ICMS_PARCIAL FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R
+                                   WHERE R.ID_APURACAO_ICMS_PRINCIPAL = CAST(:id_apuracao_icms AS integer)))
+   AND HI.TIPO IN ('C', 'D')
+   AND nullif(btrim(HI.CODIGO_AJUSTE), '') IS NULL
+   AND EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_ICMS A
+                WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
+                  AND coalesce(A.ATIVIDADE_PREPONDERANTE, 0) = 0)
+UNION ALL
 SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',
        CAST(CU.ID_CUPOM AS text), CAST(CP.CNPJ_INTERMEDIADOR AS text),
        CAST(CP.SEQUENCIAL_CATEGORIA_PEDIDO AS text), NULL

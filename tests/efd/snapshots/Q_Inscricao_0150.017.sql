@@ -55,8 +55,11 @@ SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ)
   LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = E.ID_ENTIDADE
 UNION ALL
 SELECT 5, CAST(kardo.so_numero(AG.CNPJ) AS bigint), NULL, 'J', 'FE', ' ', NULL, substr(btrim(AG.NOME), 1, 100),
-       '1058', lpad(kardo.so_numero(AG.CNPJ), 14, '0'), ' ', ' ', ' ', ' ', ' ', ' ', NULL, 0
+       '1058', lpad(kardo.so_numero(AG.CNPJ), 14, '0'), ' ', coalesce(CI.CODIGO_MUNICIPIO_IBGE, ' '), ' ',
+       coalesce(substr(btrim(AG.ENDERECO), 1, 60), ' '), coalesce(substr(btrim(AG.NUMERO), 1, 10), ' '),
+       coalesce(substr(btrim(AG.BAIRRO), 1, 60), ' '), NULL, 0
   FROM KARDO_FIN.AGENCIA AG
+  LEFT JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = AG.CODIGO_CIDADE
  WHERE nullif(kardo.so_numero(AG.CNPJ), '') IS NOT NULL
    AND lpad(kardo.so_numero(AG.CNPJ), 14, '0') IN
        (SELECT lpad(CAST(CAST(K.NUMERO AS bigint) AS text), 14, '0') FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 13)

@@ -46,7 +46,7 @@ SELECT '1' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO,
@@ -73,7 +73,7 @@ SELECT '0' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO,
@@ -85,6 +85,6 @@ SELECT 'D100', '1', '0', ' ', '57', '05', substr(btrim(N.SERIE), 1, 3), ' ', CAS
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', '9', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 1, N.NUMERO
   FROM (SELECT I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL) AS NUMERO
           FROM KARDO_FIS.CTE_INUTILIZACAO I
-         WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+         WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
            AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1) N
  ORDER BY NUMERO, ID_NOTA_FISCAL

@@ -1,7 +1,7 @@
 SELECT 'E111' AS REG,
        btrim(I.CODIGO_AJUSTE) AS COD_AJ_APUR,
        CASE WHEN coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' THEN btrim(I.OBSERVACAO) ELSE btrim(H.DESCRICAO) END AS DESCR_COMPL_AJ,
-       replace(CAST(trim_scale(round(coalesce(I.VALOR, 0), 2)) AS text), '.', ',') AS VL_AJ_APUR,
+       replace(to_char(coalesce(I.VALOR, 0), 'FM99999999999999990.00'), '.', ',') AS VL_AJ_APUR,
        I.ID_APURACAO_ICMS_ITEM
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS

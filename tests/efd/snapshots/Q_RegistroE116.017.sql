@@ -1,4 +1,4 @@
-SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(CAST(trim_scale(round(coalesce(A.IMPOSTO_RECOLHER, 0), 2)) AS text), '.', ',') AS VL_OR,
+SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_char(coalesce(A.IMPOSTO_RECOLHER, 0), 'FM99999999999999990.00'), '.', ',') AS VL_OR,
        coalesce(to_char(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY'), ' ') AS DT_VCTO, coalesce(nullif(btrim(A.CODIGO_RECEITA_EFD), ''), ' ') AS COD_REC,
        ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, ' ' AS TXT_COMPL, to_char(A.DATA_FINAL, 'MMYYYY') AS MES_REF, 1 AS ORDEM
   FROM KARDO_FIS.APURACAO_ICMS A
@@ -6,7 +6,7 @@ SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(CAST(
  WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND A.IMPOSTO_RECOLHER > 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(CAST(trim_scale(round(coalesce(sum(I.VALOR), 0), 2)) AS text), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
+SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -17,7 +17,7 @@ SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(CAST(trim_scale(round(coalesce(sum(I.VALOR), 0), 2)) AS text), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
+SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -28,7 +28,7 @@ SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(CAST(trim_scale(round(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 2)) AS text), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
+SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN KARDO_FIS.V_NOTA_ENTRADA_ICMS NE ON NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA

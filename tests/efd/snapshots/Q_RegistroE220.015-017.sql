@@ -1,5 +1,5 @@
 SELECT 'E220' AS REG, btrim(SI.CODIGO_AJUSTE) AS COD_AJ_APUR, btrim(H.DESCRICAO) AS DESCR_COMPL_AJ,
-       replace(CAST(trim_scale(round(coalesce(SI.VALOR, 0), 2)) AS text), '.', ',') AS VL_AJ_APUR
+       replace(to_char(coalesce(SI.VALOR, 0), 'FM99999999999999990.00'), '.', ',') AS VL_AJ_APUR
   FROM KARDO_FIS.APURACAO_ICMS_ST_ITEM SI
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = SI.ID_HISTORICO_ICMS
  WHERE SI.ID_APURACAO_ICMS_ST = CAST(:id_apuracao_icms_st AS integer)

@@ -1,4 +1,4 @@
-SELECT 'E250' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(CAST(trim_scale(round(coalesce(sum(S.IMPOSTO_RECOLHER), 0), 2)) AS text), '.', ',') AS VL_OR,
+SELECT 'E250' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_char(coalesce(sum(S.IMPOSTO_RECOLHER), 0), 'FM99999999999999990.00'), '.', ',') AS VL_OR,
        coalesce(to_char(S.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY'), ' ') AS DT_VCTO, coalesce(nullif(btrim(S.CODIGO_RECEITA_EFD), ''), ' ') AS COD_REC,
        ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, ' ' AS TXT_COMPL,
        to_char(A.DATA_FINAL, 'MMYYYY') AS MES_REF

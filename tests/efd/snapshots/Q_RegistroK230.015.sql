@@ -14,7 +14,7 @@ SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
    AND coalesce(PR.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 UNION ALL
 SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN C.QUANTIDADE ELSE C.QUANTIDADE2 END,
        coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), O.DATA_FECHAMENTO
@@ -29,7 +29,7 @@ SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
    AND C.DATA_SALDO >= CAST(:data_inicial AS date) AND C.DATA_SALDO < CAST(:data_final AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 UNION ALL
 SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN CP.PESO1 + CP.PESO2 ELSE 1 END,
        coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), O.DATA_FECHAMENTO
@@ -49,7 +49,7 @@ SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
    AND LA.DATA_ABATE >= CAST(:data_inicial AS date) AND LA.DATA_ABATE < CAST(:data_final AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 ),
 S AS (
 SELECT L.CODIGO_PRODUTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,

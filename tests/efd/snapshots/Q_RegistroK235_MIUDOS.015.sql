@@ -11,7 +11,7 @@ SELECT E.CODIGO_PRODUTO, count(*) AS CABECAS, max(CAST(LA.DATA_ABATE AS date)) A
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = LA.ID_LINHA_PRODUCAO
   JOIN F ON F.CODIGO_GRUPO = LP.CODIGO_GRUPO
  WHERE LA.DATA_ABATE >= CAST(:data_inicio AS date) AND LA.DATA_ABATE < CAST(:data_fim AS date) + 1
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
  GROUP BY E.CODIGO_PRODUTO
 ),
 W AS (
@@ -28,7 +28,7 @@ SELECT L.PESO
    AND (L.DATA_CANCELAMENTO IS NULL OR L.DATA_CANCELAMENTO >= L.DATA_PRODUCAO)
    AND L.DATA_PRODUCAO >= CAST(:data_inicio AS date) AND L.DATA_PRODUCAO < CAST(:data_fim AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 UNION ALL
 SELECT PP.PESO
   FROM KARDO_PCP.PESAGEM_PRODUTO PP
@@ -38,7 +38,7 @@ SELECT PP.PESO
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = PP.ID_LINHA_PRODUCAO
  WHERE PL.RENDIMENTO = 1 AND PL.ORIGEM = 'M'
    AND PP.DATA_PESAGEM >= CAST(:data_inicio AS date) AND PP.DATA_PESAGEM < CAST(:data_fim AS date) + 1
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 UNION ALL
 SELECT CC.QUANTIDADE
   FROM KARDO_VEN.CONTA_CORRENTE_PRODUTO CC
@@ -49,7 +49,7 @@ SELECT CC.QUANTIDADE
  WHERE O.ORIGEM = 'M'
    AND CC.DATA_SALDO >= CAST(:data_inicio AS date) AND CC.DATA_SALDO < CAST(:data_fim AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 UNION ALL
 SELECT CP.PESO1 + CP.PESO2
   FROM KARDO_PEC.CARCACA_PESAGEM CP
@@ -57,7 +57,7 @@ SELECT CP.PESO1 + CP.PESO2
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = LA.ID_LINHA_PRODUCAO
   JOIN F ON F.CODIGO_GRUPO = LP.CODIGO_GRUPO
  WHERE LA.DATA_ABATE >= CAST(:data_inicio AS date) AND LA.DATA_ABATE < CAST(:data_fim AS date) + 1
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
 ) W
 ),
 X AS (

@@ -9,7 +9,7 @@ SELECT DISTINCT E.CODIGO_PRODUTO, L.ID_LOTE_ENTRADA, L.PESO, CAST(L.DATA_PRODUCA
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
  WHERE L.DATA_PRODUCAO >= CAST(:data_inicio AS date) AND L.DATA_PRODUCAO < CAST(:data_fim AS date) + 1
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
-   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND LP.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND L.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
 ),
 X AS (

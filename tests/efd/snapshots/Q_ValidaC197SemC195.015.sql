@@ -3,7 +3,7 @@ SELECT DISTINCT I.ID_NOTA_FISCAL
        V.VALOR_FUNDERSUL AS FUNDERSUL, V.DATA_EMISSAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 UNION ALL
@@ -13,7 +13,7 @@ SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 ) I

@@ -3,7 +3,7 @@ SELECT DISTINCT V.SEQUENCIAL_NOTA_ENTRADA
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
  WHERE V.REGISTRO_EFD = 'C100'
    AND E.GERAR_REGISTRO_C197 = 1
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
    AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0

@@ -8,17 +8,17 @@ SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 UNION ALL
 SELECT 0, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS,
-       V.VALOR_ICMS, V.BASE_CALCULO_ST, V.VALOR_ICMS_ST, V.VALOR_REDUCAO_BASE_CALCULO,
+       V.VALOR_ICMS, CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END, CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.VALOR_ICMS_ST END, V.VALOR_REDUCAO_BASE_CALCULO,
        V.VLR_IPI_ITEM, V.ALIQUOTA_IPI, V.VALOR_FCP,
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G)
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 ) I

@@ -1,4 +1,4 @@
-SELECT 'E510' AS REG, X.CFOP, X.CST_IPI, replace(CAST(trim_scale(round(coalesce(sum(X.VALOR_CONTABIL), 0), 2)) AS text), '.', ',') AS VL_CONT_IPI, replace(CAST(trim_scale(round(coalesce(sum(X.BASE_CALCULO_IPI), 0), 2)) AS text), '.', ',') AS VL_BC_IPI, replace(CAST(trim_scale(round(coalesce(sum(X.VLR_IPI_ITEM), 0), 2)) AS text), '.', ',') AS VL_IPI
+SELECT 'E510' AS REG, X.CFOP, X.CST_IPI, replace(to_char(coalesce(sum(X.VALOR_CONTABIL), 0), 'FM99999999999999990.00'), '.', ',') AS VL_CONT_IPI, replace(to_char(coalesce(sum(X.BASE_CALCULO_IPI), 0), 'FM99999999999999990.00'), '.', ',') AS VL_BC_IPI, replace(to_char(coalesce(sum(X.VLR_IPI_ITEM), 0), 'FM99999999999999990.00'), '.', ',') AS VL_IPI
   FROM (
 SELECT CAST(V.CFOP AS text) AS CFOP, lpad(coalesce(btrim(CAST(V.CST_IPI AS text)), ''), 2, '0') AS CST_IPI,
        V.VALOR_CONTABIL, V.BASE_CALCULO_IPI, V.VLR_IPI_ITEM
