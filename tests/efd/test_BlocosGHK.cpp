@@ -101,7 +101,7 @@ protected:
     {
         return {1, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 30)};
     }
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
     QTemporaryDir pasta;
 };
 

@@ -69,7 +69,7 @@ protected:
         return le(parametros().caminhoArquivo);
     }
     QTemporaryDir pasta;
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
 };
 
 TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)

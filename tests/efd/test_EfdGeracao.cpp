@@ -89,7 +89,7 @@ protected:
     }
     QTemporaryDir pasta;
     // The demo validates the participants' registrations.
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
 };
 
 struct Leiaute {
@@ -601,7 +601,7 @@ protected:
         return le(p.caminhoArquivo);
     }
     QTemporaryDir pasta;
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
     QStringList mensagens;
 };
 
