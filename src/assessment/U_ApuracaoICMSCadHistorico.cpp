@@ -3,6 +3,7 @@
 #include "assessment/U_ApuracaoICMSInserirCadHistorico.h"
 #include "frame/U_KARDO.h"
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/application.h"
@@ -522,7 +523,7 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost(Query& DataSet)
 
     // The kind of the entry gives its sign; the file admits no negative adjustment.
     const kardo::db::Field valor = DataSet.fieldByName(QStringLiteral("Valor"));
-    if (valor.isNull() || valor.asFloat() <= 0)
+    if (valor.isNull() || kardo::toCents(valor.asFloat()) <= 0)
         recusa(QStringLiteral("O Valor não pode ser zero ou negativo, Por favor, Verifique!"), ui::MsgType::Warning,
                editor ? editor->edt_Valor : nullptr);
 }

@@ -521,7 +521,7 @@ bool TF_ApuracaoICMSInserirCadHistorico::ConfereHistorico()
     txt_DescricaoHistorico->setText(Q_Historico->fieldByName(QStringLiteral("Descrição Fundamentação Legal")).asString());
     const kardo::db::Field subItem = Q_Historico->fieldByName(QStringLiteral("Código SubItem"));
     txtSubItem->setText(subItem.asString());
-    CodSubItem = std::round(subItem.asFloat() * 100 * 10000) / 10000;
+    CodSubItem = int(std::llround(subItem.asFloat() * 100));
     return true;
 }
 
@@ -682,11 +682,11 @@ const TabelaRessarcimento TabelasRessarcimento[] = {
      true, true, false},
 };
 
-const TabelaRessarcimento* tabelaDoSubItem(double codSubItem)
+const TabelaRessarcimento* tabelaDoSubItem(int codSubItem)
 {
     for (const auto& t : TabelasRessarcimento)
         for (int s : t.subitens)
-            if (std::abs(codSubItem - s) < 0.00005) return &t;
+            if (codSubItem == s) return &t;
     return nullptr;
 }
 

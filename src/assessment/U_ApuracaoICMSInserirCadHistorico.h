@@ -95,7 +95,7 @@ public:
     int vCodigoEmpresa = 0;
     int vIdApuracao = 0;
     QString Tipo_Tabela;  // the reimbursement table kind
-    double CodSubItem = 0;  // the code's GIA subitem times 100
+    int CodSubItem = 0;  // the code's GIA subitem times 100
 
     // True when the code is one the total admits; Q_Historico then holds its row.
     bool HistoricoValido(const QVariant& codigo);

@@ -406,7 +406,7 @@ void TF_ApuracaoICMSInserirDocumentos::Q_ItensChange(int campo)
         LeItens();
         return;
     }
-    if (nulo(novo) || novo.toDouble() <= 0)
+    if (nulo(novo) || kardo::toCents(novo) <= 0)
         recusa(QStringLiteral("O Valor não pode ser zero ou negativo, Por favor, Verifique!"), ui::MsgType::Warning);
     Q_Itens->post();
     const qint64 soma = SomaItens();
@@ -465,7 +465,7 @@ void TF_ApuracaoICMSInserirDocumentos::ValidaDocumento()
         ui::MessageDlg(texto, ui::MsgType::Warning, ui::Ok);
         kardo::abortSilently();
     };
-    if (numero.isNull() || numero.asFloat() <= 0)
+    if (numero.isNull() || numero.asInteger() <= 0)
         aviso(QStringLiteral("O Número do Documento é obrigatório e/ou não pode ser zero."));
     if (MainTable->fieldByName(QStringLiteral("MODELO")).isNull())
         aviso(QStringLiteral("Atenção. É obrigatório informar o Modelo do documento. Por Favor, Verifique!"));

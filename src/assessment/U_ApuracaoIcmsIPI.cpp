@@ -114,7 +114,7 @@ void montaAtualizacoes(kardo::db::UpdateSql& upd)
 bool vazio(const kardo::db::Field& f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
 
 // Zero counts as "not set" for the ids copied from the previous period.
-bool idInformado(const kardo::db::Field& f) { return !f.isNull() && f.asFloat() != 0.0; }
+bool idInformado(const kardo::db::Field& f) { return !f.isNull() && f.asInteger() != 0; }
 
 }  // namespace
 
@@ -382,7 +382,7 @@ QString TF_ApuracaoIcmsIPI::RecusaHistoricoDevolucao(const QString& codigo, QStr
     const QString nome = historico.fieldByName(QStringLiteral("DESCRICAO")).asString();
     if (historico.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != QLatin1String("D"))
         return QStringLiteral("Atenção! O Histórico \"") + nome + QStringLiteral("\" Não é do tipo \"Débito\".");
-    if (historico.fieldByName(QStringLiteral("ESTORNO")).asFloat() > 0)
+    if (historico.fieldByName(QStringLiteral("ESTORNO")).asInteger() > 0)
         return QStringLiteral("Atenção! O Histórico \"") + nome + QStringLiteral("\" Não pode ser do tipo \"Estorno\".");
     descricao = nome;
     return {};

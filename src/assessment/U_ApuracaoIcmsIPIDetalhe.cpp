@@ -16,6 +16,7 @@
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/display_format.h"
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -358,7 +359,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
 
     const bool semFechamento = nulo(valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO")));
     auto aPagar = [&](Query* q, const char* campo) {
-        return semFechamento && valorDe(q, QLatin1String(campo)).toDouble() > 0;
+        return semFechamento && kardo::toCents(valorDe(q, QLatin1String(campo))) > 0;
     };
     const struct {
         QFrame* painel;
@@ -518,7 +519,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     btnVisualizarDocInconsistencias->hide();
 
     // 13.
-    GpB_ApuracaoConsolidada->setVisible(valorDe(&empresa(), QStringLiteral("QTDE_CGC")).toDouble() > 1);
+    GpB_ApuracaoConsolidada->setVisible(valorDe(&empresa(), QStringLiteral("QTDE_CGC")).toLongLong() > 1);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormClose(bool& CanClose)
@@ -1254,9 +1255,9 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
     const auto confere = [&](Query* q, const QString& campoValor, const QString& imposto, bool comUF) {
         const QString uf = comUF ? QStringLiteral(" (") + valorDe(q, QStringLiteral("UF")).toString() + QStringLiteral(").")
                                  : QStringLiteral(".");
-        if (valorDe(q, campoValor).toDouble() <= 0) return;
+        if (kardo::toCents(valorDe(q, campoValor)) <= 0) return;
         const QVariant obrigacao = valorDe(q, QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
-        if (nulo(obrigacao) || obrigacao.toDouble() == 0)
+        if (nulo(obrigacao) || obrigacao.toLongLong() == 0)
             throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ") + imposto + uf);
         if (vazio(valorDe(q, QStringLiteral("CODIGO_RECEITA_EFD"))))
             throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ") + imposto + uf);
@@ -1265,9 +1266,9 @@ void TF_ApuracaoIcmsIPIDetalhe::fechaApuracao()
                                        "para o ")
                         + imposto + uf);
     };
-    if (valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0) {
+    if (kardo::toCents(valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS"))) > 0) {
         const QVariant obrigacao = valorDe(MainTable, QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"));
-        if (nulo(obrigacao) || obrigacao.toDouble() == 0)
+        if (nulo(obrigacao) || obrigacao.toLongLong() == 0)
             throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."));
         if (vazio(valorDe(MainTable, QStringLiteral("CODIGO_RECEITA_EFD"))))
             throw Error(QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ICMS Próprio."));
@@ -1404,11 +1405,11 @@ void TF_ApuracaoIcmsIPIDetalhe::depoisDeFecharOuReabrir()
     dtpDataInicial->setReadOnly(!fechar);
     corFundo(dtpDataInicial, fechar ? clWindow : clScrollBar);
     // 4.
-    AtivaDesativaCampos(QStringLiteral("ST"), valorDe(Q_ResumoIcmsST, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0 && fechar);
-    AtivaDesativaCampos(QStringLiteral("DIFAL"), valorDe(Q_ResumoDIFAL, QStringLiteral("IMPOSTO_RECOLHER_DIFAL")).toDouble() > 0 && fechar);
-    AtivaDesativaCampos(QStringLiteral("FCP"), valorDe(Q_ResumoFCP, QStringLiteral("IMPOSTO_RECOLHER_DIFAL")).toDouble() > 0 && fechar);
-    AtivaDesativaCampos(QStringLiteral("FUNDERSUL"), valorDe(Q_ResumoFundersul, QStringLiteral("VALOR")).toDouble() > 0 && fechar);
-    AtivaDesativaCampos(QStringLiteral("ICMS"), valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("ST"), kardo::toCents(valorDe(Q_ResumoIcmsST, QStringLiteral("IMPOSTO_RECOLHER_ICMS"))) > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("DIFAL"), kardo::toCents(valorDe(Q_ResumoDIFAL, QStringLiteral("IMPOSTO_RECOLHER_DIFAL"))) > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("FCP"), kardo::toCents(valorDe(Q_ResumoFCP, QStringLiteral("IMPOSTO_RECOLHER_DIFAL"))) > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("FUNDERSUL"), kardo::toCents(valorDe(Q_ResumoFundersul, QStringLiteral("VALOR"))) > 0 && fechar);
+    AtivaDesativaCampos(QStringLiteral("ICMS"), kardo::toCents(valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS"))) > 0 && fechar);
     AtivaDesativaCampos(QStringLiteral("PARAMETROS"), fechar);
     // 5.
     for (QWidget* b : std::initializer_list<QWidget*>{B_IncluiApuracaoParcial, B_ExcluiApuracaoParcial}) habilita(b, aberta);

@@ -382,7 +382,7 @@ void TNotasApuracao::mostraColunasOpcionais()
 {
     const char* quantidade = tipo_ == NotasSaida ? "QTDE_ESTORNO_DEBITO_INDEVIDO" : "QTDE_VALOR_DESONERACAO_ICMS";
     const char* campo = tipo_ == NotasSaida ? "VALOR_ESTORNO_DEBITO_INDEVIDO" : "VALOR_DESONERACAO_ICMS";
-    const bool mostra = !notas_->isEmpty() && notas_->fieldByName(QLatin1String(quantidade)).asFloat() > 0;
+    const bool mostra = !notas_->isEmpty() && notas_->fieldByName(QLatin1String(quantidade)).asInteger() > 0;
     const int c = coluna(campo);
     if (c >= 0) grade_->setColumnVisible(c, mostra);
 }

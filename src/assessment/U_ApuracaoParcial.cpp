@@ -8,6 +8,7 @@
 #include "frame/U_KARDO.h"
 #include "platform/core/display_format.h"
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -47,7 +48,7 @@ QVariant valorDe(Query* q, const QString& campo)
 }
 
 // Empty or zero: an obligation not given.
-bool semValor(const QVariant& v) { return vazio(v) || v.toDouble() == 0.0; }
+bool semValor(const QVariant& v) { return vazio(v) || v.toLongLong() == 0; }
 
 // The columns the partial row writes; the modify also writes the accounting account.
 const QStringList& colunasParcial()
@@ -676,7 +677,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::Atualiza()
     Panel179->setEnabled(temLinha(Q_ResumoDIFAL));
     const bool semFechamento = nulo(valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO")));
     auto aPagar = [&](Query* q, const char* campo) {
-        return semFechamento && valorDe(q, QLatin1String(campo)).toDouble() > 0;
+        return semFechamento && kardo::toCents(valorDe(q, QLatin1String(campo))) > 0;
     };
     for (QWidget* w : camposPagamento()) w->setEnabled(false);
     if (Panel12->isEnabled()) AtivaDesativaCampos(QStringLiteral("ICMS"), aPagar(QryResumo, "IMPOSTO_RECOLHER_ICMS"));
@@ -702,7 +703,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::verificaPagamentos()
 {
     Query& p = *MainTable;
     // Own ICMS: the partial row's fields.
-    if (valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS")).toDouble() > 0) {
+    if (kardo::toCents(valorDe(QryResumo, QStringLiteral("IMPOSTO_RECOLHER_ICMS"))) > 0) {
         if (semValor(valorDe(&p, QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"))))
             throw kardo::Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."));
         if (vazio(valorDe(&p, QStringLiteral("CODIGO_RECEITA_EFD"))))
@@ -723,7 +724,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::verificaPagamentos()
         if (!temLinha(r.q)) continue;
         auto coluna = [&](const char* c) { return r.q->fieldByName(QLatin1String(c)).index(); };
         for (int i = 0; i < r.q->recordCount(); ++i) {
-            if (r.q->valueAt(i, coluna(r.valor)).toDouble() <= 0) continue;
+            if (kardo::toCents(r.q->valueAt(i, coluna(r.valor))) <= 0) continue;
             const QString uf = r.q->valueAt(i, coluna("UF")).toString().trimmed();
             QString falta;
             if (semValor(r.q->valueAt(i, coluna("ID_TABELA_OBRIGACAO_ICMS"))))

@@ -6,6 +6,7 @@
 #include "frame/U_Preview.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/core/display_format.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -574,7 +575,7 @@ public:
                                    QStringLiteral("ESTORNOS_CREDITO_") + sufixo, QStringLiteral("ESTORNOS_DEBITO_") + sufixo};
         const QString titulos[4] = {QStringLiteral("Outros Débitos"), QStringLiteral("Outros Créditos"),
                                     QStringLiteral("Estorno de Créditos"), QStringLiteral("Estorno de Débitos")};
-        auto naoZero = [r](const QString& campo) { return valorAtual(r, campo).toDouble() != 0; };
+        auto naoZero = [r](const QString& campo) { return kardo::toCents(valorAtual(r, campo)) != 0; };
         rpt::SubReport& pagina = corpo.addSubReport();
         pagina.beforePrint = [=](rpt::SubReport&, const rpt::PrintContext&) {
             return std::any_of(std::begin(campos), std::end(campos), naoZero);

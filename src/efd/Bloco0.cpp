@@ -466,7 +466,7 @@ struct Inscricoes {
     QString daEntidade(qint64 entidade)
     {
         const auto [ie, uf] = entidade_(entidade);
-        if (ValidaInscricaoEstadual(ie, uf) == 1) g.IncluirClausulaIN(Chave::InscricoesInvalidas, QStringLiteral("I"), double(entidade));
+        if (ValidaInscricaoEstadual(ie, uf) == 1) g.IncluirClausulaIN(Chave::InscricoesInvalidas, QStringLiteral("I"), entidade);
         return ie;
     }
 
@@ -474,7 +474,7 @@ struct Inscricoes {
     {
         Query& q = g.fonte(QStringLiteral("Q_entidade"));
         q.close();
-        q.paramByName(QStringLiteral("id_entidade")).setAsFloat(double(entidade));
+        q.paramByName(QStringLiteral("id_entidade")).setAsInteger(entidade);
         q.open();
         return {q.fieldByName(QStringLiteral("id_st")).asString().trimmed(),
                 q.fieldByName(QStringLiteral("uf_st")).asString().trimmed()};
@@ -512,7 +512,7 @@ void inscricoes0150(GeracaoEFD& g)
     Query& inclui = g.fonte(QStringLiteral("Q_Incluir_Inscricao_0150"));
     const auto campo = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
     for (q.first(); !q.eof(); q.next()) {
-        const qint64 entidade = qint64(q.fieldByName(QStringLiteral("id_entidade")).asFloat());
+        const qint64 entidade = q.fieldByName(QStringLiteral("id_entidade")).asInteger();
         const QString ie = escolha.escolhe(campo("tipo").trimmed(), campo("origem").trimmed(), campo("ie").trimmed(),
                                            campo("uf").trimmed(), entidade);
         inclui.paramByName(QStringLiteral("INSCRICAO_ESTADUAL_DEST")).setAsString(ie.isEmpty() ? QStringLiteral(" ") : ie);
@@ -679,8 +679,8 @@ QList<No> ColetaBloco0(const Bloco& b0)
 void GanchosBloco0(GeracaoEFD& g)
 {
     g.condicoes.insert(QStringLiteral("registro_0210"), [](GeracaoEFD& run) {
-        return run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1
-               && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
+        return run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1
+               && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });
     g.verificacoes << [](GeracaoEFD& run) {
         run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), Chave::Codigos0450Repetidos, QStringLiteral("ID_NOTA_FISCAL"));

@@ -5,6 +5,7 @@
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "frame/U_KARDO.h"
+#include "platform/core/money.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -14,10 +15,10 @@ namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
 
-QString textoVL_INV(double total)
+QString textoVL_INV(qint64 centavos)
 {
-    // "###############0.00" with the decimal comma.
-    return QString::number(total, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    // "###############0.00" with the decimal comma; the total is above 0.
+    return QStringLiteral("%1,%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
 db::Query& abre(GeracaoEFD& g, const QString& id)
@@ -87,7 +88,7 @@ void PreparaBlocoH(GeracaoEFD& g, const OpcoesInventario& o)
         db::Query& q = abre(r, QStringLiteral("Q_RegistroH005_H010"));
         if (!q.isEmpty()) {
             q.first();
-            r.totalBlocoH = q.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+            r.totalBlocoH = toCents(q.fieldByName(QStringLiteral("VALOR_TOTAL")).value());
         }
         // Block 0 declares the account of the H010 lines.
         r.defineValor(QStringLiteral("inventario_com_linhas"), r.totalBlocoH > 0 ? 1 : 0);

@@ -130,22 +130,22 @@ void GanchosBlocoK(GeracaoEFD& g)
     // K001 has data when the assessment asks for block K and a balance at the period end is
     // above 0; only then the body is written.
     g.movimentos.insert(QStringLiteral("movimento_K"), [](GeracaoEFD& r) {
-        const bool gera = r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1;
+        const bool gera = r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1;
         const int tem = gera && !abre(r, QStringLiteral("Q_RegistroK200")).isEmpty() ? 1 : 0;
         r.defineValor(TemBlocoK, tem);
         return tem;
     });
     g.condicoes.insert(TemBlocoK, [](GeracaoEFD& r) { return r.valores().value(TemBlocoK).toInt() == 1; });
     const auto geraK = [](GeracaoEFD& r) {
-        return r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asFloat() == 1;
+        return r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1;
     };
     g.condicoes.insert(QStringLiteral("coleta_k"), geraK);
     g.condicoes.insert(QStringLiteral("coleta_producao_k"), [geraK](GeracaoEFD& r) {
-        return geraK(r) && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
+        return geraK(r) && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });
     g.condicoes.insert(ProducaoK, [](GeracaoEFD& r) {
         return r.valores().value(TemBlocoK).toInt() == 1
-               && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asFloat() == 0;
+               && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 
 #include <QSet>
+#include <cmath>
 
 using kardo::db::Param;
 using kardo::db::Query;
@@ -33,7 +34,17 @@ void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap
     for (Param& p : q.params())
         if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
     q.open();
-    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(int(chave), q.fieldByName(coluna).asFloat());
+    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(int(chave), q.fieldByName(coluna).asInteger());
+}
+
+// The code a number key collects from a column: 0 for Null, a blank or a text that is no whole
+// number, so such a row adds nothing.
+qint64 codigoNumerico(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
 }
 
 }  // namespace
@@ -181,19 +192,19 @@ void GeracaoEFD::escreveLinha(const QString& registro, const QStringList& valore
     contadores_[registro] += 1;
 }
 
-double GeracaoEFD::contador(const QString& registro) const
+qint64 GeracaoEFD::contador(const QString& registro) const
 {
     const auto it = contadores_.find(registro);
     return it == contadores_.end() ? 0 : it->second;
 }
 
-void GeracaoEFD::IncluirClausulaIN(Chave chave, const QString& caracter, double numero)
+void GeracaoEFD::IncluirClausulaIN(Chave chave, const QString& caracter, qint64 numero)
 {
     Query q(Alias);
     q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
     q.paramByName(QStringLiteral("chave")).setAsInteger(int(chave));
     q.paramByName(QStringLiteral("caracter")).setAsString(caracter);
-    q.paramByName(QStringLiteral("numero")).setAsFloat(numero);
+    q.paramByName(QStringLiteral("numero")).setAsInteger(numero);
     q.execSql();
 }
 
@@ -299,9 +310,9 @@ void GeracaoEFD::executaColetas(const No& no, Query& linha)
         if (c.texto) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) continue;
-            IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asFloat());
-        } else if (v.toDouble() > 0) {
-            InsereClausulaIn(int(c.chave), v.toDouble());
+            IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asInteger());
+        } else if (const qint64 codigo = codigoNumerico(v); codigo > 0) {
+            InsereClausulaIn(int(c.chave), codigo);
         }
     }
 }
@@ -370,11 +381,11 @@ void GeracaoEFD::escreveBloco9()
     registraContagem(QStringLiteral("9001"));
     // 2. The counts of the run, by code as text (bytewise: digits first).
     const QString r9900 = QStringLiteral("9900");
-    const std::map<QString, double> contagens = contadores_;
+    const std::map<QString, qint64> contagens = contadores_;
     for (const auto& [registro, quantidade] : contagens)
-        if (quantidade > 0) escreveLinha(r9900, {r9900, registro, QString::number(qint64(quantidade))});
+        if (quantidade > 0) escreveLinha(r9900, {r9900, registro, QString::number(quantidade)});
     // 3.
-    const qint64 linhas9900 = qint64(contador(r9900)) + 3;
+    const qint64 linhas9900 = contador(r9900) + 3;
     escreveLinha(r9900, {r9900, r9900, QString::number(linhas9900)});
     escreveLinha(r9900, {r9900, QStringLiteral("9990"), QStringLiteral("1")});
     escreveLinha(r9900, {r9900, QStringLiteral("9999"), QStringLiteral("1")});

@@ -79,7 +79,7 @@ public:
     db::Query& abre(const No& no, db::Query* pai = nullptr);
     // The 0000 row, open from block 0 to the end of the run.
     db::Query& registro0000();
-    void IncluirClausulaIN(Chave chave, const QString& caracter, double numero);
+    void IncluirClausulaIN(Chave chave, const QString& caracter, qint64 numero);
     // The node's own rows and children, as the walker writes them without the node's hook.
     void escreveRegistros(const No& no, db::Query* pai);
     // The profile's code collection (the hook "coleta_codigos" of block 0).
@@ -87,10 +87,11 @@ public:
     // Whether the node's source has a row for the run's values.
     bool temLinhas(const No& no);
 
-    double contador(const QString& registro) const;
+    qint64 contador(const QString& registro) const;
     int linhasBloco() const { return linhasBloco_; }
     int linhasArquivo() const { return linhasArquivo_; }
-    double totalBlocoH = 0;
+    // The inventory total of block H in cents, from the pre-pass.
+    qint64 totalBlocoH = 0;
     const Perfil& perfil() const { return perfil_; }
     const ParametrosEFD& parametros() const { return parametros_; }
     // The values every source may bind by name (codigo_empresa, id_apuracao_icms, data_inicial,
@@ -115,7 +116,7 @@ private:
     ParametrosEFD parametros_;
     QVariantMap valores_;
     std::unique_ptr<ReturnFile> arquivo_;  // from the start of a run
-    std::map<QString, double> contadores_;
+    std::map<QString, qint64> contadores_;
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;
     std::map<QString, std::unique_ptr<db::Query>> fontes_;

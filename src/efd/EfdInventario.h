@@ -21,7 +21,7 @@ struct OpcoesInventario {
     bool geraBlocoH = false;          // "Gerar Bloco H - Inventário Físico"
     QDate dataBase;
     int custo = 0;                    // valuation option 0 to 3
-    double sequencialTabelaPreco = 0;
+    qint64 sequencialTabelaPreco = 0;
     QString contaContabil;            // the chosen account's code; empty: the configured one
     bool semInativos = true;          // "Não incluir Itens Inativos"
     bool ultimoProcessamento = false; // read the saved inventory instead of the stock

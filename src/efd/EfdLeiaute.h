@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // A layout of the EFD ICMS/IPI file as data: its blocks in file order, the register tree of
 // each block, the scratch keys a run clears and the sections of its inconsistency report. The
@@ -28,9 +29,13 @@ struct Vinculo {
 // goes into a scratch key (a text into CARACTER, else a number above 0 into NUMERO; with
 // colunaNumero, the pair text and number).
 struct Coleta {
+    Coleta(QString coluna, Chave chave = Chave::Produtos, bool texto = false, QString colunaNumero = {})
+        : coluna(std::move(coluna)), chave(chave), texto(texto), colunaNumero(std::move(colunaNumero))
+    {
+    }
     QString coluna;
-    Chave chave = Chave::Produtos;
-    bool texto = false;
+    Chave chave;
+    bool texto;
     QString colunaNumero;
 };
 

@@ -786,7 +786,7 @@ void TF_ExportacaoEFD::Ed_TabelaPrecoExit()
         kardo::abortSilently();
     }
     L_DescricaoTabela->setText(tabela.fieldByName(QStringLiteral("DESCRICAO")).asString());
-    nSeq_TabelaPreco = tabela.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).asFloat();
+    nSeq_TabelaPreco = tabela.fieldByName(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).asInteger();
 }
 
 void TF_ExportacaoEFD::chkRegistroH010Click()

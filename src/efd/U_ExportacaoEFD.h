@@ -69,7 +69,7 @@ public:
     QString v_caminhoArquivo;
     int v_geraBloco1010;
     QVariant vconta_contabil;  // the held account's key; Null when none
-    double nSeq_TabelaPreco = 0;
+    qint64 nSeq_TabelaPreco = 0;
     QString v_inscricao_estadual;
 
     TRadioGrupo* cxRadioGroup1;

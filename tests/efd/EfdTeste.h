@@ -71,7 +71,8 @@ inline QList<QByteArray> linhasDe(const QByteArray& arquivo, const QByteArray& r
 
 #include <QTemporaryDir>
 
-namespace {
+// Named, not anonymous: the shared block fixture holds one.
+namespace kardo::test {
 
 // The module's settings file while a test lives, naming the state-registration library.
 class BibliotecaInscricao {
@@ -93,4 +94,4 @@ private:
     QTemporaryDir pasta_;
 };
 
-}  // namespace
+}  // namespace kardo::test

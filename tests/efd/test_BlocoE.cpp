@@ -61,15 +61,7 @@ TEST_F(BlocoE, TheClosedMonthWritesTheClosedTotals)
     for (int i = 0; i < esperado.size(); ++i)
         EXPECT_EQ(e[i].toStdString(), esperado[i].toStdString()) << i;
     // E510 adds the IPI of the items, E520 the closed IPI row with the reversal as other debits.
-    const double ipi = scalar(QStringLiteral(
-        "SELECT sum(vlr_ipi_item) FROM kardo_fis.v_nota_entrada_icms"
-        " WHERE codigo_empresa IN (1, 2) AND vlr_ipi_item > 0 AND aliquota_ipi > 0 AND registro_efd = 'C100'"
-        " AND greatest(data_saida_entrada, data_emissao) >= '2026-10-01' AND greatest(data_saida_entrada, data_emissao) < '2026-11-01'")).toDouble();
-    ASSERT_GT(ipi, 0);
-    double somaIpi = 0;
-    for (const QString& l : linhas(arquivo, QStringLiteral("E510")))
-        somaIpi += QString(l.split(QLatin1Char('|'))[6]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    EXPECT_NEAR(somaIpi, ipi, 0.001);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E510")), QStringList{"|E510|2101|00|18899,50|17220,50|1679,00|"});
     // The credit reversal is an other debit of E520, the extemporaneous IPI credit an other credit,
     // each with its E530 and its code.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E520")), QStringList{"|E520|498,71|0,00|1679,00|1175,30|143,28|1145,69|0,00|"});
@@ -188,6 +180,33 @@ TEST_F(BlocoE, DifalStatesOfTheWorkTableAndCreditsCarried)
     EXPECT_TRUE(e3.contains(
         "|E310|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|12,50|0,00|0,00|0,00|0,00|12,50|0|"));
     EXPECT_EQ(e3.filter(QRegularExpression("^\\|E316\\|")).size(), 1);  // MG's only
+}
+
+// The DIFAL entries of a state are its E311 lines after its E310, one per adjustment code and
+// description with their sum; another state's entries stay under that state.
+TEST_F(BlocoE, DifalEntriesOfAStateUnderItsTotals)
+{
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem,"
+                        " valor_saida_difal, valor_entrada_difal, valor_saida_fcp, valor_entrada_fcp,"
+                        " saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar, saldo_devedor)"
+                        " VALUES (900, 2, 'RJ', 'F', 0, 0, 0, 12.5, 0, -12.5, 12.5, 0);"
+                        "INSERT INTO kardo_fis.apuracao_difal_item (id_apuracao_difal_item, id_apuracao_difal, id_historico_icms,"
+                        " valor, codigo_ajuste) VALUES (900, 900, 4, 7.25, 'RJ020001'), (901, 900, 4, 2.75, 'RJ020001'),"
+                        " (902, 900, 1, 1.5, 'RJ000001'), (903, 3, 2, 4.1, 'MG000002')"));
+    // Their sums are the other debits and credits of the state's E310 (FCP for RJ, DIFAL for MG).
+    EXPECT_EQ(linhas(gera(), QStringLiteral("E3")),
+              (QStringList{
+                  "|E300|MG|01102026|31102026|",
+                  "|E310|1|0,00|26,08|4,10|0,00|0,00|26,08|0,00|26,08|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
+                  QString::fromUtf8("|E311|MG000002|Outros débitos - Diferencial de alíquota de material de uso e consumo|4,10|"),
+                  "|E316|003|26,08|09112026||||||102026|",
+                  "|E300|PR|01102026|31102026|",
+                  "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|",
+                  "|E300|RJ|01102026|31102026|",
+                  "|E310|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|1,50|12,50|10,00|0,00|0,00|0,00|12,50|0|",
+                  QString::fromUtf8("|E311|RJ000001|Outros débitos - Ajuste das devoluções de vendas|1,50|"),
+                  QString::fromUtf8("|E311|RJ020001|Outros créditos - Crédito do ativo imobilizado (CIAP)|10,00|"),
+              }));
 }
 
 // The ST of a state: E200, its E210 with the entries as other credits and debits and the

@@ -101,7 +101,7 @@ protected:
     {
         return {1, QDate(2026, 11, 1), QDate(2026, 11, 30), QDate(2026, 11, 30)};
     }
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
     QTemporaryDir pasta;
 };
 
@@ -336,15 +336,20 @@ TEST_F(BlocosGHK, TheSavedInventoryIsWhatTheFileWritesWithItsEditedValues)
     // A grid edit: quantity × unit value, not rounded; the file writes it with two decimals.
     exec("UPDATE kardo_fis.inventario_efd SET valor_unitario = 1.333333, valor_item = 4 * 1.333333 "
          "WHERE codigo_material = 9002");
-    const QByteArray arquivo = gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30), [](efd::GeracaoEFD& g) {
-        efd::OpcoesInventario o = opcoes();
-        o.ultimoProcessamento = true;
-        efd::PreparaBlocoH(g, o);
-    });
-    const QStringList h = bloco(arquivo, 'H');
+    const auto salvo = [this] {
+        return bloco(gera("017", QDate(2026, 11, 1), QDate(2026, 11, 30), [](efd::GeracaoEFD& g) {
+            efd::OpcoesInventario o = opcoes();
+            o.ultimoProcessamento = true;
+            efd::PreparaBlocoH(g, o);
+        }), 'H');
+    };
+    const QStringList h = salvo();
     ASSERT_EQ(h.size(), 7);
     EXPECT_EQ(h[1], "|H005|30112026|130,33|01|");
     EXPECT_EQ(h[5], "|H010|M9002|KG|4,000|1,333333|5,33|0|||246|5,33|");
+    // A total with fewer than ten cents keeps their leading zero.
+    exec("UPDATE kardo_fis.inventario_efd SET valor_item = 5.05 WHERE codigo_material = 9002");
+    EXPECT_EQ(salvo().value(1).toStdString(), "|H005|30112026|130,05|01|");
 }
 
 TEST_F(BlocosGHK, SavingIsOneTransactionAndEmptyingRemovesEveryBaseDateOfThePeriod)

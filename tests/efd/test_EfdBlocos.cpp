@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace efd = kardo::efd;
 
@@ -87,7 +88,7 @@ protected:
         return le(parametros().caminhoArquivo);
     }
     QTemporaryDir pasta;
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
 };
 
 TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)
@@ -545,6 +546,44 @@ TEST_F(BlocosDemo, ThePaperNoteCarriesItsDeliveryPlaceAndWithholdings)
     confereEstrutura(a);
 }
 
+// The coupons a note was issued for, under its remark: C114 for a cash-register coupon (none for
+// one of an NFC-e register), C116 for the SAT coupon of a note typed by hand.
+TEST_F(BlocosDemo, TheCouponsOfANoteFollowItsRemark)
+{
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, serie_nota, id_modelo_documento_efd, "
+         "modelo_equipamento, numero_serie_equipamento) VALUES (902, 1, '002', 'ECF', 4, 'MP-4000', 'BE0910101000112'), "
+         "(903, 1, '003', 'NFC', 31, 'NFCE', 'NFCE0003')");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = CASE id_nota_fiscal WHEN 79 THEN 902 ELSE 903 END "
+         "WHERE id_nota_fiscal IN (79, 82)");
+    exec("UPDATE kardo_mat.nota_saida SET origem = 'M' WHERE id_nota_fiscal = 88");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_cupom VALUES (88, 79), (88, 82)");
+    exec("INSERT INTO kardo_nfe.nota_fiscal_sat VALUES (88, 652)");
+    const QByteArray a = gera();
+    const QList<QByteArray> c110 = linhasDe(a, "C110");
+    const auto nota = std::find_if(c110.cbegin(), c110.cend(), [](const QByteArray& l) { return l.startsWith("|C110|000088|"); });
+    ASSERT_NE(nota, c110.cend());
+    EXPECT_EQ(apos(a, *nota, 2), (QList<QByteArray>{"|C114|2D|BE0910101000112|002|20472|16102026|",
+                                                    "|C116|59|900004521|35261045723174000110599000045210000154820194|15|24102026|"}));
+    EXPECT_EQ(linhasDe(a, "C114").size(), 1);
+    EXPECT_EQ(linhasDe(a, "C116").size(), 1);
+    confereEstrutura(a);
+}
+
+// Transport data of paper notes: the vehicle, volumes and weights of an outbound note; a carrier's
+// inbound note without them names no participant.
+TEST_F(BlocosDemo, PaperNotesWriteTheirTransportData)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 1, chave_acesso = NULL WHERE id_nota_fiscal IN (48, 88)");
+    exec("UPDATE kardo_mat.nota_saida SET placa_veiculo = 'EZT4H19', quantidade_volumes = 12.4, peso_bruto = 856.8, "
+         "peso_liquido = 840.125, uf_veiculo = 'SP' WHERE id_nota_fiscal = 88");
+    // Participant 11 is a carrier.
+    exec("UPDATE kardo_mat.nota_entrada SET id_entidade = 11 WHERE id_nota_fiscal = 48");
+    const QByteArray a = gera();
+    // Volumes rounded, weights cut to two decimals.
+    EXPECT_EQ(linhasDe(a, "C160"), (QList<QByteArray>{"|C160||||0,00|0,00||", "|C160|9|EZT4H19|12|856,80|840,12|SP|"}));
+    confereEstrutura(a);
+}
+
 // The first title of a model 01 note and its instalment: a receivable of an outbound note, a
 // payable of an inbound one, a payable paid by a supplier advance (the due date's value, due at
 // the earliest on the note's date).
@@ -757,8 +796,13 @@ TEST_F(BlocosDemo, CouponsOfTwoReductionsOfOneDay)
                                                       "|C460|2D|00|150|10102026|72582,50|0,00|0,00|||"}));
     // The first coupon follows the first reduction, the second the second.
     EXPECT_TRUE(apos(a, "|C460|2D|00|50|10102026|2868,00|41,64|191,81|||", 1).value(0).startsWith("|C470|"));
-    EXPECT_EQ(linhasDe(a, "C410").size(), 2);
-    EXPECT_EQ(linhasDe(a, "C490").size(), 2);
+    // Each reduction's PIS and COFINS and its groups by CST, CFOP and rate.
+    EXPECT_EQ(linhasDe(a, "C410"), (QList<QByteArray>{"|C410|41,64|191,81|", "|C410|0,00|0,00|"}));
+    EXPECT_EQ(linhasDe(a, "C490"), (QList<QByteArray>{"|C490|000|6102|12,00|2868,00|2868,00|344,16||",
+                                                      "|C490|000|6101|12,00|72582,50|72582,50|8709,90||"}));
+    EXPECT_EQ(apos(a, "|C405|10102026|001|000010|000100|150000,00|2868,00|", 1), QList<QByteArray>{"|C410|41,64|191,81|"});
+    EXPECT_EQ(apos(a, "|C490|000|6102|12,00|2868,00|2868,00|344,16||", 1),
+              QList<QByteArray>{"|C405|10102026|001|000011|000200|225000,00|72582,50|"});
     EXPECT_TRUE(valores(a, "0200", 1).contains(valores(a, "C470", 1)));
     EXPECT_TRUE(valores(a, "0190", 1).contains(valores(a, "C470", 4)));
     confereEstrutura(a);

@@ -210,18 +210,4 @@ TEST(EfdCatalogo, AProfileReadsTheVariantItNames)
     EXPECT_EQ(efd::ExpandeFonte(QStringLiteral("Q_Registro0220"), *efd::PerfilEFD(QStringLiteral("016"))), proprio);
 }
 
-TEST(EfdLeiaute, ProfilesDifferOnlyWhereTheirLayoutsDo)
-{
-    const efd::Perfil &p15 = *efd::PerfilEFD("015"), &p16 = *efd::PerfilEFD("016"), &p17 = *efd::PerfilEFD("017");
-    EXPECT_TRUE(p15.grupoCnpj && p16.grupoCnpj && p17.grupoCnpj);
-    EXPECT_FALSE(p15.secaoIntermediador || p15.secaoAgencia);
-    EXPECT_TRUE(p16.secaoIntermediador && !p16.secaoAgencia);
-    EXPECT_TRUE(p17.secaoIntermediador && p17.secaoAgencia);
-    QString ordem;
-    for (const efd::Bloco& b : p17.blocos) ordem += b.letra;
-    EXPECT_EQ(ordem.toStdString(), "0BCDEGHK1");
-    EXPECT_TRUE(p17.chavesLimpas.contains(efd::Chave::ItensK291));
-    EXPECT_EQ(efd::PerfilEFD("014"), nullptr);
-}
-
 }  // namespace

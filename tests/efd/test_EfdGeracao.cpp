@@ -88,7 +88,7 @@ protected:
     }
     QTemporaryDir pasta;
     // The demo validates the participants' registrations.
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
 };
 
 struct Leiaute {
@@ -634,7 +634,7 @@ protected:
         return le(p.caminhoArquivo);
     }
     QTemporaryDir pasta;
-    BibliotecaInscricao biblioteca;
+    kardo::test::BibliotecaInscricao biblioteca;
     QStringList mensagens;
 };
 
