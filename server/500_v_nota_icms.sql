@@ -16,6 +16,34 @@ alter table kardo_fis.empresa add column if not exists gerar_registro_d197 small
 -- Sub-operation of an order category ('exp': export), which block G reads
 alter table kardo_ven.categoria_pedido add column if not exists sub_operacao varchar(10);
 
+-- Per-category switches of the state returns: whether the category's notes give records 50,
+-- 54 (with the item type of record 54) and 88 GRF, and whether an exit's accounting value
+-- stays out of the returns' totals.
+alter table kardo_ven.categoria_pedido add column if not exists registro_50 smallint not null default 1
+  check (registro_50 in (0, 1));
+alter table kardo_ven.categoria_pedido add column if not exists registro_54 smallint not null default 1
+  check (registro_54 in (0, 1));
+alter table kardo_ven.categoria_pedido add column if not exists tipo_registro_54 varchar(1) not null default 'I'
+  check (tipo_registro_54 in ('I', 'C'));
+alter table kardo_ven.categoria_pedido add column if not exists registro_88_grf smallint not null default 0
+  check (registro_88_grf in (0, 1));
+alter table kardo_ven.categoria_pedido add column if not exists isenta_valor_contabil smallint not null default 0
+  check (isenta_valor_contabil in (0, 1));
+alter table kardo_mat.categoria_nota_entrada add column if not exists registro_50 smallint not null default 1
+  check (registro_50 in (0, 1));
+alter table kardo_mat.categoria_nota_entrada add column if not exists registro_54 smallint not null default 1
+  check (registro_54 in (0, 1));
+alter table kardo_mat.categoria_nota_entrada add column if not exists tipo_registro_54 varchar(1) not null default 'I'
+  check (tipo_registro_54 in ('I', 'E', 'L', 'A'));
+alter table kardo_mat.categoria_nota_entrada add column if not exists registro_88_grf smallint not null default 0
+  check (registro_88_grf in (0, 1));
+alter table kardo_mat.categoria_nota_entrada add column if not exists isenta_valor_contabil smallint not null default 0
+  check (isenta_valor_contabil in (0, 1));
+
+-- Operation code of a CFOP in record 88 of the DIEF (1 to 4; empty: not an ST operation)
+alter table kardo_mat.natureza_operacao add column if not exists operacao_st_dief varchar(1)
+  check (operacao_st_dief in ('1', '2', '3', '4'));
+
 -- EFD register of a document model
 create or replace function kardo_fis.registro_efd_modelo(p_modelo text) returns text
   language sql immutable parallel safe
@@ -47,6 +75,44 @@ as $$
            when 'Normal' then 1 when 'Contigencia' then 2 when 'SCAN' then 3
            when 'DPEC' then 4 when 'FS-DA' then 5
          end::smallint
+$$;
+
+-- Where a CFOP's operation takes place: 'DE' inside the state, 'FE' in another state,
+-- 'EX' abroad
+create or replace function kardo_fis.tipo_natureza_cfop(p_cfop text) returns text
+  language sql immutable parallel safe
+as $$
+  select case left(p_cfop, 1)
+           when '1' then 'DE' when '5' then 'DE'
+           when '2' then 'FE' when '6' then 'FE'
+           when '3' then 'EX' when '7' then 'EX'
+         end
+$$;
+
+-- Number of the export declaration of an outbound note: that of the export invoice of the
+-- first container loaded with it (the export tables come in a later script)
+create or replace function kardo_fis.numero_declaracao_exp(p_sequencial_nota_saida integer) returns varchar
+  language plpgsql stable parallel safe
+as $$
+begin
+  return (select i.numero_declaracao
+            from kardo_ven.container c
+            join kardo_ven.invoice i on i.id_invoice = c.id_invoice
+           where c.sequencial_nota_saida = p_sequencial_nota_saida
+           order by c.id_container
+           limit 1);
+end
+$$;
+
+-- GIA municipality of a city by its IBGE code
+create or replace function kardo_fis.codigo_gia_municipio(p_codigo_ibge text) returns varchar
+  language sql stable parallel safe
+as $$
+  select c.codigo_gia
+    from kardo_fin.cidade c
+   where c.codigo_municipio_ibge = p_codigo_ibge and c.codigo_gia is not null
+   order by c.id_cidade
+   limit 1
 $$;
 
 -- The periods filter on whole days
@@ -191,7 +257,23 @@ select
   it.cod_ajuste_presumido_apuracao,
   inf.conferido,
   inf.usuario_conferido,
-  inf.data_conferido
+  inf.data_conferido,
+  -- the state returns' columns
+  coalesce(ent.cpf_cnpj, nf.cnpj_cpf_dest)               as cnpj_cpf,
+  coalesce(nf.inscricao_estadual_dest, ent.rg_inscricao) as inscricao_estadual,
+  coalesce(cp.isenta_valor_contabil, 0::smallint)        as isenta_valor_contabil,
+  cid.codigo_gia,
+  coalesce(kardo_fis.codigo_gia_municipio(ns.codigo_municipio_destino), cid.codigo_gia) as codigo_gia_dest,
+  cid.nome                                               as nome_municipio,
+  it.cfop                                                as codigo_natureza_operacao,
+  kardo_fis.tipo_natureza_cfop(it.cfop)                  as tipo_natureza,
+  coalesce(cp.registro_50, 1::smallint)                  as registro_50,
+  coalesce(cp.registro_54, 1::smallint)                  as registro_54,
+  coalesce(cp.tipo_registro_54, 'I')                     as tipo_registro_54,
+  coalesce(cp.registro_88_grf, 0::smallint)              as registro_88_grf,
+  it.valor_icms_st                                       as valor_icms_st_total,
+  nat.operacao_st_dief,
+  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida) as numero_declaracao_exp
 from kardo_mat.nota_saida ns
 join kardo_ven.item_saida_produto it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -202,6 +284,7 @@ left join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
 left join kardo_ven.categoria_pedido cp on cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
 left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
+left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
 left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido
 union all
 select
@@ -336,7 +419,22 @@ select
   it.cod_ajuste_presumido_apuracao,
   inf.conferido,
   inf.usuario_conferido,
-  inf.data_conferido
+  inf.data_conferido,
+  coalesce(ent.cpf_cnpj, nf.cnpj_cpf_dest),
+  coalesce(nf.inscricao_estadual_dest, ent.rg_inscricao),
+  coalesce(cp.isenta_valor_contabil, 0::smallint),
+  cid.codigo_gia,
+  coalesce(kardo_fis.codigo_gia_municipio(ns.codigo_municipio_destino), cid.codigo_gia),
+  cid.nome,
+  it.cfop,
+  kardo_fis.tipo_natureza_cfop(it.cfop),
+  coalesce(cp.registro_50, 1::smallint),
+  coalesce(cp.registro_54, 1::smallint),
+  coalesce(cp.tipo_registro_54, 'I'),
+  coalesce(cp.registro_88_grf, 0::smallint),
+  it.valor_icms_st,
+  nat.operacao_st_dief,
+  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida)
 from kardo_mat.nota_saida ns
 join kardo_mat.item_nota_servico it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -347,6 +445,7 @@ left join kardo_mat.material mt on mt.codigo_material = it.codigo_material
 left join kardo_ven.categoria_pedido cp on cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
 left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
+left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
 left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido;
 
 create or replace view kardo_fis.v_nota_entrada_icms as
@@ -489,7 +588,23 @@ select
   it.numero_ato_drawback,
   inf.conferido,
   inf.usuario_conferido,
-  inf.data_conferido
+  inf.data_conferido,
+  -- the state returns' columns
+  coalesce(ent.cpf_cnpj, nf.cnpj_cpf_dest)               as cnpj_cpf,
+  coalesce(nf.inscricao_estadual_dest, ent.rg_inscricao) as inscricao_estadual,
+  coalesce(cat.isenta_valor_contabil, 0::smallint)       as isenta_valor_contabil,
+  cid.codigo_gia,
+  coalesce(kardo_fis.codigo_gia_municipio(ne.codigo_municipio_destino), cid.codigo_gia) as codigo_gia_dest,
+  cid.nome                                               as nome_municipio,
+  it.cfop                                                as codigo_natureza_operacao,
+  kardo_fis.tipo_natureza_cfop(it.cfop)                  as tipo_natureza,
+  coalesce(cat.registro_50, 1::smallint)                 as registro_50,
+  coalesce(cat.registro_54, 1::smallint)                 as registro_54,
+  coalesce(cat.tipo_registro_54, 'I')                    as tipo_registro_54,
+  coalesce(cat.registro_88_grf, 0::smallint)             as registro_88_grf,
+  it.valor_icms_st                                       as valor_icms_st_total,
+  nat.operacao_st_dief,
+  null::varchar                                          as numero_declaracao_exp
 from kardo_mat.nota_entrada ne
 join kardo_mat.item_entrada it on it.sequencial_nota_entrada = ne.sequencial_nota_entrada
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal
@@ -500,5 +615,6 @@ left join kardo_mat.material mt on mt.codigo_material = it.codigo_material
 left join kardo_ven.entidade ent on ent.id_entidade = ne.id_entidade
 left join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
+left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
 left join kardo_mat.categoria_nota_entrada cat on cat.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
 left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido;
