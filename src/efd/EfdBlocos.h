@@ -8,8 +8,8 @@
 
 // The registers of each block, in a file of their own (Bloco0.cpp, BlocoC.cpp, ...): the
 // register tree the profile takes, the hooks the run takes and the block's share of the block 0
-// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); blocks 0, C
-// and E still add some of theirs in C++.
+// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); blocks 0 and C
+// still add some of theirs in C++.
 namespace kardo::efd {
 
 class GeracaoEFD;
@@ -35,7 +35,6 @@ void RegistrosBlocoD(Perfil& p);
 void GanchosBlocoD(GeracaoEFD& g);
 
 void RegistrosBlocoE(Perfil& p);
-void FontesBlocoE(Catalogo& c);
 void GanchosBlocoE(GeracaoEFD& g);
 
 void RegistrosBloco1(Perfil& p);

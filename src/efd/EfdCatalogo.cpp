@@ -79,7 +79,6 @@ Catalogo montaCatalogo()
     Catalogo c;
     FontesBloco0(c);
     FontesBlocoC(c);
-    FontesBlocoE(c);
     fontesDeRecurso(c);
     return c;
 }
