@@ -8,14 +8,13 @@
 
 // The registers of each block, in a file of their own (Bloco0.cpp, BlocoC.cpp, ...): the
 // register tree the profile takes, the hooks the run takes and the block's share of the block 0
-// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); blocks 0 and C
-// still add some of theirs in C++.
+// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); block C
+// still adds some of its own in C++.
 namespace kardo::efd {
 
 class GeracaoEFD;
 
 QList<No> RegistrosBloco0();
-void FontesBloco0(Catalogo& c);
 void GanchosBloco0(GeracaoEFD& g);
 // The complementary-text codes (0450 remarks, 0460 book observations) two ids of the file
 // share: neither block 0 nor the lines pointing to them write them.

@@ -77,7 +77,6 @@ QString incluiTrechos(const QString& modelo)
 Catalogo montaCatalogo()
 {
     Catalogo c;
-    FontesBloco0(c);
     FontesBlocoC(c);
     fontesDeRecurso(c);
     return c;
