@@ -110,19 +110,6 @@ void inscricoes0150(GeracaoEFD& g)
 
 }  // namespace
 
-// The codes two ids of the file share, from the texts of the fragments textos_0450 and textos_0460.
-QString CodigosRepetidos0450()
-{
-    return QStringLiteral("SELECT lpad(right(CAST(R.ID_NOTA_FISCAL AS text), 6), 6, '0') FROM (/*@inclui textos_0450*/\n"
-                          ") R GROUP BY 1 HAVING count(DISTINCT R.ID_NOTA_FISCAL) > 1");
-}
-
-QString CodigosRepetidos0460()
-{
-    return QStringLiteral("SELECT lpad(right(CAST(R.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0') FROM (/*@inclui textos_0460*/\n"
-                          ") R GROUP BY 1 HAVING count(DISTINCT R.ID_OBSERVACAO_LIVRO) > 1");
-}
-
 QList<No> RegistrosBloco0()
 {
     No r0000 = registro(QStringLiteral("0000"));
