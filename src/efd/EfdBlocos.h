@@ -8,24 +8,17 @@
 
 // The registers of each block, in a file of their own (Bloco0.cpp, BlocoC.cpp, ...): the
 // register tree the profile takes, the hooks the run takes and the block's share of the block 0
-// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql); blocks 0, C
-// and E still add some of theirs in C++.
+// code collection. Their sources are SQL files of the catalogue (sql/<source>.sql).
 namespace kardo::efd {
 
 class GeracaoEFD;
 
 QList<No> RegistrosBloco0();
-void FontesBloco0(Catalogo& c);
 void GanchosBloco0(GeracaoEFD& g);
-// The complementary-text codes (0450 remarks, 0460 book observations) two ids of the file
-// share: neither block 0 nor the lines pointing to them write them.
-QString CodigosRepetidos0450();
-QString CodigosRepetidos0460();
 // 015's first pass over the items for the components of 0210.
 QList<No> ColetaBloco0(const Bloco& b0);
 
 QList<No> RegistrosBlocoC();
-void FontesBlocoC(Catalogo& c);
 void GanchosBlocoC(GeracaoEFD& g);
 QList<No> ColetaBlocoC(const Bloco& c);
 
@@ -35,7 +28,6 @@ void RegistrosBlocoD(Perfil& p);
 void GanchosBlocoD(GeracaoEFD& g);
 
 void RegistrosBlocoE(Perfil& p);
-void FontesBlocoE(Catalogo& c);
 void GanchosBlocoE(GeracaoEFD& g);
 
 void RegistrosBloco1(Perfil& p);

@@ -1,6 +1,5 @@
 #include "efd/EfdCatalogo.h"
 
-#include "efd/EfdBlocos.h"
 #include "efd/EfdChaves.h"
 #include "efd/EfdLeiaute.h"
 
@@ -15,6 +14,8 @@
 namespace kardo::efd {
 
 namespace {
+
+using Catalogo = QHash<QString, QString>;
 
 // The period as whole days: a document of the afternoon of the last day counts.
 QString periodo(const QString& coluna)
@@ -77,9 +78,6 @@ QString incluiTrechos(const QString& modelo)
 Catalogo montaCatalogo()
 {
     Catalogo c;
-    FontesBloco0(c);
-    FontesBlocoC(c);
-    FontesBlocoE(c);
     fontesDeRecurso(c);
     return c;
 }
@@ -122,11 +120,6 @@ int NumeroChave(const QString& nome)
     for (const auto& n : NomesChaves)
         if (nome == QLatin1String(n.nome)) return int(n.chave);
     return -1;
-}
-
-void InsereVariante(Catalogo& c, const QString& id, const QString& variante, const QString& modelo)
-{
-    c.insert(chaveVariante(id, variante), modelo);
 }
 
 void DefineFonte(const QString& id, const QString& modelo)

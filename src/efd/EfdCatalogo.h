@@ -27,11 +27,6 @@
 namespace kardo::efd {
 
 struct Perfil;
-using Catalogo = QHash<QString, QString>;
-
-// A variant of a source in the catalogue.
-void InsereVariante(Catalogo& c, const QString& id, const QString& variante, const QString& modelo);
-
 QStringList FontesEFD();
 // The template of a source (of a variant of it); raises for an id the catalogue does not hold.
 QString ModeloFonte(const QString& id, const QString& variante = {});

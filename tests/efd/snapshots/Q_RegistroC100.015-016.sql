@@ -88,4 +88,4 @@ SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3
           FROM KARDO_PDV.INUTILIZACAO_NFCE I
          WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
            AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1) N
- ORDER BY 32, 5, 7, 36
+ ORDER BY ID_NOTA_FISCAL, COD_MOD, SER, NUMERO

@@ -25,4 +25,4 @@ SELECT DISTINCT 'C115' AS REG, '0' AS IND_CARGA,
    AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05') AND V.MODELO IN ('01', '1B', '04')
 )
- ORDER BY NS.ID_NOTA_FISCAL, 3, 7, 9
+ ORDER BY NS.ID_NOTA_FISCAL, CNPJ_COL, CNPJ_ENTG, CPF_ENTG

@@ -19,4 +19,4 @@ SELECT 'C410' AS REG, CASE WHEN count(C.VALOR_PIS) = 0 THEN ' ' ELSE replace(to_
                  ELSE Z.NUMERO_COO_FINAL END
         LIMIT 1)
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-) C ON true
+) C ON TRUE
