@@ -56,19 +56,25 @@ void fontesDeRecurso(Catalogo& c)
     }
 }
 
-// The named fragments the sources include (/*@inclui name*/), from "fragmentos/<name>.sql".
+// The named fragments the sources include (/*@inclui name*/), from "fragmentos/<name>.sql"; an
+// include may give the fragment's arguments (/*@inclui name conjunta=1*/), which stand in it as
+// /*@arg conjunta*/ (one left without a value is an unknown marker of the source).
 QString incluiTrechos(const QString& modelo)
 {
-    static const QRegularExpression inclui(QStringLiteral(R"(/\*@inclui (\w+)\*/)"));
+    static const QRegularExpression inclui(QStringLiteral(R"(/\*@inclui (\w+)((?: \w+=\w+)*)\*/)"));
     QString texto;
     qsizetype desde = 0;
     for (auto it = inclui.globalMatch(modelo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString caminho = PastaSql + QStringLiteral("/fragmentos/") + m.captured(1) + QStringLiteral(".sql");
         if (!QFile::exists(caminho)) throw Error(QStringLiteral("Trecho de SQL do EFD não cadastrado: ") + m.captured(1));
-        const QString trecho = leRecurso(caminho);
+        QString trecho = leRecurso(caminho);
         if (trecho.contains(QLatin1String("/*@inclui ")))
             throw Error(QStringLiteral("Trecho de SQL do EFD incluído dentro de outro: ") + m.captured(1));
+        for (const QString& argumento : m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qsizetype igual = argumento.indexOf(QLatin1Char('='));
+            trecho.replace(QStringLiteral("/*@arg ") + argumento.left(igual) + QStringLiteral("*/"), argumento.mid(igual + 1));
+        }
         texto += modelo.mid(desde, m.capturedStart() - desde) + trecho;
         desde = m.capturedEnd();
     }

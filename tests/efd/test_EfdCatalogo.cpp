@@ -126,8 +126,21 @@ TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
     for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
                                "a/*@in 15-17*/b/*@end*/", "a b/*@end*/",
                                "K.CHAVE = /*@chave nenhuma*/", "IN (/*@inclui nenhum*/)", "x /*@periodo*/",
-                               "x /*@nada*/"})
+                               "x /*@nada*/", "WITH /*@inclui consumo_miudos*/ SELECT 1"})
         EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
+}
+
+// A fragment's arguments come from its include.
+TEST(EfdCatalogo, AFragmentTakesTheArgumentsOfItsInclude)
+{
+    const efd::Perfil& p = *efd::PerfilEFD(QStringLiteral("017"));
+    for (const char* conjunta : {"0", "1"}) {
+        const QString s = efd::ExpandeModelo(QStringLiteral("WITH /*@inclui consumo_miudos conjunta=%1*/\nSELECT 1").arg(
+                                                 QLatin1String(conjunta)),
+                                             p);
+        EXPECT_EQ(s.count(QStringLiteral("coalesce(O.PRODUCAO_CONJUNTA, 0) = %1").arg(QLatin1String(conjunta))), 2) << conjunta;
+        EXPECT_FALSE(s.contains(QStringLiteral("/*@arg"))) << conjunta;
+    }
 }
 
 // A shared fragment comes in whole, without its comment lines, and is expanded for the layout as
