@@ -1,5 +1,6 @@
 -- Joint production: the order documents, their products (K291) and what they consumed (K292).
-WITH /*@inclui producao_conjunta*/
+WITH /*@inclui producao_lotes conjunta=1*/
+/*@inclui producao_conjunta*/
 SELECT 'K290' AS REG, to_char(min(N.INICIO), 'DDMMYYYY') AS DT_INI_OP,
        coalesce(to_char(max(N.FIM), 'DDMMYYYY'), ' ') AS DT_FIN_OP,
        N.ORDEM_CUSTO || '-' || N.AGRUPAMENTO AS COD_DOC_OP,

@@ -1,4 +1,5 @@
-WITH /*@inclui producao_conjunta*/
+WITH /*@inclui producao_lotes conjunta=1*/
+/*@inclui producao_conjunta*/
 SELECT 'K291' AS REG,
        substr(CAST(N.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM,
        replace(CAST(trim_scale(round(coalesce(sum(N.QTD), 0), 6)) AS text), '.', ',') AS QTD,
