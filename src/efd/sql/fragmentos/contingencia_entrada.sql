@@ -1,0 +1,14 @@
+-- The inbound NF-e of own issue of the scope issued in contingency in the period, with the end of
+-- their run.
+SELECT DISTINCT V.CODIGO_FORMA_EMISSAO AS FORMA, btrim(V.SERIE) AS SERIE, CAST(V.DOCUMENTO AS numeric) AS NUMERO,
+       kardo_nfe.sequencia_contingencia(CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp),
+                                        V.DOCUMENTO, V.CODIGO_EMPRESA, V.SERIE, F.ID_PARAMETRO_CONTINGENCIA) AS FIM,
+       PC.NUMERO_AUTORIZACAO AS NUM_AUT, V.SITUACAO_NFE
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+  JOIN KARDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
+  LEFT JOIN KARDO_NFE.PARAMETRO_CONTINGENCIA PC ON PC.ID_PARAMETRO_CONTINGENCIA = F.ID_PARAMETRO_CONTINGENCIA
+ WHERE V.REGISTRO_EFD = 'C100'
+   AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
+   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
+   AND V.EMITENTE = 0
