@@ -1,7 +1,5 @@
--- The GIA numbers of the São Paulo cities of the demonstration data (their DIPAM-B
--- municipalities).
+-- The GIA number of the city of São Paulo, the DIPAM-B municipality where company 1's
+-- transport services start.
 set client_min_messages = warning;
 
-update kardo_fin.cidade set codigo_gia = v.gia
-  from (values (1, '7107'), (2, '6477'), (3, '6291'), (4, '6969'), (5, '6219')) as v (id, gia)
- where cidade.id_cidade = v.id and cidade.codigo_gia is null;
+update kardo_fin.cidade set codigo_gia = '7107' where id_cidade = 1 and codigo_gia is null;
