@@ -8,7 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/textfile/return_file.h"
-#include "support/db_fixture.h"
+#include "returns/dief/fixture_dief.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +25,11 @@ QByteArray leArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
 }
 
-class ArquivoDIEF : public kardo::test::ClerkDemoDatabaseTest {
+class ArquivoDIEF : public kardo::test::DIEFTest {
 protected:
     void SetUp() override
     {
-        ClerkDemoDatabaseTest::SetUp();
-        for (const char* nome : {"/empresas_mt_pa.sql", "/dief_pa.sql"}) {
-            QFile f(QLatin1String(KARDO_FIXTURES_DIR) + QLatin1String(nome));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            exec(QString::fromUtf8(f.readAll()));
-        }
+        DIEFTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         kardo::dief::AtualizaDIEF(70, configuracao(), true);
     }
@@ -244,6 +239,13 @@ TEST_F(ArquivoDIEF, AFaultyValueFailsTheRunAndNothingIsStoredOrStamped)
          "UPDATE kardo_fis.apuracao_icms SET valor_saida = 1234567890123.45 WHERE id_apuracao_icms = 70",
          "UPDATE kardo_fis.apuracao_icms SET valor_saida = 4800 WHERE id_apuracao_icms = 70",
          "Arquivo DIEF, registro 8818: campo V_SAIDAS, valor \"1234567890123.45\": não cabe em 14 posições."},
+        // The store refused once the file is complete: it keeps neither the file nor its name.
+        {"assessment reopened meanwhile",
+         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL WHERE id_apuracao_icms = 70",
+         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = '2026-03-09 11:00', usuario_fechamento = 'MCOSTA' "
+         "WHERE id_apuracao_icms = 70",
+         "Atenção! Para gerar o Arquivo DIEF é necessário que a Apuração ICMS para este período esteja Fechada! Por "
+         "favor, verifique! "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -13,7 +13,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "returns/dief/U_ExportarDIEFDetImpostosDevidos.h"
-#include "support/db_fixture.h"
+#include "returns/dief/fixture_dief.h"
+#include "returns/janela_arquivos_teste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,30 +33,6 @@ namespace ui = kardo::ui;
 
 namespace {
 
-// The assessment window as the file launch sees it: the closed 02/2026 of company 7.
-class JanelaArquivos : public TJanelaArquivos {
-public:
-    JanelaArquivos()
-    {
-        linha_.setSql(QStringLiteral("SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70"));
-        linha_.open();
-        empresa_.setSql(QStringLiteral("SELECT * FROM kardo_fis.empresa WHERE codigo_empresa = 7"));
-        empresa_.open();
-    }
-    QWidget* janela() override { return &janela_; }
-    Query& linha() override { return linha_; }
-    Query& empresa() const override { return empresa_; }
-    QLineEdit* campoCaminho(const QString&) const override { return &caminho; }
-    void gravaLinha() override {}
-
-    mutable QLineEdit caminho;
-
-private:
-    QWidget janela_;
-    Query linha_;
-    mutable Query empresa_;
-};
-
 template <class T>
 T* aberta()
 {
@@ -64,16 +41,11 @@ T* aberta()
     return nullptr;
 }
 
-class ExportacaoDIEF : public kardo::test::ClerkDemoDatabaseTest {
+class ExportacaoDIEF : public kardo::test::DIEFTest {
 protected:
     void SetUp() override
     {
-        ClerkDemoDatabaseTest::SetUp();
-        for (const char* nome : {"/empresas_mt_pa.sql", "/dief_pa.sql"}) {
-            QFile f(QLatin1String(KARDO_FIXTURES_DIR) + QLatin1String(nome));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            exec(QString::fromUtf8(f.readAll()));
-        }
+        DIEFTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         kardo::dief::RegistraJanelaDIEF();
         ui::ModuleApplication::instance().setExceptionHandler([this](const std::exception& e) {
@@ -83,7 +55,7 @@ protected:
             mensagens << (r.title.isEmpty() ? r.text : r.title + QStringLiteral(": ") + r.text);
             return unsigned(ui::Yes);
         });
-        janela = std::make_unique<JanelaArquivos>();
+        janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
         janela->caminho.setText(QStringLiteral("  %1  ").arg(caminho()));
     }
     void TearDown() override
@@ -92,7 +64,7 @@ protected:
         kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIEF"), {});
         ui::setMessageResponder({});
         ui::ModuleApplication::instance().setExceptionHandler({});
-        ClerkDemoDatabaseTest::TearDown();
+        DIEFTest::TearDown();
     }
 
     QString caminho() const { return pasta.filePath(QStringLiteral("DIEF.txt")); }
@@ -121,7 +93,7 @@ protected:
     void editaAnexo();
 
     QTemporaryDir pasta;
-    std::unique_ptr<JanelaArquivos> janela;
+    std::unique_ptr<kardo::test::JanelaArquivosTeste> janela;
     QStringList mensagens, erros;
 };
 
