@@ -214,6 +214,26 @@ TEST_F(ArquivoDIEF, ThePreviousYearIsReadOnlyWhenAsked)
     EXPECT_EQ(chave.fieldByName(QStringLiteral("V")).asString(), QStringLiteral("0,5"));
 }
 
+TEST(ContextoDIEF, ThePreviousYearIsTheWholeYearBeforeThePeriod)
+{
+    const struct {
+        QDate inicio, fim;
+        const char* esperado;
+    } casos[] = {
+        {{2024, 3, 1}, {2024, 3, 31}, "01/01/2023 31/12/2023"},
+        {{2024, 1, 1}, {2024, 1, 31}, "01/01/2023 31/12/2023"},
+        {{2026, 2, 1}, {2026, 2, 28}, "01/01/2025 31/12/2025"},
+    };
+    for (const auto& c : casos) {
+        ContextoDIEF contexto;
+        contexto.dataInicial = c.inicio;
+        contexto.dataFinal = c.fim;
+        EXPECT_EQ(contexto.inicioAnoAnterior().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+                      + contexto.fimAnoAnterior().toString(QStringLiteral("dd/MM/yyyy")),
+                  QLatin1String(c.esperado));
+    }
+}
+
 TEST_F(ArquivoDIEF, AFaultyValueFailsTheRunAndNothingIsStoredOrStamped)
 {
     const struct {

@@ -136,6 +136,32 @@ TEST_F(ExportacaoDIEF, TheWindowHasTheLaunchsAssessmentAndAGoodRunStoresTheFileW
     });
 }
 
+TEST_F(ExportacaoDIEF, OutsideFebruaryThePreviousYearIsHiddenAndTheFileCarriesItsZeroLines)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET data_inicial = '2026-03-01', data_final = '2026-03-31', mes = 3"
+                        " WHERE id_apuracao_icms = 70"));
+    janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
+    janela->caminho.setText(caminho());
+    naJanela([](TF_ExportacaoDIEF& j) {
+        EXPECT_FALSE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        j.cbxGeraDados->setChecked(true);  // what a hidden tab holds does not count
+        EXPECT_FALSE(j.contexto().geraDadosAnoAnterior);
+        j.B_Visualiza->click();
+    });
+    QFile f(caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    int zeradas = 0;
+    for (const QByteArray& l : linhas) {
+        if (!l.startsWith("8813") && !l.startsWith("8814") && !l.startsWith("8815")) continue;
+        EXPECT_EQ(l.mid(4).trimmed(), QByteArray(l.trimmed().size() - 4, '0'));
+        ++zeradas;
+    }
+    EXPECT_EQ(zeradas, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gera_dados_ano_anterior FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70")),
+              QStringLiteral("0"));
+}
+
 TEST_F(ExportacaoDIEF, ARefusedOrFailedRunStampsNothingAndStoresNoFile)
 {
     const struct {
