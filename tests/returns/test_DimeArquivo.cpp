@@ -13,6 +13,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 using kardo::db::FieldType;
@@ -230,6 +232,50 @@ TEST_F(DimeArquivo, RefusesWhatTheFileCannotHold)
         EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("DIME.txt.tmp"))));
         if (c.desfaz) exec(QLatin1String(c.desfaz));
     }
+}
+
+// The strongest check there is: the same closed month in the EFD file of company 1 (its reviewed
+// file), whose documents' totals by CFOP and whose E110 the DIME must agree with.
+TEST_F(DimeArquivo, AgreesWithTheEfdFileOfTheSameMonth)
+{
+    QFile efd(QStringLiteral(KARDO_EFD_ESPERADOS "/efd_017_empresa1_2026_10.txt"));
+    ASSERT_TRUE(efd.open(QIODevice::ReadOnly));
+    QStringDecoder cp1252("windows-1252");
+    const QString textoEfd = cp1252(efd.readAll());
+    const QStringList linhasEfd = textoEfd.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // CFOP: cents of the operations and of their ICMS, from C190, C850 and D190.
+    std::map<QString, std::pair<qint64, qint64>> porCfop;
+    QStringList e110;
+    const auto cents = [](const QString& v) { return qint64(std::llround(QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100)); };
+    for (const QString& l : linhasEfd) {
+        const QStringList f = l.split(QLatin1Char('|'));
+        if (f.size() < 3) continue;
+        if (f[1] == QLatin1String("E110")) e110 = f;
+        if (f[1] != QLatin1String("C190") && f[1] != QLatin1String("C850") && f[1] != QLatin1String("D190")) continue;
+        auto& total = porCfop[f[3]];
+        total.first += cents(f[5]);
+        total.second += cents(f[7]);
+    }
+    const std::string arquivo = gera(1, 2);
+    std::map<QString, std::pair<qint64, qint64>> dime;
+    for (const std::string& l : linhasDo(arquivo, QStringLiteral("2302"))) {
+        const QString linha = QString::fromStdString(l);
+        dime[linha.mid(5, 4)] = {linha.mid(9, 17).toLongLong(), linha.mid(43, 17).toLongLong()};
+    }
+    std::map<QString, std::pair<qint64, qint64>> saidasEfd;
+    for (const auto& [cfop, total] : porCfop)
+        if (cfop.startsWith(QLatin1Char('5')) || cfop.startsWith(QLatin1Char('6')) || cfop.startsWith(QLatin1Char('7')))
+            saidasEfd[cfop] = total;
+    EXPECT_EQ(dime, saidasEfd);
+    // Debits, credits and the credit brought forward of E110.
+    ASSERT_GE(e110.size(), 11);
+    const auto item = [&](const char* prefixo) {
+        const auto l = linhasDo(arquivo, QLatin1String(prefixo));
+        return l.empty() ? qint64(0) : QString::fromStdString(l[0]).mid(7).toLongLong();
+    };
+    EXPECT_EQ(item("2504010"), cents(e110[2]));
+    EXPECT_EQ(item("2605020"), cents(e110[6]));
+    EXPECT_EQ(item("2605010"), cents(e110[10]));
 }
 
 }  // namespace

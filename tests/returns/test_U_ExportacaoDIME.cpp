@@ -3,6 +3,9 @@
 
 #include "returns/dime/U_ExportacaoDIME.h"
 
+#include "assessment/U_GeracaoArquivos.h"
+#include "assessment/janela_modal.h"
+
 #include "platform/core/errors.h"
 #include "platform/db/memory_table.h"
 #include "platform/ui/application.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -198,6 +202,63 @@ TEST_F(ExportacaoDIME, TheAnnualComplementWritesEveryRowOfItsQuadros)
     janela->CheckBox2Click();
     EXPECT_TRUE(janela->Q_TipoAnual[4]->isEmpty());
     EXPECT_FALSE(janela->PageControl1->isTabVisible(1));
+}
+
+// The assessment window as the file launch sees it: the closed 10/2026 of company 4.
+class JanelaArquivos : public TJanelaArquivos {
+public:
+    JanelaArquivos() : linha_(QStringLiteral("Data_Base")), empresa_(QStringLiteral("Data_Base"))
+    {
+        linha_.setSql(QStringLiteral("SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 43"));
+        linha_.open();
+        empresa_.setSql(QStringLiteral("SELECT * FROM kardo_fis.empresa WHERE codigo_empresa = 4"));
+        empresa_.open();
+    }
+    QWidget* janela() override { return &janela_; }
+    Query& linha() override { return linha_; }
+    Query& empresa() const override { return empresa_; }
+    QLineEdit* campoCaminho(const QString&) const override { return &caminho; }
+    void gravaLinha() override {}
+
+    mutable QLineEdit caminho;
+
+private:
+    QWidget janela_;
+    Query linha_;
+    mutable Query empresa_;
+};
+
+TEST_F(ExportacaoDIME, TheLaunchStampsOnlyAGeneratedFile)
+{
+    const auto anterior = kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIME"), {});
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
+    JanelaArquivos assessment;
+    assessment.caminho.setText(caminho());
+    const auto gera = [&] {
+        kardo::test::enquantoModal([] {
+            ASSERT_NE(F_ExportacaoDIME, nullptr);
+            F_ExportacaoDIME->B_Visualiza->click();
+            F_ExportacaoDIME->close();
+        });
+        TGeracaoArquivos(assessment).GeraDIME();
+    };
+    const QString carimbo = QStringLiteral("SELECT coalesce(usuario_geracao_dime, '-') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 43");
+    // A failure: "Erro no  Processo !", no file and no stamp.
+    exec(QStringLiteral("UPDATE kardo_ven.item_saida_produto SET valor_outras_icms = -99999 WHERE sequencial_nota_saida = 34"));
+    gera();
+    EXPECT_EQ(scalar(carimbo), QStringLiteral("-"));
+    EXPECT_TRUE(nomes().isEmpty());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("Erro no  Processo !")));
+    // Generated: the stamp of the clerk.
+    exec(QStringLiteral("UPDATE kardo_ven.item_saida_produto SET valor_outras_icms = 1679.00 WHERE sequencial_nota_saida = 34"));
+    mensagens.clear();
+    gera();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+    EXPECT_EQ(scalar(carimbo), sessionUser());
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("DIME.txt")});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIME"), anterior);
 }
 
 }  // namespace
