@@ -5,22 +5,21 @@
 
 #include "assessment/U_GeracaoArquivos.h"
 #include "assessment/janela_modal.h"
-
 #include "platform/core/errors.h"
 #include "platform/db/memory_table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
-#include "platform/ui/data_source.h"
-#include "platform/ui/grid/grid_data_model.h"
+#include "returns/janela_arquivos.h"
 #include "support/db_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -204,35 +203,11 @@ TEST_F(ExportacaoDIME, TheAnnualComplementWritesEveryRowOfItsQuadros)
     EXPECT_FALSE(janela->PageControl1->isTabVisible(1));
 }
 
-// The assessment window as the file launch sees it: the closed 10/2026 of company 4.
-class JanelaArquivos : public TJanelaArquivos {
-public:
-    JanelaArquivos() : linha_(QStringLiteral("Data_Base")), empresa_(QStringLiteral("Data_Base"))
-    {
-        linha_.setSql(QStringLiteral("SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 43"));
-        linha_.open();
-        empresa_.setSql(QStringLiteral("SELECT * FROM kardo_fis.empresa WHERE codigo_empresa = 4"));
-        empresa_.open();
-    }
-    QWidget* janela() override { return &janela_; }
-    Query& linha() override { return linha_; }
-    Query& empresa() const override { return empresa_; }
-    QLineEdit* campoCaminho(const QString&) const override { return &caminho; }
-    void gravaLinha() override {}
-
-    mutable QLineEdit caminho;
-
-private:
-    QWidget janela_;
-    Query linha_;
-    mutable Query empresa_;
-};
-
 TEST_F(ExportacaoDIME, TheLaunchStampsOnlyAGeneratedFile)
 {
     const auto anterior = kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIME"), {});
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
-    JanelaArquivos assessment;
+    kardo::test::JanelaArquivos assessment(43, 4);  // the closed 10/2026 of company 4
     assessment.caminho.setText(caminho());
     const auto gera = [&] {
         kardo::test::enquantoModal([] {
