@@ -3,10 +3,8 @@
 -- the file's writer formats them and refuses what its fields cannot take.
 set client_min_messages = warning;
 
--- The recipient's tax domicile in the free-trade-zone tables (record 18) and the postal code
--- of a producer's rural property (its municipality in record 30).
+-- The recipient's tax domicile in the free-trade-zone tables (record 18).
 alter table kardo_ven.entidade add column if not exists codigo_domicilio_tributario integer;
-alter table kardo_pec.propriedade_rural add column if not exists cep varchar(9);
 
 -- The companies of the return: the company alone (first layout) or every company of its CNPJ.
 create or replace function kardo_fis.gia_empresas(p_empresa integer, p_0210 boolean)
