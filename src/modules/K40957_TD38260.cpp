@@ -7,6 +7,7 @@
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid_pack.h"
+#include "returns/sintegra/U_ExportacaoSintegra.h"
 #include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -31,6 +32,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::InicializaBiblioteca();
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
     kardo::efd::RegistraJanelasEFD();
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"));
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.

@@ -35,10 +35,10 @@ void TF_ExportacaoRetorno::GeraArquivo()
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());
         EscreveArquivo(arquivo);
         arquivo.commit();
+        resultado_ = AposGravar();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
     }
-    resultado_ = ResultadoGeracao::Gerado;
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
 }
