@@ -83,7 +83,7 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
     const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
     RecordValues valores = valuesOf(q);
     if (registro == QLatin1String("75"))
-        valores = [&q, base = valores](const QString& campo) {
+        valores = [base = valores](const QString& campo) {
             if (campo != QLatin1String("DESCRICAO")) return base(campo);
             const QVariant v = base(campo);
             return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v;
