@@ -10,6 +10,7 @@
 #include "returns/gia/U_ExportacaoNovaGIA.h"
 #include "returns/dief/U_ExportacaoDIEF.h"
 #include "returns/dime/U_ExportacaoDIME.h"
+#include "returns/sintegra/U_ExportacaoSintegra.h"
 #include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -37,6 +38,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::gia::RegistraJanelasGIA();
     kardo::dief::RegistraJanelaDIEF();
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"));
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.
