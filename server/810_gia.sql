@@ -169,15 +169,19 @@ as $$
                       '00220', '00221', '00740', '00741', '00223', '00744', '00745')
 $$;
 
--- The adjustment entries of positive value of the period's assessment, with their history.
+-- The adjustment entries of positive value of the period's assessment, with their history
+-- (dropped first: its columns grew).
+drop function if exists kardo_fis.gia_lancamentos(integer, date, date, boolean);
 create or replace function kardo_fis.gia_lancamentos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
   returns table (id_apuracao_icms_item integer, codigo_subitem text, valor numeric, propria_st text,
-                 descricao text, fundamentacao_legal text)
+                 descricao text, fundamentacao_legal text, tipo_apuracao text, subitem numeric,
+                 tipo_historico text, estorno smallint)
   language sql stable
 as $$
   select it.id_apuracao_icms_item, kardo_fis.gia_codigo_subitem(h.codigo_subitem), it.valor,
          case a.tipo when 'S' then '1' else '0' end,
-         btrim(h.descricao), btrim(h.descricao_fundamentacao_legal)
+         btrim(h.descricao), btrim(h.descricao_fundamentacao_legal), a.tipo::text, h.codigo_subitem,
+         h.tipo::text, h.estorno
     from kardo_fis.apuracao_icms a
     join kardo_fis.apuracao_icms_item it on it.id_apuracao_icms = a.id_apuracao_icms
     join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
@@ -477,16 +481,11 @@ create or replace function kardo_fis.gia_ms_outros_creditos(p_empresa integer, p
   language sql stable
 as $$
   select c.codigo, coalesce(sum(c.valor) filter (where c.credito), 0)
-    from (select case when h.codigo_subitem < 100 then trunc(h.codigo_subitem)::integer
-                      else left(trunc(h.codigo_subitem)::text, 2)::integer end as codigo,
-                 it.valor, h.tipo = 'C' and h.estorno = 0 as credito
-            from kardo_fis.apuracao_icms a
-            join kardo_fis.apuracao_icms_item it on it.id_apuracao_icms = a.id_apuracao_icms
-            join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
-           where a.codigo_empresa = p_empresa and a.tipo = 'P'
-             and a.data_inicial = p_inicio and a.data_final = p_fim
-             and it.valor > 0
-             and (not p_0210 or (h.efd_gia = 1 and h.dief = 0))) c
+    from (select case when l.subitem < 100 then trunc(l.subitem)::integer
+                      else left(trunc(l.subitem)::text, 2)::integer end as codigo,
+                 l.valor, l.tipo_historico = 'C' and l.estorno = 0 as credito
+            from kardo_fis.gia_lancamentos(p_empresa, p_inicio, p_fim, p_0210) l
+           where l.tipo_apuracao = 'P') c
    group by c.codigo
    order by c.codigo
 $$;

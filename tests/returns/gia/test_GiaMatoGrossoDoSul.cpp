@@ -120,6 +120,12 @@ TEST_F(GiaMatoGrossoDoSul, TheAssessmentLinesAreTheAssessmentsTotals)
     ASSERT_EQ(l02.size(), 16);
     EXPECT_EQ((QStringList{l02.at(1), l02.at(3), l02.at(7), l02.at(8)}), (QStringList{"1000", "2000", "3000", "4000"}));
     EXPECT_EQ(valores(linha("03")), QStringLiteral("0 50000 6000 7000 43000 0 500 0 0"));
+    // Line 51 per credit code, the credits summed.
+    QStringList creditos;
+    for (const QString& l : linhas(gera(outubro())))
+        if (l.mid(18, 2) == QLatin1String("51")) creditos << l.mid(20);
+    EXPECT_EQ(creditos.join(QLatin1Char(' ')).toStdString(),
+              "02000000000000000 03000000000000000 07000000000003000 08000000000000000");
 }
 
 // A rectifying declaration carries the substituted one's answers; the normal one blanks them.
