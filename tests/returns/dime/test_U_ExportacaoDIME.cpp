@@ -13,7 +13,7 @@
 #include "platform/ui/grid/grid_data_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
-#include "returns/janela_arquivos.h"
+#include "returns/janela_arquivos_teste.h"
 #include "support/db_fixture.h"
 
 #include <QAbstractItemModel>
@@ -207,7 +207,7 @@ TEST_F(ExportacaoDIME, TheLaunchStampsOnlyAGeneratedFile)
 {
     const auto anterior = kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIME"), {});
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
-    kardo::test::JanelaArquivos assessment(43, 4);  // the closed 10/2026 of company 4
+    kardo::test::JanelaArquivosTeste assessment(43, 4);  // the closed 10/2026 of company 4
     assessment.caminho.setText(caminho());
     const auto gera = [&] {
         kardo::test::enquantoModal([] {
