@@ -2,6 +2,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
 #include "efd/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"
@@ -31,6 +32,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::InicializaBiblioteca();
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
     kardo::efd::RegistraJanelasEFD();
+    kardo::efd::RegistraJanelasEFDPrimeiraGeracao();
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.
