@@ -57,29 +57,24 @@ as $$
    where l.base <> 0 or l.valor <> 0
 $$;
 
-create or replace view kardo_mat.v_tributacao_entrada as
-select it.sequencial_nota_entrada, t.codigo_tipo_imposto, t.codigo_tipo_tributacao, t.codigo_natureza_operacao,
-       t.aliquota, t.aliquota_icms_corresp, sum(t.base_calculo) as base_calculo,
-       sum(t.imposto) as imposto_creditado
-  from kardo_mat.item_entrada it
- cross join lateral kardo_fis.linhas_tributacao(
-         it.cfop, it.base_calculo_icms, it.aliquota_icms, it.valor_icms, it.valor_isentas_icms,
-         it.valor_outras_icms, it.base_calculo_icms_st, it.aliquota_icms_st, it.valor_icms_st,
-         it.base_calculo_ipi, it.aliquota_ipi, it.valor_ipi, it.valor_isentas_ipi, it.valor_outras_ipi) t
- group by it.sequencial_nota_entrada, t.codigo_tipo_imposto, t.codigo_tipo_tributacao,
-          t.codigo_natureza_operacao, t.aliquota, t.aliquota_icms_corresp;
-
-create or replace view kardo_fis.v_tributacao_saida as
-select x.sequencial_nota_saida, t.codigo_tipo_imposto, t.codigo_tipo_tributacao, t.codigo_natureza_operacao,
-       t.aliquota, t.aliquota_icms_corresp, sum(t.base_calculo) as base_calculo,
-       sum(t.imposto) as imposto_debitado
-  from (select it.sequencial_nota_saida, it.cfop, it.base_calculo_icms, it.aliquota_icms, it.valor_icms,
+-- The ICMS and IPI rows of every item table: E the inbound items, S the product and service
+-- items of outbound notes (a service item has no IPI), by the note of their side.
+create or replace view kardo_fis.v_tributacao_itens as
+select x.lado, x.sequencial_nota, t.codigo_tipo_imposto, t.codigo_tipo_tributacao, t.codigo_natureza_operacao,
+       t.aliquota, t.aliquota_icms_corresp, sum(t.base_calculo) as base_calculo, sum(t.imposto) as imposto
+  from (select 'E' as lado, it.sequencial_nota_entrada as sequencial_nota, it.cfop, it.base_calculo_icms,
+               it.aliquota_icms, it.valor_icms, it.valor_isentas_icms, it.valor_outras_icms, it.base_calculo_icms_st,
+               it.aliquota_icms_st, it.valor_icms_st, it.base_calculo_ipi, it.aliquota_ipi, it.valor_ipi,
+               it.valor_isentas_ipi, it.valor_outras_ipi
+          from kardo_mat.item_entrada it
+        union all
+        select 'S', it.sequencial_nota_saida, it.cfop, it.base_calculo_icms, it.aliquota_icms, it.valor_icms,
                it.valor_isentas_icms, it.valor_outras_icms, it.base_calculo_icms_st, it.aliquota_icms_st,
                it.valor_icms_st, it.base_calculo_ipi, it.aliquota_ipi, it.valor_ipi, it.valor_isentas_ipi,
                it.valor_outras_ipi
           from kardo_ven.item_saida_produto it
         union all
-        select it.sequencial_nota_saida, it.cfop, it.base_calculo_icms, it.aliquota_icms, it.valor_icms,
+        select 'S', it.sequencial_nota_saida, it.cfop, it.base_calculo_icms, it.aliquota_icms, it.valor_icms,
                it.valor_isentas_icms, it.valor_outras_icms, it.base_calculo_icms_st, it.aliquota_icms_st,
                it.valor_icms_st, 0, 0, 0, 0, 0
           from kardo_mat.item_nota_servico it) x
@@ -87,8 +82,20 @@ select x.sequencial_nota_saida, t.codigo_tipo_imposto, t.codigo_tipo_tributacao,
          x.cfop, x.base_calculo_icms, x.aliquota_icms, x.valor_icms, x.valor_isentas_icms,
          x.valor_outras_icms, x.base_calculo_icms_st, x.aliquota_icms_st, x.valor_icms_st,
          x.base_calculo_ipi, x.aliquota_ipi, x.valor_ipi, x.valor_isentas_ipi, x.valor_outras_ipi) t
- group by x.sequencial_nota_saida, t.codigo_tipo_imposto, t.codigo_tipo_tributacao,
-          t.codigo_natureza_operacao, t.aliquota, t.aliquota_icms_corresp
+ group by x.lado, x.sequencial_nota, t.codigo_tipo_imposto, t.codigo_tipo_tributacao, t.codigo_natureza_operacao,
+          t.aliquota, t.aliquota_icms_corresp;
+
+create or replace view kardo_mat.v_tributacao_entrada as
+select t.sequencial_nota as sequencial_nota_entrada, t.codigo_tipo_imposto, t.codigo_tipo_tributacao,
+       t.codigo_natureza_operacao, t.aliquota, t.aliquota_icms_corresp, t.base_calculo, t.imposto as imposto_creditado
+  from kardo_fis.v_tributacao_itens t
+ where t.lado = 'E';
+
+create or replace view kardo_fis.v_tributacao_saida as
+select t.sequencial_nota as sequencial_nota_saida, t.codigo_tipo_imposto, t.codigo_tipo_tributacao,
+       t.codigo_natureza_operacao, t.aliquota, t.aliquota_icms_corresp, t.base_calculo, t.imposto as imposto_debitado
+  from kardo_fis.v_tributacao_itens t
+ where t.lado = 'S'
 union all
 select r.sequencial_nota_saida, r.codigo_tipo_imposto, null::smallint, null::numeric, null::numeric,
        null::numeric, sum(r.base_calculo), sum(r.imposto_debitado)
@@ -96,49 +103,45 @@ select r.sequencial_nota_saida, r.codigo_tipo_imposto, null::smallint, null::num
  group by r.sequencial_nota_saida, r.codigo_tipo_imposto;
 
 -- The ICMS of a note as its totals hold it: the base and the tax of the note's row, and its rate,
--- the highest rate of its taxed items (0 when none is taxed); Null for a note that does not
--- exist. kardo_fis.* take an outbound note's sequencial_nota_saida, kardo_mat.f_* an inbound
--- note's sequencial_nota_entrada.
-create or replace function kardo_fis.base_icms(p_sequencial_nota_saida numeric) returns numeric
+-- the highest rate of its taxed items (0 when none is taxed); no row for a note that does not
+-- exist. An outbound note by its sequencial_nota_saida, an inbound one by its
+-- sequencial_nota_entrada.
+create or replace function kardo_fis.icms_nota(p_saida boolean, p_sequencial numeric)
+  returns table (base numeric, valor numeric, aliquota numeric)
   language sql stable parallel safe
 as $$
-  select n.base_calculo_icms from kardo_mat.nota_saida n where n.sequencial_nota_saida = p_sequencial_nota_saida
-$$;
-
-create or replace function kardo_fis.valor_icms(p_sequencial_nota_saida numeric) returns numeric
-  language sql stable parallel safe
-as $$
-  select n.valor_icms from kardo_mat.nota_saida n where n.sequencial_nota_saida = p_sequencial_nota_saida
-$$;
-
-create or replace function kardo_fis.aliquota_icms(p_sequencial_nota_saida numeric) returns numeric
-  language sql stable parallel safe
-as $$
-  select coalesce((select max(t.aliquota) from kardo_fis.v_tributacao_saida t
+  select n.base_calculo_icms, n.valor_icms,
+         coalesce((select max(t.aliquota) from kardo_fis.v_tributacao_saida t
                     where t.sequencial_nota_saida = n.sequencial_nota_saida
                       and t.codigo_tipo_imposto = 1 and t.codigo_tipo_tributacao = 1), 0)
     from kardo_mat.nota_saida n
-   where n.sequencial_nota_saida = p_sequencial_nota_saida
-$$;
-
-create or replace function kardo_mat.f_base_icms(p_sequencial_nota_entrada numeric) returns numeric
-  language sql stable parallel safe
-as $$
-  select n.base_calculo_icms from kardo_mat.nota_entrada n where n.sequencial_nota_entrada = p_sequencial_nota_entrada
-$$;
-
-create or replace function kardo_mat.f_valor_icms(p_sequencial_nota_entrada numeric) returns numeric
-  language sql stable parallel safe
-as $$
-  select n.valor_icms from kardo_mat.nota_entrada n where n.sequencial_nota_entrada = p_sequencial_nota_entrada
-$$;
-
-create or replace function kardo_mat.f_aliquota_icms(p_sequencial_nota_entrada numeric) returns numeric
-  language sql stable parallel safe
-as $$
-  select coalesce((select max(t.aliquota) from kardo_mat.v_tributacao_entrada t
+   where p_saida and n.sequencial_nota_saida = p_sequencial
+  union all
+  select n.base_calculo_icms, n.valor_icms,
+         coalesce((select max(t.aliquota) from kardo_mat.v_tributacao_entrada t
                     where t.sequencial_nota_entrada = n.sequencial_nota_entrada
                       and t.codigo_tipo_imposto = 1 and t.codigo_tipo_tributacao = 1), 0)
     from kardo_mat.nota_entrada n
-   where n.sequencial_nota_entrada = p_sequencial_nota_entrada
+   where not p_saida and n.sequencial_nota_entrada = p_sequencial
 $$;
+
+-- The system's names: kardo_fis.* of an outbound note, kardo_mat.f_* of an inbound one; Null for
+-- a note that does not exist.
+create or replace function kardo_fis.base_icms(p_sequencial_nota_saida numeric) returns numeric
+  language sql stable parallel safe
+as $$ select base from kardo_fis.icms_nota(true, p_sequencial_nota_saida) $$;
+create or replace function kardo_fis.valor_icms(p_sequencial_nota_saida numeric) returns numeric
+  language sql stable parallel safe
+as $$ select valor from kardo_fis.icms_nota(true, p_sequencial_nota_saida) $$;
+create or replace function kardo_fis.aliquota_icms(p_sequencial_nota_saida numeric) returns numeric
+  language sql stable parallel safe
+as $$ select aliquota from kardo_fis.icms_nota(true, p_sequencial_nota_saida) $$;
+create or replace function kardo_mat.f_base_icms(p_sequencial_nota_entrada numeric) returns numeric
+  language sql stable parallel safe
+as $$ select base from kardo_fis.icms_nota(false, p_sequencial_nota_entrada) $$;
+create or replace function kardo_mat.f_valor_icms(p_sequencial_nota_entrada numeric) returns numeric
+  language sql stable parallel safe
+as $$ select valor from kardo_fis.icms_nota(false, p_sequencial_nota_entrada) $$;
+create or replace function kardo_mat.f_aliquota_icms(p_sequencial_nota_entrada numeric) returns numeric
+  language sql stable parallel safe
+as $$ select aliquota from kardo_fis.icms_nota(false, p_sequencial_nota_entrada) $$;

@@ -37,31 +37,19 @@ TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD202 = nullptr;
 TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD = nullptr;
 TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD203 = nullptr;
 
-namespace kardo::efd {
-
 namespace {
 
-const LeiautePrimeiraGeracao Leiautes[] = {
-    {"002", "TF_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2", 681, 596, true, {}, {}, "", "", false},
+const efd::LeiautePrimeiraGeracao Leiautes[] = {
+    {"002", "TF_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2", 681, 596, true, {}, {}, "", "", false,
+     &F_ExportacaoEFD202},
     {"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", 835, 621, false, {}, QDate(2011, 1, 1), "",
-     "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false},
+     "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
+     &F_ExportacaoEFD},
     {"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3", 835, 621, false, QDate(2011, 1, 1),
      QDate(2012, 1, 1), "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior",
-     "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão", true},
+     "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão", true,
+     &F_ExportacaoEFD203},
 };
-
-}  // namespace
-
-const LeiautePrimeiraGeracao* LeiauteDaClasse(const QString& classe)
-{
-    for (const LeiautePrimeiraGeracao& l : Leiautes)
-        if (classe == QLatin1String(l.classe)) return &l;
-    return nullptr;
-}
-
-}  // namespace kardo::efd
-
-namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
 const int AlturaJanela = 350;
@@ -73,18 +61,6 @@ const QColor clMenu{240, 240, 240};
 
 // The date edit shows this day as empty.
 const QDate SemData(1899, 12, 30);
-
-TF_ExportacaoEFDPrimeiraGeracao** instanciaGlobal(const QString& classe)
-{
-    static const std::pair<const char*, TF_ExportacaoEFDPrimeiraGeracao**> instancias[] = {
-        {"TF_ExportacaoEFD202", &F_ExportacaoEFD202},
-        {"TF_ExportacaoEFD", &F_ExportacaoEFD},
-        {"TF_ExportacaoEFD203", &F_ExportacaoEFD203},
-    };
-    for (const auto& [nome, instancia] : instancias)
-        if (classe == QLatin1String(nome)) return instancia;
-    return nullptr;
-}
 
 QDateEdit* novaData(const char* nome, QWidget* pai)
 {
@@ -140,10 +116,9 @@ TF_ExportacaoEFDPrimeiraGeracao::TF_ExportacaoEFDPrimeiraGeracao(const efd::Leia
     : TF_Print_Form5(AOwner), leiaute_(leiaute)
 {
     setWindowFlag(Qt::Window, true);
-    const QString classe = QLatin1String(leiaute.classe);
-    setObjectName(classe.mid(1));
+    setObjectName(QLatin1String(leiaute.classe).mid(1));
     setWindowTitle(QString::fromUtf8(leiaute.titulo));
-    if (TF_ExportacaoEFDPrimeiraGeracao** instancia = instanciaGlobal(classe)) *instancia = this;
+    *leiaute.instancia = this;
     montaJanela();
     // The window takes the sizes of its layout, whatever its contents ask.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -152,8 +127,7 @@ TF_ExportacaoEFDPrimeiraGeracao::TF_ExportacaoEFDPrimeiraGeracao(const efd::Leia
 
 TF_ExportacaoEFDPrimeiraGeracao::~TF_ExportacaoEFDPrimeiraGeracao()
 {
-    TF_ExportacaoEFDPrimeiraGeracao** instancia = instanciaGlobal(QLatin1String(leiaute_.classe));
-    if (instancia && *instancia == this) *instancia = nullptr;
+    if (*leiaute_.instancia == this) *leiaute_.instancia = nullptr;
 }
 
 void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()

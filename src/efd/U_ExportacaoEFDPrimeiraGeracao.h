@@ -24,6 +24,8 @@ class DataSource;
 class SpeedButton;
 }
 
+class TF_ExportacaoEFDPrimeiraGeracao;
+
 namespace kardo::efd {
 
 // What the windows of layouts 002, 003 and 004 differ in.
@@ -43,10 +45,9 @@ struct LeiautePrimeiraGeracao {
     const char* avisoDepois;
     // F3 in the company list and in the path field (004).
     bool teclaF3;
+    // The layout's global instance, the window while it lives.
+    TF_ExportacaoEFDPrimeiraGeracao** instancia;
 };
-
-// The layout of a first-generation window class; null for any other class.
-const LeiautePrimeiraGeracao* LeiauteDaClasse(const QString& classe);
 
 }  // namespace kardo::efd
 
