@@ -133,7 +133,7 @@ TF_ExportacaoEFDPrimeiraGeracao::~TF_ExportacaoEFDPrimeiraGeracao()
 void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
 {
     B_Imprime->setCaption(QStringLiteral("&Gerar Arquivo"));
-    B_Imprime->setFixedWidth(90);
+    B_Imprime->setMinimumWidth(90);
     B_Visualiza->hide();
 
     auto* corpo = new QWidget(this);
@@ -187,7 +187,8 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
                                                          : QStringLiteral("Editar Itens do Inventário - RegistroH010"),
                               GroupBox2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    SpeedButton1 = new ui::SpeedButton(QStringLiteral("SpeedButton1"), {}, QStringLiteral("Processar inventário"), GroupBox2);
+    SpeedButton1 = new ui::SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Processar"),
+                                       QStringLiteral("Processar inventário"), GroupBox2);
     Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), GroupBox2);
     TRadioGrupo* inclusao;
     if (leiaute_.selecaoInventario)
@@ -203,10 +204,11 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
     h->addWidget(CheckBox2, 0, 0);
     h->addWidget(new QLabel(QStringLiteral("Data Base"), GroupBox2), 0, 1);
     h->addWidget(cxDateEdit1, 0, 2);
-    h->addWidget(CheckBox1, 0, 3);
-    h->addWidget(SpeedButton1, 0, 4);
-    h->addWidget(Label5, 1, 0);
-    h->addWidget(inclusao, 1, 1, 1, 4);
+    h->addWidget(CheckBox1, 1, 0);
+    h->addWidget(SpeedButton1, 1, 1);
+    h->addWidget(Label5, 2, 0);
+    h->addWidget(inclusao, 2, 1, 1, 3);
+    h->setColumnStretch(3, 1);
     v->addWidget(GroupBox2);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Registro H010 - Itens do Inventário"), corpo);
