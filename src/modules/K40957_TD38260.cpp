@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid_pack.h"
+#include "returns/gia/U_ExportacaoNovaGIA.h"
 #include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -33,6 +34,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
     kardo::efd::RegistraJanelasEFD();
     kardo::efd::RegistraJanelasEFDPrimeiraGeracao();
+    kardo::gia::RegistraJanelasGIA();
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.
