@@ -55,8 +55,8 @@ struct LeiautePrimeiraGeracao {
 // companies, the period and the path (locked when the launch fills them through
 // GerenciarExportacaoEFD), the finality, the block H switches and the inventory grid (002: the
 // stock items to write, marked and unmarked here; 003, 004: the saved inventory), and
-// "&Gerar Arquivo", which checks the period of the layout, the companies and the path, puts the
-// companies under scratch key 1 of the session and runs the layout's file.
+// "&Gerar Arquivo", which checks the period of the layout, the companies and the path and puts the
+// companies under scratch key 1 of the session; the file itself these layouts do not write yet.
 class TF_ExportacaoEFDPrimeiraGeracao : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
 public:
     TF_ExportacaoEFDPrimeiraGeracao(const kardo::efd::LeiautePrimeiraGeracao& leiaute, QWidget* AOwner);
