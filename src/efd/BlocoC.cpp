@@ -88,6 +88,7 @@ QList<No> ColetaBlocoC(const Bloco& c)
 void GanchosBlocoC(GeracaoEFD& g)
 {
     g.verificacoes << [](GeracaoEFD& run) {
+        if (!BuscaNo(run.perfil().bloco('C')->registros, QStringLiteral("C197"))) return;
         run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), Chave::C197SemC195, QStringLiteral("ID_NOTA_FISCAL"));
     };
     g.movimentos.insert(QStringLiteral("movimento_C"), [](GeracaoEFD& run) {
