@@ -151,14 +151,10 @@ void TF_ExportacaoEFD::montaJanela()
     B_Imprime->setToolTip(perfil_.janela.dica);
     B_Visualiza->hide();
 
-    auto* corpo = new QWidget(this);
-    auto* v = new QVBoxLayout(corpo);
-    v->setContentsMargins(8, 4, 8, 4);
-    v->setSpacing(2);
-    auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
     // The body, and with it the inventory grid, takes the height the form's stretch had.
-    janela->setStretch(janela->count() - 1, 0);
+    auto* corpo = CriaCorpo(QMargins(8, 4, 8, 4));
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
+    v->setSpacing(2);
 
     cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
                                     {QStringLiteral("Remessa do Arquivo Original"),

@@ -136,12 +136,8 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
     B_Imprime->setMinimumWidth(90);
     B_Visualiza->hide();
 
-    auto* corpo = new QWidget(this);
-    auto* v = new QVBoxLayout(corpo);
-    v->setContentsMargins(8, 6, 8, 6);
-    auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
-    janela->setStretch(janela->count() - 1, 0);
+    auto* corpo = CriaCorpo();
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
 
     auto* g = new QGridLayout;
     v->addLayout(g);
