@@ -1,8 +1,10 @@
 #pragma once
 
 #include "EfdTeste.h"
+#include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
+#include "platform/db/query.h"
 #include "support/db_fixture.h"
 
 #include <QByteArray>
@@ -42,6 +44,27 @@ protected:
             const QString t = QString::fromLatin1(l).trimmed();
             if (t.startsWith(QLatin1Char('|') + prefixo)) r << t;
         }
+        return r;
+    }
+    // The lines of a section of the layout's inconsistency report for a company, assessment and
+    // period, as "CODIGO|NOME|RG_INSCRICAO|UF".
+    static QStringList relatorio(const char* versao, const QString& secao, int empresa = 1, int idApuracao = 2,
+                                 QDate inicio = QDate(2026, 10, 1), QDate fim = QDate(2026, 10, 31))
+    {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), *efd::PerfilEFD(QLatin1String(versao))));
+        if (db::Param* p = q.findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(empresa);
+        if (db::Param* p = q.findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(idApuracao);
+        if (db::Param* p = q.findParam(QStringLiteral("data_inicial"))) p->setAsDate(inicio);
+        if (db::Param* p = q.findParam(QStringLiteral("data_final"))) p->setAsDate(fim);
+        q.open();
+        QStringList r;
+        for (q.first(); !q.eof(); q.next())
+            if (q.fieldByName(QStringLiteral("RELATORIO")).asString() == secao) {
+                QStringList campos;
+                for (const char* c : {"CODIGO", "NOME", "RG_INSCRICAO", "UF"}) campos << q.fieldByName(QLatin1String(c)).asString();
+                r << campos.join(QLatin1Char('|'));
+            }
         return r;
     }
     QTemporaryDir pasta;

@@ -183,6 +183,26 @@ TEST_F(BlocoD, OnlyALayoutWithD197ChecksItsAdjustmentCodes)
     EXPECT_EQ(listada("013"), 0);
 }
 
+// A transport document whose origin city is missing (an inbound CT-e without its freight origin, an
+// outbound one whose service start and company postal code resolve to no city) is written with an
+// empty COD_MUN_ORIG, never left out, and the report lists it.
+TEST_F(BlocoD, ATransportDocumentWithoutOriginCityIsWrittenAndReported)
+{
+    const QString secao = QString::fromUtf8("Documentos de Transporte sem Município de Origem (Registro D100)");
+    EXPECT_TRUE(relatorio("013", secao).isEmpty());
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET codigo_municipio_origem = NULL WHERE nota_entrada = 30219"));
+    const QStringList d100 = linhas(gera("013"), QStringLiteral("D100"));
+    EXPECT_EQ(d100.size(), 5);
+    EXPECT_TRUE(d100.contains("|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||"
+                              "4950,00|0,00|9|4950,00|4950,00|594,00|0,00||||3550308|"));
+    exec(QStringLiteral("UPDATE kardo_fis.cte SET id_cidade_inicio = NULL"
+                        " WHERE chave_acesso = '35261045723174000110570010000001011963304510';"
+                        "UPDATE kardo_fis.empresa SET cep = '00000001' WHERE codigo_empresa = 1"));
+    EXPECT_EQ(relatorio("013", secao), (QStringList{"101|1|57|", "30219|1|57|"}));
+    // From 016 every outbound document writes its origin: the road freight note too.
+    EXPECT_EQ(relatorio("017", secao), (QStringList{"101|1|57|", "1201|1|08|", "30219|1|57|"}));
+}
+
 // A communication bill taken (model 21): D500 with its D590; no D100 for it.
 TEST_F(BlocoD, ACommunicationBillTaken)
 {

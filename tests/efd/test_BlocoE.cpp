@@ -169,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
                           QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
+// A negative figure of the assessment is never written as an amount: a FUNDERSUL due date whose
+// entries sum below zero is no obligation, a DIFAL balance below zero is written as zero, and the
+// report lists both.
+TEST_F(BlocoE, NegativeFiguresAreNotWrittenButReported)
+{
+    apuracaoVazia();
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
+                        " valor, codigo_ajuste, observacao, origem, automatico, data_vencimento)"
+                        " VALUES (900, 900, 11, 50, 'BA090001', NULL, 'U', 0, '2026-11-10'),"
+                        " (901, 900, 11, -80, 'BA090001', NULL, 'U', 0, '2026-11-10'),"
+                        " (902, 900, 11, 30, 'BA090001', NULL, 'U', 0, '2026-11-20');"
+                        "INSERT INTO kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem,"
+                        " valor_saida_difal, valor_entrada_difal, valor_saida_fcp, valor_entrada_fcp,"
+                        " saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar, saldo_devedor)"
+                        " VALUES (900, 900, 'RJ', 'D', 0, 0, 0, 0, 0, 0, -7.5, 0)"));
+    const QByteArray arquivo = geraVazia("013");
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")),
+              QStringList{QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")});
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E310")).contains(
+        "|E310|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0|"));
+    EXPECT_FALSE(arquivo.contains("|-"));
+    EXPECT_EQ(relatorio("013", QString::fromUtf8("Valores Negativos da Apuração não Escritos no Arquivo (Registros E116 e E310)"), 5, 900),
+              (QStringList{"E116|VL_OR (FUNDERSUL 10/11/2026)|-30,00|", "E310|VL_SLD_CRED_TRANSPORTAR_DIFAL|-7,50|RJ"}));
+}
+
 // Each E111's documents and additional data follow that E111 alone.
 TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
 {

@@ -780,6 +780,8 @@ TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
     const QByteArray a17 = gera();
     EXPECT_FALSE(a17.contains("|05|1|501|"));
     EXPECT_EQ(valores(a17, "C800", 8), QSet<QByteArray>{""});
+    // 013 leaves the buyer's CNPJ/CPF of C800 empty too.
+    EXPECT_EQ(valores(gera("013"), "C800", 8), QSet<QByteArray>{""});
 }
 
 // 015 with the production of block K writes the technical sheet of a product under its 0200:

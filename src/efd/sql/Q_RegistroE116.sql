@@ -1,6 +1,7 @@
 -- The obligations to pay: 1. the assessment's own, 2. FEEF, 3. FUNDERSUL, 4. the inbound DIFAL of
 -- kind 70, not in 013 (its C197 books the DIFAL as other values). COD_OR and COD_REC fixed in 013
--- and 015, else the book parameters' or the default.
+-- and 015, else the book parameters' or the default. A negative sum is no obligation: the report
+-- lists it.
 SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_char(coalesce(A.IMPOSTO_RECOLHER, 0), 'FM99999999999999990.00'), '.', ',') AS VL_OR,
        coalesce(to_char(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY'), ' ') AS DT_VCTO, coalesce(nullif(btrim(A.CODIGO_RECEITA_EFD), ''), ' ') AS COD_REC,
        ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, ' ' AS TXT_COMPL, to_char(A.DATA_FINAL, 'MMYYYY') AS MES_REF, 1 AS ORDEM
@@ -19,6 +20,7 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
+HAVING sum(I.VALOR) >= 0
 UNION ALL
 SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
@@ -30,6 +32,7 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'U'
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
+HAVING sum(I.VALOR) >= 0
 UNION ALL
 SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
   FROM KARDO_FIS.APURACAO_ICMS A

@@ -16,6 +16,7 @@ SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
+HAVING sum(I.VALOR) >= 0
 UNION ALL
 SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
@@ -27,6 +28,7 @@ SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'U'
    AND H.EFD_GIA = 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
+HAVING sum(I.VALOR) >= 0
 UNION ALL
 SELECT 'E116', CASE WHEN (FALSE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
   FROM KARDO_FIS.APURACAO_ICMS A
