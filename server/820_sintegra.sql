@@ -114,24 +114,6 @@ as $$
   select kardo.retira_espacos(translate(p_texto, E'\r\n\t', '   '))
 $$;
 
--- The company group of a company: every code of its CNPJ.
-create or replace function kardo_fis.empresas_grupo_cnpj(p_empresa integer) returns setof integer
-  language sql stable
-as $$
-  select g.codigo_empresa
-    from kardo_fis.empresa g
-   where btrim(g.cgc) = (select btrim(e.cgc) from kardo_fis.empresa e where e.codigo_empresa = p_empresa)
-$$;
-
--- The first company of the group that is not a branch of another.
-create or replace function kardo_fis.empresa_principal_grupo(p_empresa integer) returns integer
-  language sql stable
-as $$
-  select min(g.codigo_empresa)
-    from kardo_fis.empresas_grupo_cnpj(p_empresa) g (codigo_empresa)
-   where not exists (select 1 from kardo_fis.filial f where f.codigo_empresa_filial = g.codigo_empresa)
-$$;
-
 -- Participant tax number of the Sintegra records: zero abroad, otherwise the digits of the CNPJ
 -- or CPF (zero when none), read as a number.
 create or replace function kardo_fis.sintegra_cnpj(p_uf text, p_cnpj text) returns numeric
