@@ -90,9 +90,7 @@ as $$
   select i.data_criacao, i.serie, n::varchar
     from kardo_fis.cte_inutilizacao i
     cross join lateral generate_series(i.numero_inicial, i.numero_final) n
-   where i.codigo_empresa in (select g.codigo_empresa from kardo_fis.empresa g
-                               where btrim(g.cgc) = (select btrim(e.cgc) from kardo_fis.empresa e
-                                                      where e.codigo_empresa = p_empresa))
+   where i.codigo_empresa in (select kardo_fis.empresas_grupo_cnpj(p_empresa))
      and i.data_criacao >= cast(p_data_inicial as date)
      and i.data_criacao < cast(p_data_final as date) + 1
      and p_tipo = 1
