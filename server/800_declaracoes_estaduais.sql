@@ -1,6 +1,6 @@
 -- What three or more of the state returns read alike: the states with their number in the GIA
 -- tables and their region, the accountant of a company's fiscal year, the branch columns, the
--- company's return columns and its city through its postal code.
+-- company's return columns, its city through its postal code and its company group.
 set client_min_messages = warning;
 
 -- The states; uf 'EX' stands for abroad.
@@ -94,3 +94,24 @@ select e.codigo_empresa,
   from kardo_fis.empresa e
   join kardo_fin.cep p on replace(btrim(p.cep), '-', '') = replace(btrim(e.cep), '-', '')
   join kardo_fin.cidade c on c.id_cidade = p.codigo_cidade;
+
+-- The company group of a company: the companies that are one establishment with it because
+-- their trimmed CNPJ is its own. The company is always in its group; one without a CNPJ (null
+-- or blank) stands alone. Nothing for a code that is not a company.
+create or replace function kardo_fis.empresas_grupo_cnpj(p_empresa integer) returns setof integer
+  language sql stable
+as $$
+  select g.codigo_empresa
+    from kardo_fis.empresa x
+    join kardo_fis.empresa g on g.codigo_empresa = x.codigo_empresa or btrim(g.cgc) = nullif(btrim(x.cgc), '')
+   where x.codigo_empresa = p_empresa
+$$;
+
+-- The first company of the group that is not a branch of another.
+create or replace function kardo_fis.empresa_principal_grupo(p_empresa integer) returns integer
+  language sql stable
+as $$
+  select min(g.codigo_empresa)
+    from kardo_fis.empresas_grupo_cnpj(p_empresa) g (codigo_empresa)
+   where not exists (select 1 from kardo_fis.filial f where f.codigo_empresa_filial = g.codigo_empresa)
+$$;

@@ -7,15 +7,14 @@ set client_min_messages = warning;
 -- The recipient's tax domicile in the free-trade-zone tables (record 18).
 alter table kardo_ven.entidade add column if not exists codigo_domicilio_tributario integer;
 
--- The companies of the return: the company alone (first layout) or every company of its CNPJ.
+-- The companies of the return: the company alone (first layout) or its company group (0210).
 create or replace function kardo_fis.gia_empresas(p_empresa integer, p_0210 boolean)
   returns setof integer
   language sql stable
 as $$
-  select e.codigo_empresa
-    from kardo_fis.empresa e
-   where e.codigo_empresa = p_empresa
-      or (p_0210 and btrim(e.cgc) = (select btrim(x.cgc) from kardo_fis.empresa x where x.codigo_empresa = p_empresa))
+  select g.codigo_empresa
+    from kardo_fis.empresas_grupo_cnpj(p_empresa) g (codigo_empresa)
+   where p_0210 or g.codigo_empresa = p_empresa
 $$;
 
 -- Whether a CFOP stays out of the operations: 1602 and 5602 always, 5927 in the first layout

@@ -90,9 +90,7 @@ as $$
   select i.data_criacao, i.serie, n::varchar
     from kardo_fis.cte_inutilizacao i
     cross join lateral generate_series(i.numero_inicial, i.numero_final) n
-   where i.codigo_empresa in (select g.codigo_empresa from kardo_fis.empresa g
-                               where btrim(g.cgc) = (select btrim(e.cgc) from kardo_fis.empresa e
-                                                      where e.codigo_empresa = p_empresa))
+   where i.codigo_empresa in (select kardo_fis.empresas_grupo_cnpj(p_empresa))
      and i.data_criacao >= cast(p_data_inicial as date)
      and i.data_criacao < cast(p_data_final as date) + 1
      and p_tipo = 1
@@ -112,24 +110,6 @@ create or replace function kardo.retira_espacos_enter(p_texto text) returns text
   language sql immutable parallel safe
 as $$
   select kardo.retira_espacos(translate(p_texto, E'\r\n\t', '   '))
-$$;
-
--- The company group of a company: every code of its CNPJ.
-create or replace function kardo_fis.empresas_grupo_cnpj(p_empresa integer) returns setof integer
-  language sql stable
-as $$
-  select g.codigo_empresa
-    from kardo_fis.empresa g
-   where btrim(g.cgc) = (select btrim(e.cgc) from kardo_fis.empresa e where e.codigo_empresa = p_empresa)
-$$;
-
--- The first company of the group that is not a branch of another.
-create or replace function kardo_fis.empresa_principal_grupo(p_empresa integer) returns integer
-  language sql stable
-as $$
-  select min(g.codigo_empresa)
-    from kardo_fis.empresas_grupo_cnpj(p_empresa) g (codigo_empresa)
-   where not exists (select 1 from kardo_fis.filial f where f.codigo_empresa_filial = g.codigo_empresa)
 $$;
 
 -- Participant tax number of the Sintegra records: zero abroad, otherwise the digits of the CNPJ

@@ -1,5 +1,6 @@
 // What the state returns read alike, as the clerk reads it: the company's city through its
-// postal code, its state's GIA number and region, and the accountant of the fiscal year in force.
+// postal code, its state's GIA number and region, the accountant of the fiscal year in force and
+// the company group.
 
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
@@ -48,6 +49,45 @@ TEST_F(DeclaracoesEstaduais, TheCompanysCityStateAndAccountant)
         q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(c.empresa);
         q.open();
         ASSERT_FALSE(q.isEmpty());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("linha")).asString().toStdString(), c.esperado);
+    }
+}
+
+// The group is the companies of the trimmed CNPJ, the company always among them; one without a
+// CNPJ, null or blank, stands alone however many others lack one too. The GIA's first layout
+// takes the company alone, "0210" its group.
+TEST_F(DeclaracoesEstaduais, TheCompanyGroup)
+{
+    exec(QStringLiteral(
+        "insert into kardo_fis.empresa (codigo_empresa, razao_social, cgc, uf) values"
+        "  (21, 'Matriz', '05883571000299', 'MT'), (22, 'Filial', ' 05883571000299 ', 'MT'),"
+        "  (23, 'Sem CNPJ', null, 'MT'), (24, 'CNPJ em branco', '  ', 'MT'), (25, 'CNPJ vazio', '', 'MT');"
+        "insert into kardo_fis.filial (codigo_empresa, codigo_empresa_filial) values (21, 22);"));
+    const struct {
+        int empresa;
+        const char* esperado;  // group | principal | GIA first layout | GIA 0210
+    } casos[] = {
+        {21, "21 22 | 21 | 21 | 21 22"},
+        {22, "21 22 | 21 | 22 | 21 22"},
+        {23, "23 | 23 | 23 | 23"},
+        {24, "24 | 24 | 24 | 24"},
+        {25, "25 | 25 | 25 | 25"},
+        {6, "6 | 6 | 6 | 6"},
+        {99, "- | - | - | -"},
+    };
+    Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral(
+        "SELECT concat_ws(' | ',"
+        "         coalesce((SELECT string_agg(g::text, ' ' ORDER BY g) FROM kardo_fis.empresas_grupo_cnpj(:e) g), '-'),"
+        "         coalesce(kardo_fis.empresa_principal_grupo(:e)::text, '-'),"
+        "         coalesce((SELECT string_agg(g::text, ' ' ORDER BY g) FROM kardo_fis.gia_empresas(:e, false) g), '-'),"
+        "         coalesce((SELECT string_agg(g::text, ' ' ORDER BY g) FROM kardo_fis.gia_empresas(:e, true) g), '-'))"
+        "       AS linha"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        q.close();
+        q.paramByName(QStringLiteral("e")).setAsInteger(c.empresa);
+        q.open();
         EXPECT_EQ(q.fieldByName(QStringLiteral("linha")).asString().toStdString(), c.esperado);
     }
 }

@@ -166,8 +166,6 @@ RecordLayout RegistroAnoAnterior(const QString& registro, const QList<int>& codi
 
 // -- Queries
 
-const QString GrupoEmpresas = SqlGrupoEmpresas();
-
 // Digits only; a tax number or a phone as the file writes it.
 QString digitos(const QString& coluna) { return QStringLiteral("regexp_replace(%1, '[^0-9]', '', 'g')").arg(coluna); }
 
@@ -176,10 +174,10 @@ QString digitos(const QString& coluna) { return QStringLiteral("regexp_replace(%
 QString notasDoPeriodo(const QString& visao, const QString& data)
 {
     return QStringLiteral("  FROM KARDO_FIS.%1 N"
-                          " WHERE N.CODIGO_EMPRESA IN %2"
-                          "   AND N.%3 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)"
+                          " WHERE N.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))"
+                          "   AND N.%2 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)"
                           "   AND coalesce(N.SITUACAO, 'A') NOT IN ('C', 'G')")
-        .arg(visao, GrupoEmpresas, data);
+        .arg(visao, data);
 }
 
 void vincula(Query& q, const ContextoDIEF& c)
@@ -345,7 +343,7 @@ QString sqlValores(TipoValores tipo)
                "               JOIN KARDO_FIS.%5 L ON L.%6 = P.%6"
                "               JOIN KARDO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = L.CODIGO_CONTA_CONTABIL"
                "              WHERE %7"
-               "                AND C.CODIGO_EMPRESA IN %8"
+               "                AND C.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))"
                "                AND EXISTS (SELECT 1 FROM KARDO_FIS.CONTA_CONTABIL F"
                "                             WHERE F.CODIGO_EMPRESA = C.CODIGO_EMPRESA"
                "                               AND PKG_CONTA_CONTABIL.POSSUI_FILHOS(F.CODIGO_CONTA_CONTABIL) = 0)) K"
@@ -364,7 +362,7 @@ QString sqlValores(TipoValores tipo)
                " GROUP BY D.ID, D.\"%1\""
                " ORDER BY D.ID")
         .arg(QLatin1String(n.descricao), QLatin1String(n.visao), QLatin1String(n.codigo), QLatin1String(n.linhas),
-             QLatin1String(n.contas), QLatin1String(n.chaveLinha), QLatin1String(n.filtro), GrupoEmpresas);
+             QLatin1String(n.contas), QLatin1String(n.chaveLinha), QLatin1String(n.filtro));
 }
 
 QList<int> codigosDe(Query& q, const QString& coluna)
@@ -443,15 +441,6 @@ void escreveAnoAnterior(ReturnFile& arquivo, const ContextoDIEF& c)
 }
 
 }  // namespace
-
-// Those of the company's trimmed CNPJ; a company without one is a group of its own.
-QString SqlGrupoEmpresas()
-{
-    return QStringLiteral(
-        "(SELECT G.CODIGO_EMPRESA FROM KARDO_FIS.EMPRESA G, KARDO_FIS.EMPRESA X"
-        "   WHERE X.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)"
-        "     AND (G.CODIGO_EMPRESA = X.CODIGO_EMPRESA OR nullif(btrim(G.CGC), '') = nullif(btrim(X.CGC), '')))");
-}
 
 QStringList ColunasConfiguracao()
 {

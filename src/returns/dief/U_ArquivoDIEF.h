@@ -30,9 +30,6 @@ struct ContextoDIEF {
     QDate fimAnoAnterior() const { return QDate(dataFinal.year() - 1, 12, 31); }
 };
 
-// The company codes of the company's group (the parameter :codigo_empresa), as a sub-select.
-QString SqlGrupoEmpresas();
-
 // The settings columns of the assessment row, in the order the window shows them.
 QStringList ColunasConfiguracao();
 

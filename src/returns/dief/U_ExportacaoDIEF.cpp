@@ -201,12 +201,12 @@ void TF_ExportacaoDIEF::montaConfiguracao(QWidget* pai)
     Q_Dief->setSql(QStringLiteral(
         "SELECT A.ID_APURACAO_ICMS, A.USUARIO_GERACAO_DIEF, A.DATA_GERACAO_DIEF, A.%1, A.GERA_DADOS_ANO_ANTERIOR"
         "  FROM KARDO_FIS.APURACAO_ICMS A"
-        " WHERE A.CODIGO_EMPRESA IN %2"
+        " WHERE A.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))"
         "   AND A.TIPO = 'P' AND A.USUARIO_GERACAO_DIEF IS NOT NULL"
         "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R"
         "                    WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS)"
         " ORDER BY A.ID_APURACAO_ICMS DESC LIMIT 1")
-                      .arg(dief::ColunasConfiguracao().join(QStringLiteral(", A.")), dief::SqlGrupoEmpresas()));
+                      .arg(dief::ColunasConfiguracao().join(QStringLiteral(", A."))));
     Q_Dief->setCachedUpdates(true);
     DS_Dief = new ui::DataSource(Q_Dief, this);
     DS_Dief->setAutoEdit(true);
@@ -461,11 +461,10 @@ void TF_ExportacaoDIEF::preencheContador()
     q.setSql(QStringLiteral(
         "SELECT X.CONTADOR_NOME, X.CONTADOR_CPF, X.CONTADOR_CRC, X.CONTADOR_EMAIL, X.CONTADOR_FONE, X.CONTADOR_UF"
         "  FROM KARDO_FIS.CONFIGURACAO_EXERCICIO X"
-        " WHERE X.CODIGO_EMPRESA IN %1"
+        " WHERE X.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))"
         "   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = X.CODIGO_EMPRESA)"
         "   AND extract(year FROM X.DATA_INICIO) BETWEEN :ano_inicial AND :ano_final"
-        " ORDER BY X.DATA_INICIO, X.ID_CONFIGURACAO_EXERCICIO LIMIT 1")
-                 .arg(dief::SqlGrupoEmpresas()));
+        " ORDER BY X.DATA_INICIO, X.ID_CONFIGURACAO_EXERCICIO LIMIT 1"));
     q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(c.codigoEmpresa);
     q.paramByName(QStringLiteral("ano_inicial")).setAsInteger(c.dataInicial.year());
     q.paramByName(QStringLiteral("ano_final")).setAsInteger(c.dataFinal.year());

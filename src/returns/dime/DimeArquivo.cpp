@@ -6,7 +6,6 @@
 #include "platform/db/query.h"
 #include "platform/textfile/fixed_record.h"
 #include "platform/textfile/return_file.h"
-#include "returns/U_GrupoEmpresa.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,11 +172,11 @@ QString entradas(bool notaObrigatoria, bool estadoCadastrado)
                           "  LEFT JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE\n"
                           "  LEFT JOIN KARDO_PEC.PARAMETROS PP ON PP.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
                           "%2"
-                          " WHERE V.CODIGO_EMPRESA IN (%3)\n"
-                          "   AND %4\n")
+                          " WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:CODIGO_EMPRESA))\n"
+                          "   AND %3\n")
         .arg(notaObrigatoria ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN"),
              estadoCadastrado ? QStringLiteral("  JOIN KARDO_MAT.ESTADO UF ON UF.UF = coalesce(CI.UF, V.UF)\n") : QString(),
-             retornos::GrupoEmpresa(), NotaValida);
+             NotaValida);
 }
 
 // Entries by the later of entry and issue date (records 22 and 24).
@@ -187,12 +186,12 @@ const QString MesEntrada = QStringLiteral("   AND greatest(V.DATA_SAIDA_ENTRADA,
 QString saidas()
 {
     return QStringLiteral("  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V\n"
-                          " WHERE V.CODIGO_EMPRESA IN (%1)\n"
-                          "   AND %2\n"
+                          " WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:CODIGO_EMPRESA))\n"
+                          "   AND %1\n"
                           "   AND btrim(V.CFOP) NOT IN ('1602', '5602')\n"
                           "   AND V.DATA_EMISSAO > TIMESTAMP '2002-12-31'\n"
                           "   AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL\n")
-        .arg(retornos::GrupoEmpresa(), NotaValida);
+        .arg(NotaValida);
 }
 
 // -- The records
@@ -601,12 +600,12 @@ void registros50(ReturnFile& f, const PeriodoDIME& p)
                              "                      WHERE VN.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
                              "                      ORDER BY VP.ID_VENDA_PDV\n"
                              "                      LIMIT 1) PV ON TRUE\n"
-                             " WHERE V.CODIGO_EMPRESA IN (%2)\n"
-                             "   AND %3\n"
+                             " WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:CODIGO_EMPRESA))\n"
+                             "   AND %2\n"
                              "   AND V.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
                              " GROUP BY coalesce(PN.UF, PV.UF, V.UF)\n"
                              " ORDER BY 1")
-                  .arg(naoContribuinte, retornos::GrupoEmpresa(), NotaValida),
+                  .arg(naoContribuinte, NotaValida),
               p);
 }
 
