@@ -525,7 +525,7 @@ as $$
   select kardo.so_numero(e.inscricao_estadual), e.razao_social::text, e.tipo_contribuinte::text,
          '(0XX)' || replace(replace(coalesce(e.fone, ''), '(', ''), ')', '-'), e.escrita_contabil_regular::text,
          to_char(e.data_jucemat, 'DD/MM/YYYY'), to_char(e.data_sefaz, 'DD/MM/YYYY'), c.codigo_gia::text,
-         translate(coalesce(e.cnae, ''), ' .-', ''),
+         translate(coalesce(e.cnae, ''), ' .-/', ''),
          left(translate(coalesce(x.contador_crc, ''), '/-', ''), 11),
          e.versao_front_end::text
     from kardo_fis.empresa e
