@@ -486,3 +486,236 @@ as $$
    group by c.codigo
    order by c.codigo
 $$;
+
+-- The Mato Grosso GIA (an XML document). The company's columns it declares: whether its
+-- bookkeeping is regular ('S'/'N') and its registration dates at the board of trade and at
+-- the state's treasury.
+alter table kardo_fis.empresa add column if not exists escrita_contabil_regular varchar(1);
+alter table kardo_fis.empresa add column if not exists data_jucemat date;
+alter table kardo_fis.empresa add column if not exists data_sefaz date;
+
+-- The GIA class of a material family in a company's stock: PR raw material, ME goods, PA
+-- finished and PE unfinished products, MC consumables, BA fixed assets.
+create sequence if not exists kardo_fis.sq_classificacao_material_gia;
+create table if not exists kardo_fis.classificacao_material_gia (
+  id_classificacao_material_gia integer primary key default nextval('kardo_fis.sq_classificacao_material_gia'),
+  codigo_empresa integer not null references kardo_fis.empresa (codigo_empresa),
+  codigo_familia integer not null references kardo_mat.familia_material (codigo_familia),
+  tipo           varchar(2) not null check (tipo in ('PR', 'ME', 'PA', 'PE', 'MC', 'BA')),
+  unique (codigo_empresa, codigo_familia)
+);
+
+-- A value of the MT file: decimal point, two decimals, no group separator.
+create or replace function kardo_fis.gia_mt_valor(p_valor numeric) returns text
+  language sql immutable
+as $$
+  select to_char(coalesce(p_valor, 0), 'FM9999999999999990.00')
+$$;
+
+-- The general block: the company as a branch of its head (itself when it is no branch), the
+-- head's accountant of the fiscal year of the period, the company's city through its CEP.
+-- No row when any of them is missing.
+create or replace function kardo_fis.gia_mt_geral(p_empresa integer, p_inicio date)
+  returns table (inscricao_estadual text, razao_social text, tipo_contribuinte text, fone text,
+                 escrita_contabil_regular text, data_jucemat text, data_sefaz text, municipio text, cnae text,
+                 crc_contabilista text, versao_front_end text)
+  language sql stable
+as $$
+  select kardo.so_numero(e.inscricao_estadual), e.razao_social::text, e.tipo_contribuinte::text,
+         '(0XX)' || replace(replace(coalesce(e.fone, ''), '(', ''), ')', '-'), e.escrita_contabil_regular::text,
+         to_char(e.data_jucemat, 'DD/MM/YYYY'), to_char(e.data_sefaz, 'DD/MM/YYYY'), c.codigo_gia::text,
+         translate(coalesce(e.cnae, ''), ' .-/', ''),
+         left(translate(coalesce(x.contador_crc, ''), '/-', ''), 11),
+         e.versao_front_end::text
+    from kardo_fis.empresa e
+    join kardo_fis.v_cidade_empresa c on c.codigo_empresa = e.codigo_empresa
+    join kardo_fis.configuracao_exercicio x
+      on x.codigo_empresa = coalesce((select f.codigo_empresa from kardo_fis.filial f
+                                       where f.codigo_empresa_filial = e.codigo_empresa and f.coligada = 0
+                                       order by f.codigo_empresa limit 1), e.codigo_empresa)
+     and p_inicio between x.data_inicio::date and x.data_final::date
+   where e.codigo_empresa = p_empresa
+   order by x.data_inicio, c.id_cidade
+   limit 1
+$$;
+
+-- The stock block: per GIA class, the initial (documents before the period) and the final
+-- stock (up to its last day) of the valid documents of the scope; entries add, exits take off.
+create or replace function kardo_fis.gia_mt_estoque(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (tipo text, inicial_tributada text, inicial_isenta text, inicial_outras text,
+                 final_tributada text, final_isenta text, final_outras text)
+  language sql stable
+as $$
+  select d.tipo::text,
+         kardo_fis.gia_mt_valor(sum(d.tributada) filter (where d.data < p_inicio)),
+         kardo_fis.gia_mt_valor(sum(d.isenta) filter (where d.data < p_inicio)),
+         kardo_fis.gia_mt_valor(sum(d.outras) filter (where d.data < p_inicio)),
+         kardo_fis.gia_mt_valor(sum(d.tributada)), kardo_fis.gia_mt_valor(sum(d.isenta)),
+         kardo_fis.gia_mt_valor(sum(d.outras))
+    from (select g.tipo, v.data_saida_entrada::date as data,
+                 coalesce(v.base_calculo_icms, 0) + coalesce(v.base_calculo_ipi, 0) as tributada,
+                 coalesce(v.valor_icms_isentas, 0) + coalesce(v.valor_ipi_isentas, 0) as isenta,
+                 coalesce(v.valor_icms_outras, 0) + coalesce(v.valor_ipi_outras, 0) as outras
+            from kardo_fis.v_nota_entrada_icms v
+            join kardo_mat.material m on m.codigo_material = v.codigo_material
+            join kardo_fis.classificacao_material_gia g
+              on g.codigo_familia = m.codigo_familia and g.codigo_empresa = p_empresa
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_saida_entrada::date <= p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+          union all
+          select g.tipo, v.data_emissao::date, -coalesce(v.base_calculo_icms, 0), -coalesce(v.valor_icms_isentas, 0),
+                 -coalesce(v.valor_icms_outras, 0)
+            from kardo_fis.v_nota_saida_icms v
+            join kardo_mat.material m on m.codigo_material = v.codigo_material
+            join kardo_fis.classificacao_material_gia g
+              on g.codigo_familia = m.codigo_familia and g.codigo_empresa = p_empresa
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_emissao::date <= p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')) d
+   group by d.tipo
+$$;
+
+-- The assessment block: the assessment rows of the company and the exact period, whatever
+-- their type, summed; no row without any.
+create or replace function kardo_fis.gia_mt_apuracao(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (mes text, valor_saida text, valor_entrada text, outros_debitos text, outros_creditos text,
+                 estorno_credito text, estorno_debito text, saldo_credor_anterior text, saldo_credor_transportar text,
+                 saldo_devedor text)
+  language sql stable
+as $$
+  select to_char(p_inicio, 'MM'), kardo_fis.gia_mt_valor(sum(a.valor_saida)),
+         kardo_fis.gia_mt_valor(sum(a.valor_entrada)),
+         kardo_fis.gia_mt_valor(sum(l.debitos)), kardo_fis.gia_mt_valor(sum(l.creditos)),
+         kardo_fis.gia_mt_valor(sum(a.estorno_credito)), kardo_fis.gia_mt_valor(sum(a.estorno_debito)),
+         kardo_fis.gia_mt_valor(sum(a.saldo_credor_periodo_anterior)),
+         kardo_fis.gia_mt_valor(sum(a.saldo_credor_transportar)), kardo_fis.gia_mt_valor(sum(a.saldo_devedor))
+    from kardo_fis.apuracao_icms a
+   cross join lateral
+         (select sum(it.valor) filter (where h.tipo = 'D') as debitos,
+                 sum(it.valor) filter (where h.tipo = 'C') as creditos
+            from kardo_fis.apuracao_icms_item it
+            join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
+           where it.id_apuracao_icms = a.id_apuracao_icms and h.estorno = 0
+             and (not p_0210 or h.efd_gia = 1)) l
+   where a.codigo_empresa = p_empresa and a.data_inicial = p_inicio and a.data_final = p_fim
+  having count(*) > 0
+$$;
+
+-- The valid document items of the period in the scope, both directions, with the state's GIA
+-- number; entries by entry date, exits by emission.
+create or replace function kardo_fis.gia_mt_itens(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (entrada boolean, cfop text, uf_gia integer, isenta_valor_contabil integer, valor_contabil numeric,
+                 base_calculo numeric, imposto numeric, isentas numeric, outras numeric, base_ipi numeric)
+  language sql stable
+as $$
+  select true, btrim(v.cfop), s.codigo_uf_gia, coalesce(v.isenta_valor_contabil, 0)::integer, v.valor_contabil,
+         v.base_calculo_icms, v.valor_icms, v.valor_icms_isentas, v.valor_icms_outras, v.base_calculo_ipi
+    from kardo_fis.v_nota_entrada_icms v
+    left join kardo_mat.estado s on s.uf = v.uf
+   where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+     and v.data_saida_entrada::date between p_inicio and p_fim
+     and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+  union all
+  select false, btrim(v.cfop), s.codigo_uf_gia, coalesce(v.isenta_valor_contabil, 0)::integer, v.valor_contabil,
+         v.base_calculo_icms, v.valor_icms, v.valor_icms_isentas, v.valor_icms_outras, v.base_calculo_ipi
+    from kardo_fis.v_nota_saida_icms v
+    left join kardo_mat.estado s on s.uf = v.uf
+   where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+     and v.data_emissao::date between p_inicio and p_fim
+     and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+$$;
+
+-- The entries-and-exits blocks, one per CFOP in its text's order (a fractional CFOP with one
+-- decimal).
+create or replace function kardo_fis.gia_mt_entradas_saidas(p_empresa integer, p_inicio date, p_fim date,
+                                                           p_0210 boolean)
+  returns table (cfop text, valor_contabil text, base_calculo text, imposto text, isentas text, outras text, ipi text)
+  language sql stable
+as $$
+  select case when i.cfop::numeric = trunc(i.cfop::numeric) then trunc(i.cfop::numeric)::text
+              else to_char(i.cfop::numeric, 'FM9999990.0') end,
+         kardo_fis.gia_mt_valor(sum(i.valor_contabil)), kardo_fis.gia_mt_valor(sum(i.base_calculo)),
+         kardo_fis.gia_mt_valor(sum(i.imposto)), kardo_fis.gia_mt_valor(sum(i.isentas)),
+         kardo_fis.gia_mt_valor(sum(i.outras)), kardo_fis.gia_mt_valor(sum(i.base_ipi))
+    from kardo_fis.gia_mt_itens(p_empresa, p_inicio, p_fim, p_0210) i
+   where coalesce(i.cfop, '') <> ''
+   group by i.cfop
+   order by i.cfop
+$$;
+
+-- Annex I: per GIA municipality, the exit invoices of the period (authorised, once each) that
+-- carry a transport: a freight collected in a city of the municipality, or their own CT-e
+-- with the invoice's municipality; the state of the region 'DE' either way.
+create or replace function kardo_fis.gia_mt_anexo_i(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (municipio text, valor_contabil text)
+  language sql stable
+as $$
+  select n.municipio, kardo_fis.gia_mt_valor(sum(n.valor_total))
+    from (select distinct v.id_nota_fiscal, coalesce(cf.codigo_gia, ci.codigo_gia)::text as municipio, v.valor_total
+            from kardo_fis.v_nota_saida_icms v
+            left join lateral
+                 (select c.codigo_gia
+                    from kardo_pec.frete_ctrc f
+                    join kardo_fin.cidade c on c.id_cidade = f.id_cidade_coleta
+                    join kardo_mat.estado s on s.uf = c.uf
+                   where f.sequencial_nota_saida = v.sequencial_nota and btrim(c.codigo_gia) <> ''
+                     and s.codigo_regiao_uf = 'DE'
+                   order by f.id_frete_ctrc
+                   limit 1) cf on true
+            left join lateral
+                 (select v.codigo_gia
+                    from kardo_fis.cte t
+                    join kardo_mat.estado s on s.uf = v.uf
+                   where t.id_nota_fiscal = v.id_nota_fiscal and btrim(v.codigo_gia) <> ''
+                     and s.codigo_regiao_uf = 'DE'
+                   limit 1) ci on true
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_emissao::date between p_inicio and p_fim
+             and v.situacao_nfe = 'A'
+             and coalesce(cf.codigo_gia, ci.codigo_gia) is not null) n
+   group by n.municipio
+   order by n.municipio
+$$;
+
+-- Annex III: interstate entries (CFOP 2001 to 2999) and exits (6001 to 6999, not exempt of
+-- accounting value) per state; exits to non-contributors by their CFOPs.
+create or replace function kardo_fis.gia_mt_anexo_iii(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
+                                                      p_entrada boolean)
+  returns table (uf_gia text, valor_contabil text, valor_contabil_nao_contribuinte text,
+                 valor_contabil_contribuinte text, base_calculo text, base_nao_contribuinte text,
+                 base_contribuinte text, outras text, isentas text)
+  language sql stable
+as $$
+  select i.uf_gia::text, kardo_fis.gia_mt_valor(sum(i.valor_contabil)),
+         kardo_fis.gia_mt_valor(sum(i.valor_contabil) filter (where i.nao_contribuinte)),
+         kardo_fis.gia_mt_valor(sum(i.valor_contabil) filter (where not i.nao_contribuinte)),
+         kardo_fis.gia_mt_valor(sum(i.base_calculo)),
+         kardo_fis.gia_mt_valor(sum(i.base_calculo) filter (where i.nao_contribuinte)),
+         kardo_fis.gia_mt_valor(sum(i.base_calculo) filter (where not i.nao_contribuinte)),
+         kardo_fis.gia_mt_valor(sum(i.outras)), kardo_fis.gia_mt_valor(sum(i.isentas))
+    from (select x.*, x.cfop::numeric::integer in (6107, 6108, 6258, 6307, 6357) as nao_contribuinte
+            from kardo_fis.gia_mt_itens(p_empresa, p_inicio, p_fim, p_0210) x
+           where x.entrada = p_entrada and coalesce(x.cfop, '') <> '') i
+   where case when p_entrada then i.cfop::numeric > 2000 and i.cfop::numeric < 3000
+              else i.cfop::numeric > 6000 and i.cfop::numeric < 7000 and i.isenta_valor_contabil <> 1 end
+   group by i.uf_gia
+   order by i.uf_gia
+$$;
+
+-- Annex VI: the other credits of the period's assessment rows by month and sub-item.
+create or replace function kardo_fis.gia_mt_anexo_vi(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (mes text, codigo text, valor text)
+  language sql stable
+as $$
+  select to_char(p_inicio, 'MM'), kardo_fis.gia_codigo_subitem(h.codigo_subitem),
+         to_char(sum(it.valor), 'FM999999999990.00')
+    from kardo_fis.apuracao_icms a
+    join kardo_fis.apuracao_icms_item it on it.id_apuracao_icms = a.id_apuracao_icms
+    join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
+   where a.codigo_empresa = p_empresa and a.data_inicial = p_inicio and a.data_final = p_fim
+     and it.valor > 0 and h.tipo = 'C' and h.estorno = 0
+     and (not p_0210 or (h.efd_gia = 1 and h.dief = 0))
+   group by h.codigo_subitem
+   order by 2
+$$;

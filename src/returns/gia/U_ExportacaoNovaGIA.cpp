@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
+#include "returns/gia/GiaMatoGrosso.h"
 #include "returns/gia/GiaMatoGrossoDoSul.h"
 #include "returns/gia/GiaSaoPaulo.h"
 #include "returns/gia/U_ExportacaoNovaGIA0210.h"
@@ -357,10 +358,28 @@ void TF_ExportacaoNovaGIA::EscreveArquivo(kardo::ReturnFile& arquivo)
 {
     try {
         // 4. to 6.
-        if (ufGeracao_ == QLatin1String("MT"))
-            throw Error(QStringLiteral("O arquivo GIA de %1 ainda não faz parte desta versão do módulo.").arg(ufGeracao_));
+        auto codigo = [](const QComboBox* c) { return c->currentText().left(1); };
+        if (ufGeracao_ == QLatin1String("MT")) {
+            kardo::gia::DadosGiaMatoGrosso mt;
+            mt.empresa = v_empresa;
+            mt.dataInicial = v_data_inicial;
+            mt.dataFinal = v_data_final;
+            mt.leiaute0210 = leiaute0210();
+            mt.geracao = kardo::DataHoraServidor().date();
+            mt.tipo = codigo(ComboBox_tipo);
+            mt.motivo = codigo(ComboBox_Motivo);
+            mt.periodicidade = codigo(ComboBox_Periodicidade);
+            mt.tipoContabilista = codigo(ComboBox_TipoContabilista);
+            mt.caixaInicio = CurrencyEdit_CaixaInicio->value();
+            mt.caixaFinal = CurrencyEdit_CaixaFinal->value();
+            mt.funcionariosInicio = CurrencyEdit_FuncionariosInicio->value();
+            mt.funcionariosFinal = CurrencyEdit_FuncionariosFinal->value();
+            mt.movimentacaoPeriodo = RadioButton1->isChecked();
+            mt.movimentacaoExercicio = RadioButton3->isChecked();
+            kardo::gia::EscreveGiaMatoGrosso(arquivo, mt);
+            return;
+        }
         if (ufGeracao_ == QLatin1String("MS")) {
-            auto codigo = [](const QComboBox* c) { return c->currentText().left(1); };
             kardo::gia::DadosGiaMatoGrossoDoSul ms;
             ms.empresa = v_empresa;
             ms.dataInicial = v_data_inicial;

@@ -1,0 +1,203 @@
+#include "returns/gia/GiaMatoGrosso.h"
+
+#include "platform/core/errors.h"
+#include "platform/textfile/return_file.h"
+#include "support/db_fixture.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using kardo::gia::DadosGiaMatoGrosso;
+
+namespace {
+
+const QString Esperados = QStringLiteral(KARDO_TESTS_DIR "/returns/gia/esperados/");
+
+QByteArray leArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+// The demo data with the MT company 6 and its October.
+class GiaMatoGrosso : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        for (const char* nome : {"/empresas_mt_pa.sql", "/gia_mt.sql"}) {
+            QFile f(QLatin1String(KARDO_TESTS_DIR "/fixtures") + QLatin1String(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            exec(QString::fromUtf8(f.readAll()));
+        }
+    }
+
+    // A normal monthly declaration with the answers of the demo.
+    static DadosGiaMatoGrosso outubro()
+    {
+        DadosGiaMatoGrosso d;
+        d.empresa = 6;
+        d.dataInicial = QDate(2026, 10, 1);
+        d.dataFinal = QDate(2026, 10, 31);
+        d.geracao = QDate(2026, 11, 5);
+        d.tipo = d.motivo = d.periodicidade = QStringLiteral("1");
+        d.tipoContabilista = QStringLiteral("3");
+        d.caixaInicio = 1520.5;
+        d.funcionariosInicio = 12;
+        d.funcionariosFinal = 14;
+        return d;
+    }
+
+    QString caminho() const { return pasta.filePath(QStringLiteral("gia_mt.xml")); }
+
+    QByteArray gera(const DadosGiaMatoGrosso& d)
+    {
+        QFile::remove(caminho());
+        try {
+            kardo::ReturnFile arquivo(caminho());
+            kardo::gia::EscreveGiaMatoGrosso(arquivo, d);
+            arquivo.commit();
+        } catch (const kardo::Error& e) {
+            EXPECT_FALSE(QFile::exists(caminho()));
+            return "ERRO: " + e.message().toUtf8();
+        }
+        return leArquivo(caminho());
+    }
+
+    QTemporaryDir pasta;
+};
+
+// The elements of a document as "name" at their depth, and the text of those holding one.
+struct Lido {
+    QStringList elementos;
+    QMap<QString, QString> textos;
+    QString erro;
+};
+
+Lido le(const QByteArray& xml)
+{
+    Lido l;
+    QXmlStreamReader r(xml);
+    int nivel = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            l.elementos << QString(nivel, QLatin1Char(' ')) + r.name().toString();
+            ++nivel;
+        } else if (r.isEndElement()) {
+            --nivel;
+        } else if (r.isCharacters() && !r.isWhitespace()) {
+            l.textos.insert(l.elementos.last().trimmed(), r.text().toString());
+        }
+    }
+    if (r.hasError()) l.erro = r.errorString();
+    return l;
+}
+
+QStringList filhos(const QStringList& elementos, int nivel)
+{
+    QStringList f;
+    for (const QString& e : elementos)
+        if (e.size() - e.trimmed().size() == nivel) f << e.trimmed();
+    return f;
+}
+
+TEST_F(GiaMatoGrosso, TheMonthOfTheFixtureIsItsReviewedFile)
+{
+    const QByteArray gerado = gera(outubro());
+    EXPECT_EQ(gerado, leArquivo(Esperados + QStringLiteral("gia_mt_empresa6_2026_10.xml")));
+    ASSERT_TRUE(gerado.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE GIA SYSTEM \"DTDGia.DTD\">\r\n"));
+    EXPECT_FALSE(gerado.contains("\n\n"));
+    EXPECT_EQ(gerado.count("\n"), gerado.count("\r\n"));
+
+    const Lido l = le(gerado);
+    ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
+    EXPECT_EQ(l.textos.value(QStringLiteral("razaosocial")), QStringLiteral("Grãos & Filhos <Cerrado> Ltda"));
+    EXPECT_EQ(filhos(l.elementos, 1), (QStringList{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO", "ENTRADASSAIDAS",
+                                                   "ENTRADASSAIDAS", "ENTRADASSAIDAS", "ANEXO", "ANEXOIII", "ANEXOVI"}));
+    EXPECT_EQ(filhos(l.elementos, 3),
+              (QStringList{"ie", "perIni", "perFin", "tipo", "motivo", "tipoCont", "razaosocial", "fone", "escrtcontabil",
+                           "datajucemat", "datasefaz", "periodicidade", "municipioOrigem", "cnaeFiscal", "caixaInicio",
+                           "caixaFinal", "funcionariosInicio", "funcionariosFinal", "tipoContabilista",
+                           "crcContabilista", "dataGeracaoArquivo", "movimentacaoPeriodo", "movimentacaoExercicio",
+                           "versaoprog",
+                           // the stock, initial and final
+                           "valrMateriaPrimaTributada", "valrMateriaPrimaIsenta", "valrMateriaPrimaOutras",
+                           "valrMercadoriaTributada", "valrMercadoriaIsenta", "valrMercadoriaOutras",
+                           "valrProdutosAcabadosTributada", "valrProdutosAcabadosIsenta", "valrProdutosAcabadosOutras",
+                           "valrProdutosElaboracaoTributada", "valrProdutosElaboracaoIsenta",
+                           "valrProdutosElaboracaoOutras", "valrMaterialConsumoOutras", "valrBensAtivoOutras",
+                           "valrEstoqueTerceirosOutras", "valrMateriaPrimaTributada", "valrMateriaPrimaIsenta",
+                           "valrMateriaPrimaOutras", "valrMercadoriaTributada", "valrMercadoriaIsenta",
+                           "valrMercadoriaOutras", "valrProdutosAcabadosTributada", "valrProdutosAcabadosIsenta",
+                           "valrProdutosAcabadosOutras", "valrProdutosElaboracaoTributada",
+                           "valrProdutosElaboracaoIsenta", "valrProdutosElaboracaoOutras",
+                           "valrMaterialConsumoOutras", "valrBensAtivoOutras", "valrEstoqueTerceirosOutras",
+                           // annex I and annex III
+                           "codgUfExtendida", "valrContabil", "valrBaseCalculo", "valrOutras", "valrPetroleoEnergia",
+                           "valrOutrosProdutos", "valrDemaisValores", "codgUfExtendida",
+                           "valrContabilNaoContribuinte", "valrContabilContribuinte", "valrBaseCalculoNaoContribuinte",
+                           "valrBaseCalculoContribuinte", "valrOutras", "valrDemaisValores",
+                           "valrIcmsCobradoPorSubstituicao", "codgUfExtendida", "valrContabilNaoContribuinte",
+                           "valrContabilContribuinte", "valrBaseCalculoNaoContribuinte", "valrBaseCalculoContribuinte",
+                           "valrOutras", "valrDemaisValores", "valrIcmsCobradoPorSubstituicao"}));
+}
+
+// "Não" to the exercise's movement leaves the annexes out, also their wrappers.
+TEST_F(GiaMatoGrosso, WithoutTheExercisesMovementThereAreNoAnnexes)
+{
+    DadosGiaMatoGrosso d = outubro();
+    d.movimentacaoExercicio = false;
+    const Lido l = le(gera(d));
+    ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
+    EXPECT_EQ(filhos(l.elementos, 1), (QStringList{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO", "ENTRADASSAIDAS",
+                                                   "ENTRADASSAIDAS", "ENTRADASSAIDAS"}));
+    EXPECT_EQ(l.textos.value(QStringLiteral("movimentacaoExercicio")), QStringLiteral("N"));
+}
+
+TEST_F(GiaMatoGrosso, ACompanyWithoutWhatTheFileDeclaresRefusesTheRun)
+{
+    // Each change, the statement that undoes it, and the refusal.
+    const char* const SemDados =
+        "ERRO: A empresa 6 não tem cidade (pelo CEP) ou configuração do exercício com o contabilista do período. O "
+        "arquivo GIA de MT não foi gerado.";
+    const struct {
+        const char *ajuste, *volta, *mensagem;
+    } casos[] = {
+        {"UPDATE kardo_fis.empresa SET cnae = ' .- ' WHERE codigo_empresa = 6",
+         "UPDATE kardo_fis.empresa SET cnae = '0115-6/00' WHERE codigo_empresa = 6",
+         "ERRO: A empresa 6 não tem CNAE cadastrado. O arquivo GIA de MT não foi gerado."},
+        {"UPDATE kardo_fis.empresa SET cep = '01001000' WHERE codigo_empresa = 6",
+         "UPDATE kardo_fis.empresa SET cep = '78005000' WHERE codigo_empresa = 6", SemDados},
+        {"UPDATE kardo_fis.configuracao_exercicio SET codigo_empresa = 7 WHERE codigo_empresa = 6 AND data_inicio >= '2026-01-01'",
+         "UPDATE kardo_fis.configuracao_exercicio SET codigo_empresa = 6 WHERE contador_nome = 'Helena Vasconcelos Prado'",
+         SemDados},
+        {"UPDATE kardo_fis.empresa SET inscricao_estadual = '13.124.567.89-0' WHERE codigo_empresa = 6",
+         "UPDATE kardo_fis.empresa SET inscricao_estadual = '131245678' WHERE codigo_empresa = 6",
+         "ERRO: A inscrição estadual da empresa 6 está vazia ou tem mais de 10 dígitos. O arquivo GIA de MT não foi "
+         "gerado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ajuste);
+        exec(QString::fromUtf8(c.ajuste));
+        EXPECT_EQ(QString::fromUtf8(gera(outubro())), QString::fromUtf8(c.mensagem));
+        exec(QString::fromUtf8(c.volta));
+        EXPECT_FALSE(gera(outubro()).startsWith("ERRO"));
+    }
+    // Leading zeros of the registration do not count.
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET inscricao_estadual = '00.131.245.678' WHERE codigo_empresa = 6"));
+    EXPECT_EQ(le(gera(outubro())).textos.value(QStringLiteral("ie")), QStringLiteral("131245678"));
+}
+
+// The bytes are Latin-1, as declared: a character beyond it is a character reference.
+TEST(GiaMatoGrossoTexto, CharactersBeyondLatin1AreReferences)
+{
+    EXPECT_EQ(kardo::gia::TextoLatin1(QStringLiteral("Açaí & Cia")), QStringLiteral("Açaí & Cia"));
+    EXPECT_EQ(kardo::gia::TextoLatin1(QStringLiteral("Preço € “ok” ") + QString::fromUcs4(U"\U0001F600")),
+              QStringLiteral("Preço &#8364; &#8220;ok&#8221; &#128512;"));
+}
+
+}  // namespace
