@@ -11,6 +11,7 @@
 #include "returns/gia/U_ExportacaoNovaGIA.h"
 #include "returns/dief/U_ExportacaoDIEF.h"
 #include "returns/dime/U_ExportacaoDIME.h"
+#include "returns/dma/U_ExportacaoDMA.h"
 #include "returns/sintegra/U_ExportacaoSintegra.h"
 #include "service_definitions/DefinicoesServicos.h"
 
@@ -40,6 +41,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::gia::RegistraJanelasGIA();
     kardo::dief::RegistraJanelaDIEF();
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDMA>(QStringLiteral("TF_ExportacaoDMA"));
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"));
 }
 
