@@ -11,8 +11,8 @@ SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) 
   JOIN KARDO_PCP.GRUPO_MATERIA_PRIMA GM ON GM.CODIGO_GRUPO = F.CODIGO_GRUPO
                                        AND GM.CODIGO_GRUPO_MATERIA_PRIMA = I.CODIGO_GRUPO
  WHERE P.DATA_PESAGEM >= CAST(:data_inicio AS date) AND P.DATA_PESAGEM < CAST(:data_fim AS date) + 1
-   AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
+   AND LP.CODIGO_EMPRESA IN (/*@empresas*/)/*@in 011-017*/
+   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = 0/*@end*/
    AND NOT EXISTS (SELECT 1 FROM KARDO_PCP.LOTE_ENTRADA LS
                  JOIN KARDO_PCP.PARAMETRO_LOTE PS ON PS.ID_PARAMETRO_LOTE = LS.ID_PARAMETRO_LOTE
                 WHERE LS.ID_LOTE_ENTRADA = P.ID_LOTE_ENTRADA AND PS.ORIGEM = 'P' AND PS.RENDIMENTO = 1
@@ -27,10 +27,10 @@ SELECT D.DATA, CAST(D.CODIGO_PRODUTO AS text) AS COD_ITEM,
   FROM D
 )
 SELECT 'K235' AS REG,
-       to_char(/*@in 016-017*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@in 015-015*/X.DATA/*@end*/, 'DDMMYYYY') AS DT_SAIDA,
+       to_char(/*@in 016-017*/greatest(X.DATA, CAST(:data_inicial AS date))/*@end*//*@in 010-015*/X.DATA/*@end*/, 'DDMMYYYY') AS DT_SAIDA,
        substr(X.COD_ITEM, 1, 60) AS COD_ITEM,
        replace(to_char(coalesce(X.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
-       /*@in 017-017*/' '/*@end*//*@in 015-016*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S
+       /*@in 017-017*/' '/*@end*//*@in 010-016*/coalesce((SELECT S.CODIGO_ITEM_SUBSTITUTO FROM KARDO_PCP.FICHA_TECNICA_ITEM_SUB S
                   WHERE S.CODIGO_PRODUTO = CAST(:codigo_produto AS integer) AND S.COD_ITEM = X.COD_ITEM), ' ')/*@end*/ AS COD_INS_SUBST,
        X.ITEM_MATERIAL
   FROM X
