@@ -167,6 +167,19 @@ protected:
     }
 };
 
+// An item whose stock at the period end is exactly 0 is a K200 line in 009, none in 010.
+TEST_F(BlocoK009, A009BalanceKeepsTheItemsWithoutStock)
+{
+    exec("insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) "
+         "values (9601, 'Costela', 'P', 'KG', 5);"
+         "insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida) "
+         "values (9611, 9601, 'Costela', 'KG');"
+         "insert into kardo_mat.estoque values (601, 9601)");
+    const QVariantMap v = novembro();
+    EXPECT_EQ(texto(linhas("009", "Q_RegistroK200", 6, v).filter(QStringLiteral("|9611|"))), "|K200|30112026|9611|0,000|0||");
+    EXPECT_EQ(texto(linhas("010", "Q_RegistroK200", 6, v).filter(QStringLiteral("|9611|"))), "");
+}
+
 // The order numbers follow the assessment's grouping: the cost order and the month, the day or
 // the production table; only the export company's tables, one row per table and product.
 TEST_F(BlocoK009, TheWorkTableNumbersThePeriodsTablesByTheAssessment)
