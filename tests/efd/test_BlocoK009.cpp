@@ -18,9 +18,10 @@ namespace db = kardo::db;
 
 std::string texto(const QStringList& linhas) { return linhas.join(QLatin1Char('\n')).toStdString(); }
 
-// Three deboning orders of company 1 in 11/2026, each its own day, whose cuts debone carcasses:
+// Four deboning orders of company 1 in 11/2026, each its own day, whose cuts debone carcasses:
 // the first weighs 10 kg of its own cut back as a leftover, the second two leftover lots of 4 and
-// 6 kg, the third none. Company 3 debones on the same day as the first.
+// 6 kg, the third none, the fourth is of a cut without a technical sheet. Company 3 debones on the
+// same day as the first.
 const char* const Desossa = R"(
 insert into kardo_mat.familia_material (codigo_familia, descricao, imprime_inventario, ordem_custo) values
   (941, 'Carnes', 1, 7);
@@ -30,10 +31,11 @@ insert into kardo_pcp.grupo_materia_prima values (942, 941);
 insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
                                 codigo_familia) values
   (9401, 'Carcaça', 'P', 'KG', 5, 941), (9402, 'Acém', 'P', 'KG', 5, 941), (9403, 'Paleta', 'P', 'KG', 5, 941),
-  (9404, 'Músculo', 'P', 'KG', 5, 941);
+  (9404, 'Músculo', 'P', 'KG', 5, 941), (9405, 'Cupim', 'P', 'KG', 5, 941);
 insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida, codigo_grupo) values
   (9411, 9401, 'Carcaça', 'KG', 941), (9412, 9402, 'Acém', 'KG', 942), (9413, 9403, 'Paleta', 'KG', 942),
-  (9414, 9404, 'Músculo', 'KG', 942);
+  (9414, 9404, 'Músculo', 'KG', 942), (9415, 9405, 'Cupim', 'KG', 942);
+insert into kardo_pcp.ficha_tecnica (codigo_produto) values (9412), (9413), (9414);
 insert into kardo_pcp.parametro_lote values (941, 'Sobra', 'P', 1, 1);
 insert into kardo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo) values
   (941, 1, 'Desossa', null), (942, 3, 'Desossa Pantanal', null);
@@ -42,19 +44,23 @@ insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_program
   (941, 941, '2026-11-03 06:00', '2026-11-03 17:00', 'P', 'M', 9412),
   (942, 941, '2026-11-04 06:00', '2026-11-04 17:00', 'P', 'M', 9413),
   (943, 941, '2026-11-05 06:00', '2026-11-05 17:00', 'P', 'M', 9414),
-  (944, 942, '2026-11-03 06:00', '2026-11-03 17:00', 'P', 'M', 9412);
+  (944, 942, '2026-11-03 06:00', '2026-11-03 17:00', 'P', 'M', 9412),
+  (945, 941, '2026-11-06 06:00', '2026-11-06 17:00', 'P', 'M', 9415);
 insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, data_producao,
                                     peso, quantidade, id_parametro_lote) values
   (941, 941, 9412, 'PRD', '2026-11-03 15:00', 100, 20, null), (942, 941, 9412, 'PRD', '2026-11-03 15:30', 10, 2, 941),
   (943, 942, 9413, 'PRD', '2026-11-04 15:00', 80, 16, null), (944, 942, 9413, 'PRD', '2026-11-04 15:30', 4, 1, 941),
   (945, 942, 9413, 'PRD', '2026-11-04 15:40', 6, 1, 941), (946, 943, 9414, 'PRD', '2026-11-05 15:00', 50, 10, null),
-  (947, 944, 9412, 'PRD', '2026-11-03 15:00', 33, 7, null);
+  (947, 944, 9412, 'PRD', '2026-11-03 15:00', 33, 7, null), (948, 945, 9415, 'PRD', '2026-11-06 15:00', 40, 8, null);
 insert into kardo_pec.pesagem_desossa (id_tabela_pcp, id_linha_producao, codigo_produto, data_pesagem, peso,
                                        id_lote_entrada) values
   (941, 941, 9411, '2026-11-03 07:00', 300, null), (941, 941, 9412, '2026-11-03 16:00', 10, 942),
   (942, 941, 9411, '2026-11-04 07:00', 200, null), (942, 941, 9413, '2026-11-04 16:00', 4, 944),
   (942, 941, 9413, '2026-11-04 16:10', 6, 945), (943, 941, 9411, '2026-11-05 07:00', 120, null),
-  (944, 942, 9411, '2026-11-03 07:00', 90, null);
+  (944, 942, 9411, '2026-11-03 07:00', 90, null), (945, 941, 9411, '2026-11-06 07:00', 100, null);
+insert into kardo_mat.requisicao (id_requisicao, id_tabela_pcp, codigo_almoxarifado, data_requisicao) values
+  (941, 943, 602, '2026-11-05 07:00'), (942, 945, 602, '2026-11-06 07:00');
+insert into kardo_mat.item_requisicao values (941, 111, 1.5), (942, 111, 2);
 UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 1
  WHERE id_apuracao_icms = 3;
 )";
@@ -190,9 +196,9 @@ TEST_F(BlocoK009, TheWorkTableNumbersThePeriodsTablesByTheAssessment)
         const char* tabela;
     };
     const Caso casos[] = {
-        {0, "941:7-202611:9412 942:7-202611:9413 943:7-202611:9414"},
-        {1, "941:7-20261103:9412 942:7-20261104:9413 943:7-20261105:9414"},
-        {2, "941:7-941:9412 942:7-942:9413 943:7-943:9414"},
+        {0, "941:7-202611:9412 942:7-202611:9413 943:7-202611:9414 945:7-202611:9415"},
+        {1, "941:7-20261103:9412 942:7-20261104:9413 943:7-20261105:9414 945:7-20261106:9415"},
+        {2, "941:7-941:9412 942:7-942:9413 943:7-943:9414 945:7-945:9415"},
     };
     for (const Caso& c : casos) {
         exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET tipo_doc_bloco_k = %1 WHERE id_apuracao_icms = 3")
@@ -243,9 +249,11 @@ TEST_F(BlocoK009, LeftoversReduceTheOrderAndNeverMakeANegativeConsumption)
         {9413, "|K230|04112026|04112026|7-20261104|9413|80,000|", "|K235|04112026|9411|200,000||"},
         // No leftover.
         {9414, "|K230|05112026|05112026|7-20261105|9414|50,000|", "|K235|05112026|9411|120,000||"},
+        // No technical sheet: no consumption.
+        {9415, "|K230|06112026|06112026|7-20261106|9415|40,000|", ""},
     };
     const QStringList k230 = linhas("009", "Q_RegistroK230", 6, novembro());
-    ASSERT_EQ(k230.size(), 3) << texto(k230);
+    ASSERT_EQ(k230.size(), 4) << texto(k230);
     for (const Caso& c : casos) {
         const QString item = QStringLiteral("|%1|").arg(c.produto);
         const QStringList linha = k230.filter(item);
@@ -256,8 +264,11 @@ TEST_F(BlocoK009, LeftoversReduceTheOrderAndNeverMakeANegativeConsumption)
                                             {QStringLiteral("codigo_produto"), c.produto}});
         EXPECT_EQ(texto(linhas("009", "Q_RegistroK235_DESOSSA", 5, ordem)), c.k235) << c.produto;
         // The leftover is nowhere a consumption of the order.
-        for (const char* fonte : {"Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos"})
+        for (const char* fonte : {"Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS"})
             EXPECT_EQ(texto(linhas("009", fonte, 5, ordem)), "") << fonte << " " << c.produto;
+        EXPECT_EQ(texto(linhas("009", "Q_RegistroK235_Insumos", 5, ordem)),
+                  c.produto == 9414 ? "|K235|05112026|M111|1,500||" : "")
+            << c.produto;
     }
     // 010 takes the same leftovers off its own orders.
     exec("UPDATE kardo_fis.apuracao_icms SET tipo_doc_bloco_k = 1 WHERE id_apuracao_icms = 3");
@@ -265,7 +276,20 @@ TEST_F(BlocoK009, LeftoversReduceTheOrderAndNeverMakeANegativeConsumption)
     QStringList quantidades;
     for (const QString& l : linhas("010", "Q_RegistroK230", 6, v).filter(QStringLiteral("|7-2026")))
         quantidades << l.section(QLatin1Char('|'), 5, 6);
-    EXPECT_EQ(texto(quantidades), "9412|100\n9413|80\n9414|50");
+    EXPECT_EQ(texto(quantidades), "9412|100\n9413|80\n9414|50\n9415|40");
+    // Its deboning shares the order's quantity by the weighed inputs, for an item with a sheet.
+    const struct {
+        int produto;
+        QDate dia;
+        int quantidade;
+        const char* k235;
+    } consumo010[] = {{9414, QDate(2026, 11, 5), 50, "|K235|05112026|9411|50,000||"}, {9415, QDate(2026, 11, 6), 40, ""}};
+    for (const auto& c : consumo010) {
+        const QVariantMap o = novembro({{QStringLiteral("data_inicio"), c.dia}, {QStringLiteral("data_fim"), c.dia},
+                                        {QStringLiteral("codigo_produto"), c.produto},
+                                        {QStringLiteral("peso_produzido"), c.quantidade}});
+        EXPECT_EQ(texto(linhas("010", "Q_RegistroK235_DESOSSA", 5, o)), c.k235) << c.produto;
+    }
 }
 
 // K255 of an outsourced order adds up to its K250 quantity (50,000 here) whatever the number of

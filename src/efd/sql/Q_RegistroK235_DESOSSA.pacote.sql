@@ -1,7 +1,8 @@
 -- K235 of an order of the block K package from the deboning weighings of its production tables (the
 -- work table under the order number and product) in the period, per input product and day: the
--- inputs are raw material of the produced item's group, on lines other than manual ones. A leftover
--- lot weighed back is no input: the order's quantity is already net of it.
+-- inputs are raw material of the produced item's group, on lines other than manual ones, and only an
+-- item with a technical sheet has them. A leftover lot weighed back is no input: the order's
+-- quantity is already net of it.
 WITH X AS (
 SELECT CAST(P.DATA_PESAGEM AS date) AS DATA, CAST(P.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL,
        sum(P.PESO) AS QTD
@@ -14,6 +15,7 @@ SELECT CAST(P.DATA_PESAGEM AS date) AS DATA, CAST(P.CODIGO_PRODUTO AS text) AS C
                                        AND GM.CODIGO_GRUPO_MATERIA_PRIMA = I.CODIGO_GRUPO
  WHERE W.NUMERO_OP = CAST(:numero_op AS text)
    AND W.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = W.CODIGO_PRODUTO)
    AND /*@periodo P.DATA_PESAGEM*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'M'

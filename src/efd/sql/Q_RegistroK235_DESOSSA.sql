@@ -1,5 +1,5 @@
 -- K235 of a produced item from the deboning weighings of its raw-material group, the produced quantity
--- shared out by their weights. K235's line over a consumption source: the latest movement date, moved
+-- shared out by their weights (009 and 010: a produced item with a technical sheet). K235's line over a consumption source: the latest movement date, moved
 -- to the period start when earlier (not in 015), and the technical sheet's substitute before 017.
 WITH D AS (
 SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) AS PESO
@@ -17,7 +17,8 @@ SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) 
                  JOIN KARDO_PCP.PARAMETRO_LOTE PS ON PS.ID_PARAMETRO_LOTE = LS.ID_PARAMETRO_LOTE
                 WHERE LS.ID_LOTE_ENTRADA = P.ID_LOTE_ENTRADA AND PS.ORIGEM = 'P' AND PS.RENDIMENTO = 1
                   AND PS.SOBRA_PRODUCAO = 1)
-   AND P.CODIGO_PRODUTO <> CAST(:codigo_produto AS integer)
+   AND P.CODIGO_PRODUTO <> CAST(:codigo_produto AS integer)/*@in 009-010*/
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = CAST(:codigo_produto AS integer))/*@end*/
  GROUP BY P.CODIGO_PRODUTO
 ),
 X AS (

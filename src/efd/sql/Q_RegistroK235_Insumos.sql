@@ -1,5 +1,5 @@
 -- K235 of a produced item from the materials requisitioned for its orders, served from the company's
--- storage locations. K235's line over a consumption source: the latest movement date, moved to the
+-- storage locations (009 and 010: an item with a technical sheet). K235's line over a consumption source: the latest movement date, moved to the
 -- period start when earlier (not in 015), and the technical sheet's substitute before 017.
 WITH X AS (
 SELECT max(CAST(RQ.DATA_REQUISICAO AS date)) AS DATA, 'M' || IR.CODIGO_MATERIAL AS COD_ITEM,
@@ -10,7 +10,8 @@ SELECT max(CAST(RQ.DATA_REQUISICAO AS date)) AS DATA, 'M' || IR.CODIGO_MATERIAL 
   JOIN KARDO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = RQ.CODIGO_ALMOXARIFADO
  WHERE /*@in 011-017*/coalesce(O.PRODUCAO_CONJUNTA, 0) = 0
    AND /*@end*/A.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND O.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+   AND O.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)/*@in 009-010*/
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = CAST(:codigo_produto AS integer))/*@end*/
    AND RQ.DATA_REQUISICAO >= CAST(:data_inicio AS date) AND RQ.DATA_REQUISICAO < CAST(:data_fim AS date) + 1
  GROUP BY IR.CODIGO_MATERIAL
 HAVING sum(IR.QUANTIDADE) > 0

@@ -1,7 +1,7 @@
 -- K235 of an offal order of the block K package: the species products slaughtered in the period on
 -- the company's lines that work for the produced item's group, each with the weight of the order's
 -- offal lots (slaughter origin, counted in the yield, not cancelled before their production day)
--- per production day.
+-- per production day; only for an item with a technical sheet.
 WITH C AS (
 SELECT DISTINCT E.CODIGO_PRODUTO
   FROM KARDO_PEC.CARCACA_PESAGEM CP
@@ -19,6 +19,7 @@ SELECT CAST(L.DATA_PRODUCAO AS date) AS DATA, sum(L.PESO) AS PESO
   JOIN KARDO_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = L.ID_PARAMETRO_LOTE
  WHERE W.NUMERO_OP = CAST(:numero_op AS text)
    AND W.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = W.CODIGO_PRODUTO)
    AND L.ESPECIE_MOVIMENTO = 'PRD' AND PL.ORIGEM = 'M' AND PL.RENDIMENTO = 1
    AND (L.DATA_CANCELAMENTO IS NULL OR CAST(L.DATA_CANCELAMENTO AS date) >= CAST(L.DATA_PRODUCAO AS date))
    AND /*@periodo L.DATA_PRODUCAO*/

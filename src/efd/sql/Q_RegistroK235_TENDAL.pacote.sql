@@ -1,6 +1,7 @@
 -- K235 of an order of the block K package from the carcasses quartered into the lots of its item
 -- that its production tables (the work table under the order number and product) made in the period,
--- per production day and species product; a lot fed by several carcasses counts once.
+-- per production day and species product; a lot fed by several carcasses counts once. Only an item
+-- with a technical sheet has them.
 WITH Q AS (
 SELECT DISTINCT E.CODIGO_PRODUTO, L.ID_LOTE_ENTRADA, L.PESO, CAST(L.DATA_PRODUCAO AS date) AS DATA
   FROM KARDO_FIS.BLOCO_K230 W
@@ -11,6 +12,7 @@ SELECT DISTINCT E.CODIGO_PRODUTO, L.ID_LOTE_ENTRADA, L.PESO, CAST(L.DATA_PRODUCA
   JOIN KARDO_PEC.ESPECIE E ON E.CODIGO_ESPECIE = LA.CODIGO_ESPECIE
  WHERE W.NUMERO_OP = CAST(:numero_op AS text)
    AND W.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = W.CODIGO_PRODUTO)
    AND /*@periodo L.DATA_PRODUCAO*/
 ),
 X AS (
