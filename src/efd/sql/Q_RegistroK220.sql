@@ -1,8 +1,8 @@
 -- Internal transformations of the period, from five kinds of movement, each summed per origin item,
 -- destination item and day: composed entry items of inbound invoices (015: by the issue date), raw-
 -- material adjustments of slaughter price lots, lots shipped for a sales order item entered as another
--- product, reclassification orders and closed product transformations. Only the export company's
--- movements.
+-- product, reclassification orders and closed product transformations (the last two not in 009 and
+-- 010, which take the entries by their entry date). Only the export company's movements.
 WITH T AS (
 SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,

@@ -1,6 +1,7 @@
 -- Own production grouped into order documents by TIPO_DOC_BLOCO_K: 0 per month of the start date, 1
--- per start day, 2 per order. The start date moves into the period (not in 015); DT_FINAL, which the
--- consumption binds, is the period end when the end is empty.
+-- per start day, 2 per order. The start date moves into the period (not in 010 and 015); DT_FINAL,
+-- which the consumption binds, is the period end when the end is empty. 010 knows no joint
+-- production, reprocessing or reclassification and counts outsourced lines too.
 WITH /*@inclui producao_lotes conjunta=0*/
  CROSS JOIN LATERAL (SELECT /*@in 016-017*/greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date))/*@end*//*@in 010-015*/P.PROGRAMACAO/*@end*/ AS INICIO,
                             CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL

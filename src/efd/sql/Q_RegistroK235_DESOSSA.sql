@@ -1,6 +1,7 @@
 -- K235 of a produced item from the deboning weighings of its raw-material group, the produced quantity
--- shared out by their weights (009 and 010: a produced item with a technical sheet). K235's line over a consumption source: the latest movement date, moved
--- to the period start when earlier (not in 015), and the technical sheet's substitute before 017.
+-- shared out by their weights (009 and 010: a produced item with a technical sheet). K235's line over
+-- a consumption source: the latest movement date, moved to the period start when earlier (not in
+-- 015), and the technical sheet's substitute before 017.
 WITH D AS (
 SELECT P.CODIGO_PRODUTO, max(CAST(P.DATA_PESAGEM AS date)) AS DATA, sum(P.PESO) AS PESO
   FROM KARDO_PEC.PESAGEM_DESOSSA P

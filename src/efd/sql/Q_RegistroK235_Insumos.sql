@@ -1,6 +1,7 @@
 -- K235 of a produced item from the materials requisitioned for its orders, served from the company's
--- storage locations (009 and 010: an item with a technical sheet). K235's line over a consumption source: the latest movement date, moved to the
--- period start when earlier (not in 015), and the technical sheet's substitute before 017.
+-- storage locations (009 and 010: an item with a technical sheet). K235's line over a consumption
+-- source: the latest movement date, moved to the period start when earlier (not in 015), and the
+-- technical sheet's substitute before 017.
 WITH X AS (
 SELECT max(CAST(RQ.DATA_REQUISICAO AS date)) AS DATA, 'M' || IR.CODIGO_MATERIAL AS COD_ITEM,
        IR.CODIGO_MATERIAL AS ITEM_MATERIAL, sum(IR.QUANTIDADE) AS QTD

@@ -1,6 +1,7 @@
 -- The production of the period from its three sources, one row per lot, account entry or carcass
 -- (P: order, product, quantity, cost order, programming day, closing), and the leftover per product
--- and programming day (S); conjunta selects own (0) or joint (1) production orders. It ends inside
+-- and programming day (S); conjunta selects own (0) or joint (1) production orders (010 takes every
+-- order, outsourced lines, reclassifications and reprocessing included). It ends inside
 -- G, the rows with their start and end, at its FROM P: the source goes on with how it takes them.
 P AS (
 SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN L.PESO ELSE L.QUANTIDADE END AS QTD,
