@@ -130,7 +130,8 @@ declare
   v_arquivos constant text[] := array['codigo_conta_contabil',
     'tipo_declaracao_dief', 'tipo_tributacao_imposto_dief', 'tipo_contribuinte_dief',
     'forma_tributacao_imposto_dief', 'troca_municipio_dief', 'nome_contador_dief', 'cpf_contador_dief',
-    'crc_contador_dief', 'email_contador_dief', 'telefone_contador_dief', 'uf_contador_dief'];
+    'crc_contador_dief', 'email_contador_dief', 'telefone_contador_dief', 'uf_contador_dief',
+    'gera_dados_ano_anterior'];
   v_geracao constant text[] := kardo_fis.colunas_geracao();
   v_dono constant boolean := kardo_fis.dono_do_esquema();
   v_novo jsonb;

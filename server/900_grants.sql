@@ -25,6 +25,10 @@ revoke insert, update, delete on kardo.permissao_empresa_usuario from kardo_user
 revoke insert, update, delete on kardo_fis.tabela_obrigacao_icms from kardo_user;
 revoke insert, update, delete on kardo_fis.efd_clas_estabelecimento from kardo_user;
 revoke insert, update, delete on kardo_fis.v_efd_clas_estabelecimento from kardo_user;
+revoke insert, update, delete on kardo_fis.dief_outras_obrigacoes from kardo_user;
+-- The ledger's movement and the assessment in the DIEF's terms are only read here.
+revoke insert, update, delete on kardo_fis.saldo_conta from kardo_user;
+revoke insert, update, delete on kardo_fis.v_apuracao_dief from kardo_user;
 -- The audit log is only ever added to, and only through kardo.grava_log_kardo,
 -- which writes the session's user and the server's time itself.
 revoke insert, update, delete on kardo.log_kardo from kardo_user;

@@ -46,8 +46,8 @@ on conflict do nothing;
 
 insert into kardo_fis.parametro_dipam (id_parametro_dipam, id_parametro_livro, sequencial_categoria_pedido,
                                        sequencial_categoria_entrada, codigo_ipm) values
-  (1, 1, 1, null, 'SPDIPAM11'),
-  (2, 1, null, 1, 'SPDIPAM22')
+  (1, 1, 1, null, 'SPDIPAM22'),
+  (2, 1, null, 1, 'SPDIPAM11')
 on conflict do nothing;
 select setval('kardo_fis.sq_parametro_dipam', greatest(2, (select last_value from kardo_fis.sq_parametro_dipam)));
 

@@ -207,17 +207,15 @@ void TGeracaoArquivos::GeraPGVAT()
     registra(r, QStringLiteral("PGVAT"), caminho.trimmed());
 }
 
-// The DIEF window reads the company, the period, the row and the path from the list and the
-// assessment window, and records its stamps, file and settings itself; the row is read again to
-// show them.
+// The DIEF window is given the assessment of this launch and records its settings, stamps and
+// file itself; the row is read again to show them.
 void TGeracaoArquivos::GeraDIEF()
 {
     exigeFechada(QStringLiteral("DIEF"));
     Lancamento lancamento(janela_.linha());
     aplicaPendente();
     exigeCaminho(QStringLiteral("DIEF"), MensagemArquivo);
-    ParametrosExportacao p;
-    p.owner = janela_.janela();
+    const ParametrosExportacao p = parametros(QStringLiteral("DIEF"), janela_.janela());
     const auto j = cria(QStringLiteral("TF_ExportacaoDIEF"), p, QStringLiteral("A geração do arquivo DIEF"));
     j->Mostra();
     if (j->resultadoGeracao() == ResultadoGeracao::Gerado) releLinha();
@@ -418,14 +416,7 @@ void TGeracaoArquivos::GravaArquivoGerado(int idApuracao, const QString& caminho
                                + QStringLiteral(": ") + arquivo.errorString());
         bytes = arquivo.readAll();
     }
-    // The server sets the user and the time of the stamps itself.
-    Query grava(QStringLiteral("Data_Base"));
-    grava.setSql(QStringLiteral("/*PRG# 26216*/ SELECT KARDO_FIS.GRAVA_ARQUIVO_GERADO(CAST(:ID_APURACAO_ICMS AS integer), "
-                                "CAST(:TIPO AS text), CAST(:ARQUIVO AS bytea))"));
-    grava.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
-    grava.paramByName(QStringLiteral("TIPO")).setAsString(tipo);
-    grava.paramByName(QStringLiteral("ARQUIVO")).setValue(bytes);
-    grava.execSql();
+    kardo::arquivos::GravaGeracao(idApuracao, tipo, bytes);
     if (!contaContabil) return;
     Query conta(QStringLiteral("Data_Base"));
     conta.setSql(QStringLiteral("UPDATE KARDO_FIS.APURACAO_ICMS SET CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL "
@@ -447,6 +438,18 @@ void TGeracaoArquivos::releLinha()
 }
 
 namespace kardo::arquivos {
+
+void GravaGeracao(int idApuracao, const QString& tipo, const QVariant& arquivo)
+{
+    // The server sets the user and the time of the stamps itself.
+    Query grava(QStringLiteral("Data_Base"));
+    grava.setSql(QStringLiteral("/*PRG# 26216*/ SELECT KARDO_FIS.GRAVA_ARQUIVO_GERADO(CAST(:ID_APURACAO_ICMS AS integer), "
+                                "CAST(:TIPO AS text), CAST(:ARQUIVO AS bytea))"));
+    grava.paramByName(QStringLiteral("ID_APURACAO_ICMS")).setAsInteger(idApuracao);
+    grava.paramByName(QStringLiteral("TIPO")).setAsString(tipo);
+    grava.paramByName(QStringLiteral("ARQUIVO")).setValue(arquivo);
+    grava.execSql();
+}
 
 QString ListaOrdensProducaoAbertas(int codigoEmpresa, const QDate& dataInicial, const QDate& dataFinal,
                                    const QDate& data)

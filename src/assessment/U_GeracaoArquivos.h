@@ -91,6 +91,10 @@ private:
 
 namespace kardo::arquivos {
 
+// The generation stamps of the kind (the session's user, the server's clock) and, when given,
+// the file's bytes in its column, through the server's function; in the caller's transaction.
+void GravaGeracao(int idApuracao, const QString& tipo, const QVariant& arquivo);
+
 // The open production orders of the period (Q_ValidaOps) as "id-DD/MM/YYYY", joined with ", ";
 // ten at most, followed by " e mais ..."; empty when none.
 QString ListaOrdensProducaoAbertas(int codigoEmpresa, const QDate& dataInicial, const QDate& dataFinal,

@@ -87,8 +87,10 @@ QList<No> ColetaBlocoC(const Bloco& c)
 
 void GanchosBlocoC(GeracaoEFD& g)
 {
+    // The check of a layout that writes C197.
     g.verificacoes << [](GeracaoEFD& run) {
-        run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), Chave::C197SemC195, QStringLiteral("ID_NOTA_FISCAL"));
+        if (run.perfil().escreve(QStringLiteral("C197")))
+            run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), Chave::C197SemC195, QStringLiteral("ID_NOTA_FISCAL"));
     };
     g.movimentos.insert(QStringLiteral("movimento_C"), [](GeracaoEFD& run) {
         for (const No& no : run.perfil().bloco('C')->registros)

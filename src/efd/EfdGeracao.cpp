@@ -112,8 +112,10 @@ void GeracaoEFD::verificaDocumentos()
                   QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
     preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
-                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    // The transport documents' check belongs to the layouts that write D197.
+    if (perfil_.escreve(QStringLiteral("D197")))
+        preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
+                      QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     for (const auto& v : verificacoes) v(*this);
 }
 

@@ -19,10 +19,18 @@ Bloco* Perfil::bloco(QChar letra)
     return nullptr;
 }
 
+bool Perfil::escreve(const QString& registro) const
+{
+    for (const Bloco& b : blocos)
+        if (BuscaNo(b.registros, registro)) return true;
+    return false;
+}
+
 namespace {
 
 // The layouts these windows write.
 const DefinicaoPerfil Definicoes[] = {
+    {"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1", "0BCDEGHK1", true},
     {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
     {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
     {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
@@ -108,6 +116,8 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     for (const char* l = d.blocos; *l; ++l) {
         Bloco b = *arvores.bloco(QLatin1Char(*l));
         b.registros = tomaNos(b.registros, p.versao, p.variantes);
+        // A block the layout writes no register of has no data.
+        if (b.registros.isEmpty()) b.movimento.clear();
         p.blocos << b;
     }
     p.coleta = tomaNos(arvores.coleta, p.versao, p.variantes);

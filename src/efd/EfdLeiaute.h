@@ -119,6 +119,8 @@ struct Perfil {
 
     const Bloco* bloco(QChar letra) const;
     Bloco* bloco(QChar letra);
+    // Whether the layout writes the register (its checks before the file follow it).
+    bool escreve(const QString& registro) const;
 };
 
 // The profile of a definition: of every block's trees, the registers the register table gives

@@ -36,6 +36,7 @@ using kardo::arquivos::ResultadoGeracao;
 namespace ui = kardo::ui;
 namespace efd = kardo::efd;
 
+TF_ExportacaoEFD* F_ExportacaoEFD301 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD306 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD308 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD312 = nullptr;
@@ -48,6 +49,7 @@ const QString Alias = QStringLiteral("Data_Base");
 TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
 {
     static const std::pair<const char*, TF_ExportacaoEFD**> instancias[] = {
+        {"TF_ExportacaoEFD301", &F_ExportacaoEFD301},
         {"TF_ExportacaoEFD306", &F_ExportacaoEFD306},
         {"TF_ExportacaoEFD308", &F_ExportacaoEFD308},
         {"TF_ExportacaoEFD312", &F_ExportacaoEFD312},

@@ -169,6 +169,7 @@ private:
 };
 
 // The window of a layout while it is open, as the launch stores it.
+extern TF_ExportacaoEFD* F_ExportacaoEFD301;
 extern TF_ExportacaoEFD* F_ExportacaoEFD306;
 extern TF_ExportacaoEFD* F_ExportacaoEFD308;
 extern TF_ExportacaoEFD* F_ExportacaoEFD312;

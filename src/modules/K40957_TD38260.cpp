@@ -7,6 +7,8 @@
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid_pack.h"
+#include "returns/gia/U_ExportacaoNovaGIA.h"
+#include "returns/dief/U_ExportacaoDIEF.h"
 #include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -31,6 +33,8 @@ __attribute__((constructor)) void carregaModulo()
     kardo::InicializaBiblioteca();
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
     kardo::efd::RegistraJanelasEFD();
+    kardo::gia::RegistraJanelasGIA();
+    kardo::dief::RegistraJanelaDIEF();
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.

@@ -34,11 +34,16 @@ void TF_ExportacaoRetorno::GeraArquivo()
     try {
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());
         EscreveArquivo(arquivo);
-        arquivo.commit();
+        ConcluiArquivo(arquivo);
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
     }
     resultado_ = ResultadoGeracao::Gerado;
+    InformaConclusao();
+}
+
+void TF_ExportacaoRetorno::InformaConclusao()
+{
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
 }

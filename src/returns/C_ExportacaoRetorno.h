@@ -35,6 +35,11 @@ protected:
     virtual void VerificaAntesDeGerar() {}
     // The lines of the return, into the file under its temporary name.
     virtual void EscreveArquivo(kardo::ReturnFile& arquivo) = 0;
+    // Gives the complete file its name; a return that stores the file itself does it here, with
+    // the rename, so that a failure of either leaves neither.
+    virtual void ConcluiArquivo(kardo::ReturnFile& arquivo) { arquivo.commit(); }
+    // The message of a generated file.
+    virtual void InformaConclusao();
     // Whether the last line ends with CR LF (the Sintegra file's does not).
     virtual kardo::ReturnFile::LastLine UltimaLinha() const { return kardo::ReturnFile::LastLine::Ended; }
 

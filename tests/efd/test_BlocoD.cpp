@@ -1,5 +1,7 @@
 #include "efd_teste.h"
 
+#include "platform/db/query.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,30 @@ TEST_F(BlocoD, BlockZeroDeclaresTheItemsOfD197AndOf1400)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("D197")), QStringList{"|D197|SP10090719||M901|4950,00|6,00|297,00|0,00|"});
     EXPECT_TRUE(linhas(arquivo, QStringLiteral("1400")).contains("|1400|M902|3505500|4600,00|"));
     for (const char* item : {"0200|M901|", "0200|M902|"}) EXPECT_EQ(linhas(arquivo, QLatin1String(item)).size(), 1) << item;
+}
+
+// A CT-e taken with a rate difference whose category has no adjustment code is listed for the
+// report by the layouts that write D197; 013 writes no D197 and does not check it.
+TEST_F(BlocoD, OnlyALayoutWithD197ChecksItsAdjustmentCodes)
+{
+    exec(QStringLiteral(
+        "UPDATE kardo_fis.empresa SET gerar_registro_d197 = 1 WHERE codigo_empresa = 1;"
+        "UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, cod_ajuste_difal = NULL"
+        " WHERE sequencial_nota_entrada = 22;"
+        "UPDATE kardo_mat.categoria_nota_entrada SET codigo_ajuste_dif_aliquota = NULL WHERE sequencial_categoria_entrada ="
+        " (SELECT sequencial_categoria_entrada FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22);"
+        "INSERT INTO kardo_fis.observacao_livro (id_nota_fiscal, descricao)"
+        " SELECT id_nota_fiscal, 'Diferencial de alíquota' FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22;"));
+    // The scratch keys are the run's session's: read on the clerk's connection.
+    const auto listada = [this](const char* versao) {
+        gera(versao);
+        kardo::db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("SELECT count(*) AS N FROM kardo.clausula_in WHERE chave = 16 AND numero = 22"));
+        q.open();
+        return q.fieldByName(QStringLiteral("N")).asInteger();
+    };
+    EXPECT_EQ(listada("017"), 1);
+    EXPECT_EQ(listada("013"), 0);
 }
 
 // A communication bill taken (model 21): D500 with its D590; no D100 for it.

@@ -352,6 +352,44 @@ TEST_F(BlocosGHK, TheSavedInventoryIsWhatTheFileWritesWithItsEditedValues)
     EXPECT_EQ(salvo().value(1).toStdString(), "|H005|30112026|130,05|01|");
 }
 
+// 013 saves each item's storage location, ownership and participant and writes them back in H010
+// from the saved inventory; a product is valued at the export company's average cost, a material
+// at its storage location's company's.
+TEST_F(BlocosGHK, LayoutThirteenWritesTheSavedOwnershipAndParticipant)
+{
+    exec(QString::fromUtf8(Estoque));
+    // A material in stock at company 2 only.
+    exec("insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,"
+         " codigo_familia, custo_mercado) values (9005, 'Filme de embalagem', 'M', 'UN', 2, 901, 9.99);"
+         "insert into kardo_mat.estoque values (94, 9005);"
+         "insert into kardo_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data_movimento, quantidade, valor)"
+         " values (94, 9005, '2026-11-05', 2, 30)");
+    const efd::Perfil& perfil = *efd::PerfilEFD(QStringLiteral("013"));
+    {
+        Query inventario(QStringLiteral("Data_Base"));
+        efd::AbreInventario(inventario, perfil, chave(), opcoes());
+        efd::GravaInventario(chave(), &inventario);
+    }
+    EXPECT_EQ(scalar("SELECT codigo_almoxarifado || '/' || id_entidade || '/' || ind_prop FROM kardo_fis.inventario_efd "
+                     "WHERE id_entidade IS NOT NULL"),
+              "93/3/1");
+    const QStringList h = bloco(gera("013", QDate(2026, 11, 1), QDate(2026, 11, 30), [](efd::GeracaoEFD& g) {
+        efd::OpcoesInventario o = opcoes();
+        o.ultimoProcessamento = true;
+        efd::PreparaBlocoH(g, o);
+    }), 'H');
+    EXPECT_EQ(h, (QStringList{
+                     "|H001|0|",
+                     "|H005|30112026|130,00|01|",
+                     "|H010|9101|KG|16,000|5,000000|80,00|0|||246|80,00|",
+                     "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|",
+                     "|H010|9104|KG|2,000|0,000000|0,00|0|||246|0,00|",
+                     "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|",
+                     "|H010|M9005|UN|2,000|15,000000|30,00|0|||246|30,00|",
+                     "|H990|8|",
+                 }));
+}
+
 TEST_F(BlocosGHK, SavingIsOneTransactionAndEmptyingRemovesEveryBaseDateOfThePeriod)
 {
     exec(QString::fromUtf8(Estoque));

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using kardo::db::Query;
 using kardo::test::enquantoModal;
@@ -39,12 +40,12 @@ using kardo::arquivos::ResultadoGeracao;
 
 namespace {
 
-// Runs the steps once the export window of layout 017 is shown.
-void quandoAberta(const std::function<void()>& passos)
+// Runs the steps once the export window held in the global instance is shown.
+void quandoAberta(TF_ExportacaoEFD* const* janela, const std::function<void()>& passos)
 {
-    QTimer::singleShot(10, [passos] {
-        if (!F_ExportacaoEFD312 || !F_ExportacaoEFD312->isVisible()) {
-            quandoAberta(passos);
+    QTimer::singleShot(10, [janela, passos] {
+        if (!*janela || !(*janela)->isVisible()) {
+            quandoAberta(janela, passos);
             return;
         }
         ui::guard(passos);
@@ -382,7 +383,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+        for (const char* c : {"TF_ExportacaoEFD301", "TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
             kardo::arquivos::RegistraJanelaExportacao(c, {});
         lista.reset();
         F_ApuracaoIcmsIPI = nullptr;
@@ -404,8 +405,8 @@ protected:
         return kardo::arquivos::CriaJanelaExportacao(QLatin1String(classe), p);
     }
     // The assessment window on id 2, its EFD button clicked with the path; the steps run in the
-    // EFD window while it is shown.
-    void lanca(const std::function<void(TF_ExportacaoEFD&)>& passos)
+    // EFD window of the period's layout (017, unless the test says otherwise) while it is shown.
+    void lanca(const std::function<void(TF_ExportacaoEFD&)>& passos, TF_ExportacaoEFD* const* janela = &F_ExportacaoEFD312)
     {
         lista = std::make_unique<TF_ApuracaoIcmsIPI>();
         F_ApuracaoIcmsIPI = lista.get();
@@ -417,9 +418,9 @@ protected:
         enquantoModal([&] {
             TF_ApuracaoIcmsIPIDetalhe& d = *F_ApuracaoIcmsIPIDetalhe;
             d.EdtSalvarEmEFD->setText(parametros().caminhoArquivo);
-            quandoAberta([&] {
-                passos(*F_ExportacaoEFD312);
-                if (F_ExportacaoEFD312 && F_ExportacaoEFD312->isVisible()) F_ExportacaoEFD312->B_Sair->click();
+            quandoAberta(janela, [&] {
+                passos(**janela);
+                if (*janela && (*janela)->isVisible()) (*janela)->B_Sair->click();
             });
             d.SpeedButton10->click();
             d.B_Sair->click();
@@ -436,6 +437,7 @@ protected:
 TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
 {
     const std::pair<const char*, const char*> janelas[] = {
+        {"TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1"},
         {"TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6"},
         {"TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8"},
         {"TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"},
@@ -467,7 +469,8 @@ TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
 TEST_F(JanelaEFD, TheOneWindowIsRegisteredOncePerProfile)
 {
     const std::pair<const char*, TF_ExportacaoEFD* const*> janelas[] = {
-        {"015", &F_ExportacaoEFD306}, {"016", &F_ExportacaoEFD308}, {"017", &F_ExportacaoEFD312}};
+        {"013", &F_ExportacaoEFD301}, {"015", &F_ExportacaoEFD306}, {"016", &F_ExportacaoEFD308},
+        {"017", &F_ExportacaoEFD312}};
     for (const auto& [versao, instancia] : janelas) {
         const efd::Perfil& perfil = *efd::PerfilEFD(QLatin1String(versao));
         {
@@ -544,24 +547,50 @@ TEST_F(JanelaEFD, TwoClicksRunOnce)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
-TEST_F(JanelaEFD, AFailedRunReportsFailedAndNothingIsStamped)
+// The launch opens the window of the period's layout: 017 for the demo's month, 013 where the
+// layout of that date is 013.
+struct LeiauteDoPeriodo {
+    const char* versao;
+    TF_ExportacaoEFD* const* janela;
+};
+
+class LancamentoQueFalha : public JanelaEFD, public ::testing::WithParamInterface<LeiauteDoPeriodo> {};
+
+TEST_P(LancamentoQueFalha, ReportsFailedLeavesThePreviousFileAndStampsNothing)
 {
+    exec(QStringLiteral("CREATE OR REPLACE FUNCTION pkg_apuracao_icms.buscaversaoefdfiscal(p_data timestamp) RETURNS text"
+                        " LANGUAGE sql IMMUTABLE AS $$ SELECT '%1' $$")
+             .arg(QLatin1String(GetParam().versao)));
     exec("UPDATE kardo_fis.apuracao_icms SET usuario_geracao_efd = 'ANTES', arquivo_efd_fiscal = 'antigo'::bytea "
          "WHERE id_apuracao_icms = 2");
     exec("UPDATE kardo_fis.empresa SET cep = '99999-999' WHERE codigo_empresa = 1");
+    {
+        QFile f(parametros().caminhoArquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("arquivo anterior\r\n");
+    }
+    bool aberta = false;
     lanca([&](TF_ExportacaoEFD& j) {
+        aberta = j.perfil().versao == QLatin1String(GetParam().versao);
         j.B_Imprime->click();
         EXPECT_EQ(j.resultadoGeracao(), ResultadoGeracao::Falhou);
-    });
+    }, GetParam().janela);
+    EXPECT_TRUE(aberta);
     EXPECT_EQ(mensagens, (QStringList{"Não existe Configuração do Exercício cadastrada para o Ano relativo ao período "
                                       "selecionado! ",
                                       "Erro ao tentar gerar o arquivo!"}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo));
+    EXPECT_EQ(le(parametros().caminhoArquivo), "arquivo anterior\r\n");
+    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo + ".tmp"));
     EXPECT_EQ(scalar("SELECT usuario_geracao_efd || convert_from(arquivo_efd_fiscal, 'UTF8') FROM kardo_fis.apuracao_icms "
                      "WHERE id_apuracao_icms = 2"),
               "ANTESantigo");
 }
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, LancamentoQueFalha,
+                         ::testing::Values(LeiauteDoPeriodo{"017", &F_ExportacaoEFD312},
+                                           LeiauteDoPeriodo{"013", &F_ExportacaoEFD301}),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
 
 TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
 {
@@ -590,6 +619,8 @@ TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
 struct ArquivoDoLeiaute {
     const char* versao;
     const char* classe;
+    const char* blocosComDados;  // of C, D, E, G, H, K and 1, those the layout writes lines of
+    std::vector<const char*> ausentes;  // registers the layout does not write
 };
 
 // The demo's closed month exported by the clerk through each layout's window (015 and 016
@@ -611,7 +642,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
+        for (const char* c : {"TF_ExportacaoEFD301", "TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
             kardo::arquivos::RegistraJanelaExportacao(c, {});
         ui::setMessageResponder({});
         if (kardo::DataModule_Library) kardo::LibExit();
@@ -661,9 +692,21 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
     ASSERT_TRUE(QFile::exists(esperado(GetParam().versao))) << "no kept file for " << GetParam().versao;
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     confereEstrutura(arquivo);
-    // Every block has its lines in the demo's closed month.
-    for (const char* abertura : {"|C001|0|", "|G001|0|", "|H001|0|"})
-        EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
+    // Every block the layout writes has its lines in the demo's closed month; the others are
+    // opened without data and closed.
+    for (const char letra : QByteArray("CDGHK1")) {
+        const QByteArray abertura = "|" + QByteArray(1, letra) + "001|";
+        const bool comDados = QByteArray(GetParam().blocosComDados).contains(letra);
+        EXPECT_TRUE(arquivo.contains(abertura + (comDados ? "0|" : "1|"))) << abertura.toStdString();
+        if (!comDados) {
+            EXPECT_TRUE(arquivo.contains("|" + QByteArray(1, letra) + "990|2|")) << letra;
+        }
+    }
+    for (const char* r : GetParam().ausentes) {
+        EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
+        EXPECT_FALSE(arquivo.contains("|9900|" + QByteArray(r) + "|")) << r;
+    }
+    for (const char* r : {"B001", "B990"}) EXPECT_TRUE(arquivo.contains("|9900|" + QByteArray(r) + "|1|")) << r;
 
     // Where each code is used (register, field) and where block 0 declares it.
     struct Uso {
@@ -693,13 +736,16 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
             EXPECT_TRUE(declarados[u.declarado].contains(codigo))
                 << u.registro << " uses " << codigo.toStdString() << ", not in " << u.declarado;
     for (const char* r : {"0300", "0305", "0500", "0600", "H010", "G125"})
-        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+        if (r[0] == '0' || QByteArray(GetParam().blocosComDados).contains(r[0])) {
+            EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
-                         ::testing::Values(ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306"},
-                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308"},
-                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312"}),
+                         ::testing::Values(ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301", "H", {"0002", "0205"}},
+                                           ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306", "CDGHK1", {}},
+                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308", "CDGHK1", {}},
+                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312", "CDGHK1", {}}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(EfdRegistros, TheTreesAndTheTableNameTheSameRegisters)
 }
 
 // The profiles keep of the trees what their layout writes, with its N: C500 has 33 fields in
-// 015 and 40 after, 0220 3 and its own source in 015, E530 from 016 on, K010 in 017.
+// 015 and 40 after, 0220 3 and its own source in 013 and 015, E530 from 016 on, K010 in 017.
 TEST(EfdRegistros, AProfileTakesTheRowsOfItsLayout)
 {
     struct Caso {
@@ -125,6 +125,9 @@ TEST(EfdRegistros, AProfileTakesTheRowsOfItsLayout)
         {"016", "0210", -1, ""}, {"015", "E530", 7, ""}, {"016", "E530", 7, ""},
         {"016", "K010", -1, ""}, {"017", "K010", 2, ""}, {"015", "1600", 4, ""},
         {"015", "1601", -1, ""}, {"017", "C855", 0, ""}, {"016", "C855", -1, ""},
+        // 013: 015's block 0 without 0002 and 0205, and its block H.
+        {"013", "0000", 15, ""}, {"013", "0002", -1, ""}, {"013", "0205", -1, ""}, {"013", "0210", 4, ""},
+        {"013", "0220", 3, "conversoes"}, {"013", "H010", 11, ""},
     };
     for (const Caso& c : casos) {
         const efd::Perfil& p = *efd::PerfilEFD(QLatin1String(c.versao));

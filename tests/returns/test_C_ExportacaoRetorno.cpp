@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
+#include "returns/janela_arquivos_teste.h"
 #include "support/db_fixture.h"
 
 #include <QDir>
@@ -72,30 +73,6 @@ private:
     Execucao atual_;
 };
 
-// The assessment window as the file launch sees it: the closed 10/2026 of company 1.
-class JanelaArquivos : public TJanelaArquivos {
-public:
-    JanelaArquivos() : linha_(QStringLiteral("Data_Base")), empresa_(QStringLiteral("Data_Base"))
-    {
-        linha_.setSql(QStringLiteral("SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"));
-        linha_.open();
-        empresa_.setSql(QStringLiteral("SELECT * FROM kardo_fis.empresa WHERE codigo_empresa = 1"));
-        empresa_.open();
-    }
-    QWidget* janela() override { return &janela_; }
-    Query& linha() override { return linha_; }
-    Query& empresa() const override { return empresa_; }
-    QLineEdit* campoCaminho(const QString&) const override { return &caminho; }
-    void gravaLinha() override {}
-
-    mutable QLineEdit caminho;
-
-private:
-    QWidget janela_;
-    Query linha_;
-    mutable Query empresa_;
-};
-
 class ExportacaoRetorno : public kardo::test::ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
@@ -116,7 +93,8 @@ protected:
             anteriores[c] = RegistraJanelaExportacao(QLatin1String(c), [this](const ParametrosExportacao& p) {
                 return std::make_unique<RetornoTeste>(p, execucoes);
             });
-        janela = std::make_unique<JanelaArquivos>();
+        // The closed 10/2026 of company 1.
+        janela = std::make_unique<kardo::test::JanelaArquivosTeste>(2, 1);
         janela->caminho.setText(caminho());
     }
     void TearDown() override
@@ -149,7 +127,7 @@ protected:
     }
 
     QTemporaryDir pasta;
-    std::unique_ptr<JanelaArquivos> janela;
+    std::unique_ptr<kardo::test::JanelaArquivosTeste> janela;
     std::map<const char*, CriadorJanelaExportacao> anteriores;
     QList<Execucao> execucoes;
     QStringList mensagens, erros, nomesNaConclusao;

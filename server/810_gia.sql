@@ -1,0 +1,360 @@
+-- The São Paulo GIA: its record sources as functions over the invoice views, one per record
+-- type, in the two layouts (p_0210 false: the first; true: "0210"). Amounts come as numbers;
+-- the file's writer formats them and refuses what its fields cannot take.
+set client_min_messages = warning;
+
+-- The recipient's tax domicile in the free-trade-zone tables (record 18) and the postal code
+-- of a producer's rural property (its municipality in record 30).
+alter table kardo_ven.entidade add column if not exists codigo_domicilio_tributario integer;
+alter table kardo_pec.propriedade_rural add column if not exists cep varchar(9);
+
+-- The companies of the return: the company alone (first layout) or every company of its CNPJ.
+create or replace function kardo_fis.gia_empresas(p_empresa integer, p_0210 boolean)
+  returns setof integer
+  language sql stable
+as $$
+  select e.codigo_empresa
+    from kardo_fis.empresa e
+   where e.codigo_empresa = p_empresa
+      or (p_0210 and btrim(e.cgc) = (select btrim(x.cgc) from kardo_fis.empresa x where x.codigo_empresa = p_empresa))
+$$;
+
+-- Whether a CFOP stays out of the operations: 1602 and 5602 always, 5927 in the first layout
+-- and, in 0210, for documents of a company outside São Paulo.
+create or replace function kardo_fis.gia_cfop_excluido(p_cfop integer, p_uf_empresa text, p_0210 boolean)
+  returns boolean
+  language sql immutable
+as $$
+  select p_cfop in (1602, 5602) or (p_cfop = 5927 and not (p_0210 and p_uf_empresa = 'SP'))
+$$;
+
+create or replace function kardo_fis.gia_cfop_interestadual(p_cfop integer) returns boolean
+  language sql immutable
+as $$
+  select (p_cfop > 2000 and p_cfop < 3000) or (p_cfop > 6000 and p_cfop < 7000)
+$$;
+
+-- The document items of the operation records, both directions, with the GIA's values:
+-- in 0210 the entries' "other" column leaves out the IPI it holds (the IPI that is not
+-- credited), which goes to "other taxes", and the exits' IPI is "other taxes" too.
+-- uf_gia is the document state's number; interestadual_valido whether an interstate CFOP
+-- of that state has interstate details (not states 9, 11 and 26; 26 for an entry's CT-e of a
+-- CFOP beginning with 6).
+create or replace function kardo_fis.gia_itens(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (entrada boolean, cfop integer, uf_gia integer, interestadual_valido boolean,
+                 valor_contabil numeric, base_calculo numeric, imposto numeric, isentas numeric, outras numeric,
+                 icms_st numeric, icms_st_substituido numeric, outros_impostos numeric)
+  language sql stable
+as $$
+  select x.entrada, x.cfop, x.uf_gia,
+         kardo_fis.gia_cfop_interestadual(x.cfop) and x.uf_gia is not null
+           and (x.uf_gia not in (9, 11, 26) or (x.entrada and p_0210 and x.uf_gia = 26 and x.cte and x.cfop / 1000 = 6)),
+         x.valor_contabil, x.base_calculo, x.imposto, x.isentas, x.outras, x.icms_st, x.icms_st_substituido,
+         x.outros_impostos
+    from (select false as entrada, v.cfop::integer as cfop, es.codigo_uf_gia as uf_gia, false as cte, v.uf_empresa,
+                 coalesce(v.valor_contabil, 0) as valor_contabil, coalesce(v.base_calculo_icms, 0) as base_calculo,
+                 coalesce(v.valor_icms, 0) as imposto, coalesce(v.valor_icms_isentas, 0) as isentas,
+                 coalesce(v.valor_icms_outras, 0) as outras, coalesce(v.valor_icms_st, 0) as icms_st,
+                 0::numeric as icms_st_substituido,
+                 case when p_0210 then coalesce(v.vlr_ipi_item, 0) else 0 end as outros_impostos,
+                 coalesce(v.valor_contabil, 0) + coalesce(v.base_calculo_icms, 0) + coalesce(v.valor_icms, 0)
+                   + coalesce(v.valor_icms_isentas, 0) + coalesce(v.valor_icms_outras, 0)
+                   + coalesce(v.valor_icms_st, 0) as soma,
+                 v.uf is not null and es.uf is null as sem_estado
+            from kardo_fis.v_nota_saida_icms v
+            left join kardo_mat.estado es on es.uf = v.uf
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_emissao between p_inicio and p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+             and v.isenta_valor_contabil <> 1
+             and btrim(v.cfop) <> ''
+          union all
+          select true, v.cfop::integer, es.codigo_uf_gia, upper(v.especie) = 'CTE', v.uf_empresa,
+                 coalesce(v.valor_contabil, 0), coalesce(v.base_calculo_icms, 0), coalesce(v.valor_icms, 0),
+                 coalesce(v.valor_icms_isentas, 0),
+                 case when p_0210 then coalesce(v.valor_icms_outras, 0) - i.ipi_outras else coalesce(v.valor_icms_outras, 0) end,
+                 coalesce(v.valor_icms_st, 0), 0::numeric,
+                 case when p_0210 then i.ipi_outras else 0 end,
+                 coalesce(v.valor_contabil, 0) + coalesce(v.base_calculo_icms, 0) + coalesce(v.valor_icms, 0)
+                   + coalesce(v.valor_icms_isentas, 0) + coalesce(v.valor_icms_outras, 0),
+                 v.uf is not null and es.uf is null
+            from kardo_fis.v_nota_entrada_icms v
+            left join kardo_mat.estado es on es.uf = v.uf
+           cross join lateral (select least(coalesce(v.vlr_ipi_item, 0), greatest(coalesce(v.valor_icms_outras, 0), 0)) as ipi_outras) i
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_saida_entrada between p_inicio and p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+             and btrim(v.cfop) <> '') x
+   where x.soma <> 0
+     and not kardo_fis.gia_cfop_excluido(x.cfop, x.uf_empresa, p_0210)
+     and not (p_0210 and x.sem_estado)
+$$;
+
+-- Record 10: the operations by CFOP. In 0210 an interstate CFOP counts only the states that
+-- have interstate details.
+create or replace function kardo_fis.gia_operacoes(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (cfop integer, valor_contabil numeric, base_calculo numeric, imposto numeric, isentas numeric,
+                 outras numeric, icms_st numeric, icms_st_substituido numeric, outros_impostos numeric)
+  language sql stable
+as $$
+  select i.cfop, sum(i.valor_contabil), sum(i.base_calculo), sum(i.imposto), sum(i.isentas), sum(i.outras),
+         sum(i.icms_st), sum(i.icms_st_substituido), sum(i.outros_impostos)
+    from kardo_fis.gia_itens(p_empresa, p_inicio, p_fim, p_0210) i
+   where not p_0210 or not kardo_fis.gia_cfop_interestadual(i.cfop) or i.interestadual_valido
+   group by i.cfop
+   order by i.cfop
+$$;
+
+-- Record 14: the interstate details of a CFOP by state. Entries carry their ST as "other
+-- products", exits as "charged by ST".
+create or replace function kardo_fis.gia_interestaduais(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
+                                                        p_cfop integer)
+  returns table (uf_gia integer, entrada boolean, valor_contabil numeric, base_calculo numeric, imposto numeric,
+                 outras numeric, icms_cobrado_st numeric, outros_produtos numeric)
+  language sql stable
+as $$
+  select i.uf_gia, i.entrada, sum(i.valor_contabil), sum(i.base_calculo), sum(i.imposto), sum(i.outras),
+         case when i.entrada then 0 else sum(i.icms_st) end,
+         case when i.entrada then sum(i.icms_st) else 0 end
+    from kardo_fis.gia_itens(p_empresa, p_inicio, p_fim, p_0210) i
+   where i.cfop = p_cfop and i.interestadual_valido
+   group by i.uf_gia, i.entrada
+   order by i.uf_gia
+$$;
+
+-- Record 18: the exit documents of an interstate line to the free-trade zones (states 1, 3,
+-- 4, 23 and 24) with exempt ICMS, to the listed tax domiciles.
+create or replace function kardo_fis.gia_zona_franca(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
+                                                     p_cfop integer, p_uf_gia integer)
+  returns table (documento integer, data_emissao timestamp, valor_total numeric, cnpj text, municipio integer)
+  language sql stable
+as $$
+  select d.documento, d.data_emissao, d.valor_total, d.cnpj, d.municipio
+    from (select distinct on (v.id_nota_fiscal) v.documento, v.data_emissao, v.valor_total,
+                 regexp_replace(coalesce(v.cnpj_cpf, ''), '[.\-/]', '', 'g') as cnpj,
+                 coalesce(en.codigo_domicilio_tributario, 0) as municipio
+            from kardo_fis.v_nota_saida_icms v
+            join kardo_mat.estado es on es.uf = v.uf
+            left join kardo_ven.entidade en on en.id_entidade = v.id_entidade
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_emissao between p_inicio and p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+             and v.isenta_valor_contabil <> 1
+             and v.cfop::integer > 6000 and v.cfop::integer < 7000
+             and left(v.cfop, 4) not in ('6107', '6108')
+             and v.cfop::integer = p_cfop
+             and es.codigo_uf_gia = p_uf_gia
+             and es.codigo_uf_gia in (1, 3, 4, 23, 24)
+             and en.codigo_domicilio_tributario in (1, 105, 107, 255, 307, 605, 615, 9841, 9843, 9847, 99998, 301, 99999)
+             and v.valor_icms_isentas > 0
+           order by v.id_nota_fiscal) d
+   order by d.documento
+$$;
+
+-- The sub-item code of a history: its digits when whole, else its value with two decimals and
+-- no point; zero-filled to 5 (2.18 and 218 both give 00218).
+create or replace function kardo_fis.gia_codigo_subitem(p_subitem numeric) returns text
+  language sql immutable
+as $$
+  select lpad(case when p_subitem = trunc(p_subitem) then trunc(p_subitem)::text
+                   else replace(to_char(p_subitem, 'FM999999990.00'), '.', '') end, 5, '0')
+$$;
+
+-- The sub-items whose entries carry reimbursement details (records 25 to 27, and 28).
+create or replace function kardo_fis.gia_subitem_ressarcimento(p_codigo text) returns boolean
+  language sql immutable
+as $$
+  select p_codigo in ('00218', '00219', '00704', '00705', '00706', '00707', '00729', '00730',
+                      '00220', '00221', '00740', '00741', '00223', '00744', '00745')
+$$;
+
+-- The adjustment entries of positive value of the period's assessment, with their history.
+create or replace function kardo_fis.gia_lancamentos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (id_apuracao_icms_item integer, codigo_subitem text, valor numeric, propria_st text,
+                 descricao text, fundamentacao_legal text)
+  language sql stable
+as $$
+  select it.id_apuracao_icms_item, kardo_fis.gia_codigo_subitem(h.codigo_subitem), it.valor,
+         case a.tipo when 'S' then '1' else '0' end,
+         btrim(h.descricao), btrim(h.descricao_fundamentacao_legal)
+    from kardo_fis.apuracao_icms a
+    join kardo_fis.apuracao_icms_item it on it.id_apuracao_icms = a.id_apuracao_icms
+    join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
+   where a.codigo_empresa = p_empresa
+     and a.data_inicial = p_inicio and a.data_final = p_fim
+     and it.valor > 0
+     and (not p_0210 or (h.efd_gia = 1 and h.dief = 0))
+$$;
+
+-- Record 20: the occurrences, one per entry (first layout) or per sub-item, own/ST flag and
+-- texts (0210), in sub-item order. The texts only for a sub-item ending in 99: the legal
+-- basis (FLegal) and the description (Ocorrência).
+create or replace function kardo_fis.gia_ocorrencias(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (id_apuracao_icms_item integer, codigo_subitem text, valor numeric, propria_st text,
+                 flegal text, ocorrencia text)
+  language sql stable
+as $$
+  select max(l.id_apuracao_icms_item), l.codigo_subitem, sum(l.valor), l.propria_st,
+         case when right(l.codigo_subitem, 2) = '99' then btrim(left(l.fundamentacao_legal, 100)) end,
+         case when right(l.codigo_subitem, 2) = '99' then btrim(left(l.descricao, 300)) end
+    from kardo_fis.gia_lancamentos(p_empresa, p_inicio, p_fim, p_0210) l
+   group by l.codigo_subitem, l.propria_st, l.descricao, l.fundamentacao_legal,
+            case when p_0210 then 0 else l.id_apuracao_icms_item end
+   order by l.codigo_subitem, l.propria_st, max(l.id_apuracao_icms_item)
+$$;
+
+-- Records 25 to 28: the reimbursement rows of the entries of the sub-items that carry them,
+-- with the entry and the sub-item, which the writer matches to each occurrence: by its entry
+-- (first layout) or by its sub-item (0210).
+create or replace function kardo_fis.gia_ressarcimentos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (id_apuracao_icms_item integer, codigo_subitem text, registro text, ie text, nota_fiscal text,
+                 codigo_autorizacao text, valor numeric)
+  language sql stable
+as $$
+  select l.id_apuracao_icms_item, l.codigo_subitem, right(r.tipo_tabela, 2),
+         nullif(regexp_replace(coalesce(r.ie, ''), '[^0-9]', '', 'g'), ''),
+         btrim(r.nota_fiscal), btrim(r.codigo_autorizacao), coalesce(r.valor, 0)
+    from kardo_fis.ressarcimento r
+    join kardo_fis.gia_lancamentos(p_empresa, p_inicio, p_fim, p_0210) l
+      on l.id_apuracao_icms_item = r.id_apuracao_icms_item
+   where kardo_fis.gia_subitem_ressarcimento(l.codigo_subitem)
+   order by l.codigo_subitem, r.tipo_tabela, r.ie, r.nota_fiscal, r.codigo_autorizacao, r.id_ressarcimento
+$$;
+
+-- The DIPAM-B document sets, each document once: 11 the purchases from producers (0210: in
+-- the municipality of the rural property when known, not from producers of kinds A and C);
+-- 23 the transport services of the period's transport documents (CFOP 5351-5399 and
+-- 6351-6399) by where they start: the freights' collection city, else the CT-e's start city,
+-- else (0210) the invoice's own city in São Paulo or the company's; 25 (0210) electric energy
+-- and communication. A transport document enters once, whichever set brings it.
+create or replace function kardo_fis.gia_dipam_documentos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (codigo text, municipio text, cidade text, uf text, documento integer, valor numeric)
+  language sql stable
+as $$
+  with entradas as (
+    select distinct on (v.id_nota_fiscal) v.id_nota_fiscal, v.codigo_gia_dest, v.nome_municipio, v.uf,
+           v.valor_total, v.id_entidade, pc.codigo_gia as gia_propriedade, pc.nome as cidade_propriedade,
+           pc.uf as uf_propriedade
+      from kardo_fis.v_nota_entrada_icms v
+      join kardo_mat.nota_entrada ne on ne.sequencial_nota_entrada = v.sequencial_nota_entrada
+      left join kardo_pec.propriedade_rural pr on pr.id_propriedade_rural = ne.id_propriedade_rural
+      left join kardo_fin.cep cp on replace(btrim(cp.cep), '-', '') = replace(btrim(pr.cep), '-', '')
+      left join kardo_fin.cidade pc on pc.id_cidade = cp.codigo_cidade
+     where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+       and v.data_saida_entrada between p_inicio and p_fim
+       and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+       and v.origem = 'FE'
+       and btrim(v.codigo_gia) <> ''
+     order by v.id_nota_fiscal
+  ),
+  saidas as (
+    select distinct on (v.id_nota_fiscal) v.id_nota_fiscal, v.documento, v.cfop, v.uf, v.uf_empresa,
+           v.codigo_gia, v.nome_municipio, v.valor_total, v.codigo_empresa
+      from kardo_fis.v_nota_saida_icms v
+     where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+       and v.data_emissao between p_inicio and p_fim
+       and coalesce(v.situacao_nfe, 'A') in ('D', 'A')
+     order by v.id_nota_fiscal
+  ),
+  transportes as (
+    select s.*,
+           (select c.id_cidade from kardo_pec.frete_ctrc f join kardo_fin.cidade c on c.id_cidade = f.id_cidade_coleta
+             where f.id_nota_fiscal = s.id_nota_fiscal order by f.id_frete_ctrc limit 1) as cidade_frete,
+           (select c.id_cidade from kardo_fis.cte t join kardo_fin.cidade c on c.id_cidade = t.id_cidade_inicio
+             where t.id_nota_fiscal = s.id_nota_fiscal and t.situacao = 'A') as cidade_cte
+      from saidas s
+     where s.cfop::integer between 5351 and 5399 or s.cfop::integer between 6351 and 6399
+  )
+  select '11', case when p_0210 then coalesce(e.gia_propriedade, e.codigo_gia_dest) else e.codigo_gia_dest end,
+         case when p_0210 and e.gia_propriedade is not null then e.cidade_propriedade else e.nome_municipio end,
+         case when p_0210 and e.gia_propriedade is not null then e.uf_propriedade else e.uf end::text,
+         0, e.valor_total
+    from entradas e
+   where not p_0210
+      or (coalesce(e.gia_propriedade, e.codigo_gia_dest) is not null
+          and not exists (select 1 from kardo_pec.pecuarista pe
+                           where pe.id_entidade = e.id_entidade and pe.tipo_pessoa in ('A', 'C')))
+  union all
+  select '23', c.codigo_gia, c.nome, c.uf::text, t.documento, t.valor_total
+    from transportes t
+    join kardo_fin.cidade c on c.id_cidade = coalesce(t.cidade_frete, t.cidade_cte)
+  union all
+  select '23', case when t.uf = 'SP' then t.codigo_gia else ce.codigo_gia end,
+         case when t.uf = 'SP' then t.nome_municipio else ce.nome end,
+         case when t.uf = 'SP' then t.uf else t.uf_empresa end::text, t.documento, t.valor_total
+    from transportes t
+    left join kardo_fis.v_cidade_empresa ce on ce.codigo_empresa = t.codigo_empresa
+   where p_0210 and t.cidade_frete is null and t.cidade_cte is null
+     and (t.uf = 'SP' or t.uf_empresa = 'SP')
+  union all
+  select '25', s.codigo_gia, s.nome_municipio, s.uf::text, s.documento, s.valor_total
+    from saidas s
+   where p_0210
+     and (left(s.cfop, 3) in ('542', '543', '544', '545', '546', '641', '642', '643', '644', '645', '646')
+          or s.cfop::integer in (5153, 6153, 5251, 5299, 6251, 6299, 7251, 7299))
+$$;
+
+-- Record 30: DIPAM-B by code and municipality (the first layout also by document number), of
+-- São Paulo only. A city without its GIA number comes with an empty municipality.
+create or replace function kardo_fis.gia_dipam(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (codigo text, municipio text, cidade text, valor numeric)
+  language sql stable
+as $$
+  select d.codigo, nullif(btrim(d.municipio), ''), d.cidade, sum(d.valor)
+    from kardo_fis.gia_dipam_documentos(p_empresa, p_inicio, p_fim, p_0210) d
+   where d.uf = 'SP'
+   group by d.codigo, nullif(btrim(d.municipio), ''), d.cidade, case when p_0210 then 0 else d.documento end
+   order by d.codigo, nullif(btrim(d.municipio), ''), d.cidade, case when p_0210 then 0 else d.documento end
+$$;
+
+-- Record 31: the export registrations of the period. First layout: the RE of the invoices
+-- of the company's exits of the period, its part before the first character that is not a
+-- digit (after "/", "-" and "." are removed). 0210: the export declarations of the invoices
+-- by bill of lading date (or clearance date, by the assessment's switch) whose container
+-- closed with a valid exit of the company scope, its digits ("0" when empty).
+create or replace function kardo_fis.gia_exportacoes(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
+                                                     p_apuracao integer)
+  returns table (registro text)
+  language sql stable
+as $$
+  select r.registro
+    from (select distinct substring(translate(coalesce(i.numero_re, ''), '/-.', '') from '^[0-9]*') as registro
+            from kardo_mat.nota_saida ns
+            left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
+            join kardo_ven.container c on c.sequencial_nota_saida = ns.sequencial_nota_saida
+            join kardo_ven.invoice i on i.id_invoice = c.id_invoice
+           where not p_0210
+             and ns.codigo_empresa = p_empresa
+             and date_trunc('day', ns.data_emissao) between p_inicio and p_fim
+             and coalesce(nf.situacao_nfe, 'A') not in ('C', 'G')
+             and c.situacao not in ('C', 'D')
+             and btrim(i.numero_re) <> ''
+          union
+          select distinct coalesce(nullif(regexp_replace(coalesce(i.numero_declaracao, ''), '[^0-9]', '', 'g'), ''), '0')
+            from kardo_ven.invoice i
+            join kardo_fis.apuracao_icms a on a.id_apuracao_icms = p_apuracao
+           where p_0210
+             and date_trunc('day', case when a.utiliza_data_averbacao_1100 = 1 then i.data_averbacao_sd else i.data_bl end)
+                 between p_inicio and p_fim
+             and exists (select 1
+                           from kardo_ven.container c
+                           join kardo_fis.v_nota_saida_icms v on v.sequencial_nota_saida = c.sequencial_nota_saida
+                          where c.id_invoice = i.id_invoice
+                            and c.situacao = 'F'
+                            and v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+                            and coalesce(v.cod_sit, '00') not in ('02', '03', '04', '05'))) r
+   where r.registro <> ''
+   order by r.registro
+$$;
+
+-- The previous period's credit balance of record 05 (0210): of the assessments of the company
+-- within the period, truncated to cents.
+create or replace function kardo_fis.gia_saldo_credor_anterior(p_empresa integer, p_inicio date, p_fim date)
+  returns numeric
+  language sql stable
+as $$
+  select coalesce(trunc(sum(a.saldo_credor_periodo_anterior), 2), 0)
+    from kardo_fis.apuracao_icms a
+   where a.codigo_empresa = p_empresa
+     and a.data_inicial >= p_inicio and a.data_final <= p_fim
+$$;

@@ -1,0 +1,257 @@
+// The DIEF window as the clerk uses it from the file launch of the fixture PA company's closed
+// 02/2026: what it is given and shows, the run that stores the file with both stamps, the runs
+// that are refused or fail and store nothing, and the annex III editor.
+
+#include "returns/dief/U_ExportacaoDIEF.h"
+
+#include "assessment/U_GeracaoArquivos.h"
+#include "assessment/janela_modal.h"
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbcontrols/db_controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+#include "returns/dief/U_ExportarDIEFDetImpostosDevidos.h"
+#include "returns/dief/fixture_dief.h"
+#include "returns/janela_arquivos_teste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using kardo::db::Query;
+using kardo::test::enquantoModal;
+namespace ui = kardo::ui;
+
+namespace {
+
+template <class T>
+T* aberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* j = qobject_cast<T*>(w); j && j->isVisible()) return j;
+    return nullptr;
+}
+
+class ExportacaoDIEF : public kardo::test::DIEFTest {
+protected:
+    void SetUp() override
+    {
+        DIEFTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        kardo::dief::RegistraJanelaDIEF();
+        ui::ModuleApplication::instance().setExceptionHandler([this](const std::exception& e) {
+            if (!dynamic_cast<const kardo::Abort*>(&e)) erros << QString::fromUtf8(e.what());
+        });
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << (r.title.isEmpty() ? r.text : r.title + QStringLiteral(": ") + r.text);
+            return unsigned(ui::Yes);
+        });
+        janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
+        janela->caminho.setText(QStringLiteral("  %1  ").arg(caminho()));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        kardo::arquivos::RegistraJanelaExportacao(QStringLiteral("TF_ExportacaoDIEF"), {});
+        ui::setMessageResponder({});
+        ui::ModuleApplication::instance().setExceptionHandler({});
+        DIEFTest::TearDown();
+    }
+
+    QString caminho() const { return pasta.filePath(QStringLiteral("DIEF.txt")); }
+    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files); }
+    // Who generated the DIEF, whether its time is set, the stored file's size, the responsible
+    // stored and the previous-year switch.
+    QString registro()
+    {
+        return scalar(QStringLiteral(
+            "SELECT concat_ws('|', usuario_geracao_dief, data_geracao_dief IS NOT NULL, length(arquivo_dief),"
+            " nome_contador_dief, gera_dados_ano_anterior) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70"));
+    }
+    // Opens the window from the launch, runs the steps in it and closes it.
+    void naJanela(const std::function<void(TF_ExportacaoDIEF&)>& passos)
+    {
+        enquantoModal([passos] {
+            TF_ExportacaoDIEF* j = aberta<TF_ExportacaoDIEF>();
+            ASSERT_NE(j, nullptr);
+            passos(*j);
+            j->B_Sair->click();
+        });
+        TGeracaoArquivos(*janela).GeraDIEF();
+    }
+
+    // In the annex editor: a used and an unknown code refused, then a row saved.
+    void editaAnexo();
+
+    QTemporaryDir pasta;
+    std::unique_ptr<kardo::test::JanelaArquivosTeste> janela;
+    QStringList mensagens, erros;
+};
+
+TEST_F(ExportacaoDIEF, TheWindowHasTheLaunchsAssessmentAndAGoodRunStoresTheFileWithTheClerksStamps)
+{
+    naJanela([this](TF_ExportacaoDIEF& j) {
+        const kardo::dief::ContextoDIEF c = j.contexto();
+        EXPECT_EQ(c.codigoEmpresa, 7);
+        EXPECT_EQ(c.idApuracao, 70);
+        EXPECT_EQ(c.dataInicial, QDate(2026, 2, 1));
+        EXPECT_EQ(j.windowTitle(), QStringLiteral("DIEF - Declaração de Informações Econômico Fiscais"));
+        EXPECT_EQ(j.dbtVersao->text(), QStringLiteral("DIEF2026"));
+        EXPECT_EQ(j.pgcImpostos->currentWidget(), j.tbsApuracaoICMS);
+        EXPECT_TRUE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        // No settings anywhere yet: the defaults, and the accountant of the fiscal year.
+        EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("TIPO_DECLARACAO_DIEF")).asString(), QStringLiteral("01"));
+        EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("FORMA_TRIBUTACAO_IMPOSTO_DIEF")).asInteger(), 1);
+        EXPECT_EQ(j.dbeContador->text(), QStringLiteral("Otávio Nascimento Lobato"));
+        EXPECT_EQ(j.Q_AnexoIII->recordCount(), 2);
+        ASSERT_EQ(j.Q_88_Subtipo20_B->recordCount(), 9);
+        j.Q_88_Subtipo20_B->moveTo(7);
+        EXPECT_EQ(j.Q_88_Subtipo20_B->fieldByName(QStringLiteral("VALOR")).asFloat(), 2000.0);
+
+        j.cbxGeraDados->click();
+        ASSERT_EQ(j.Q_Despesas->recordCount(), 10);
+        EXPECT_EQ(j.Q_Despesas->fieldByName(QStringLiteral("V_FINAL")).asFloat(), 1350.25);
+        j.B_Visualiza->click();
+    });
+    EXPECT_EQ(erros, QStringList());
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Exportação DIEF: Arquivo DIEF gerado com sucesso!")));
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("DIEF.txt")});
+    EXPECT_EQ(registro(), sessionUser() + QStringLiteral("|t|%1|Otávio Nascimento Lobato|1").arg(QFileInfo(caminho()).size()));
+    // The launch shows the row as stored.
+    EXPECT_EQ(janela->linha().fieldByName(QStringLiteral("USUARIO_GERACAO_DIEF")).asString(), sessionUser());
+
+    // The next opening takes the settings of the group's last generated DIEF.
+    naJanela([](TF_ExportacaoDIEF& j) {
+        EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger(), 70);
+        EXPECT_FALSE(j.cbxGeraDados->isChecked());
+    });
+}
+
+TEST_F(ExportacaoDIEF, OutsideFebruaryThePreviousYearIsHiddenAndTheFileCarriesItsZeroLines)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET data_inicial = '2026-03-01', data_final = '2026-03-31', mes = 3"
+                        " WHERE id_apuracao_icms = 70"));
+    janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
+    janela->caminho.setText(caminho());
+    naJanela([](TF_ExportacaoDIEF& j) {
+        EXPECT_FALSE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        j.cbxGeraDados->setChecked(true);  // what a hidden tab holds does not count
+        EXPECT_FALSE(j.contexto().geraDadosAnoAnterior);
+        j.B_Visualiza->click();
+    });
+    QFile f(caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    int zeradas = 0;
+    for (const QByteArray& l : linhas) {
+        if (!l.startsWith("8813") && !l.startsWith("8814") && !l.startsWith("8815")) continue;
+        EXPECT_EQ(l.mid(4).trimmed(), QByteArray(l.trimmed().size() - 4, '0'));
+        ++zeradas;
+    }
+    EXPECT_EQ(zeradas, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gera_dados_ano_anterior FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ExportacaoDIEF, ARefusedOrFailedRunStampsNothingAndStoresNoFile)
+{
+    const struct {
+        const char* nome;
+        const char* preparo;
+        const char* desfaz;
+        const char* mensagem;  // shown by the window, or raised by the run
+        bool configuracaoGravada;
+    } casos[] = {
+        {"annex II without an operation code",
+         "UPDATE kardo_mat.natureza_operacao SET operacao_st_dief = NULL WHERE cfop = '5405'",
+         "UPDATE kardo_mat.natureza_operacao SET operacao_st_dief = '1' WHERE cfop = '5405'",
+         "Atenção! Encontramos CFOPs no registros do tipo 88 - Subtipo 23 - Anexo II com o campo \"Operação ST DIEF\" "
+         "sem preenchimento! Por favor, verifique os códigos (5405)",
+         true},
+        {"a record that fails", "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 5000 WHERE id_apuracao_icms = 70",
+         "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 50 WHERE id_apuracao_icms = 70",
+         "Houve uma falha na geração do Arquivo DIEF: Arquivo DIEF, registro 8818: campo V_TOTAL, valor \"-4950\": "
+         "valor negativo num campo sem sinal.",
+         true},
+        {"no responsible", "DELETE FROM kardo_fis.configuracao_exercicio WHERE codigo_empresa = 7", "SELECT 1",
+         "É necessário informar o responsável. Por favor, verifique!", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QString::fromUtf8(c.preparo));
+        mensagens.clear();
+        erros.clear();
+        QFile antigo(caminho());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo\r\n");
+        antigo.close();
+        naJanela([](TF_ExportacaoDIEF& j) { j.B_Visualiza->click(); });
+        EXPECT_TRUE((mensagens + erros).contains(QString::fromUtf8(c.mensagem))) << (mensagens + erros).join('\n').toStdString();
+        EXPECT_FALSE(mensagens.contains(QStringLiteral("Exportação DIEF: Arquivo DIEF gerado com sucesso!")));
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("DIEF.txt")});
+        QFile f(caminho());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "antigo\r\n");
+        EXPECT_EQ(registro(), c.configuracaoGravada ? QStringLiteral("f|Otávio Nascimento Lobato|0")
+                                                    : QStringLiteral("f"));
+        exec(QString::fromUtf8(c.desfaz));
+        exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET nome_contador_dief = NULL, gera_dados_ano_anterior = NULL"
+                            " WHERE id_apuracao_icms = 70"));
+    }
+}
+
+TEST_F(ExportacaoDIEF, TheAnnexEditorRefusesAUsedOrUnknownRevenueCodeAndSavesARow)
+{
+    naJanela([this](TF_ExportacaoDIEF& j) {
+        // The editor's loop runs inside the window's: its steps are the next event there.
+        QTimer::singleShot(0, [this] { ui::guard([this] { editaAnexo(); }); });
+        j.btnIncluirAnexoIII->click();
+        EXPECT_EQ(j.Q_AnexoIII->recordCount(), 3);
+    });
+    EXPECT_EQ(erros, QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(concat_ws(' ', o.codigo, x.valor, x.ressarcimento, x.valor_total), ', '"
+                                    " ORDER BY x.id_dief_anexo_iii) FROM kardo_fis.dief_anexo_iii x"
+                                    " JOIN kardo_fis.dief_outras_obrigacoes o USING (id_dief_outras_obrigacoes)"
+                                    " WHERE x.id_apuracao_icms = 70")),
+              QStringLiteral("1113 2000.00 0.00 2000.00, 1120 1234.50 34.50 1200.00, 1245 100.00 30.00 70.00"));
+}
+
+void ExportacaoDIEF::editaAnexo()
+{
+    auto* d = aberta<TF_ExportarDIEFDetImpostosDevidos>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Detalhes Impostos Devidos no Mês Referência"));
+    EXPECT_EQ(d->cxdbReferencia->text(), QStringLiteral("02/2026"));
+    Query& linha = *d->MainTable;
+    const struct {
+        QVariant codigo;
+        const char* mensagem;
+    } codigos[] = {
+        {1113, "Código da Receita, já informado no Anexo III !"},
+        {9999, "Código da Receita não encontrado. Por favor, verifique!"},
+        {1245, nullptr},
+    };
+    for (const auto& c : codigos) {
+        mensagens.clear();
+        linha.fieldByName(QStringLiteral("CODIGO")).setValue(c.codigo);
+        ui::guard([&] { d->dbeReceitaExit(); });
+        EXPECT_EQ(mensagens, c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+    }
+    EXPECT_EQ(linha.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("ICMS - Diferencial de alíquota"));
+    linha.fieldByName(QStringLiteral("VALOR")).setValue(100.0);
+    linha.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(30.0);
+    d->CalculaTotal();
+    EXPECT_EQ(linha.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat(), 70.0);
+    d->B_Grava->click();
+}
+
+}  // namespace
