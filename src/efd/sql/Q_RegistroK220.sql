@@ -4,7 +4,7 @@
 -- product, reclassification orders and closed product transformations (the last two not in 009 and
 -- 010, which take the entries by their entry date). Only the export company's movements.
 WITH T AS (
-SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
+SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 015-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,
        0 AS MATERIAL_ORI, 0 AS MATERIAL_DEST, IC.QUANTIDADE AS QTD
   FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC
