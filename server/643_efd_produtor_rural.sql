@@ -20,6 +20,8 @@ create table if not exists kardo_pec.propriedade_rural (
   inscricao_produtor   varchar(20)
 );
 create index if not exists ix_propriedade_rural_entidade on kardo_pec.propriedade_rural (id_entidade);
+-- The property's postal code: its municipality (GIA record 30) and its state (DIME).
+alter table kardo_pec.propriedade_rural add column if not exists cep varchar(9) references kardo_fin.cep (cep);
 
 -- The property a purchase from a farmer came from.
 alter table kardo_mat.nota_entrada add column if not exists id_propriedade_rural integer

@@ -1,12 +1,11 @@
--- The São Paulo GIA: its record sources as functions over the invoice views, one per record
--- type, in the two layouts (p_0210 false: the first; true: "0210"). Amounts come as numbers;
--- the file's writer formats them and refuses what its fields cannot take.
+-- The GIA: the sources of the São Paulo file's records and, below, of the Mato Grosso do Sul
+-- file's lines, as functions over the invoice views, one per record type, in the two layouts
+-- (p_0210 false: the first; true: "0210"). Amounts come as numbers; the file's writer formats
+-- them and refuses what its fields cannot take.
 set client_min_messages = warning;
 
--- The recipient's tax domicile in the free-trade-zone tables (record 18) and the postal code
--- of a producer's rural property (its municipality in record 30).
+-- The recipient's tax domicile in the free-trade-zone tables (record 18).
 alter table kardo_ven.entidade add column if not exists codigo_domicilio_tributario integer;
-alter table kardo_pec.propriedade_rural add column if not exists cep varchar(9);
 
 -- The companies of the return: the company alone (first layout) or every company of its CNPJ.
 create or replace function kardo_fis.gia_empresas(p_empresa integer, p_0210 boolean)
@@ -168,15 +167,19 @@ as $$
                       '00220', '00221', '00740', '00741', '00223', '00744', '00745')
 $$;
 
--- The adjustment entries of positive value of the period's assessment, with their history.
+-- The adjustment entries of positive value of the period's assessment, with their history
+-- (dropped first: its columns grew).
+drop function if exists kardo_fis.gia_lancamentos(integer, date, date, boolean);
 create or replace function kardo_fis.gia_lancamentos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
   returns table (id_apuracao_icms_item integer, codigo_subitem text, valor numeric, propria_st text,
-                 descricao text, fundamentacao_legal text)
+                 descricao text, fundamentacao_legal text, tipo_apuracao text, subitem numeric,
+                 tipo_historico text, estorno smallint)
   language sql stable
 as $$
   select it.id_apuracao_icms_item, kardo_fis.gia_codigo_subitem(h.codigo_subitem), it.valor,
          case a.tipo when 'S' then '1' else '0' end,
-         btrim(h.descricao), btrim(h.descricao_fundamentacao_legal)
+         btrim(h.descricao), btrim(h.descricao_fundamentacao_legal), a.tipo::text, h.codigo_subitem,
+         h.tipo::text, h.estorno
     from kardo_fis.apuracao_icms a
     join kardo_fis.apuracao_icms_item it on it.id_apuracao_icms = a.id_apuracao_icms
     join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
@@ -357,4 +360,130 @@ as $$
     from kardo_fis.apuracao_icms a
    where a.codigo_empresa = p_empresa
      and a.data_inicial >= p_inicio and a.data_final <= p_fim
+$$;
+
+-- The Mato Grosso do Sul GIA: its line sources.
+
+-- Line 01: the operations by CFOP, state and rate; groups whose values add up to 0 stay out.
+create or replace function kardo_fis.gia_ms_operacoes(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (cfop integer, aliquota numeric, uf text, valor_contabil numeric, base_calculo numeric,
+                 imposto numeric, isentas numeric, outras numeric, base_st numeric, icms_st numeric)
+  language sql stable
+as $$
+  select g.cfop, g.aliquota, g.uf, sum(g.valor_contabil), sum(g.base_calculo), sum(g.imposto), sum(g.isentas),
+         sum(g.outras), sum(g.base_st), sum(g.icms_st)
+    from (select x.cfop, x.aliquota, x.uf, sum(x.valor_contabil) as valor_contabil, sum(x.base_calculo) as base_calculo,
+                 sum(x.imposto) as imposto, sum(x.isentas) as isentas, sum(x.outras) as outras,
+                 sum(x.base_st) as base_st, sum(x.icms_st) as icms_st
+            from (select v.cfop::integer as cfop, coalesce(v.aliquota_icms, 0) as aliquota, btrim(v.uf) as uf,
+                         v.uf_empresa, coalesce(v.valor_contabil, 0) as valor_contabil,
+                         coalesce(v.base_calculo_icms, 0) as base_calculo, coalesce(v.valor_icms, 0) as imposto,
+                         coalesce(v.valor_icms_isentas, 0) as isentas, coalesce(v.valor_icms_outras, 0) as outras,
+                         coalesce(v.base_calculo_st, 0) as base_st, coalesce(v.valor_icms_st, 0) as icms_st
+                    from kardo_fis.v_nota_saida_icms v
+                   where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+                     and v.data_emissao between p_inicio and p_fim
+                     and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+                     and v.isenta_valor_contabil <> 1
+                     and btrim(v.cfop) <> ''
+                  union all
+                  select v.cfop::integer, coalesce(v.aliquota_icms, 0), btrim(v.uf), v.uf_empresa,
+                         coalesce(v.valor_contabil, 0), coalesce(v.base_calculo_icms, 0), coalesce(v.valor_icms, 0),
+                         coalesce(v.valor_icms_isentas, 0), coalesce(v.valor_icms_outras, 0),
+                         coalesce(v.base_calculo_st, 0), coalesce(v.valor_icms_st, 0)
+                    from kardo_fis.v_nota_entrada_icms v
+                   where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+                     and v.data_saida_entrada between p_inicio and p_fim
+                     and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+                     and btrim(v.cfop) <> '') x
+           where not kardo_fis.gia_cfop_excluido(x.cfop, x.uf_empresa, p_0210)
+           group by x.cfop, x.uf, x.aliquota) g
+   where g.valor_contabil + g.base_calculo + g.imposto + g.isentas + g.outras + g.icms_st <> 0
+   group by g.cfop, g.aliquota, g.uf
+   order by g.cfop, g.uf, g.aliquota
+$$;
+
+-- Sums of the period's adjustment entries of positive value by the history's kind.
+create or replace function kardo_fis.gia_ms_lancamentos(p_apuracao integer, p_0210 boolean)
+  returns table (outros_debitos numeric, estorno_creditos numeric, outros_creditos numeric, estorno_debitos numeric)
+  language sql stable
+as $$
+  select coalesce(sum(it.valor) filter (where h.tipo = 'D' and h.estorno = 0), 0),
+         coalesce(sum(it.valor) filter (where h.tipo = 'C' and h.estorno = 1), 0),
+         coalesce(sum(it.valor) filter (where h.tipo = 'C' and h.estorno = 0), 0),
+         coalesce(sum(it.valor) filter (where h.tipo = 'D' and h.estorno = 1), 0)
+    from kardo_fis.apuracao_icms_item it
+    join kardo_fis.historico_icms h on h.id_historico_icms = it.id_historico_icms
+   where it.id_apuracao_icms = p_apuracao
+     and it.valor > 0
+     and (not p_0210 or (h.efd_gia = 1 and h.dief = 0))
+$$;
+
+-- Lines 02 and 03: the period's assessment (its own operations and, in Mato Grosso do Sul,
+-- its ST), also without adjustment entries.
+create or replace function kardo_fis.gia_ms_apuracao(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (valor_saida numeric, outros_debitos numeric, estorno_creditos numeric, total_debito numeric,
+                 valor_entrada numeric, saldo_credor_anterior numeric, outros_creditos numeric,
+                 estorno_debitos numeric, total_credito numeric, saldo_devedor numeric, deducao numeric,
+                 imposto_recolher numeric, saldo_credor_transportar numeric,
+                 st_base numeric, st_imposto numeric, st_saldo_credor_anterior numeric, st_devolucoes numeric,
+                 st_imposto_recolher numeric, st_saldo_credor_transportar numeric, st_outros_creditos numeric)
+  language sql stable
+as $$
+  select a.valor_saida, l.outros_debitos, l.estorno_creditos, a.total_debito, a.valor_entrada,
+         a.saldo_credor_periodo_anterior, l.outros_creditos, l.estorno_debitos, a.total_credito, a.saldo_devedor,
+         a.deducao, a.imposto_recolher, a.saldo_credor_transportar,
+         (select coalesce(sum(v.base_calculo_st), 0)
+            from kardo_fis.v_nota_saida_icms v
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_emissao between p_inicio and p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+             and v.uf = 'MS' and coalesce(v.valor_icms_st, 0) > 0),
+         coalesce(st.valor_saida, 0), coalesce(st.saldo_credor_periodo_anterior, 0),
+         coalesce(st.valor_devolucao_icms_st, 0), coalesce(st.imposto_recolher, 0),
+         coalesce(st.saldo_credor_transportar, 0), coalesce(st.outro_credito, 0)
+    from kardo_fis.apuracao_icms a
+   cross join lateral kardo_fis.gia_ms_lancamentos(a.id_apuracao_icms, p_0210) l
+    left join kardo_fis.apuracao_icms_st st on st.id_apuracao_icms = a.id_apuracao_icms and st.uf = 'MS'
+   where a.codigo_empresa = p_empresa and a.tipo = 'P'
+     and a.data_inicial = p_inicio and a.data_final = p_fim
+   order by a.id_apuracao_icms
+   limit 1
+$$;
+
+-- Line 04: the rate differential of the entries, from the South and Southeast (X) and the
+-- other states (Y); no row without one.
+create or replace function kardo_fis.gia_ms_diferencial(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (aliquota_x numeric, aliquota_y numeric, base_x numeric, base_y numeric, icms_x numeric, icms_y numeric)
+  language sql stable
+as $$
+  select max(d.aliquota) filter (where d.x), max(d.aliquota) filter (where not d.x),
+         coalesce(sum(d.base) filter (where d.x), 0), coalesce(sum(d.base) filter (where not d.x), 0),
+         coalesce(sum(d.icms) filter (where d.x), 0), coalesce(sum(d.icms) filter (where not d.x), 0)
+    from (select v.uf in ('RS', 'SC', 'PR', 'SP', 'RJ', 'MG') as x, v.aliquota_icms_diferencial as aliquota,
+                 coalesce(v.base_calculo_icms_diferencial, 0) as base, coalesce(v.valor_icms_diferencial, 0) as icms
+            from kardo_fis.v_nota_entrada_icms v
+           where v.codigo_empresa in (select kardo_fis.gia_empresas(p_empresa, p_0210))
+             and v.data_saida_entrada between p_inicio and p_fim
+             and coalesce(v.situacao_nfe, 'A') not in ('C', 'G')
+             and btrim(v.cfop) <> ''
+             and not kardo_fis.gia_cfop_excluido(v.cfop::integer, v.uf_empresa, p_0210)
+             and (v.base_calculo_icms_diferencial > 0 or v.valor_icms_diferencial > 0)) d
+  having count(*) > 0
+$$;
+
+-- Line 51: the other credits by credit code (the sub-item's first two digits, or its whole
+-- part below 100).
+create or replace function kardo_fis.gia_ms_outros_creditos(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (codigo integer, valor numeric)
+  language sql stable
+as $$
+  select c.codigo, coalesce(sum(c.valor) filter (where c.credito), 0)
+    from (select case when l.subitem < 100 then trunc(l.subitem)::integer
+                      else left(trunc(l.subitem)::text, 2)::integer end as codigo,
+                 l.valor, l.tipo_historico = 'C' and l.estorno = 0 as credito
+            from kardo_fis.gia_lancamentos(p_empresa, p_inicio, p_fim, p_0210) l
+           where l.tipo_apuracao = 'P') c
+   group by c.codigo
+   order by c.codigo
 $$;

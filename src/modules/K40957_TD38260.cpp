@@ -9,6 +9,8 @@
 #include "platform/ui/grid_pack.h"
 #include "returns/gia/U_ExportacaoNovaGIA.h"
 #include "returns/dief/U_ExportacaoDIEF.h"
+#include "returns/dime/U_ExportacaoDIME.h"
+#include "returns/sintegra/U_ExportacaoSintegra.h"
 #include "service_definitions/DefinicoesServicos.h"
 
 #define KARDO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -35,6 +37,8 @@ __attribute__((constructor)) void carregaModulo()
     kardo::efd::RegistraJanelasEFD();
     kardo::gia::RegistraJanelasGIA();
     kardo::dief::RegistraJanelaDIEF();
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"));
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.

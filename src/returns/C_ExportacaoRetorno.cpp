@@ -35,11 +35,11 @@ void TF_ExportacaoRetorno::GeraArquivo()
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());
         EscreveArquivo(arquivo);
         ConcluiArquivo(arquivo);
+        resultado_ = AposGravar();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
     }
-    resultado_ = ResultadoGeracao::Gerado;
     InformaConclusao();
 }
 

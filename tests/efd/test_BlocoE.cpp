@@ -125,6 +125,50 @@ TEST_P(FeefPorEstado, GoesToE115OnlyInTheFourteenStates)
 INSTANTIATE_TEST_SUITE_P(Estados, FeefPorEstado,
                          ::testing::Values(Feef{"MT", "E115"}, Feef{"GO", "E115"}, Feef{"SP", "E111"}, Feef{"SC", "E111"}));
 
+// 013 without E115: a FEEF entry is an E111 in every state; FEEF and FUNDERSUL entries are
+// special debits of E110 only, and E116 pays FEEF on the 5th of the next month and FUNDERSUL on
+// each of its due dates.
+struct ContribuicaoE110 {
+    const char* caso;
+    const char* lancamentos;  // the entries' values: (id, value, origin, due date)
+    const char* debitosEspeciais;
+    QStringList e111;
+    QStringList e116;
+};
+
+class ContribuicoesDoTreze : public BlocoE, public ::testing::WithParamInterface<ContribuicaoE110> {};
+
+TEST_P(ContribuicoesDoTreze, AreSpecialDebitsOnceAndPaidInE116)
+{
+    apuracaoVazia();
+    exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
+                        " valor, codigo_ajuste, observacao, origem, automatico, data_vencimento)"
+                        " SELECT L.id, 900, 11, L.valor, 'BA090001', '  Contribuição de outubro  ', L.origem, 0, L.vencimento"
+                        " FROM (VALUES %1) L (id, valor, origem, vencimento)")
+             .arg(QLatin1String(GetParam().lancamentos)));
+    const QByteArray arquivo = geraVazia("013");
+    const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
+    ASSERT_EQ(e110.size(), 17);
+    EXPECT_EQ(e110[4], QStringLiteral("0,00"));
+    EXPECT_EQ(e110[15], QLatin1String(GetParam().debitosEspeciais));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E111")), GetParam().e111);
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")), GetParam().e116);
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E115")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ContribuicoesDoTreze,
+    ::testing::Values(
+        ContribuicaoE110{"Feef", "(900, 150.25, 'F', NULL::date)", "150,25",
+                         {QString::fromUtf8("|E111|BA090001|Contribuição de outubro|150,25|")},
+                         {QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")}},
+        ContribuicaoE110{"Fundersul", "(900, 50, 'U', DATE '2026-11-10'), (901, 30, 'U', DATE '2026-11-20'), "
+                                      "(902, 20, 'U', DATE '2026-11-10')",
+                         "100,00", {},
+                         {QString::fromUtf8("|E116|090|70,00|10112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|"),
+                          QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")}}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
 // Each E111's documents and additional data follow that E111 alone.
 TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
 {

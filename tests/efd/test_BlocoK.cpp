@@ -190,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "|K230|04112026|04112026|4-20261104|9304|240|", "|K230|05112026|05112026|4-20261105|9303|100|",
                      "|K230|06112026|06112026|4-20261106|9305|40|", "|K230|20112026||4-20261120|9305|10|",
                      "|K230|03112026|03112026|5-20261103|9302|16|"}},
+        // 013: 015's transformations, the closed product transformation among them, and neither
+        // K260 nor the joint production.
+        CasoLeiaute{"013", 1, "K220|K26.|K29.|K30.",
+                    {"|K220|03112026|1007|9307|5,000|5,000|", "|K220|07112026|M9206|M9208|3,000|3,000|",
+                     "|K220|08112026|9303|9307|100,000|100,000|", "|K220|09112026|9304|9307|12,000|12,000|",
+                     "|K220|10112026|9303|9305|8,000|8,000|"}},
         // Per month: one document per product and cost order, from its first start to its last end;
         // the consumption binds that range.
         CasoLeiaute{"017", 0, "K230|K235",

@@ -417,6 +417,44 @@ TEST_F(BlocosDemo, ObservationsAndAdjustmentsOfADocument)
     confereEstrutura(a);
 }
 
+// The rate difference of an inbound note in C197: from 016 under the note's own code, in VL_ICMS
+// or in VL_OUTROS by the company's choice; 013 takes the category's code and books it in
+// VL_OUTROS whatever the choice, VL_ICMS "0,00".
+struct DifalC197 {
+    const char* versao;
+    const char* consolidacao;
+    const char* linha;
+};
+
+class C197PorLeiaute : public BlocosDemo, public ::testing::WithParamInterface<DifalC197> {};
+
+TEST_P(C197PorLeiaute, BooksTheRateDifferenceAsTheLayoutSays)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1, cons_dif_aliquota_c197 = '%1'"
+                        " WHERE codigo_empresa IN (1, 2)")
+             .arg(QLatin1String(GetParam().consolidacao)));
+    exec("UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 100, "
+         "valor_icms_diferencial = 6, cod_ajuste_difal = 'SP10090719' "
+         "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
+    exec("UPDATE kardo_mat.categoria_nota_entrada SET codigo_ajuste_dif_aliquota = 'SP10090799' "
+         "WHERE sequencial_categoria_entrada = (SELECT sequencial_categoria_entrada FROM kardo_mat.nota_entrada "
+         "WHERE id_nota_fiscal = 48)");
+    exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
+         "(902, 48, 'ICMS Dif. Aliquota no vr de 6,00')");
+    const QByteArray a = gera(GetParam().versao);
+    EXPECT_EQ(linhasDe(a, "C197"), QList<QByteArray>{GetParam().linha});
+    confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, C197PorLeiaute,
+                         ::testing::Values(DifalC197{"017", "I", "|C197|SP10090719||1007|100,00|6,00|6,00|0,00|"},
+                                           DifalC197{"017", "O", "|C197|SP10090719||1007|100,00|6,00|0,00|6,00|"},
+                                           DifalC197{"013", "I", "|C197|SP10090799||1007|100,00|6,00|0,00|6,00|"},
+                                           DifalC197{"013", "O", "|C197|SP10090799||1007|100,00|6,00|0,00|6,00|"}),
+                         [](const auto& info) {
+                             return std::string("V") + info.param.versao + info.param.consolidacao;
+                         });
+
 // Adjustments without a book observation are listed in the report, never written alone.
 TEST_F(BlocosDemo, AnAdjustmentWithoutObservationGoesToTheReport)
 {

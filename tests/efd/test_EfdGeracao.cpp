@@ -619,7 +619,6 @@ TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
 struct ArquivoDoLeiaute {
     const char* versao;
     const char* classe;
-    const char* blocosComDados;  // of C, D, E, G, H, K and 1, those the layout writes lines of
     std::vector<const char*> ausentes;  // registers the layout does not write
 };
 
@@ -692,21 +691,32 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
     ASSERT_TRUE(QFile::exists(esperado(GetParam().versao))) << "no kept file for " << GetParam().versao;
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     confereEstrutura(arquivo);
-    // Every block the layout writes has its lines in the demo's closed month; the others are
-    // opened without data and closed.
-    for (const char letra : QByteArray("CDGHK1")) {
-        const QByteArray abertura = "|" + QByteArray(1, letra) + "001|";
-        const bool comDados = QByteArray(GetParam().blocosComDados).contains(letra);
-        EXPECT_TRUE(arquivo.contains(abertura + (comDados ? "0|" : "1|"))) << abertura.toStdString();
-        if (!comDados) {
-            EXPECT_TRUE(arquivo.contains("|" + QByteArray(1, letra) + "990|2|")) << letra;
-        }
-    }
+    // Every block has its lines in the demo's closed month.
+    for (const char* abertura : {"|C001|0|", "|D001|0|", "|G001|0|", "|H001|0|", "|K001|0|"})
+        EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
     for (const char* r : GetParam().ausentes) {
         EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
         EXPECT_FALSE(arquivo.contains("|9900|" + QByteArray(r) + "|")) << r;
     }
     for (const char* r : {"B001", "B990"}) EXPECT_TRUE(arquivo.contains("|9900|" + QByteArray(r) + "|1|")) << r;
+    // E110 is the closed assessment, whose debits and credits are the ICMS of C190 and D190.
+    const auto numero = [](QByteArray v) { return v.replace(',', '.').toDouble(); };
+    const QList<QByteArray> e110 = linhasDe(arquivo, "E110").value(0).split('|');
+    const QStringList apuracao = scalar("SELECT concat_ws(';', valor_saida, valor_entrada, saldo_devedor, imposto_recolher)"
+                                        " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
+                                     .split(';');
+    ASSERT_EQ(e110.size(), 17);
+    ASSERT_EQ(apuracao.size(), 4);
+    for (const auto& [campo, coluna] : {std::pair{2, 0}, {6, 1}, {11, 2}, {13, 3}})
+        EXPECT_NEAR(numero(e110[campo]), apuracao[coluna].toDouble(), 0.005) << campo;
+    double debitos = 0, creditos = 0;
+    for (const char* r : {"C190", "D190"})
+        for (const QByteArray& l : linhasDe(arquivo, r)) {
+            const QList<QByteArray> f = l.split('|');
+            (QByteArray("567").contains(f[3][0]) ? debitos : creditos) += numero(f[7]);
+        }
+    EXPECT_NEAR(debitos, apuracao[0].toDouble(), 0.005);
+    EXPECT_NEAR(creditos, apuracao[1].toDouble(), 0.005);
 
     // Where each code is used (register, field) and where block 0 declares it.
     struct Uso {
@@ -735,17 +745,33 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
         for (const QByteArray& codigo : campo(arquivo, u.registro, u.indice))
             EXPECT_TRUE(declarados[u.declarado].contains(codigo))
                 << u.registro << " uses " << codigo.toStdString() << ", not in " << u.declarado;
+    // None is declared unused: each declared code stands in a field of a line outside the
+    // declarations (a unit also in 0200 and 0220, an item in 0210, an account in 0300, a cost
+    // centre in 0305).
+    const std::map<QByteArray, int> usosNoBloco0 = {{"0200", 6}, {"0210", 2}, {"0220", 2}, {"0300", 6}, {"0305", 2}};
+    QSet<QByteArray> usados;
+    for (QByteArray l : arquivo.split('\n')) {
+        const QList<QByteArray> f = l.trimmed().split('|');
+        if (f.size() < 3) continue;
+        if (!f[1].startsWith('0'))
+            usados += QSet<QByteArray>(f.begin() + 2, f.end());
+        else if (usosNoBloco0.count(f[1]))
+            usados << f.value(usosNoBloco0.at(f[1]));
+    }
+    for (const auto& [r, codigos] : declarados)
+        for (const QByteArray& codigo : codigos)
+            EXPECT_TRUE(usados.contains(codigo)) << r.toStdString() << " declares " << codigo.toStdString() << ", used nowhere";
     for (const char* r : {"0300", "0305", "0500", "0600", "H010", "G125"})
-        if (r[0] == '0' || QByteArray(GetParam().blocosComDados).contains(r[0])) {
-            EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
-        }
+        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
-                         ::testing::Values(ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301", "H", {"0002", "0205"}},
-                                           ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306", "CDGHK1", {}},
-                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308", "CDGHK1", {}},
-                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312", "CDGHK1", {}}),
+                         ::testing::Values(ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301",
+                                                            {"0002", "0205", "C855", "C895", "D197", "E112", "E113",
+                                                             "E115", "K010", "K260", "K290", "K300", "1110", "1601"}},
+                                           ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306", {}},
+                                           ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308", {}},
+                                           ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312", {}}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
 
 }  // namespace

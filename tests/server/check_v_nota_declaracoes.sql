@@ -43,18 +43,21 @@ begin
   end loop;
 
   -- the landed columns under the returns' names, and the categories' defaults on every demo row
+  -- (the transport and communication categories are kept out of Sintegra's records 50 and 54)
   select string_agg(distinct format('%s %s', lado, sequencial_nota), ', ') into v_obtido
     from (select 'S' as lado, sequencial_nota, cnpj_cpf, cpf_cnpj, inscricao_estadual, rg_inscricao, registro_50,
-                 registro_54, tipo_registro_54, registro_88_grf, isenta_valor_contabil, valor_icms_st_total, valor_icms_st
+                 registro_54, tipo_registro_54, registro_88_grf, isenta_valor_contabil, valor_icms_st_total, valor_icms_st,
+                 case when categoria = 6 then 0 else 1 end::smallint as padrao
             from kardo_fis.v_nota_saida_icms
           union all
           select 'E', sequencial_nota, cnpj_cpf, cpf_cnpj, inscricao_estadual, rg_inscricao, registro_50,
-                 registro_54, tipo_registro_54, registro_88_grf, isenta_valor_contabil, valor_icms_st_total, valor_icms_st
+                 registro_54, tipo_registro_54, registro_88_grf, isenta_valor_contabil, valor_icms_st_total, valor_icms_st,
+                 case when categoria in (5, 8) then 0 else 1 end::smallint
             from kardo_fis.v_nota_entrada_icms) v
    where cnpj_cpf is distinct from cpf_cnpj or inscricao_estadual is distinct from rg_inscricao
       or valor_icms_st_total is distinct from valor_icms_st
       or (registro_50, registro_54, tipo_registro_54, registro_88_grf, isenta_valor_contabil)
-         is distinct from (1::smallint, 1::smallint, 'I', 0::smallint, 0::smallint);
+         is distinct from (padrao, padrao, 'I', 0::smallint, 0::smallint);
   assert v_obtido is null, 'rows off the landed columns or the defaults: ' || v_obtido;
 end $$;
 reset role;

@@ -4,13 +4,13 @@
 -- product, reclassification orders and closed product transformations (the last two not in 009 and
 -- 010, which take the entries by their entry date). Only the export company's movements.
 WITH T AS (
-SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 015-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
+SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 013-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,
        0 AS MATERIAL_ORI, 0 AS MATERIAL_DEST, IC.QUANTIDADE AS QTD
   FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC
   JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = IC.ID_ITEM_NOTA
   JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
- WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 015-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
+ WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 013-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
    AND NE.CODIGO_EMPRESA IN (/*@empresas*/)
    AND EXISTS (SELECT 1 FROM KARDO_VEN.PRODUTO PT JOIN KARDO_MAT.MATERIAL MT
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL

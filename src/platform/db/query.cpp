@@ -408,11 +408,32 @@ void Query::open()
     if (afterScroll) afterScroll(*this);
 }
 
+void Query::openLocal(const std::vector<LocalColumn>& columns)
+{
+    if (active()) return;
+    if (beforeOpen) beforeOpen(*this);
+    result_.reset();
+    columns_.clear();
+    for (const LocalColumn& c : columns) columns_.push_back({c.name, 0, c.type, c.scale});
+    beforeTransaction_.reset();
+    rows_.clear();
+    deleted_.clear();
+    rowsAffected_ = 0;
+    local_ = true;
+    state_ = State::Browse;
+    current_ = -1;
+    updatePosition();
+    if (afterOpen) afterOpen(*this);
+    emit opened();
+    if (afterScroll) afterScroll(*this);
+}
+
 void Query::close()
 {
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
     state_ = State::Inactive;
+    local_ = false;
     beforeTransaction_.reset();
     rows_.clear();
     deleted_.clear();
@@ -435,6 +456,7 @@ void Query::execSql()
 void Query::refresh()
 {
     requireActive();
+    if (local_) return;  // nothing to read again
     const int position = current_;
     close();
     open();
@@ -550,6 +572,7 @@ QVariant Query::cell(const Row& row, int column) const
 QVariant Query::valueAt(int row, int column) const
 {
     if (state_ == State::Edit && row == editRow_) return editBuffer_.values.at(std::size_t(column));
+    if (state_ == State::Insert && row == recordCount()) return editBuffer_.values.at(std::size_t(column));
     return cell(rows_.at(std::size_t(row)), column);
 }
 
@@ -756,7 +779,7 @@ void Query::cancelUpdates()
 
 void Query::joinTransaction()
 {
-    if (beforeTransaction_ || !active() || !db_ || !db_->inTransaction()) return;
+    if (local_ || beforeTransaction_ || !active() || !db_ || !db_->inTransaction()) return;
     beforeTransaction_ = Snapshot{rows_, deleted_, current_, state_, editBuffer_, editRow_};
     db_->joinTransaction(this);
 }

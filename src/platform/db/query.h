@@ -143,7 +143,8 @@ public:
     Field fieldByName(const QString& name);  // case-insensitive; throws when missing
     std::optional<Field> findField(const QString& name);
     QStringList fieldNames() const;
-    QVariant valueAt(int row, int column) const;  // for views over the data
+    // For views over the data; while inserting, the row after the last is the new one.
+    QVariant valueAt(int row, int column) const;
     // While dataChanged announces one field's new value: that field's index; -1 otherwise.
     int changingField() const { return changingField_; }
 
@@ -178,6 +179,16 @@ signals:
     void scrolled();
     void stateChanged();
     void dataChanged();  // rows or values changed
+
+protected:
+    struct LocalColumn {
+        QString name;
+        FieldType type = FieldType::String;
+        int scale = -1;
+    };
+    // Opens the dataset on the columns with no rows and runs no statement: its rows live here
+    // alone and take no part in the connection's transactions.
+    void openLocal(const std::vector<LocalColumn>& columns);
 
 private:
     friend class Field;
@@ -232,6 +243,7 @@ private:
     int rowsAffected_ = 0;
 
     State state_ = State::Inactive;
+    bool local_ = false;  // opened by openLocal
     int changingField_ = -1;
     Row editBuffer_;
     int editRow_ = -1;

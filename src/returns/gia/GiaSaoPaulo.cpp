@@ -1,11 +1,10 @@
 #include "returns/gia/GiaSaoPaulo.h"
 
 #include "platform/core/errors.h"
-#include "platform/db/query.h"
 #include "platform/textfile/fixed_record.h"
 #include "platform/textfile/return_file.h"
+#include "returns/gia/GiaConsultas.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -89,61 +88,6 @@ const RecordLayout Registro30 = {
 
 const RecordLayout Registro31 = {Gia, QStringLiteral("31"), 17, {number("CR", 1, 2), number("RE", 3, 15)}};
 
-using Linha = QVariantMap;
-
-// The rows of a source with the run's parameters, each as a map by column name.
-class Fonte {
-public:
-    explicit Fonte(const DadosGiaSaoPaulo& d) : d_(d) {}
-
-    std::vector<Linha> operator()(const QString& sql, const QVariantMap& extras = {}) const
-    {
-        db::Query q;
-        q.setSql(sql);
-        bind(q, QStringLiteral("empresa"), d_.empresa);
-        bind(q, QStringLiteral("inicio"), d_.dataInicial);
-        bind(q, QStringLiteral("fim"), d_.dataFinal);
-        bind(q, QStringLiteral("v0210"), d_.leiaute0210 ? QStringLiteral("true") : QStringLiteral("false"));
-        bind(q, QStringLiteral("apuracao"), d_.idApuracao);
-        for (auto it = extras.begin(); it != extras.end(); ++it) bind(q, it.key(), it.value());
-        q.open();
-        std::vector<Linha> rows;
-        const QStringList nomes = q.fieldNames();
-        for (q.first(); !q.eof(); q.next()) {
-            Linha l;
-            for (int i = 0; i < nomes.size(); ++i) {
-                // Amounts as their decimal text, so a refusal shows the value as the database has it.
-                const QVariant v = q.field(i).value();
-                l.insert(nomes.at(i).toLower(),
-                         v.typeId() == QMetaType::Double ? QVariant(QString::number(v.toDouble(), 'f', 2)) : v);
-            }
-            rows.push_back(std::move(l));
-        }
-        return rows;
-    }
-
-private:
-    static void bind(db::Query& q, const QString& nome, const QVariant& valor)
-    {
-        if (db::Param* p = q.findParam(nome)) p->setValue(valor);
-    }
-
-    const DadosGiaSaoPaulo& d_;
-};
-
-// The record's line; a refusal also names the CFOP or code of the line.
-QString compoe(const RecordLayout& layout, const QVariantMap& valores, const QString& onde = {})
-{
-    try {
-        return composeRecord(layout, valuesOf(valores));
-    } catch (const Error& e) {
-        if (onde.isEmpty()) throw;
-        throw Error(e.message() + QStringLiteral(" (") + onde + QLatin1Char(')'));
-    }
-}
-
-QString soDigitos(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
-
 // The version columns as four digits: "." and "," removed; empty stays empty (zeros).
 QVariant versao(const QVariant& v)
 {
@@ -167,7 +111,17 @@ struct Linhas {
 
 void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
 {
-    const Fonte fonte(d);
+    const QVariantMap parametros = {{QStringLiteral("empresa"), d.empresa},
+                                    {QStringLiteral("inicio"), d.dataInicial},
+                                    {QStringLiteral("fim"), d.dataFinal},
+                                    {QStringLiteral("v0210"), d.leiaute0210 ? QStringLiteral("true") : QStringLiteral("false")},
+                                    {QStringLiteral("apuracao"), d.idApuracao}};
+    // The rows of a source with the run's parameters and the line's own.
+    auto fonte = [&parametros](const QString& sql, const QVariantMap& extras = {}) {
+        QVariantMap p = parametros;
+        for (auto it = extras.begin(); it != extras.end(); ++it) p.insert(it.key(), it.value());
+        return Consulta(sql, p);
+    };
     const QString args = QStringLiteral(":empresa, :inicio, :fim, :v0210");
 
     const std::vector<Linha> empresa = fonte(QStringLiteral(
@@ -199,7 +153,7 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
         const auto interestaduais = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_interestaduais(%1, :cfop)").arg(args),
                                           {{QStringLiteral("cfop"), cfop}});
         corpo.add(Registro10.record,
-                  compoe(Registro10,
+                  Compoe(Registro10,
                          {{QStringLiteral("CR"), 10},
                           {QStringLiteral("CFOP"), QString::number(cfop).leftJustified(6, QLatin1Char('0'))},
                           {QStringLiteral("ValorContabil"), op.value(QStringLiteral("valor_contabil"))},
@@ -221,7 +175,7 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
                             {{QStringLiteral("cfop"), cfop}, {QStringLiteral("uf"), uf}});
             const QString ondeUf = onde + QStringLiteral(", UF %1").arg(uf);
             corpo.add(Registro14.record,
-                      compoe(Registro14,
+                      Compoe(Registro14,
                              {{QStringLiteral("CR"), 14},
                               {QStringLiteral("UF"), uf},
                               {QStringLiteral("ValorContabil1"), ie.value(QStringLiteral("valor_contabil"))},
@@ -234,7 +188,7 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
                               {QStringLiteral("Q18"), int(zfm.size())}},
                              ondeUf));
             for (const Linha& z : zfm)
-                corpo.add(r18.record, compoe(r18,
+                corpo.add(r18.record, Compoe(r18,
                                              {{QStringLiteral("CR"), 18},
                                               {QStringLiteral("NF"), z.value(QStringLiteral("documento"))},
                                               {QStringLiteral("Data"), z.value(QStringLiteral("data_emissao"))},
@@ -260,13 +214,13 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
             const QString registro = r.value(QStringLiteral("registro")).toString();
             if (registro == QLatin1String("28")) {
                 const QString codigo = r.value(QStringLiteral("codigo_autorizacao")).toString();
-                detalhes.add(registro, compoe(registro28(int(qMax<qsizetype>(codigo.size(), 1))),
+                detalhes.add(registro, Compoe(registro28(int(qMax<qsizetype>(codigo.size(), 1))),
                                               {{QStringLiteral("CR"), 28},
                                                {QStringLiteral("CodigoAutorizacao"), codigo},
                                                {QStringLiteral("Valor"), r.value(QStringLiteral("valor"))}},
                                               onde));
             } else {
-                detalhes.add(registro, compoe(registroRessarcimento(registro),
+                detalhes.add(registro, Compoe(registroRessarcimento(registro),
                                               {{QStringLiteral("CR"), registro},
                                                {QStringLiteral("IE"), r.value(QStringLiteral("ie"))},
                                                {QStringLiteral("NF"), r.value(QStringLiteral("nota_fiscal"))},
@@ -275,7 +229,7 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
             }
         }
         corpo.add(Registro20.record,
-                  compoe(Registro20,
+                  Compoe(Registro20,
                          {{QStringLiteral("CR"), 20},
                           {QStringLiteral("CodSubItem"), subitem},
                           {QStringLiteral("Valor"), oc.value(QStringLiteral("valor"))},
@@ -292,7 +246,7 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
 
     for (const Linha& l : dipam) {
         const QString codigo = l.value(QStringLiteral("codigo")).toString();
-        corpo.add(Registro30.record, compoe(Registro30,
+        corpo.add(Registro30.record, Compoe(Registro30,
                                             {{QStringLiteral("CR"), 30},
                                              {QStringLiteral("CodDIP"), codigo},
                                              {QStringLiteral("Municipio"), l.value(QStringLiteral("municipio"))},
@@ -304,17 +258,17 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
     const auto exportacoes = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_exportacoes(%1, :apuracao)").arg(args));
     for (const Linha& x : exportacoes)
         corpo.add(Registro31.record,
-                  compoe(Registro31, {{QStringLiteral("CR"), 31},
+                  Compoe(Registro31, {{QStringLiteral("CR"), 31},
                                       {QStringLiteral("RE"), x.value(QStringLiteral("registro")).toString().left(15)}}));
 
     // Records 01 and 05, whose counts are of the lines composed above.
-    const QString cnpj = soDigitos(e.value(QStringLiteral("cgc")).toString());
+    const QString cnpj = SoDigitos(e.value(QStringLiteral("cgc")).toString());
     QVariant saldo;
     if (d.leiaute0210)
         saldo = fonte(QStringLiteral("SELECT kardo_fis.gia_saldo_credor_anterior(:empresa, :inicio, :fim) AS saldo"))
                     .front()
                     .value(QStringLiteral("saldo"));
-    const QString cabecalho01 = compoe(Registro01, {{QStringLiteral("CR"), 1},
+    const QString cabecalho01 = Compoe(Registro01, {{QStringLiteral("CR"), 1},
                                                     {QStringLiteral("TipoDocto"), 1},
                                                     {QStringLiteral("DataGeracao"), d.dataInicial},
                                                     {QStringLiteral("HoraGeracao"), d.geracao.time().toString(QStringLiteral("HHmmss"))},
@@ -322,8 +276,8 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
                                                     {QStringLiteral("VersaoPref"), versao(e.value(QStringLiteral("versao_pref")))},
                                                     {QStringLiteral("Q05"), 1}});
     const QString cabecalho05 =
-        compoe(Registro05, {{QStringLiteral("CR"), 5},
-                            {QStringLiteral("IE"), soDigitos(e.value(QStringLiteral("inscricao_estadual")).toString()).left(12)},
+        Compoe(Registro05, {{QStringLiteral("CR"), 5},
+                            {QStringLiteral("IE"), SoDigitos(e.value(QStringLiteral("inscricao_estadual")).toString()).left(12)},
                             {QStringLiteral("CNPJ"), cnpj},
                             {QStringLiteral("RegTrib"), 1},
                             {QStringLiteral("Ref"), d.dataInicial},

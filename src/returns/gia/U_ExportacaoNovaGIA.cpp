@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
+#include "returns/gia/GiaMatoGrossoDoSul.h"
 #include "returns/gia/GiaSaoPaulo.h"
 #include "returns/gia/U_ExportacaoNovaGIA0210.h"
 
@@ -356,8 +357,28 @@ void TF_ExportacaoNovaGIA::EscreveArquivo(kardo::ReturnFile& arquivo)
 {
     try {
         // 4. to 6.
-        if (ufGeracao_ == QLatin1String("MS") || ufGeracao_ == QLatin1String("MT"))
+        if (ufGeracao_ == QLatin1String("MT"))
             throw Error(QStringLiteral("O arquivo GIA de %1 ainda não faz parte desta versão do módulo.").arg(ufGeracao_));
+        if (ufGeracao_ == QLatin1String("MS")) {
+            auto codigo = [](const QComboBox* c) { return c->currentText().left(1); };
+            kardo::gia::DadosGiaMatoGrossoDoSul ms;
+            ms.empresa = v_empresa;
+            ms.dataInicial = v_data_inicial;
+            ms.dataFinal = v_data_final;
+            ms.leiaute0210 = leiaute0210();
+            ms.tipo = codigo(ComboBox_tipo);
+            ms.tipoSubstituta = codigo(CB_Tipo_GIA_Substituta);
+            ms.tipoSubstituida = codigo(CB_Tipo_GIA_Substituida);
+            ms.formaEntregaSubstituida = codigo(CB_Forma_Entr_Subst);
+            ms.justificativa = codigo(CB_Justif_Codigo);
+            ms.anoSubstituida = edtAnoSubstituida->text();
+            ms.mesInicialSubstituida = cxSEMesISubstituida->text();
+            ms.mesFinalSubstituida = cxSEMesFSubstituida->text();
+            ms.anoMudanca = cxSEAnoMudanca->text();
+            ms.mesMudanca = cxSEMesMudanca->text();
+            kardo::gia::EscreveGiaMatoGrossoDoSul(arquivo, ms);
+            return;
+        }
         kardo::gia::DadosGiaSaoPaulo dados;
         dados.empresa = v_empresa;
         dados.dataInicial = v_data_inicial;

@@ -98,6 +98,7 @@ TEST_F(DataGridTest, FollowsTheDataSetThroughOpenCloseAndChanges)
     EXPECT_EQ(text(1, colValor), "7,50");
     q->post();
     q->append();
+    EXPECT_EQ(model.rowCount(), 4);  // the row being inserted shows after the last
     q->fieldByName("id").setValue(9);
     q->post();
     EXPECT_EQ(ids(), (QList<int>{1, 3, 5, 9}));

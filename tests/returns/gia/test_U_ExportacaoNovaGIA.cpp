@@ -134,6 +134,21 @@ TEST_F(ExportacaoNovaGIA, AnMsCompanyAnswersTheSubstitutionInTheWindow)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// The MS company's file from the window's answers as it opens: a normal monthly declaration.
+TEST_F(ExportacaoNovaGIA, AnMsCompanyGetsItsFileFromTheWindow)
+{
+    TF_ExportacaoNovaGIA0210 janela(parametros(3, 41));
+    enquantoModal([&] {
+        janela.B_Imprime->click();
+        janela.B_Sair->click();
+    });
+    janela.Mostra();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(janela.resultadoGeracao(), ResultadoGeracao::Gerado);
+    EXPECT_EQ(leArquivo(caminho()),
+              leArquivo(QStringLiteral(KARDO_TESTS_DIR "/returns/gia/esperados/gia_ms_empresa3_2026_10.txt")));
+}
+
 // MT keeps "1 - Normal" and "2 - Substitutiva" with its other information; a São Paulo
 // company shown the window sees neither group.
 TEST_F(ExportacaoNovaGIA, TheGroupsFollowTheCompanysState)

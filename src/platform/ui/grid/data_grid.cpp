@@ -54,9 +54,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int maximo = grid_->column(index.column()).maxLength;
+        const QString mascara = grid_->column(index.column()).inputMask;
         if (grid_->column(index.column()).editor != ColumnEditor::ButtonEdit) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-            if (auto* text = qobject_cast<QLineEdit*>(editor); text && maximo > 0) text->setMaxLength(maximo);
+            if (auto* text = qobject_cast<QLineEdit*>(editor)) {
+                if (maximo > 0) text->setMaxLength(maximo);
+                if (!mascara.isEmpty()) text->setInputMask(mascara);
+            }
             return editor;
         }
         auto* editor = new QWidget(parent);
@@ -68,6 +72,7 @@ public:
         text->setObjectName(QStringLiteral("texto"));
         text->setFrame(false);
         if (maximo > 0) text->setMaxLength(maximo);
+        if (!mascara.isEmpty()) text->setInputMask(mascara);
         auto* button = new QToolButton(editor);
         button->setObjectName(QStringLiteral("botao"));
         button->setText(QStringLiteral("..."));
@@ -241,6 +246,11 @@ void DataGrid::setColumnStyle(int i, const CellStyle& style) { editColumn(i, [&]
 void DataGrid::setColumnMaxLength(int i, int characters)
 {
     editColumn(i, [&](GridColumn& c) { c.maxLength = characters; });
+}
+
+void DataGrid::setColumnInputMask(int i, const QString& mask)
+{
+    editColumn(i, [&](GridColumn& c) { c.inputMask = mask; });
 }
 
 void DataGrid::clickEditButton(int column)

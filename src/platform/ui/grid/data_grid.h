@@ -51,6 +51,7 @@ public:
     void setColumnValidate(int i, ValidateHook hook);
     void setColumnStyle(int i, const CellStyle& style);
     void setColumnMaxLength(int i, int characters);
+    void setColumnInputMask(int i, const QString& mask);
     CellStyle columnStyle(int i) const { return column(i).style; }
     // The button of the current row's cell, as a click on it.
     void clickEditButton(int column);

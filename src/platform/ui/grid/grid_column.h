@@ -48,6 +48,7 @@ struct GridColumn {
     CellStyle style;
     ValidateHook validate;
     int maxLength = 0;  // characters a text editor takes; 0: no limit
+    QString inputMask;  // a text editor's mask (QLineEdit's syntax); empty: none
 };
 
 }  // namespace kardo::ui

@@ -31,6 +31,7 @@ void GridDataModel::setDataSource(DataSource* source)
         links_ << connect(source, &DataSource::activeChanged, this, &GridDataModel::reread)
                << connect(source, &DataSource::dataSetReplaced, this, &GridDataModel::reread)
                << connect(source, &DataSource::dataChanged, this, &GridDataModel::valuesChanged)
+               << connect(source, &DataSource::stateChanged, this, &GridDataModel::valuesChanged)
                << connect(source, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
     }
     reread();
@@ -96,15 +97,14 @@ void GridDataModel::reread()
             break;
         }
     }
-    rows_ = active ? q->recordCount() : 0;
+    rows_ = shownRows(q);
     endResetModel();
 }
 
 // Values changed; rows came or went when the count differs.
 void GridDataModel::valuesChanged()
 {
-    db::Query* q = dataSet();
-    const int rows = q && q->active() ? q->recordCount() : 0;
+    const int rows = shownRows(dataSet());
     if (rows != rows_) {
         beginResetModel();
         rows_ = rows;
@@ -117,7 +117,7 @@ void GridDataModel::valuesChanged()
 QVariant GridDataModel::value(int row, int column) const
 {
     db::Query* q = dataSet();
-    if (!q || !q->active() || row < 0 || row >= rows_ || row >= q->recordCount()) return {};
+    if (!q || !q->active() || row < 0 || row >= rows_ || row >= shownRows(q)) return {};
     const int f = fieldOf_.at(std::size_t(column));
     return f < 0 ? QVariant() : q->valueAt(row, f);
 }
@@ -125,7 +125,15 @@ QVariant GridDataModel::value(int row, int column) const
 int GridDataModel::currentRow() const
 {
     db::Query* q = dataSet();
-    return q && q->active() ? q->recNo() : -1;
+    if (!q || !q->active()) return -1;
+    return q->state() == db::Query::State::Insert ? q->recordCount() : q->recNo();
+}
+
+// The dataset's rows, and the one being inserted.
+int GridDataModel::shownRows(db::Query* q)
+{
+    if (!q || !q->active()) return 0;
+    return q->recordCount() + (q->state() == db::Query::State::Insert ? 1 : 0);
 }
 
 int GridDataModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -199,7 +207,8 @@ bool GridDataModel::setData(const QModelIndex& index, const QVariant& value, int
     // Called from the view's editors: a refusal goes to the error window, not through Qt.
     bool done = false;
     guard([&] {
-        if (q->recNo() != index.row()) q->moveTo(index.row());
+        const bool novaLinha = q->state() == db::Query::State::Insert && index.row() == q->recordCount();
+        if (!novaLinha && q->recNo() != index.row()) q->moveTo(index.row());
         if (!source_->beginEdit()) return;
         QVariant v = check ? (value.toInt() == Qt::Checked ? c.checkedValue : c.uncheckedValue)
                            : toFieldValue(value, typeOf_.at(std::size_t(index.column())));

@@ -10,10 +10,10 @@
 
 namespace kardo::ui {
 
-// The rows of a data source's dataset as a table: one row per dataset row, one column per
-// configured column. Without configured columns every field of the dataset is a column, as it
-// opens. The model follows the dataset: it re-reads on open, close and data changes and tells
-// when the dataset's current row moves.
+// The rows of a data source's dataset as a table: one row per dataset row, and the row being
+// inserted after the last, one column per configured column. Without configured columns every
+// field of the dataset is a column, as it opens. The model follows the dataset: it re-reads on
+// open, close, state and data changes and tells when the dataset's current row moves.
 class GridDataModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -57,6 +57,7 @@ private:
     void reread();
     void valuesChanged();
     QVariant toFieldValue(const QVariant& v, db::FieldType type) const;
+    static int shownRows(db::Query* q);
 
     QPointer<DataSource> source_;
     QList<QMetaObject::Connection> links_;

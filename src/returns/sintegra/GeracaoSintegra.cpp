@@ -1,0 +1,179 @@
+#include "returns/sintegra/GeracaoSintegra.h"
+
+#include "returns/sintegra/SintegraRegistros.h"
+
+#include "frame/U_KARDO.h"
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/textfile/return_file.h"
+#include "platform/textfile/text_file.h"
+#include "platform/ui/message_box.h"
+
+#include <QDir>
+#include <QFile>
+
+using kardo::db::Query;
+namespace ui = kardo::ui;
+
+namespace kardo::sintegra {
+
+namespace {
+
+QString textoSql(const QString& registro)
+{
+    QFile f(QStringLiteral(":/sintegra/sql/Q_Registro%1.sql").arg(registro));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Consulta do registro %1 do Sintegra não cadastrada.").arg(registro));
+    return QString::fromUtf8(f.readAll());
+}
+
+void poe(Query& q, const char* nome, const QVariant& valor)
+{
+    if (db::Param* p = q.findParam(QLatin1String(nome))) p->setValue(valor);
+}
+
+QString flag(bool ligado) { return ligado ? QStringLiteral("S") : QStringLiteral("N"); }
+
+// A field of a written line, as the file has it.
+QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const char* nome)
+{
+    for (const RecordField& f : leiaute.fields)
+        if (f.name == QLatin1String(nome)) return linha.mid(f.position - 1, f.width);
+    throw Error(QStringLiteral("Arquivo Sintegra, registro %1: o campo %2 não existe.").arg(leiaute.record, QLatin1String(nome)));
+}
+
+}  // namespace
+
+GeracaoSintegra::GeracaoSintegra(OpcoesSintegra opcoes, QString alias) : opcoes_(std::move(opcoes)), alias_(std::move(alias)) {}
+
+void GeracaoSintegra::VerificaOpcoes() const
+{
+    // The inventory of records 74 and 75 is dated by the base date.
+    if (opcoes_.registro74 && !opcoes_.dataBase.isValid()) {
+        ui::MessageDlg(QStringLiteral("Informe a Data Base do inventário (Tipo 74)."), ui::MsgType::Warning, ui::Ok);
+        abortSilently();
+    }
+}
+
+void GeracaoSintegra::AbreConsulta(Query& q, const QString& registro) const
+{
+    q.setSql(textoSql(registro));
+    poe(q, "codigo_empresa", opcoes_.empresa);
+    poe(q, "data_inicial", opcoes_.dataInicial);
+    poe(q, "data_final", opcoes_.dataFinal);
+    poe(q, "uf", opcoes_.uf.trimmed().toUpper());
+    poe(q, "saida", flag(opcoes_.fluxo != Fluxo::Entrada));
+    poe(q, "entrada", flag(opcoes_.fluxo != Fluxo::Saida));
+    // Form A keeps only the GRF entries in GRF mode; form B writes nothing in it.
+    const bool formaA = registro == QLatin1String("50") || registro == QLatin1String("51")
+                        || registro == QLatin1String("54") || registro == QLatin1String("75");
+    poe(q, "registro_88_grf", formaA == opcoes_.grf ? 1 : 0);
+    poe(q, "ident_natureza", opcoes_.codigoOperacao);
+    poe(q, "finalidade", opcoes_.finalidade == 1 ? 1 : 2);
+    poe(q, "data_base", opcoes_.dataBase.isValid() ? QVariant(opcoes_.dataBase) : QVariant());
+    poe(q, "registro_74", flag(inventario_));
+    q.open();
+}
+
+// Each row of the record's query as one line; a value the line cannot take names the note.
+void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, const Linha& depois)
+{
+    const RecordLayout& leiaute = Registro(registro);
+    Query q(alias_);
+    AbreConsulta(q, registro);
+    const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
+    RecordValues valores = valuesOf(q);
+    if (registro == QLatin1String("75"))
+        valores = [base = valores](const QString& campo) {
+            if (campo != QLatin1String("DESCRICAO")) return base(campo);
+            const QVariant v = base(campo);
+            return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v;
+        };
+    for (q.first(); !q.eof(); q.next()) {
+        QString linha;
+        try {
+            linha = composeRecord(leiaute, valores);
+        } catch (const Abort&) {
+            throw;
+        } catch (const Error& e) {
+            if (!documento) throw;
+            throw Error(QStringLiteral("%1 Nota %2.").arg(e.message(), documento->asString().trimmed()));
+        }
+        arquivo.writeLine(registro, linha);
+        if (depois) depois(q, linha);
+    }
+    if (registro == QLatin1String("74")) inventario_ = !q.isEmpty();
+}
+
+void GeracaoSintegra::Executa(ReturnFile& arquivo)
+{
+    inventario_ = false;
+    inconsistencias54_.clear();
+    inconsistencias71_.clear();
+    // Key 3 holds the notes record 86 may list; a run starts it empty.
+    Query limpa(alias_);
+    limpa.setSql(QStringLiteral("DELETE FROM KARDO.CLAUSULA_IN WHERE CHAVE = 3"));
+    limpa.execSql();
+
+    for (const char* r : {"10", "11", "50", "51", "53"}) escreve(arquivo, QLatin1String(r));
+    if (opcoes_.registros54e75)
+        escreve(arquivo, QStringLiteral("54"), [this](Query& q, const QString& linha) {
+            const auto campo = [&linha](const char* nome) { return CampoDaLinha(Registro(QStringLiteral("54")), linha, nome); };
+            if (campo("CFOP") != QLatin1String("0000")) return;
+            inconsistencias54_ << QStringLiteral("REGISTRO: %1 ORIGEM: %2 NOTA: %3 SERIE: %4 NATUREZA OPERAÇÃO: %5 "
+                                                 "SITUAÇÃO TRIBUTÁRIA: %6")
+                                      .arg(campo("TIPO"), q.fieldByName(QStringLiteral("ORIGEM")).asString(), campo("NUMERO"),
+                                           campo("SERIE"), campo("CFOP"), campo("CST"));
+        });
+    escreve(arquivo, QStringLiteral("61"));
+    escreve(arquivo, QStringLiteral("70"));
+    escreve(arquivo, QStringLiteral("71"), [this](Query& q, const QString& linha) {
+        if (!q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA")).isNull()) return;
+        inconsistencias71_ << QStringLiteral("CTRC SEM NOTA FISCAL(%1) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: %2")
+                                  .arg(q.fieldByName(QStringLiteral("TIPO_MOV")).asString(),
+                                       CampoDaLinha(Registro(QStringLiteral("71")), linha, "NUMERO"));
+    });
+    if (opcoes_.registro74) escreve(arquivo, QStringLiteral("74"));
+    if (opcoes_.registros54e75) escreve(arquivo, QStringLiteral("75"));
+    for (const char* r : {"76", "77"}) escreve(arquivo, QLatin1String(r));
+    escreveRegistro90(arquivo);
+}
+
+// The two lines of the totals record, from the lines this run wrote.
+void GeracaoSintegra::escreveRegistro90(ReturnFile& arquivo)
+{
+    Query q(alias_);
+    AbreConsulta(q, QStringLiteral("90"));
+    if (q.isEmpty()) throw Error(QStringLiteral("Arquivo Sintegra: a empresa %1 não está cadastrada.").arg(opcoes_.empresa));
+    QVariantMap valores = {{QStringLiteral("TIPO"), 90},
+                           {QStringLiteral("CNPJ"), q.fieldByName(QStringLiteral("CNPJ")).value()},
+                           {QStringLiteral("INSCRICAO"), q.fieldByName(QStringLiteral("INSCRICAO")).value()},
+                           {QStringLiteral("LINHAS_90"), 2}};
+    // Every line of the file counts in the total, the two of type 90 included.
+    int total = 2 + arquivo.count(QStringLiteral("10")) + arquivo.count(QStringLiteral("11"));
+    for (int linha = 1; linha <= 2; ++linha)
+        for (const QString& t : TiposRegistro90(linha)) {
+            valores.insert(QStringLiteral("TIPO_") + t, t);
+            if (t == QLatin1String("99")) continue;
+            valores.insert(QStringLiteral("TOTAL_") + t, arquivo.count(t));
+            total += arquivo.count(t);
+        }
+    valores.insert(QStringLiteral("TOTAL_99"), total);
+    for (int linha = 1; linha <= 2; ++linha) arquivo.writeLine(QStringLiteral("90"), composeRecord(Registro90(linha), valuesOf(valores)));
+}
+
+void GeracaoSintegra::GravaInconsistencias(const QString& pasta) const
+{
+    const auto grava = [&pasta](const QString& nome, const QStringList& linhas) {
+        const QString caminho = QDir(pasta).filePath(nome);
+        if (QFile::exists(caminho) && !QFile::remove(caminho))
+            throw Error(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(caminho));
+        if (linhas.isEmpty()) return;
+        TextFile f(caminho);
+        for (const QString& l : linhas) f.writeLine(l);
+        f.close();
+    };
+    if (opcoes_.registros54e75) grava(ArquivoInconsistencia54, inconsistencias54_);
+    grava(ArquivoInconsistencia71, inconsistencias71_);
+}
+
+}  // namespace kardo::sintegra

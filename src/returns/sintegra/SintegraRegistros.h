@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/textfile/fixed_record.h"
+
+#include <QString>
+
+// The record types of the Sintegra file, each 126 characters: the fields in their order with
+// their widths, named after the columns of the record's query.
+namespace kardo::sintegra {
+
+inline constexpr int LarguraLinha = 126;
+
+const RecordLayout& Registro(const QString& tipo);  // "10", "11", "50" ... "77"; raises for another
+// The two lines of the totals record: the pairs of type and count of each line.
+const RecordLayout& Registro90(int linha);  // 1 or 2
+const QStringList& TiposRegistro90(int linha);
+
+}  // namespace kardo::sintegra

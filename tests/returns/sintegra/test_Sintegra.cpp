@@ -1,0 +1,441 @@
+#include "returns/sintegra/U_ExportacaoSintegra.h"
+
+#include "returns/sintegra/SintegraRegistros.h"
+
+#include "platform/core/errors.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+#include "support/db_fixture.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QMap>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using kardo::arquivos::ParametrosExportacao;
+using kardo::arquivos::ResultadoGeracao;
+namespace ui = kardo::ui;
+namespace sintegra = kardo::sintegra;
+
+// Takes the files the window opens with the desktop's "open" action.
+class Abertos : public QObject {
+    Q_OBJECT
+public:
+    QStringList arquivos;
+public slots:
+    void abre(const QUrl& url) { arquivos << QFileInfo(url.toLocalFile()).fileName(); }
+};
+
+namespace {
+
+QByteArray le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+QList<QByteArray> linhas(const QByteArray& arquivo) { return arquivo.split('\n'); }
+
+// The Sintegra window of company 1's closed 10/2026, run as the clerk.
+class Sintegra : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return unsigned(ui::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        ui::setMessageResponder({});
+        ClerkDemoDatabaseTest::TearDown();
+    }
+
+    QString caminho() const { return pasta.filePath(QStringLiteral("Sintegra-10.txt")); }
+    QString lado(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+
+    // The window as the launcher leaves it, shown, with the options the test sets.
+    TF_ExportacaoSintegra& abre()
+    {
+        ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = caminho();
+        p.ufEmpresa = QStringLiteral("SP");
+        janela = std::make_unique<TF_ExportacaoSintegra>(p);
+        janela->show();
+        return *janela;
+    }
+    // Runs the window's button; the error the run raised, if any.
+    std::string gera(const std::function<void(TF_ExportacaoSintegra&)>& opcoes = {})
+    {
+        TF_ExportacaoSintegra& j = janela ? *janela : abre();
+        if (opcoes) opcoes(j);
+        try {
+            j.GeraSemMostrar();
+        } catch (const kardo::Abort&) {
+        } catch (const kardo::Error& e) {
+            return e.message().toStdString();
+        }
+        return {};
+    }
+    static void completo(TF_ExportacaoSintegra& j)
+    {
+        j.CheckBox1->setChecked(true);
+        j.CheckBox2->setChecked(true);
+        j.CheckBox2Click();
+        j.Edit_Data_Base->setText(QStringLiteral("31102026"));
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<TF_ExportacaoSintegra> janela;
+    QStringList mensagens;
+};
+
+// Fields of a record that must be digits only.
+void confereDigitos(const QByteArray& linha)
+{
+    const QString texto = QString::fromLatin1(linha);
+    const QString tipo = texto.left(2);
+    const auto& leiaute = tipo == QLatin1String("90") ? sintegra::Registro90(texto.mid(30, 2) == QLatin1String("50") ? 1 : 2)
+                                                      : sintegra::Registro(tipo);
+    for (const kardo::RecordField& f : leiaute.fields) {
+        if (f.kind == kardo::FieldKind::Text) continue;
+        const QString v = texto.mid(f.position - 1, f.width);
+        for (const QChar c : v) EXPECT_TRUE(c.isDigit()) << tipo.toStdString() << " " << f.name.toStdString() << " \"" << v.toStdString() << "\"";
+    }
+}
+
+TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
+{
+    EXPECT_EQ(gera(completo), "");
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Processamento Concluído!")));
+    const QByteArray arquivo = le(caminho());
+    const QString esperado = QStringLiteral(KARDO_ESPERADOS "/sintegra_empresa1_2026_10.txt");
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    EXPECT_EQ(arquivo.toStdString(), le(esperado).toStdString());
+
+    // Every line 126 characters, CR LF between lines and none after the last, digits where numbers go.
+    EXPECT_FALSE(arquivo.endsWith('\n'));
+    QMap<QByteArray, int> contagem;
+    QSet<QByteArray> notas50, produtos54e74;
+    QHash<QByteArray, int> produtos75;
+    const QList<QByteArray> ls = linhas(arquivo);
+    for (qsizetype i = 0; i < ls.size(); ++i) {
+        QByteArray l = ls[i];
+        if (i + 1 < ls.size()) {
+            ASSERT_TRUE(l.endsWith('\r')) << i;
+            l.chop(1);
+        }
+        ASSERT_EQ(l.size(), 126) << l.toStdString();
+        confereDigitos(l);
+        const QByteArray tipo = l.left(2);
+        ++contagem[tipo];
+        if (tipo == "50") notas50 << l.mid(2, 14) + l.mid(40, 2) + l.mid(42, 3) + l.mid(45, 6);
+        if (tipo == "54") {
+            EXPECT_TRUE(notas50.contains(l.mid(2, 14) + l.mid(16, 2) + l.mid(18, 3) + l.mid(21, 6))) << "54 without 50: " << l.toStdString();
+            produtos54e74 << l.mid(37, 14).trimmed();
+        }
+        if (tipo == "74") produtos54e74 << l.mid(10, 14).trimmed();
+        if (tipo == "75") ++produtos75[l.mid(18, 14).trimmed()];
+    }
+    for (const QByteArray& p : produtos54e74) EXPECT_EQ(produtos75.value(p), 1) << p.toStdString();
+    for (const char* t : {"10", "11", "50", "51", "53", "54", "70", "71", "74", "75", "76", "77"})
+        EXPECT_GT(contagem.value(t), 0) << "the demo month has no record " << t;
+
+    // The totals record counts what was written.
+    const QByteArray primeira = ls[ls.size() - 2], segunda = ls.last();
+    int total = 0;
+    for (int linha = 1; linha <= 2; ++linha) {
+        const QByteArray& l = linha == 1 ? primeira : segunda;
+        const QStringList& tipos = sintegra::TiposRegistro90(linha);
+        for (qsizetype i = 0; i < tipos.size(); ++i) {
+            const QByteArray par = l.mid(30 + i * 10, 10);
+            EXPECT_EQ(par.left(2), tipos[i].toLatin1());
+            if (tipos[i] == QLatin1String("99"))
+                total = par.mid(2).toInt();
+            else
+                EXPECT_EQ(par.mid(2).toInt(), contagem.value(tipos[i].toLatin1())) << tipos[i].toStdString();
+        }
+    }
+    EXPECT_EQ(total, ls.size());
+
+    // The transport documents that name no carried note are reported; no item lacks its CFOP.
+    EXPECT_EQ(le(lado(sintegra::ArquivoInconsistencia71)),
+              QString::fromUtf8("CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000101\r\n"
+                                "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000301\r\n")
+                  .toLatin1());
+    EXPECT_FALSE(QFile::exists(lado(sintegra::ArquivoInconsistencia54)));
+    EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+}
+
+// Record 50's amounts of each note are the C190 sums of that note in the EFD file of the month.
+TEST_F(Sintegra, Record50SumsPerNoteAreTheEfdC190Sums)
+{
+    EXPECT_EQ(gera(), "");
+    struct Somas {
+        qint64 total = 0, base = 0, icms = 0;
+        bool operator==(const Somas& o) const { return total == o.total && base == o.base && icms == o.icms; }
+    };
+    const auto centavos = [](const QByteArray& v) { return qint64(std::llround(QByteArray(v).replace(',', '.').toDouble() * 100)); };
+    // Key: date, series and number as record 50 writes them.
+    QMap<QByteArray, Somas> efd, registro50;
+    QByteArray chave;
+    for (QByteArray l : linhas(le(QStringLiteral(KARDO_ESPERADOS_EFD "/efd_017_empresa1_2026_10.txt")))) {
+        l = l.trimmed();
+        const QList<QByteArray> c = l.split('|');
+        if (c.value(1) == "C100") {
+            const QByteArray data = c[c[2] == "0" ? 11 : 10];
+            chave = data.mid(4, 4) + data.mid(2, 2) + data.left(2) + QByteArray::number(c[7].isEmpty() ? 1 : c[7].toInt())
+                    + "|" + QByteArray::number(c[8].toLongLong() % 1000000);
+        } else if (c.value(1) == "C190") {
+            Somas& s = efd[chave];
+            s.total += centavos(c[5]);
+            s.base += centavos(c[6]);
+            s.icms += centavos(c[7]);
+        }
+    }
+    for (const QByteArray& l : linhas(le(caminho()))) {
+        if (!l.startsWith("50")) continue;
+        Somas& s = registro50[l.mid(30, 8) + QByteArray::number(l.mid(42, 3).trimmed().toInt()) + "|"
+                              + QByteArray::number(l.mid(45, 6).toInt())];
+        s.total += l.mid(56, 13).toLongLong();
+        s.base += l.mid(69, 13).toLongLong();
+        s.icms += l.mid(82, 13).toLongLong();
+    }
+    ASSERT_GT(efd.size(), 20);
+    for (auto it = efd.cbegin(); it != efd.cend(); ++it) {
+        ASSERT_TRUE(registro50.contains(it.key())) << "no record 50 for " << it.key().toStdString();
+        EXPECT_TRUE(registro50.value(it.key()) == it.value()) << it.key().toStdString();
+    }
+}
+
+// The item tables refuse a note without CFOP; older rows of the host may have none.
+TEST_F(Sintegra, AnItemWithoutCfopIsWrittenAndReportedAndTheButtonOpensTheSideFiles)
+{
+    exec(QStringLiteral("ALTER TABLE kardo_ven.item_saida_produto ALTER COLUMN cfop DROP NOT NULL"));
+    exec(QStringLiteral("UPDATE kardo_ven.item_saida_produto SET cfop = NULL WHERE id_item_nota = "
+                        "(SELECT min(v.id_item_nota) FROM kardo_fis.v_nota_saida_icms v WHERE v.documento = 20466)"));
+    EXPECT_EQ(gera([](TF_ExportacaoSintegra& j) { j.CheckBox1->setChecked(true); }), "");
+    QByteArrayList semCfop;
+    for (const QByteArray& l : linhas(le(caminho())))
+        if (l.startsWith("54") && l.mid(27, 4) == "0000") semCfop << l.trimmed();
+    ASSERT_EQ(semCfop.size(), 1);
+    EXPECT_EQ(semCfop[0].left(37), "54" "30541872000128" "55" "1  " "020466" "0000" "000" "001");
+    EXPECT_EQ(le(lado(sintegra::ArquivoInconsistencia54)),
+              QString::fromUtf8("REGISTRO: 54 ORIGEM: SAÍDA NOTA: 020466 SERIE: 1   NATUREZA OPERAÇÃO: 0000 "
+                                "SITUAÇÃO TRIBUTÁRIA: 000\r\n")
+                  .toLatin1());
+    EXPECT_TRUE(janela->b_Inconsistencia->isVisible());
+
+    Abertos abertos;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
+    janela->b_Inconsistencia->click();
+    EXPECT_EQ(abertos.arquivos, (QStringList{sintegra::ArquivoInconsistencia54, sintegra::ArquivoInconsistencia71}));
+    // A missing side file is reported, and the other still opens.
+    QFile::remove(lado(sintegra::ArquivoInconsistencia54));
+    abertos.arquivos.clear();
+    mensagens.clear();
+    janela->b_Inconsistencia->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(abertos.arquivos, QStringList{sintegra::ArquivoInconsistencia71});
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Arquivo de Inconsistência do Registro54 não encontrado!")});
+}
+
+TEST_F(Sintegra, RunsThatAreNotThePeriodsFileLeaveWhatWasThere)
+{
+    const auto soSP = [](const QByteArray& arquivo) {
+        for (const QByteArray& l : linhas(arquivo))
+            if (l.startsWith("50")) {
+                EXPECT_EQ(l.mid(38, 2), "SP") << l.toStdString();
+            }
+    };
+    const struct {
+        const char* nome;
+        std::function<void(TF_ExportacaoSintegra&)> opcoes;
+        const char* preparo;  // administrator statement before the run
+        ResultadoGeracao resultado;
+        bool escreve;  // the file at the path is replaced
+        const char* erro;  // the start of the error the run raises
+        QString mensagem;
+        std::function<void(const QByteArray&)> confere;
+    } casos[] = {
+        {"base date empty with Tipo 74", [](TF_ExportacaoSintegra& j) { j.CheckBox2->setChecked(true); }, nullptr,
+         ResultadoGeracao::NaoGerado, false, nullptr, QStringLiteral("Informe a Data Base do inventário (Tipo 74)."), {}},
+        {"one counterpart state", [](TF_ExportacaoSintegra& j) { j.Edit1->setText(QStringLiteral("sp")); }, nullptr,
+         ResultadoGeracao::NaoGerado, true, nullptr, QStringLiteral("Processamento Concluído!"), soSP},
+        {"one flow", [](TF_ExportacaoSintegra& j) { j.tpArquivo->findChildren<QRadioButton*>()[0]->setChecked(true); },
+         nullptr, ResultadoGeracao::NaoGerado, true, nullptr, QStringLiteral("Processamento Concluído!"), {}},
+        {"a negative value", {},
+         "UPDATE kardo_ven.item_saida_produto SET valor_icms = -100000 WHERE id_item_nota = "
+         "(SELECT min(v.id_item_nota) FROM kardo_fis.v_nota_saida_icms v WHERE v.documento = 20466)",
+         ResultadoGeracao::Falhou, false, "Arquivo Sintegra, registro 50: campo VALOR_ICMS, valor \"-", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile antigo(caminho());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo\r\n");
+        antigo.close();
+        mensagens.clear();
+        if (c.preparo) exec(QLatin1String(c.preparo));
+        janela.reset();
+        const QString erro = QString::fromStdString(gera(c.opcoes));
+        EXPECT_EQ(janela->resultadoGeracao(), c.resultado);
+        if (c.erro) {
+            EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.erro))
+                        && erro.endsWith(QStringLiteral("valor negativo num campo sem sinal. Nota 20466.")))
+                << erro.toStdString();
+        } else {
+            EXPECT_EQ(erro, QString());
+        }
+        EXPECT_EQ(mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(le(caminho()) == "antigo\r\n", !c.escreve);
+        EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+        if (c.confere) c.confere(le(caminho()));
+    }
+}
+
+TEST_F(Sintegra, TheInformantsRecords)
+{
+    const struct {
+        const char* nome;
+        const char* empresa;  // SET clause for company 1
+        const char* registro10;  // state registration field
+        const char* telefone;    // last field of record 11
+    } casos[] = {
+        {"as the demo has it", "uf = uf", "148257369111  ", "001132514470"},
+        {"leading zeros kept", "inscricao_estadual = '012.345.678-90', fone = null", "01234567890   ", "000000000000"},
+        {"Rondônia zero-fills", "uf = 'RO', inscricao_estadual = '0001234', fone = '(11) 3251-4470'", "00000000001234",
+         "001132514470"},
+        {"no registration", "uf = 'SP', inscricao_estadual = null, fone = '11 98765-4321 ram'", "              ",
+         "011987654321"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("UPDATE kardo_fis.empresa SET %1 WHERE codigo_empresa = 1").arg(QLatin1String(c.empresa)));
+        janela.reset();
+        ASSERT_EQ(gera(), "");
+        const QList<QByteArray> ls = linhas(le(caminho()));
+        ASSERT_TRUE(ls.size() > 2);
+        EXPECT_EQ(ls[0].mid(16, 14), c.registro10);
+        EXPECT_EQ(ls[1].trimmed().size(), 126);
+        EXPECT_EQ(ls[1].trimmed().right(12), c.telefone);
+    }
+}
+
+TEST_F(Sintegra, TheFieldRulesTheRecordsShare)
+{
+    const struct {
+        const char* expressao;
+        const char* valor;
+    } casos[] = {
+        {"kardo_fis.sintegra_inscricao('SP', 'J', 'I S E N T O')", "ISENTO"},
+        {"kardo_fis.sintegra_inscricao('MS', 'J', '28.374.519-3 SSP/MS')", "283745193"},
+        {"kardo_fis.sintegra_inscricao('SP', 'F', '148257369111')", "ISENTO"},
+        {"kardo_fis.sintegra_inscricao('EX', 'J', '148257369111')", "ISENTO"},
+        {"kardo_fis.sintegra_numero('1234567')", "234567"},
+        {"kardo_fis.sintegra_numero('12')", "12"},
+        {"kardo_fis.sintegra_cnpj('EX', '45723174000110')", "0"},
+        {"kardo_fis.sintegra_cnpj('SP', 'CPF 593.027.146-16')", "59302714616"},
+        {"kardo_fis.sintegra_cnpj('SP', null)", "0"},
+        {"kardo_fis.sintegra_serie('U-2')", "2"},
+        {"kardo_fis.sintegra_serie(null)", "1"},
+        {"kardo_fis.sintegra_situacao('G')", "S"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(QLatin1String(c.expressao))), c.valor) << c.expressao;
+}
+
+// One line per item code at the base date, the stock of a material counted once however many
+// products it has, valued by the company's stock price table; each stocked code once in 75.
+TEST_F(Sintegra, TheInventoryCountsAMaterialsStockOnce)
+{
+    exec(QStringLiteral("INSERT INTO kardo_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao) "
+                        "VALUES (901, 901, 'Estoque')"));
+    exec(QStringLiteral("INSERT INTO kardo_ven.item_tabela_preco VALUES (901, 1002, '2026-10-01', 30)"));
+    exec(QStringLiteral("UPDATE kardo_ven.parametros SET tabela_preco_estoque = 901 WHERE codigo_empresa = 1"));
+    exec(QStringLiteral("INSERT INTO kardo_ven.produto (codigo_produto, codigo_material, descricao, principal, "
+                        "codigo_unidade_medida) SELECT 1902, codigo_material, 'Contrafilé em peças', 0, "
+                        "codigo_unidade_medida FROM kardo_ven.produto WHERE codigo_produto = 1002"));
+    EXPECT_EQ(gera(completo), "");
+    QByteArrayList inventario, produtos;
+    for (const QByteArray& l : linhas(le(caminho()))) {
+        if (l.startsWith("74")) inventario << l.mid(10, 40).trimmed();
+        if (l.startsWith("75")) produtos << l.mid(18, 14).trimmed();
+    }
+    EXPECT_EQ(inventario, (QByteArrayList{"1002          00000004805000000001441500", "1003          00000002252500000000000000",
+                                          "1004          00000005600000000000000000", "1005          00000002150000000000000000",
+                                          "1009          00000000013800000000000000"}));
+    EXPECT_EQ(produtos.count("1002"), 1);
+    EXPECT_FALSE(produtos.contains("1902"));
+}
+
+// With a GRF entry category the window offers "Tipo 88 GRF": entries only, records 54 and 75 on,
+// no inventory, and only the GRF category's entries in 50, 54 and 75.
+TEST_F(Sintegra, GrfModeWritesOnlyTheGrfEntries)
+{
+    exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET registro_88_grf = 1 WHERE sequencial_categoria_entrada = 1"));
+    TF_ExportacaoSintegra& j = abre();
+    ASSERT_TRUE(j.CheckBox3->isVisible());
+    j.CheckBox3->click();
+    EXPECT_TRUE(j.CheckBox1->isChecked());
+    EXPECT_FALSE(j.CheckBox1->isEnabled() || j.CheckBox2->isChecked() || j.CheckBox2->isEnabled() || j.tpArquivo->isEnabled());
+    EXPECT_EQ(j.Opcoes().fluxo, sintegra::Fluxo::Entrada);
+    EXPECT_EQ(gera(), "");
+    QSet<QByteArray> tipos, participantes;
+    for (const QByteArray& l : linhas(le(caminho()))) {
+        tipos << l.left(2);
+        if (l.startsWith("50") || l.startsWith("54")) participantes << l.mid(2, 14);
+    }
+    EXPECT_EQ(tipos, (QSet<QByteArray>{"10", "11", "50", "54", "75", "90"}));
+    EXPECT_EQ(participantes, (QSet<QByteArray>{"31845207000190"}));
+    j.CheckBox3->click();
+    EXPECT_TRUE(j.CheckBox1->isEnabled() && j.CheckBox2->isEnabled() && j.tpArquivo->isEnabled());
+}
+
+// CT-e numbers voided in the period: record 70 lists each with situation 4 and its last six
+// digits, whatever flow or state the window filters.
+TEST_F(Sintegra, VoidedCteNumbersAreListedWhateverTheFilter)
+{
+    exec(QStringLiteral("INSERT INTO kardo_fis.cte_inutilizacao (codigo_empresa, serie, numero_inicial, numero_final, "
+                        "data_criacao) VALUES (2, '1', 1234567, 1234568, '2026-10-15 09:30:00')"));
+    EXPECT_EQ(gera([](TF_ExportacaoSintegra& j) {
+                  j.Edit1->setText(QStringLiteral("MS"));
+                  j.tpArquivo->findChildren<QRadioButton*>()[0]->setChecked(true);
+              }),
+              "");
+    QByteArrayList inutilizados;
+    for (const QByteArray& l : linhas(le(caminho())))
+        if (l.startsWith("70") && l.trimmed().endsWith("04")) inutilizados << l.trimmed();
+    const QByteArray zeros = QByteArray(13 + 14 * 4, '0');
+    EXPECT_EQ(inutilizados, (QByteArrayList{"70" + QByteArray(14, '0') + QByteArray(14, ' ') + "20261015" "  " "08" "1" "  "
+                                                + "234567" "0000" + zeros + "0" "4",
+                                            "70" + QByteArray(14, '0') + QByteArray(14, ' ') + "20261015" "  " "08" "1" "  "
+                                                + "234568" "0000" + zeros + "0" "4"}));
+}
+
+}  // namespace
+
+#include "test_Sintegra.moc"
