@@ -36,11 +36,7 @@ create table if not exists kardo_fin.venda_pdv_nota (
 );
 create index if not exists ix_venda_pdv_nota_nota on kardo_fin.venda_pdv_nota (sequencial_nota_saida);
 
--- Categories whose notes reach the fiscal books (1).
-alter table kardo_ven.categoria_pedido add column if not exists livro_fiscal smallint not null default 1
-  check (livro_fiscal in (0, 1));
-alter table kardo_mat.categoria_nota_entrada add column if not exists livro_fiscal smallint not null default 1
-  check (livro_fiscal in (0, 1));
+-- The categories' book switch livro_fiscal comes with the EFD's category switches (694).
 
 -- The taxation rows of an exit or an entry, per tax type (1 ICMS, 2 IPI, 11 ISSQN, ...) and
 -- taxation type (1 taxed, 4 substitution, 5 other credits, ...).

@@ -167,6 +167,8 @@ void GanchosBloco0(GeracaoEFD& g)
                && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });
     g.verificacoes << [](GeracaoEFD& run) {
+        // The codes of the layout's texts, where it writes them.
+        if (!BuscaNo(run.perfil().bloco('0')->registros, QStringLiteral("0450"))) return;
         run.listaNaChave(QStringLiteral("Q_ValidaCodigo0450"), Chave::Codigos0450Repetidos, QStringLiteral("ID_NOTA_FISCAL"));
         run.listaNaChave(QStringLiteral("Q_ValidaCodigo0460"), Chave::Codigos0460Repetidos, QStringLiteral("ID_OBSERVACAO_LIVRO"));
     };

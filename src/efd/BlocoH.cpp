@@ -56,8 +56,10 @@ void GanchosBlocoH(GeracaoEFD& g)
         db::Query& q = abre(r, QStringLiteral("Q_RegistroH005_H010"));
         if (q.isEmpty()) return;
         q.first();
-        r.escreveLinha(h005.registro, {h005.registro, q.fieldByName(QStringLiteral("DT_INV")).asString(),
-                                       textoVL_INV(r.totalBlocoH), QStringLiteral("01")});
+        // MOT_INV from 006 on.
+        r.escreveLinha(h005.registro, QStringList{h005.registro, q.fieldByName(QStringLiteral("DT_INV")).asString(),
+                                                  textoVL_INV(r.totalBlocoH), QStringLiteral("01")}
+                                          .mid(0, h005.campos));
         for (const No& h010 : h005.filhos)
             for (q.first(); !q.eof(); q.next()) r.escreveLinha(h010.registro, q, h010.campos);
     });
@@ -110,7 +112,7 @@ void AbreInventario(db::Query& inventario, const Perfil& perfil, const ChaveInve
     inventario.open();
 }
 
-void GravaInventario(const ChaveInventario& chave, db::Query* inventario)
+void GravaInventario(const ChaveInventario& chave, db::Query* inventario, bool soDataBase)
 {
     ExecutaNaTransacao(db::Database::byAlias(Alias), [&] {
         db::Query apaga(Alias);
@@ -118,8 +120,11 @@ void GravaInventario(const ChaveInventario& chave, db::Query* inventario)
             "DELETE FROM KARDO_FIS.INVENTARIO_EFD\n"
             " WHERE CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)\n"
             "   AND CAST(DATA_INICIAL AS date) = CAST(:data_inicial AS date)\n"
-            "   AND CAST(DATA_FINAL AS date) = CAST(:data_final AS date)"));
+            "   AND CAST(DATA_FINAL AS date) = CAST(:data_final AS date)\n"
+            "   AND (NOT CAST(:so_data_base AS boolean) OR CAST(DATA_BASE AS date) = CAST(:data_base AS date))"));
         apaga.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(chave.codigoEmpresa);
+        apaga.paramByName(QStringLiteral("so_data_base")).setAsString(soDataBase ? QStringLiteral("true") : QStringLiteral("false"));
+        apaga.paramByName(QStringLiteral("data_base")).setAsDate(chave.dataBase);
         apaga.paramByName(QStringLiteral("data_inicial")).setAsDate(chave.dataInicial);
         apaga.paramByName(QStringLiteral("data_final")).setAsDate(chave.dataFinal);
         apaga.execSql();

@@ -162,6 +162,8 @@ void GanchosBlocoK(GeracaoEFD& g)
         return r.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1;
     };
     g.condicoes.insert(QStringLiteral("coleta_k"), geraK);
+    // 009 writes block K only for an assessment that asks for it.
+    g.condicoes.insert(QStringLiteral("gera_bloco_k"), geraK);
     g.condicoes.insert(QStringLiteral("coleta_producao_k"), [geraK](GeracaoEFD& r) {
         return geraK(r) && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });

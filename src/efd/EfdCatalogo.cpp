@@ -117,6 +117,8 @@ const struct {
     {Chave::Codigos0450Repetidos, "codigos_0450_repetidos"},
     {Chave::Codigos0460Repetidos, "codigos_0460_repetidos"},
     {Chave::ItensK291, "itens_k291"},
+    {Chave::SemNcm, "sem_ncm"},
+    {Chave::SemNcmDescricao, "sem_ncm_descricao"},
 };
 
 }  // namespace
@@ -154,6 +156,11 @@ QString ModeloFonte(const QString& id, const QString& variante)
         throw Error(QStringLiteral("Consulta do EFD não cadastrada: ") + id
                     + (variante.isEmpty() ? QString() : QStringLiteral(" (") + variante + QLatin1Char(')')));
     return *it;
+}
+
+bool TemModelo(const QString& id, const QString& variante)
+{
+    return catalogo().contains(chaveVariante(id, variante));
 }
 
 QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
@@ -199,7 +206,10 @@ QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
 
 QString ExpandeFonte(const QString& id, const Perfil& perfil)
 {
-    return ExpandeModelo(ModeloFonte(id, perfil.variantes.value(id)), perfil);
+    // The row's variant of the source, else the profile's where the source has one.
+    QString variante = perfil.variantes.value(id);
+    if (variante.isEmpty() && !perfil.variante.isEmpty() && TemModelo(id, perfil.variante)) variante = perfil.variante;
+    return ExpandeModelo(ModeloFonte(id, variante), perfil);
 }
 
 }  // namespace kardo::efd

@@ -30,11 +30,14 @@ struct Perfil;
 QStringList FontesEFD();
 // The template of a source (of a variant of it); raises for an id the catalogue does not hold.
 QString ModeloFonte(const QString& id, const QString& variante = {});
+// Whether the catalogue holds a template of the source in that variant.
+bool TemModelo(const QString& id, const QString& variante);
 // Raises on a guard that is not closed, nested or whose range is not "NNN-NNN".
 QString ExpandeModelo(const QString& modelo, const Perfil& perfil);
 // A test's own source under an id the catalogue does not hold; an empty template removes it.
 void DefineFonte(const QString& id, const QString& modelo);
-// The source in the variant the profile takes, expanded for it.
+// The source in the variant the profile takes (its row's, else the profile's own where the source
+// has one), expanded for it.
 QString ExpandeFonte(const QString& id, const Perfil& perfil);
 
 }  // namespace kardo::efd

@@ -25,6 +25,10 @@ enum class Chave : int {
     Codigos0460Repetidos = 19,  // book observations whose code another one shares (report)
     SemUso77 = 77,
     ItensK291 = 92,             // the item codes of K291, read by the K292 sources
+    // 005 to 010: the materials (NUMERO) and the descriptions of items without material
+    // (CARACTER) that 0200 writes without NCM (report)
+    SemNcm = 8,
+    SemNcmDescricao = 9,
 };
 
 // The number of a key named in a template; -1 for a name that is no key.

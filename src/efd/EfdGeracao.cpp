@@ -108,14 +108,7 @@ void GeracaoEFD::Executa()
 // Documents the file cannot carry as they stand feed the report; they never stop the run.
 void GeracaoEFD::verificaDocumentos()
 {
-    preencheLista(QStringLiteral("Q_ValidaRegistroC400"), perfil_, valores_, Chave::NotasEcfSemEquipamento,
-                  QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
-    preencheLista(QStringLiteral("Q_ValidaRegistroC197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
-                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
-    // The transport documents' check belongs to the layouts that write D197.
-    if (perfil_.escreve(QStringLiteral("D197")))
-        preencheLista(QStringLiteral("Q_ValidaRegistroD197"), perfil_, valores_, Chave::NotasDifalSemAjuste,
-                      QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    for (const Verificacao& v : perfil_.verificacoes) preencheLista(v.fonte, perfil_, valores_, v.chave, v.coluna);
     for (const auto& v : verificacoes) v(*this);
 }
 
@@ -229,20 +222,29 @@ void GeracaoEFD::registraContagens(const No& no, QSet<QString>& feitos)
 
 void GeracaoEFD::escreveBloco(const Bloco& bloco)
 {
+    if (!bloco.condicao.isEmpty()) {
+        const auto c = condicoes.constFind(bloco.condicao);
+        if (c == condicoes.constEnd() || !(*c)(*this)) return;
+    }
     if (bloco.letra != QLatin1Char('0')) linhasBloco_ = 0;
     const int n = int(bloco.registros.size());
     const int antes = std::min(bloco.antesDaAbertura, n);
     for (int i = 0; i < antes; ++i) escreveNo(bloco.registros[i], nullptr);
 
     const QString abertura = bloco.letra + QStringLiteral("001");
-    Query& x001 = fonte(bloco.abertura());
-    vincula(x001, nullptr, nullptr);
-    if (Param* p = x001.findParam(QStringLiteral("tem_movimento"))) {
-        const auto m = movimentos.constFind(bloco.movimento);
-        p->setAsInteger(m != movimentos.constEnd() ? (*m)(*this) : 0);
+    if (bloco.registros.isEmpty()) {
+        // A block the layout gives no register has no data.
+        escreveLinha(abertura, {abertura, QStringLiteral("1")});
+    } else {
+        Query& x001 = fonte(bloco.abertura());
+        vincula(x001, nullptr, nullptr);
+        if (Param* p = x001.findParam(QStringLiteral("tem_movimento"))) {
+            const auto m = movimentos.constFind(bloco.movimento);
+            p->setAsInteger(m != movimentos.constEnd() ? (*m)(*this) : 0);
+        }
+        x001.open();
+        escreveLinha(abertura, x001, 2);
     }
-    x001.open();
-    escreveLinha(abertura, x001, 2);
     for (int i = antes; i < n; ++i) escreveNo(bloco.registros[i], nullptr);
 
     // The closing line counts the block's lines with itself.

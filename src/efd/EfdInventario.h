@@ -46,9 +46,9 @@ struct ChaveInventario {
 void AbreInventario(db::Query& inventario, const Perfil& perfil, const ChaveInventario& chave,
                     const OpcoesInventario& o);
 
-// Replaces the saved inventory of company and period (every base date) by the rows of the open
-// inventory query, or empties it when vazio; in one transaction, so a failure keeps the
-// previous inventory whole.
-void GravaInventario(const ChaveInventario& chave, db::Query* inventario);
+// Replaces the saved inventory of company and period (every base date; with soDataBase only the
+// key's, as 005 to 008 keep one per base date) by the rows of the open inventory query, or empties
+// it when the query is null; in one transaction, so a failure keeps the previous inventory whole.
+void GravaInventario(const ChaveInventario& chave, db::Query* inventario, bool soDataBase = false);
 
 }  // namespace kardo::efd

@@ -3,6 +3,8 @@
 #include "efd/EfdBlocos.h"
 #include "efd/EfdRegistros.h"
 
+#include <QSet>
+
 namespace kardo::efd {
 
 const Bloco* Perfil::bloco(QChar letra) const
@@ -28,17 +30,113 @@ bool Perfil::escreve(const QString& registro) const
 
 namespace {
 
-// The layouts these windows write.
-const DefinicaoPerfil Definicoes[] = {
-    {"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1", "0BCDEGHK1", true},
-    {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
-    {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
-    {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
-};
+// The keys 015 to 017 clear: those these layouts leave empty as the others, and the items of
+// K291 too, so no run reads an earlier run's codes.
+QList<Chave> chaves015()
+{
+    return {Chave::Contagens,     Chave::Materiais,   Chave::InscricoesInvalidas,
+            Chave::SemUso8,       Chave::SemUso9,     Chave::Produtos,
+            Chave::Unidades,      Chave::NotasEcfSemEquipamento, Chave::Participantes,
+            Chave::SemUso14,      Chave::SemUso15,    Chave::NotasDifalSemAjuste,
+            Chave::C197SemC195,   Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos,
+            Chave::SemUso77,      Chave::ItensK291};
+}
+
+// 005 to 008 clear the keys of their collection and report; 009 and 010 their participants too.
+QList<Chave> chaves2(bool participantes)
+{
+    QList<Chave> c = {Chave::Contagens, Chave::Materiais, Chave::InscricoesInvalidas, Chave::SemNcm,
+                      Chave::SemNcmDescricao, Chave::Produtos, Chave::Unidades, Chave::NotasEcfSemEquipamento};
+    if (participantes) c << Chave::Participantes;
+    return c;
+}
+
+Verificacao ecf()
+{
+    return {QStringLiteral("Q_ValidaRegistroC400"), Chave::NotasEcfSemEquipamento, QStringLiteral("SEQUENCIAL_NOTA_SAIDA")};
+}
+
+// 013 to 017: the ECF and DIFAL checks; the transport documents' one where the layout writes D197.
+QList<Verificacao> verificacoes015(const Perfil& p)
+{
+    QList<Verificacao> v = {
+        ecf(), {QStringLiteral("Q_ValidaRegistroC197"), Chave::NotasDifalSemAjuste, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")}};
+    if (p.escreve(QStringLiteral("D197")))
+        v << Verificacao{QStringLiteral("Q_ValidaRegistroD197"), Chave::NotasDifalSemAjuste,
+                         QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")};
+    return v;
+}
+
+// The notice of 006 after its file: the frequency of block 1 is filled in the validator.
+QString aviso1010()
+{
+    return QStringList{QStringLiteral("Atenção: após importar este arquivo no validador, "),
+                       QStringLiteral("preencher as informações referente ao Registro 1010 na Guia "),
+                       QStringLiteral("\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/"),
+                       QStringLiteral("Obrigatoriedade de Registro do Bloco 1\". "),
+                       QStringLiteral("Depois disso este arquivo estará apto para ser validado!")}
+        .join(QLatin1Char('\r'));
+}
+
+// 005 to 008: 835 x 350, no hint; the edit-items box CheckBox1 holds the file until the inventory
+// is processed; the valuation from 007, the inactive items and the account from 008.
+OpcoesJanela janela005a008(bool valorUnitario, bool conta, const QString& aviso)
+{
+    OpcoesJanela j;
+    j.largura = 835;
+    j.altura = 350;
+    j.dica.clear();
+    j.valorUnitario = valorUnitario;
+    j.itensInativos = j.contaContabil = conta;
+    j.caixaEdicao = QStringLiteral("CheckBox1");
+    j.trava = OpcoesJanela::Trava::Nenhuma;
+    j.aviso = aviso;
+    return j;
+}
+
+OpcoesJanela janela009e010()
+{
+    OpcoesJanela j;
+    j.trava = OpcoesJanela::Trava::Apuracao;
+    return j;
+}
+
+// The layouts these windows write; built on first use, as the module's load registers their
+// windows before the library's own constants are set.
+const QList<DefinicaoPerfil>& definicoes()
+{
+    static const QList<DefinicaoPerfil> d = {
+        {"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1", "0BCDEGHK1", true},
+        {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
+        {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
+        {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
+        // The layouts 2.0.x: the export company alone, no block B, their own SQL (variant v2), the
+        // ECF check alone before the file.
+        {.versao = "005", .classe = "TF_ExportacaoEFD204B", .titulo = "Escrituração Fiscal Digital - V. 2.0.4B",
+         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .janela = janela005a008(false, false, {})},
+        {.versao = "006", .classe = "TF_ExportacaoEFD209B", .titulo = "Escrituração Fiscal Digital - V. 2.0.9B",
+         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .janela = janela005a008(false, false, aviso1010())},
+        {.versao = "007", .classe = "TF_ExportacaoEFD211", .titulo = "Escrituração Fiscal Digital - V. 2.0.11",
+         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .janela = janela005a008(true, false, {})},
+        {.versao = "008", .classe = "TF_ExportacaoEFD213", .titulo = "Escrituração Fiscal Digital - V. 2.0.13",
+         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .janela = janela005a008(true, true, {})},
+        {.versao = "009", .classe = "TF_ExportacaoEFD214", .titulo = "Escrituração Fiscal Digital - V. 2.0.14",
+         .blocos = "0CDEGHK1", .variante = "v2", .chavesLimpas = chaves2(true), .verificacoes = {ecf()},
+         .condicaoBlocoK = "gera_bloco_k", .janela = janela009e010()},
+        {.versao = "010", .classe = "TF_ExportacaoEFD218", .titulo = "Escrituração Fiscal Digital - V. 2.0.18",
+         .blocos = "0CDEGHK1", .variante = "v2", .chavesLimpas = chaves2(true), .verificacoes = {ecf()},
+         .janela = janela009e010()},
+    };
+    return d;
+}
 
 Bloco novoBloco(QChar letra)
 {
-    Bloco b{letra, {}, {}, letra == QLatin1Char('K'), letra == QLatin1Char('0') ? 1 : 0};
+    Bloco b{letra, {}, {}, letra == QLatin1Char('K'), letra == QLatin1Char('0') ? 1 : 0, {}};
     // The opening of blocks with data comes from the block's hook; without one it says "no data".
     if (letra != QLatin1Char('0') && letra != QLatin1Char('B') && letra != QLatin1Char('E'))
         b.movimento = QStringLiteral("movimento_") + letra;
@@ -105,22 +203,18 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     p.grupoCnpj = d.grupoCnpj;
     p.secaoIntermediador = d.secaoIntermediador;
     p.secaoAgencia = d.secaoAgencia;
-    // The keys these layouts leave empty are cleared as the others; the items of K291 too, so no
-    // run reads an earlier run's codes.
-    p.chavesLimpas = {Chave::Contagens,     Chave::Materiais,   Chave::InscricoesInvalidas,
-                      Chave::SemUso8,       Chave::SemUso9,     Chave::Produtos,
-                      Chave::Unidades,      Chave::NotasEcfSemEquipamento, Chave::Participantes,
-                      Chave::SemUso14,      Chave::SemUso15,    Chave::NotasDifalSemAjuste,
-                      Chave::C197SemC195,   Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos,
-                      Chave::SemUso77,      Chave::ItensK291};
+    p.chavesLimpas = d.chavesLimpas.isEmpty() ? chaves015() : d.chavesLimpas;
+    p.janela = d.janela;
     for (const char* l = d.blocos; *l; ++l) {
         Bloco b = *arvores.bloco(QLatin1Char(*l));
         b.registros = tomaNos(b.registros, p.versao, p.variantes);
-        // A block the layout writes no register of has no data.
-        if (b.registros.isEmpty()) b.movimento.clear();
+        if (b.letra == QLatin1Char('K')) b.condicao = QLatin1String(d.condicaoBlocoK);
         p.blocos << b;
     }
     p.coleta = tomaNos(arvores.coleta, p.versao, p.variantes);
+    p.verificacoes = d.verificacoes.isEmpty() ? verificacoes015(p) : d.verificacoes;
+    // The layout's own SQL: every source that has a template of its variant (ExpandeFonte).
+    p.variante = QLatin1String(d.variante);
     return p;
 }
 
@@ -151,7 +245,7 @@ const Perfil* PerfilEFD(const QString& versao)
 {
     static const QList<Perfil> perfis = [] {
         QList<Perfil> r;
-        for (const DefinicaoPerfil& d : Definicoes) r << MontaPerfil(d);
+        for (const DefinicaoPerfil& d : definicoes()) r << MontaPerfil(d);
         return r;
     }();
     for (const Perfil& p : perfis)
@@ -159,10 +253,48 @@ const Perfil* PerfilEFD(const QString& versao)
     return nullptr;
 }
 
+namespace {
+
+void fontesDosNos(const QList<No>& nos, QSet<QString>& fontes)
+{
+    for (const No& n : nos) {
+        if (!n.fonte.isEmpty()) fontes.insert(n.fonte);
+        fontesDosNos(n.filhos, fontes);
+    }
+}
+
+}  // namespace
+
+QStringList FontesDoPerfil(const Perfil& perfil)
+{
+    // The frame's own and those of block 0's hooks (the registrations of 0015 and 0150, the
+    // inventory of the window, the report).
+    QSet<QString> fontes = {QStringLiteral("Q_Registro9001"),
+                            QStringLiteral("Q_Inscricao"),
+                            QStringLiteral("Q_Inventario"),
+                            QStringLiteral("Q_entidade"),
+                            QStringLiteral("Q_inscricao_estadual_0015"),
+                            QStringLiteral("Q_Incluir_inscricao_estadual_0015"),
+                            QStringLiteral("Q_Inscricao_0150"),
+                            QStringLiteral("Q_Incluir_Inscricao_0150")};
+    for (const Bloco& b : perfil.blocos) {
+        if (b.fechamentoPorConsulta) fontes.insert(QStringLiteral("Q_Registro") + b.fechamento());
+        // A block without registers opens without its query.
+        if (b.registros.isEmpty()) continue;
+        fontes.insert(b.abertura());
+        fontesDosNos(b.registros, fontes);
+    }
+    fontesDosNos(perfil.coleta, fontes);
+    for (const Verificacao& v : perfil.verificacoes) fontes.insert(v.fonte);
+    QStringList r(fontes.cbegin(), fontes.cend());
+    r.sort();
+    return r;
+}
+
 QStringList VersoesEFD()
 {
     QStringList r;
-    for (const DefinicaoPerfil& d : Definicoes) r << QLatin1String(d.versao);
+    for (const DefinicaoPerfil& d : definicoes()) r << QLatin1String(d.versao);
     return r;
 }
 

@@ -81,9 +81,38 @@ struct Bloco {
     bool fechamentoPorConsulta = false;
     // Registers written before the opening line: 0000 comes before 0001.
     int antesDaAbertura = 0;
+    // A named condition of the run; when it fails the file has no such block.
+    QString condicao;
 
     QString abertura() const { return QStringLiteral("Q_Registro") + letra + QStringLiteral("001"); }
     QString fechamento() const { return letra + QStringLiteral("990"); }
+};
+
+// The window of a layout: which options it has and how it behaves.
+struct OpcoesJanela {
+    int largura = 957;
+    int altura = 340;
+    QString dica = QStringLiteral("Gerar arquivo");  // the hint of "&Gerar Arquivo"
+    bool valorUnitario = true;  // the valuation of the inventory and the price table
+    bool itensInativos = true;  // "Não incluir Itens Inativos"
+    bool contaContabil = true;  // the account of the inventory lines
+    // The edit-items box by its name: "CheckBox1" (005-008) grows the window to 835 x 621 and
+    // holds "&Gerar Arquivo" until the inventory is processed; "chkRegistroH010" expands it
+    // (ajustaTela) and holds nothing.
+    QString caixaEdicao = QStringLiteral("chkRegistroH010");
+    // What locks the saved inventory when block H is asked for: the company's block K start at
+    // the base date (015-017), the assessment's block K switch (009, 010) or nothing (005-008).
+    enum class Trava { Empresa, Apuracao, Nenhuma };
+    Trava trava = Trava::Empresa;
+    // Shown before "Processamento Concluído!" (006).
+    QString aviso;
+};
+
+// The check before the file: each row's column of the source into the scratch key.
+struct Verificacao {
+    QString fonte;
+    Chave chave;
+    QString coluna;
 };
 
 // What a profile is besides its registers: the layout it writes, its window, its blocks in
@@ -99,6 +128,14 @@ struct DefinicaoPerfil {
     // The sections of the inconsistency report after the three common ones.
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
+    // The variant every source of the layout takes where it has one ("v2": layouts 005 to 010).
+    const char* variante = "";
+    // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017.
+    QList<Chave> chavesLimpas = {};
+    QList<Verificacao> verificacoes = {};
+    // The condition of block K (009: only when the assessment asks for it).
+    const char* condicaoBlocoK = "";
+    OpcoesJanela janela = {};
 };
 
 struct Perfil {
@@ -114,8 +151,14 @@ struct Perfil {
     QList<No> coleta;
     // Cleared at the start of every run, in this order.
     QList<Chave> chavesLimpas;
+    // The checks before the file, in this order.
+    QList<Verificacao> verificacoes;
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
+    // The variant of every source that has one (besides those of variantes); empty: the sources'
+    // own templates.
+    QString variante;
+    OpcoesJanela janela;
 
     const Bloco* bloco(QChar letra) const;
     Bloco* bloco(QChar letra);
@@ -132,5 +175,8 @@ const Perfil& ArvoresEFD();
 // The profile of a layout code; null for a code these windows do not write.
 const Perfil* PerfilEFD(const QString& versao);
 QStringList VersoesEFD();
+// The sources a run of the profile opens: its trees, code collection, openings and closings, the
+// frame's and block 0's own statements and the checks.
+QStringList FontesDoPerfil(const Perfil& perfil);
 
 }  // namespace kardo::efd

@@ -36,6 +36,12 @@ using kardo::arquivos::ResultadoGeracao;
 namespace ui = kardo::ui;
 namespace efd = kardo::efd;
 
+TF_ExportacaoEFD* F_ExportacaoEFD204B = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD209B = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD211 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD213 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD214 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD218 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD301 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD306 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD308 = nullptr;
@@ -49,6 +55,12 @@ const QString Alias = QStringLiteral("Data_Base");
 TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
 {
     static const std::pair<const char*, TF_ExportacaoEFD**> instancias[] = {
+        {"TF_ExportacaoEFD204B", &F_ExportacaoEFD204B},
+        {"TF_ExportacaoEFD209B", &F_ExportacaoEFD209B},
+        {"TF_ExportacaoEFD211", &F_ExportacaoEFD211},
+        {"TF_ExportacaoEFD213", &F_ExportacaoEFD213},
+        {"TF_ExportacaoEFD214", &F_ExportacaoEFD214},
+        {"TF_ExportacaoEFD218", &F_ExportacaoEFD218},
         {"TF_ExportacaoEFD301", &F_ExportacaoEFD301},
         {"TF_ExportacaoEFD306", &F_ExportacaoEFD306},
         {"TF_ExportacaoEFD308", &F_ExportacaoEFD308},
@@ -113,10 +125,13 @@ TF_ExportacaoEFD::TF_ExportacaoEFD(const efd::Perfil& perfil, QWidget* AOwner, i
     v_geraBloco1010 = geraBloco1010;
     montaJanela();
     montaRelatorio();
+    aplicaOpcoes();
     // 3. and 4.
     cxdDataBase->setEnabled(true);
     setDataBase(dataFinal);
-    resize(957, 340);
+    // The layout gives the window's size; its options fit in it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    resize(perfil.janela.largura, perfil.janela.altura);
     // 5. The account is held even when the chart has no row for it.
     if (!contaContabil.isNull()) {
         vconta_contabil = contaContabil;
@@ -133,16 +148,13 @@ TF_ExportacaoEFD::~TF_ExportacaoEFD()
 void TF_ExportacaoEFD::montaJanela()
 {
     B_Imprime->setCaption(QStringLiteral("&Gerar Arquivo"));
-    B_Imprime->setToolTip(QStringLiteral("Gerar arquivo"));
+    B_Imprime->setToolTip(perfil_.janela.dica);
     B_Visualiza->hide();
 
-    auto* corpo = new QWidget(this);
-    auto* v = new QVBoxLayout(corpo);
-    v->setContentsMargins(8, 6, 8, 6);
-    auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
     // The body, and with it the inventory grid, takes the height the form's stretch had.
-    janela->setStretch(janela->count() - 1, 0);
+    auto* corpo = CriaCorpo(QMargins(8, 4, 8, 4));
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
+    v->setSpacing(2);
 
     cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
                                     {QStringLiteral("Remessa do Arquivo Original"),
@@ -270,6 +282,20 @@ void TF_ExportacaoEFD::montaJanela()
     connect(Btn_TabelaPreco, &QAbstractButton::clicked, this, ui::guarded([this](bool) { Btn_TabelaPrecoClick(); }));
     connect(chkRegistroH010, &QCheckBox::clicked, this, ui::guarded([this](bool) { chkRegistroH010Click(); }));
     connect(b_conta_contabil, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_conta_contabilClick(); }));
+}
+
+bool TF_ExportacaoEFD::edicaoRetemArquivo() const { return perfil_.janela.caixaEdicao == QLatin1String("CheckBox1"); }
+
+void TF_ExportacaoEFD::aplicaOpcoes()
+{
+    const efd::OpcoesJanela& o = perfil_.janela;
+    chkRegistroH010->setObjectName(o.caixaEdicao);
+    // Controls a layout does not have stay hidden and never take part.
+    if (!o.contaContabil)
+        for (QWidget* w : std::initializer_list<QWidget*>{Label1, DBEdtConta, b_conta_contabil, lblContaContabil}) w->hide();
+    if (!o.itensInativos) chkItensInativos->hide();
+    // Nothing locks the saved inventory of 005 to 008: its grid edits from the start.
+    if (o.trava == efd::OpcoesJanela::Trava::Nenhuma) cxGrid1->setReadOnly(false);
 }
 
 // -- The saved inventory's grid
@@ -565,6 +591,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
         throw;
     }
+    if (!perfil_.janela.aviso.isEmpty()) ui::MessageDlg(perfil_.janela.aviso, ui::MsgType::Information, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
 }
@@ -597,6 +624,7 @@ void TF_ExportacaoEFD::FormShow()
 
 void TF_ExportacaoEFD::CheckBox2Click()
 {
+    const efd::OpcoesJanela& o = perfil_.janela;
     if (!CheckBox2->isChecked()) {
         cxdDataBase->setEnabled(false);
         chkRegistroH010->setEnabled(false);
@@ -610,29 +638,38 @@ void TF_ExportacaoEFD::CheckBox2Click()
         lblValorUnitarioBaseado->hide();
         chkItensInativos->setEnabled(false);
         // The field and the held account go together.
-        limpaConta();
+        if (o.contaContabil) limpaConta();
         DBEdtConta->setEnabled(false);
         b_conta_contabil->setEnabled(false);
-        ajustaTela(false);
+        if (!edicaoRetemArquivo()) ajustaTela(false);
         return;
     }
     cxdDataBase->setEnabled(true);
     chkRegistroH010->setEnabled(true);
     if (!dataBase().isValid()) setDataBase(v_DataFinal);
     SpeedButton1->setEnabled(false);
-    cxRadioGroup2ValorUnitario->show();
-    lblValorUnitarioBaseado->show();
-    DBEdtConta->setEnabled(true);
-    b_conta_contabil->setEnabled(true);
-    chkItensInativos->setEnabled(true);
+    cxRadioGroup2ValorUnitario->setVisible(o.valorUnitario);
+    lblValorUnitarioBaseado->setVisible(o.valorUnitario);
+    DBEdtConta->setEnabled(o.contaContabil);
+    b_conta_contabil->setEnabled(o.contaContabil);
+    chkItensInativos->setEnabled(o.itensInativos);
+    if (o.trava == efd::OpcoesJanela::Trava::Nenhuma) {
+        if (!chkRegistroH010->isChecked()) B_Imprime->setEnabled(true);
+        return;
+    }
 
     Query apuracao(Alias);
-    apuracao.setSql(QStringLiteral("SELECT A.ID_APURACAO_ICMS FROM KARDO_FIS.APURACAO_ICMS A "
+    apuracao.setSql(QStringLiteral("SELECT A.ID_APURACAO_ICMS, coalesce(A.GERA_BLOCO_K, 0) AS GERA_BLOCO_K FROM KARDO_FIS.APURACAO_ICMS A "
                                    "WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms AND A.CODIGO_EMPRESA = :codigo_empresa"));
     apuracao.paramByName(QStringLiteral("id_apuracao_icms")).setAsInteger(v_idApuracaoIcms);
     apuracao.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(v_CodigoEmpresa);
     apuracao.open();
     if (apuracao.isEmpty()) return;
+    if (o.trava == efd::OpcoesJanela::Trava::Apuracao) {
+        // An assessment that generates block K takes the inventory from the stock.
+        trancaEdicaoInventario(apuracao.fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1);
+        return;
+    }
     QDate inicioBlocoK;
     if (F_ApuracaoIcmsIPI && F_ApuracaoIcmsIPI->QryEmpresa->active())
         inicioBlocoK = F_ApuracaoIcmsIPI->QryEmpresa->fieldByName(QStringLiteral("DATA_VIGENCIA_BLOCO_K")).asDateTime().date();
@@ -690,7 +727,8 @@ void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoe
 
 void TF_ExportacaoEFD::gera_inventario(bool vazio)
 {
-    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario);
+    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario,
+                         edicaoRetemArquivo());
 }
 
 // Builds the saved inventory of company and period by the inclusion option, or loads it.
@@ -793,18 +831,25 @@ void TF_ExportacaoEFD::Ed_TabelaPrecoExit()
 
 void TF_ExportacaoEFD::chkRegistroH010Click()
 {
-    if (chkRegistroH010->isChecked()) {
-        abreInventario();
-        ajustaTela(true);
-        Label5->show();
-        cxRadioGroup3->show();
-        SpeedButton1->setEnabled(true);
+    const bool editar = chkRegistroH010->isChecked();
+    if (edicaoRetemArquivo()) {
+        // 005 to 008: the grid below the options, and no file until the inventory is processed;
+        // 008 (the first with the account) shows the saved inventory at once, the others once
+        // processed.
+        if (!perfil_.janela.contaContabil)
+            Q_InventarioEFD->close();
+        else if (editar)
+            abreInventario();
+        resize(perfil_.janela.largura, editar ? 621 : perfil_.janela.altura);
+        GroupBox1->setVisible(editar);
+        B_Imprime->setEnabled(!editar);
     } else {
-        ajustaTela(false);
-        Label5->hide();
-        cxRadioGroup3->hide();
-        SpeedButton1->setEnabled(false);
+        if (editar) abreInventario();
+        ajustaTela(editar);
     }
+    Label5->setVisible(editar);
+    cxRadioGroup3->setVisible(editar);
+    SpeedButton1->setEnabled(editar);
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     cxdDataBase->setEnabled(true);

@@ -76,6 +76,7 @@ public:
     QCheckBox* CheckBox2;
     QLabel* Label4;
     QDateEdit* cxdDataBase;
+    // The edit-items box, named as the layout names it ("CheckBox1" in 005 to 008).
     QCheckBox* chkRegistroH010;
     QCheckBox* chkItensInativos;
     QLabel* Label1;
@@ -158,6 +159,10 @@ private:
     void mostraConta(const QVariant& codigo);
     void limpaConta();
     void trancaEdicaoInventario(bool trancar);
+    // The layout's window options: which controls it has.
+    void aplicaOpcoes();
+    // 005 to 008: the edit-items box grows the window and holds the file until processed.
+    bool edicaoRetemArquivo() const;
     void abreInventario();
     void relatorioInconsistencias();
     void montaGradeInventario();
@@ -169,6 +174,12 @@ private:
 };
 
 // The window of a layout while it is open, as the launch stores it.
+extern TF_ExportacaoEFD* F_ExportacaoEFD204B;
+extern TF_ExportacaoEFD* F_ExportacaoEFD209B;
+extern TF_ExportacaoEFD* F_ExportacaoEFD211;
+extern TF_ExportacaoEFD* F_ExportacaoEFD213;
+extern TF_ExportacaoEFD* F_ExportacaoEFD214;
+extern TF_ExportacaoEFD* F_ExportacaoEFD218;
 extern TF_ExportacaoEFD* F_ExportacaoEFD301;
 extern TF_ExportacaoEFD* F_ExportacaoEFD306;
 extern TF_ExportacaoEFD* F_ExportacaoEFD308;

@@ -70,6 +70,16 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
 
 TF_Print_Form5::~TF_Print_Form5() = default;
 
+QWidget* TF_Print_Form5::CriaCorpo(const QMargins& margens)
+{
+    auto* corpo = new QWidget(this);
+    (new QVBoxLayout(corpo))->setContentsMargins(margens);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->insertWidget(1, corpo, 1);
+    janela->setStretch(janela->count() - 1, 0);
+    return corpo;
+}
+
 void TF_Print_Form5::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

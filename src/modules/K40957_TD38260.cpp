@@ -2,6 +2,7 @@
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "bank_slips/blBancos.h"
 #include "efd/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_ConfiguracaoModulo.h"
 #include "platform/core/errors.h"
@@ -35,6 +36,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::InicializaBiblioteca();
     kardo::service_definitions::InicializaDefinicoesServicos(kardo::ValorConfiguracaoModulo);
     kardo::efd::RegistraJanelasEFD();
+    kardo::efd::RegistraJanelasEFDPrimeiraGeracao();
     kardo::gia::RegistraJanelasGIA();
     kardo::dief::RegistraJanelaDIEF();
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));

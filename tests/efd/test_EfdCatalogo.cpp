@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 
 namespace efd = kardo::efd;
 
@@ -38,17 +39,22 @@ TEST(EfdCatalogo, EveryExpandedSourceMatchesItsSnapshot)
     }
     QStringList esperados;
     for (const QString& id : efd::FontesEFD()) {
-        // The layouts of each distinct text, in layout order.
-        QList<std::pair<QByteArray, QStringList>> textos;
+        // The layouts of each distinct text, in layout order; the layouts of a variant (005 to 010)
+        // keep theirs apart, for the sources their runs open.
+        QList<std::tuple<QByteArray, QString, QStringList>> textos;
         for (const QString& versao : efd::VersoesEFD()) {
-            const QByteArray sql = efd::ExpandeFonte(id, *efd::PerfilEFD(versao)).toUtf8() + '\n';
-            auto it = std::find_if(textos.begin(), textos.end(), [&](const auto& t) { return t.first == sql; });
+            const efd::Perfil& perfil = *efd::PerfilEFD(versao);
+            if (!perfil.variante.isEmpty() && !efd::FontesDoPerfil(perfil).contains(id)) continue;
+            const QByteArray sql = efd::ExpandeFonte(id, perfil).toUtf8() + '\n';
+            auto it = std::find_if(textos.begin(), textos.end(), [&](const auto& t) {
+                return std::get<0>(t) == sql && std::get<1>(t) == perfil.variante;
+            });
             if (it == textos.end())
-                textos.append({sql, {versao}});
+                textos.append({sql, perfil.variante, {versao}});
             else
-                it->second << versao;
+                std::get<2>(*it) << versao;
         }
-        for (const auto& [sql, versoes] : textos) {
+        for (const auto& [sql, variante, versoes] : textos) {
             const QString nome = id + QLatin1Char('.') + faixas(versoes) + QStringLiteral(".sql");
             esperados << nome;
             QFile f(pasta.filePath(nome));

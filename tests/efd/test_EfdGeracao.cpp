@@ -488,7 +488,7 @@ TEST_F(JanelaEFD, TheOneWindowIsRegisteredOncePerProfile)
         }
         EXPECT_EQ(*instancia, nullptr) << versao;
     }
-    for (const char* classe : {"TF_ExportacaoEFD204B", "TF_ExportacaoEFD303", "TF_ExportacaoEFD"})
+    for (const char* classe : {"TF_ExportacaoEFD202", "TF_ExportacaoEFD303", "TF_ExportacaoEFD"})
         EXPECT_FALSE(kardo::arquivos::JanelaExportacaoRegistrada(QLatin1String(classe))) << classe;
 }
 

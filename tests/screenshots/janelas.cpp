@@ -16,6 +16,7 @@
 #include "book_parameters/U_ParametrosNotaTecnica.h"
 #include "book_parameters/U_PesquisaMultiplaSelecao5.h"
 #include "efd/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
 #include "frame/U_Erro.h"
 #include "frame/base_forms/test_windows.h"
 #include "frame/U_Listagem5.h"
@@ -360,6 +361,31 @@ void inventarioEFD(const Captura& captura)
     ui::setMessageResponder(anterior);
 }
 
+// The first-generation window of layout 002 as the launch opens it, block H on and the stock
+// items of the base date in its selection grid, all marked.
+void primeiraGeracaoEFD(const Captura& captura)
+{
+    efd::RegistraJanelasEFDPrimeiraGeracao();
+    arquivos::ParametrosExportacao p;
+    p.codigoEmpresa = 1;
+    p.dataInicial = QDate(2026, 10, 1);
+    p.dataFinal = QDate(2026, 10, 31);
+    p.caminhoArquivo = QStringLiteral("/tmp/EFD-10.txt");
+    auto janela = arquivos::CriaJanelaExportacao(QStringLiteral("TF_ExportacaoEFD202"), p);
+    auto* w = static_cast<TF_ExportacaoEFDPrimeiraGeracao*>(janela->janela());
+    capturaModal(w, [w, captura](QWidget*) {
+        w->CheckBox2->click();
+        w->CheckBox1->click();
+        w->SpeedButton1->click();
+        QApplication::processEvents();
+        captura(w);
+    });
+    janela->Mostra();
+    janela.reset();
+    for (const char* c : {"TF_ExportacaoEFD202", "TF_ExportacaoEFD", "TF_ExportacaoEFD203"})
+        arquivos::RegistraJanelaExportacao(QLatin1String(c), {});
+}
+
 void blocoK(const Captura& captura)
 {
     TF_ApuracaoIcmsIPIDetalheBlocoK janela;
@@ -604,6 +630,7 @@ const std::vector<Janela>& janelas()
         {QStringLiteral("apuracao_fechamento"), [](const Captura& c) { detalheApuracao(4, c); }},
         {QStringLiteral("apuracao_bloco_k"), blocoK},
         {QStringLiteral("exportacao_efd_inventario"), inventarioEFD},
+        {QStringLiteral("exportacao_efd_primeira_geracao"), primeiraGeracaoEFD},
         {QStringLiteral("apuracao_parcial_janela"), janelaParcial},
         {QStringLiteral("apuracao_resultado_aberta"), [](const Captura& c) { resultadoApuracao(false, c); }},
         {QStringLiteral("apuracao_resultado_fechada"), [](const Captura& c) { resultadoApuracao(true, c); }},

@@ -165,12 +165,8 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(const kardo::arquivos::ParametrosExportacao
     B_Visualiza->setHint(QStringLiteral("Gerar arquivo DIEF"));
     B_Imprime->hide();
 
-    auto* corpo = new QWidget(this);
-    auto* v = new QVBoxLayout(corpo);
-    v->setContentsMargins(8, 6, 8, 6);
-    auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
-    janela->setStretch(janela->count() - 1, 0);
+    auto* corpo = CriaCorpo();
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
 
     montaConfiguracao(corpo);
     pgcImpostos = new QTabWidget(corpo);

@@ -242,12 +242,8 @@ void TF_ExportacaoDIME::montaJanela()
     B_Visualiza->setToolTip(QStringLiteral("Gerar arquivo"));
     B_Imprime->hide();
 
-    auto* corpo = new QWidget(this);
-    auto* v = new QVBoxLayout(corpo);
-    v->setContentsMargins(8, 6, 8, 6);
-    auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
-    janela->setStretch(janela->count() - 1, 0);
+    auto* corpo = CriaCorpo();
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
 
     // The top panel: the kind of declaration and the fixed answers.
     auto* topo = new QHBoxLayout;

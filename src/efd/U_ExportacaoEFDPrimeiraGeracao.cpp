@@ -1,0 +1,570 @@
+#include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
+
+#include "assessment/U_ControlesApuracao.h"
+#include "efd/U_ExportacaoEFD.h"
+#include "frame/U_KARDO.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/data_source.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/toolbar.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <functional>
+
+using kardo::db::Query;
+using kardo::arquivos::ResultadoGeracao;
+namespace ui = kardo::ui;
+namespace efd = kardo::efd;
+
+TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD202 = nullptr;
+TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD = nullptr;
+TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD203 = nullptr;
+
+namespace {
+
+const efd::LeiautePrimeiraGeracao Leiautes[] = {
+    {"002", "TF_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2", 681, 596, true, {}, {}, "", "", false,
+     &F_ExportacaoEFD202},
+    {"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", 835, 621, false, {}, QDate(2011, 1, 1), "",
+     "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
+     &F_ExportacaoEFD},
+    {"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3", 835, 621, false, QDate(2011, 1, 1),
+     QDate(2012, 1, 1), "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior",
+     "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão", true,
+     &F_ExportacaoEFD203},
+};
+
+const QString Alias = QStringLiteral("Data_Base");
+const int AlturaJanela = 350;
+
+using kardo::apuracao::controles::clWindow;
+using kardo::apuracao::controles::corFundo;
+// The menu colour of a locked launch field.
+const QColor clMenu{240, 240, 240};
+
+// The date edit shows this day as empty.
+const QDate SemData(1899, 12, 30);
+
+QDateEdit* novaData(const char* nome, QWidget* pai)
+{
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QLatin1String(nome));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(SemData);
+    d->setSpecialValueText(QStringLiteral(" "));
+    return d;
+}
+
+// The companies the session may use, for the search and the run's check.
+const char* const EmpresasPermitidas = "  FROM KARDO_FIS.EMPRESA E\n WHERE kardo.permissao_empresa(E.CODIGO_EMPRESA) = 1";
+
+// The stock items of the company's storage locations at the base date, valued and formatted as
+// H010 writes them, with the selection of the grid: products "P" and their code at their
+// product cost, the other materials "M" and their code at average cost (the market cost when
+// that is 0); grouped by item, only items with stock.
+const char* const SelecaoInventario = R"SQL(SELECT 'H010' AS REG, X.COD_ITEM, X.DESCRICAO, X.UNID,
+       replace(to_char(X.QTD, 'FM9999999999999990.000'), '.', ',') AS QTD,
+       replace(to_char(X.VL_UNIT, 'FM9999999999999990.000000'), '.', ',') AS VL_UNIT,
+       replace(to_char(X.VALOR_ITEM, 'FM9999999999999990.00'), '.', ',') AS VL_ITEM,
+       '0' AS IND_PROP, '246' AS COD_CTA, to_char(CAST(:data_final AS date), 'DDMMYYYY') AS DT_INV,
+       X.VALOR_ITEM, sum(X.VALOR_ITEM) OVER () AS VALOR_TOTAL, CAST(:seleciona AS integer) AS SELECIONA
+  FROM (SELECT Y.COD_ITEM, Y.DESCRICAO, Y.UNID, trunc(sum(Y.QTD), 3) AS QTD, trunc(max(Y.VL_UNIT), 6) AS VL_UNIT,
+               trunc(trunc(sum(Y.QTD), 3) * trunc(max(Y.VL_UNIT), 6), 2) AS VALOR_ITEM
+          FROM (SELECT CASE WHEN PR.CODIGO_PRODUTO IS NULL THEN 'M' || M.CODIGO_MATERIAL ELSE 'P' || PR.CODIGO_PRODUTO END AS COD_ITEM,
+                       coalesce(PR.DESCRICAO, M.NOME) AS DESCRICAO,
+                       btrim(coalesce(PR.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)) AS UNID,
+                       KARDO_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, CAST(:data_base AS timestamp)) AS QTD,
+                       CASE WHEN PR.CODIGO_PRODUTO IS NULL
+                            THEN round(coalesce(nullif(KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), A.CODIGO_EMPRESA), 0), M.CUSTO_MERCADO, 0), 6)
+                            ELSE round(coalesce(KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO), 0), 6)
+                       END AS VL_UNIT
+                  FROM KARDO_MAT.ESTOQUE E
+                  JOIN KARDO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
+                  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
+                  JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                  LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND PR.PRINCIPAL = 1
+                 WHERE A.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)
+                   AND F.IMPRIME_INVENTARIO = 1
+                   AND coalesce(M.APLICACAO_DIRETA, 0) <> 1) Y
+         GROUP BY Y.COD_ITEM, Y.DESCRICAO, Y.UNID
+        HAVING sum(Y.QTD) > 0) X
+ ORDER BY X.COD_ITEM COLLATE "C")SQL";
+
+QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda não faz parte desta versão do módulo."); }
+
+}  // namespace
+
+TF_ExportacaoEFDPrimeiraGeracao::TF_ExportacaoEFDPrimeiraGeracao(const efd::LeiautePrimeiraGeracao& leiaute,
+                                                                 QWidget* AOwner)
+    : TF_Print_Form5(AOwner), leiaute_(leiaute)
+{
+    setWindowFlag(Qt::Window, true);
+    setObjectName(QLatin1String(leiaute.classe).mid(1));
+    setWindowTitle(QString::fromUtf8(leiaute.titulo));
+    *leiaute.instancia = this;
+    montaJanela();
+    // The window takes the sizes of its layout, whatever its contents ask.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    resize(leiaute.largura, AlturaJanela);
+}
+
+TF_ExportacaoEFDPrimeiraGeracao::~TF_ExportacaoEFDPrimeiraGeracao()
+{
+    if (*leiaute_.instancia == this) *leiaute_.instancia = nullptr;
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
+{
+    B_Imprime->setCaption(QStringLiteral("&Gerar Arquivo"));
+    B_Imprime->setMinimumWidth(90);
+    B_Visualiza->hide();
+
+    auto* corpo = CriaCorpo();
+    auto* v = static_cast<QVBoxLayout*>(corpo->layout());
+
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    MemoEmpresa = new QPlainTextEdit(corpo);
+    MemoEmpresa->setObjectName(QStringLiteral("MemoEmpresa"));
+    MemoEmpresa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoEmpresa->setFixedHeight(48);
+    MemoEmpresa->installEventFilter(this);
+    b_empresa = new ui::SpeedButton(QStringLiteral("b_empresa"), QStringLiteral("..."), {}, corpo);
+    g->addWidget(new QLabel(QStringLiteral("Empresa"), corpo), 0, 0);
+    g->addWidget(MemoEmpresa, 0, 1, 1, 3);
+    g->addWidget(b_empresa, 0, 4);
+
+    Edit_Data_Inicial = novaData("Edit_Data_Inicial", corpo);
+    Edit_Data_Final = novaData("Edit_Data_Final", corpo);
+    Edit_Data_Final->installEventFilter(this);
+    g->addWidget(new QLabel(QStringLiteral("Período"), corpo), 1, 0);
+    g->addWidget(Edit_Data_Inicial, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("a"), corpo), 1, 2);
+    g->addWidget(Edit_Data_Final, 1, 3);
+
+    Edit1 = new QLineEdit(corpo);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    SpeedButton2 = new ui::SpeedButton(QStringLiteral("SpeedButton2"), QStringLiteral("..."), {}, corpo);
+    g->addWidget(new QLabel(QStringLiteral("Salvar em"), corpo), 2, 0);
+    g->addWidget(Edit1, 2, 1, 1, 3);
+    g->addWidget(SpeedButton2, 2, 4);
+
+    cxRadioGroup1 = new TRadioGrupo(QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
+                                    {QStringLiteral("Remessa do Arquivo Original"),
+                                     QStringLiteral("Remessa do Arquivo Substituto")},
+                                    2, corpo);
+    v->addWidget(cxRadioGroup1);
+
+    GroupBox2 = new QGroupBox(corpo);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto* h = new QGridLayout(GroupBox2);
+    CheckBox2 = new QCheckBox(QStringLiteral("Gerar Bloco H - Inventário Físico"), GroupBox2);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    cxDateEdit1 = novaData("cxDateEdit1", GroupBox2);
+    CheckBox1 = new QCheckBox(leiaute_.selecaoInventario ? QStringLiteral("Selecionar Itens do Inventário - RegistroH010")
+                                                         : QStringLiteral("Editar Itens do Inventário - RegistroH010"),
+                              GroupBox2);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    SpeedButton1 = new ui::SpeedButton(QStringLiteral("SpeedButton1"), QStringLiteral("Processar"),
+                                       QStringLiteral("Processar inventário"), GroupBox2);
+    Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), GroupBox2);
+    TRadioGrupo* inclusao;
+    if (leiaute_.selecaoInventario)
+        inclusao = cxRadioGroup2 = new TRadioGrupo(QStringLiteral("cxRadioGroup2"), {},
+                                                   {QStringLiteral("Marcar Todos"), QStringLiteral("Desmarcar Todos")}, 2,
+                                                   GroupBox2);
+    else
+        inclusao = cxRadioGroup3 = new TRadioGrupo(QStringLiteral("cxRadioGroup3"), {},
+                                                   {QStringLiteral("Valores do Sistema"),
+                                                    QStringLiteral("Último Processamento"), QStringLiteral("Vazio")},
+                                                   3, GroupBox2);
+    inclusao->setFlat(true);
+    h->addWidget(CheckBox2, 0, 0);
+    h->addWidget(new QLabel(QStringLiteral("Data Base"), GroupBox2), 0, 1);
+    h->addWidget(cxDateEdit1, 0, 2);
+    h->addWidget(CheckBox1, 1, 0);
+    h->addWidget(SpeedButton1, 1, 1);
+    h->addWidget(Label5, 2, 0);
+    h->addWidget(inclusao, 2, 1, 1, 3);
+    h->setColumnStretch(3, 1);
+    v->addWidget(GroupBox2);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Registro H010 - Itens do Inventário"), corpo);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    QFont negrito = GroupBox1->font();
+    negrito.setBold(true);
+    GroupBox1->setFont(negrito);
+    auto* gi = new QVBoxLayout(GroupBox1);
+    cxGrid1 = new ui::DataGrid(GroupBox1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    auto* botoes = new QHBoxLayout;
+    if (leiaute_.selecaoInventario) {
+        b_SelecionarTodos = new ui::SpeedButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("Todos"),
+                                                QStringLiteral("Selecionar Todos"), GroupBox1);
+        b_DesmarcarTodos = new ui::SpeedButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Nenhum"),
+                                               QStringLiteral("Desmarcar Todos"), GroupBox1);
+        b_InverterSelecao = new ui::SpeedButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter"),
+                                                QStringLiteral("Inverter Seleção"), GroupBox1);
+        for (ui::SpeedButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) botoes->addWidget(b);
+        connect(b_SelecionarTodos, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_SelecionarTodosClick(); }));
+        connect(b_DesmarcarTodos, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_DesmarcarTodosClick(); }));
+        connect(b_InverterSelecao, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_InverterSelecaoClick(); }));
+        montaSelecao();
+        gi->addWidget(cxGrid1, 1);
+        gi->addLayout(botoes);
+    } else {
+        b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"),
+                                                QStringLiteral("Inclui Item"), GroupBox1);
+        b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"),
+                                              QStringLiteral("Exclui Item"), GroupBox1);
+        b_AdicionaProduto->setEnabled(false);
+        b_ExcluiProduto->setEnabled(false);
+        botoes->addWidget(b_AdicionaProduto);
+        botoes->addWidget(b_ExcluiProduto);
+        gi->addLayout(botoes);
+        gi->addWidget(cxGrid1, 1);
+    }
+    botoes->addStretch();
+    v->addWidget(GroupBox1, 1);
+
+    connect(b_empresa, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_empresaClick(); }));
+    connect(SpeedButton2, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton2Click(); }));
+    connect(CheckBox2, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox2Click(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, ui::guarded([this](bool) { CheckBox1Click(); }));
+    connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
+}
+
+// The grid of 002 shows the file query itself; its selection stays in the window.
+void TF_ExportacaoEFDPrimeiraGeracao::montaSelecao()
+{
+    Q_RegistroH005_H010 = new Query(Alias, this);
+    Q_RegistroH005_H010->setObjectName(QStringLiteral("Q_RegistroH005_H010"));
+    Q_RegistroH005_H010->setSql(QLatin1String(SelecaoInventario));
+    DS_RegistroH005_H010 = new ui::DataSource(Q_RegistroH005_H010, this);
+    cxGrid1->setDataSource(DS_RegistroH005_H010);
+    const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
+    cxGrid1->setColumnReadOnly(codigo, true);
+    cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Item"), 300), true);
+    cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QStringLiteral("UNID"), QStringLiteral("Unid"), 45), true);
+    cxGrid1->setColumnCheckBox(cxGrid1->addColumn(QStringLiteral("SELECIONA"), {}, 30), 1, 0, true);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setFooterSummary(codigo, ui::SummaryKind::Count);
+}
+
+// -- The launch
+
+void TF_ExportacaoEFDPrimeiraGeracao::Mostra()
+{
+    GerenciarExportacaoEFD(lancamento.codigoEmpresa, lancamento.caminhoArquivo, lancamento.dataInicial,
+                           lancamento.dataFinal);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::GerenciarExportacaoEFD(int CodigoEmpresa, const QString& caminhoArquivo,
+                                                             const QDate& dataInicial, const QDate& dataFinal)
+{
+    // 1. to 4.
+    empresaLancamento_ = CodigoEmpresa;
+    MemoEmpresa->appendPlainText(QString::number(CodigoEmpresa));
+    Edit_Data_Inicial->setDate(dataInicial);
+    Edit_Data_Final->setDate(dataFinal);
+    setDataBase(dataFinal);
+    Edit1->setText(caminhoArquivo);
+    HabilitarParametros(false);
+    // 5.
+    ui::showModal(this);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::HabilitarParametros(bool habilitar)
+{
+    MemoEmpresa->setReadOnly(!habilitar);
+    Edit1->setReadOnly(!habilitar);
+    corFundo(MemoEmpresa, habilitar ? clWindow : clMenu);
+    corFundo(Edit1, habilitar ? clWindow : clMenu);
+    for (QWidget* w : std::initializer_list<QWidget*>{b_empresa, SpeedButton2, Edit_Data_Inicial, Edit_Data_Final})
+        w->setEnabled(habilitar);
+}
+
+// -- The window
+
+QDate TF_ExportacaoEFDPrimeiraGeracao::dataBase() const
+{
+    return cxDateEdit1->date() == SemData ? QDate() : cxDateEdit1->date();
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::setDataBase(const QDate& data)
+{
+    cxDateEdit1->setDate(data.isValid() ? data : SemData);
+}
+
+int TF_ExportacaoEFDPrimeiraGeracao::empresaInventario() const
+{
+    return empresaLancamento_ > 0 ? empresaLancamento_ : kardo::EmpresaAtual().toInt();
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    // 1. Opened without the entry routine.
+    if (MemoEmpresa->toPlainText().isEmpty()) {
+        MemoEmpresa->setPlainText(kardo::EmpresaAtual().toString());
+        const QDate hoje = kardo::agoraLocal().date();
+        Edit_Data_Inicial->setDate(hoje);
+        Edit_Data_Final->setDate(hoje);
+        setDataBase(hoje);
+        if (!leiaute_.selecaoInventario) {
+            HabilitarParametros(true);
+            cxDateEdit1->setEnabled(true);
+            corFundo(cxDateEdit1, clWindow);
+        }
+    }
+    // 2.
+    resize(leiaute_.largura, AlturaJanela);
+    mostraInventario(false);
+    // 3.
+    const bool h = CheckBox2->isChecked();
+    cxDateEdit1->setEnabled(h);
+    CheckBox1->setEnabled(h);
+    setDataBase(h ? Edit_Data_Final->date() : QDate());
+    SpeedButton1->setEnabled(false);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::mostraInventario(bool mostrar)
+{
+    GroupBox1->setVisible(mostrar);
+    Label5->setVisible(mostrar);
+    (cxRadioGroup3 ? cxRadioGroup3 : cxRadioGroup2)->setVisible(mostrar);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::b_empresaClick()
+{
+    if (MemoEmpresa->isVisible() && MemoEmpresa->isEnabled()) MemoEmpresa->setFocus();
+    const QVariant escolhida = kardo::F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT E.CODIGO_EMPRESA AS \"Empresa\",\n"
+                       "       '(' || to_char(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL AS \"Razão Social\",\n"
+                       "       E.UF AS \"UF\"\n")
+            + QLatin1String(EmpresasPermitidas),
+        1, 2, 2, kardo::pgWordSearch, QString());
+    if (escolhida.isNull()) return;
+    MemoEmpresa->appendPlainText(escolhida.toString());
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton2Click()
+{
+    ui::SaveDialogRequest pedido;
+    pedido.filters = {QStringLiteral("Arquivo Texto (*.txt *.TXT)"), QStringLiteral("Todos (*.*)")};
+    pedido.defaultExtension = QStringLiteral("TXT");
+    pedido.directory = QDir::rootPath();
+    pedido.fileName = QStringLiteral("EFD-%1.txt").arg(Edit_Data_Inicial->date().month(), 2, 10, QLatin1Char('0'));
+    const QString escolhido = ui::SaveDialog(pedido);
+    if (!escolhido.isEmpty()) Edit1->setText(escolhido);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::CheckBox2Click()
+{
+    const bool h = CheckBox2->isChecked();
+    cxDateEdit1->setEnabled(h);
+    CheckBox1->setEnabled(h);
+    SpeedButton1->setEnabled(false);
+    if (h) {
+        setDataBase(Edit_Data_Final->date());
+        if (!CheckBox1->isChecked()) B_Imprime->setEnabled(true);
+        return;
+    }
+    setDataBase(QDate());
+    (cxRadioGroup3 ? cxRadioGroup3 : cxRadioGroup2)->hide();
+    CheckBox1->setChecked(false);
+    CheckBox1Click();
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::CheckBox1Click()
+{
+    const bool itens = CheckBox1->isChecked();
+    resize(width(), itens ? leiaute_.alturaInventario : AlturaJanela);
+    mostraInventario(itens);
+    SpeedButton1->setEnabled(itens);
+    // The file is generated from the grid only once it was loaded.
+    B_Imprime->setEnabled(!itens);
+    if (leiaute_.selecaoInventario) return;
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    // The period the launch handed over stays locked: the file is stored with its assessment.
+    if (empresaLancamento_ > 0) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxDateEdit1}) {
+        w->setEnabled(true);
+        corFundo(w, clWindow);
+    }
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton1Click()
+{
+    if (!leiaute_.selecaoInventario)
+        throw kardo::Error(naoFazParte(QStringLiteral("A edição do inventário no leiaute ") + QLatin1String(leiaute_.versao)));
+    Query& q = *Q_RegistroH005_H010;
+    q.close();
+    q.paramByName(QStringLiteral("data_base")).setAsDate(dataBase());
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(empresaInventario());
+    q.paramByName(QStringLiteral("data_final")).setAsDate(Edit_Data_Final->date());
+    q.paramByName(QStringLiteral("seleciona")).setAsInteger(cxRadioGroup2->itemIndex() == 0 ? 1 : 0);
+    q.open();
+    B_Imprime->setEnabled(true);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::Edit_Data_FinalExit()
+{
+    if (cxDateEdit1->isEnabled()) setDataBase(Edit_Data_Final->date());
+}
+
+namespace {
+
+// Every row of the selection, each set by the function of its current mark and posted.
+void marcaLinhas(Query& q, const std::function<int(int)>& marca)
+{
+    if (!q.active()) return;
+    const int atual = q.recNo();
+    for (q.first(); !q.eof(); q.next()) {
+        const int valor = marca(int(q.fieldByName(QStringLiteral("SELECIONA")).asInteger()));
+        q.edit();
+        q.fieldByName(QStringLiteral("SELECIONA")).setValue(valor);
+        q.post();
+    }
+    if (atual >= 0) q.moveTo(atual);
+}
+
+}  // namespace
+
+void TF_ExportacaoEFDPrimeiraGeracao::b_SelecionarTodosClick()
+{
+    marcaLinhas(*Q_RegistroH005_H010, [](int) { return 1; });
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::b_DesmarcarTodosClick()
+{
+    marcaLinhas(*Q_RegistroH005_H010, [](int) { return 0; });
+}
+
+// Each row flips itself, also rows that share an item code.
+void TF_ExportacaoEFDPrimeiraGeracao::b_InverterSelecaoClick()
+{
+    marcaLinhas(*Q_RegistroH005_H010, [](int m) { return m == 1 ? 0 : 1; });
+}
+
+// -- The run
+
+void TF_ExportacaoEFDPrimeiraGeracao::verificaPeriodo()
+{
+    if (!verificaPeriodo_) return;
+    const QDate datas[] = {Edit_Data_Inicial->date(), Edit_Data_Final->date()};
+    for (const QDate& d : datas) {
+        const char* aviso = nullptr;
+        if (leiaute_.inicio.isValid() && d < leiaute_.inicio) aviso = leiaute_.avisoAntes;
+        if (leiaute_.fim.isValid() && d >= leiaute_.fim) aviso = leiaute_.avisoDepois;
+        if (!aviso) continue;
+        ui::MessageDlg(QString::fromUtf8(aviso), ui::MsgType::Warning, ui::Ok);
+        kardo::abortSilently();
+    }
+}
+
+QList<int> TF_ExportacaoEFDPrimeiraGeracao::empresasDaLista()
+{
+    const auto recusa = [this](const QString& texto) {
+        ui::MessageDlg(texto, ui::MsgType::Error, ui::Ok);
+        if (MemoEmpresa->isVisible() && MemoEmpresa->isEnabled()) MemoEmpresa->setFocus();
+        kardo::abortSilently();
+    };
+    Query permitida(Alias);
+    permitida.setSql(QStringLiteral("SELECT E.CODIGO_EMPRESA\n") + QLatin1String(EmpresasPermitidas)
+                     + QStringLiteral("\n   AND E.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)"));
+    QList<int> empresas;
+    for (const QString& linha : MemoEmpresa->toPlainText().split(QLatin1Char('\n'))) {
+        const QString texto = linha.trimmed();
+        if (texto.isEmpty()) continue;
+        bool numero = false;
+        const int codigo = texto.toInt(&numero);
+        if (numero) {
+            permitida.close();
+            permitida.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(codigo);
+            permitida.open();
+        }
+        if (!numero || permitida.isEmpty())
+            recusa(QStringLiteral("Empresa (") + linha + QStringLiteral(") não cadastrada!"));
+        empresas << codigo;
+    }
+    // A list of blank lines names no company.
+    if (empresas.isEmpty()) recusa(QStringLiteral("É necessário informar a empresa!"));
+    return empresas;
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::VerificaParametros()
+{
+    verificaPeriodo();
+    const QList<int> empresas = empresasDaLista();
+    if (Edit1->text().isEmpty()) {
+        ui::MessageDlg(QStringLiteral("Por favor especifique o arquivo antes de continuar."), ui::MsgType::Information,
+                       ui::Ok);
+        kardo::abortSilently();
+    }
+    kardo::ExcluiClausulaIn(1);
+    for (int codigo : empresas) kardo::InsereClausulaIn(1, codigo);
+}
+
+void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
+{
+    TF_Print_Form5::B_ImprimeClick();
+    if (b_AdicionaProduto) {
+        b_AdicionaProduto->setEnabled(false);
+        b_ExcluiProduto->setEnabled(false);
+    }
+    resultado_ = ResultadoGeracao::NaoGerado;
+    VerificaParametros();
+    // The file of these layouts is written by the engine once their registers are profiles of it.
+    ui::MessageDlg(naoFazParte(QStringLiteral("A geração do arquivo EFD no leiaute ") + QLatin1String(leiaute_.versao)),
+                   ui::MsgType::Information, ui::Ok);
+    kardo::abortSilently();
+}
+
+bool TF_ExportacaoEFDPrimeiraGeracao::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && leiaute_.teclaF3 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3
+        && (watched == MemoEmpresa || watched == Edit1)) {
+        if (watched == MemoEmpresa)
+            ui::guard([this] { b_empresaClick(); });
+        else
+            ui::guard([this] { SpeedButton2Click(); });
+        return true;
+    }
+    if (watched == Edit_Data_Final && e->type() == QEvent::FocusOut) ui::guard([this] { Edit_Data_FinalExit(); });
+    return TF_Print_Form5::eventFilter(watched, e);
+}
+
+namespace kardo::efd {
+
+void RegistraJanelasEFDPrimeiraGeracao()
+{
+    for (const LeiautePrimeiraGeracao& l : Leiautes) {
+        arquivos::RegistraJanelaExportacao(QLatin1String(l.classe), [&l](const arquivos::ParametrosExportacao& p) {
+            auto* w = new TF_ExportacaoEFDPrimeiraGeracao(l, p.owner);
+            w->lancamento = p;
+            return std::unique_ptr<arquivos::JanelaExportacao>(w);
+        });
+    }
+}
+
+}  // namespace kardo::efd

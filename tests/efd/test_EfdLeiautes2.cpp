@@ -1,0 +1,364 @@
+// The layouts 005 to 010 (2.0.x): their windows over the one export window, their runs and the
+// demo's closed month kept per layout.
+#include "efd/EfdGeracao.h"
+#include "efd/EfdLeiaute.h"
+#include "efd/U_ExportacaoEFD.h"
+
+#include "assessment/U_FabricaExportacao.h"
+#include "frame/U_Biblioteca.h"
+#include "frame/U_DataModule_Library.h"
+#include "platform/db/query.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+#include "support/db_fixture.h"
+#include "EfdTeste.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <map>
+#include <vector>
+
+namespace efd = kardo::efd;
+namespace ui = kardo::ui;
+using kardo::arquivos::ResultadoGeracao;
+
+namespace {
+
+struct Leiaute {
+    const char* versao;
+    const char* classe;
+    int largura;
+    int altura;
+    const char* dica;     // of "&Gerar Arquivo"
+    const char* caixa;    // the edit-items box
+    bool valorUnitario;   // the valuation of the inventory
+    bool conta;           // the account and "Não incluir Itens Inativos"
+};
+
+const Leiaute Leiautes[] = {
+    {"005", "TF_ExportacaoEFD204B", 835, 350, "", "CheckBox1", false, false},
+    {"006", "TF_ExportacaoEFD209B", 835, 350, "", "CheckBox1", false, false},
+    {"007", "TF_ExportacaoEFD211", 835, 350, "", "CheckBox1", true, false},
+    {"008", "TF_ExportacaoEFD213", 835, 350, "", "CheckBox1", true, true},
+    {"009", "TF_ExportacaoEFD214", 957, 340, "Gerar arquivo", "chkRegistroH010", true, true},
+    {"010", "TF_ExportacaoEFD218", 957, 340, "Gerar arquivo", "chkRegistroH010", true, true},
+};
+
+std::string nome(const ::testing::TestParamInfo<Leiaute>& info) { return std::string("V") + info.param.versao; }
+
+QString esperado(const char* versao)
+{
+    return QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(QLatin1String(versao));
+}
+
+// The demo's closed month (company 1, 10/2026, assessment 2) through each layout's window, built
+// directly as the file launch builds it.
+class Leiaute2 : public kardo::test::ClerkDemoDatabaseTest, public ::testing::WithParamInterface<Leiaute> {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        kardo::InicializaBiblioteca();
+        efd::RegistraJanelasEFD();
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
+        });
+    }
+    void TearDown() override
+    {
+        janela_.reset();
+        for (const QString& v : efd::VersoesEFD()) kardo::arquivos::RegistraJanelaExportacao(efd::PerfilEFD(v)->classe, {});
+        ui::setMessageResponder({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        ClerkDemoDatabaseTest::TearDown();
+    }
+    QString caminho() const { return pasta.filePath(QStringLiteral("EFD-10.txt")); }
+    efd::ParametrosEFD parametros() const
+    {
+        efd::ParametrosEFD p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = caminho();
+        return p;
+    }
+    TF_ExportacaoEFD& janela()
+    {
+        kardo::arquivos::ParametrosExportacao p;
+        p.codigoEmpresa = 1;
+        p.idApuracao = 2;
+        p.geraBloco1010 = 0;
+        p.dataInicial = QDate(2026, 10, 1);
+        p.dataFinal = QDate(2026, 10, 31);
+        p.caminhoArquivo = QStringLiteral("  ") + caminho() + QStringLiteral(" ");
+        p.contaContabil = QVariant();
+        janela_ = kardo::arquivos::CriaJanelaExportacao(QLatin1String(GetParam().classe), p);
+        auto* w = static_cast<TF_ExportacaoEFD*>(janela_->janela());
+        w->show();
+        return *w;
+    }
+    // Block H at the month's end, valued at average cost where the layout values, with the stock
+    // account where it has one.
+    QByteArray exporta()
+    {
+        TF_ExportacaoEFD& w = janela();
+        w.CheckBox2->setChecked(true);
+        w.CheckBox2Click();
+        if (GetParam().valorUnitario) w.cxRadioGroup2ValorUnitario->setItemIndex(1);
+        if (GetParam().conta) {
+            w.DBEdtConta->setText(QStringLiteral("11304"));
+            w.DBEdtContaExit();
+        }
+        w.B_Imprime->click();
+        EXPECT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado);
+        return le(caminho());
+    }
+
+    QTemporaryDir pasta;
+    kardo::test::BibliotecaInscricao biblioteca;
+    QStringList mensagens;
+    std::unique_ptr<kardo::arquivos::JanelaExportacao> janela_;
+};
+
+// The values of one field of a register's lines, blanks left out.
+QList<QByteArray> valores(const QByteArray& arquivo, const QByteArray& registro, int indice)
+{
+    QList<QByteArray> r;
+    for (const QByteArray& l : linhasDe(arquivo, registro)) {
+        const QByteArray v = l.split('|').value(indice);
+        if (!v.isEmpty()) r << v;
+    }
+    return r;
+}
+
+TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
+{
+    const QByteArray arquivo = exporta();
+    EXPECT_TRUE(mensagens.contains("Processamento Concluído!")) << mensagens.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado(GetParam().versao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
+    EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
+    confereEstrutura(arquivo);
+    // Block H carries the inventory; the blocks still to come are opened and closed.
+    EXPECT_TRUE(arquivo.contains("|H001|0|"));
+    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
+    for (const char* b : {"C", "D", "E", "G", "1"})
+        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
+
+    // Each code block 0 declares once is used, and each code used is declared.
+    struct Uso {
+        const char* declarado;
+        int campo;  // of the declaring register
+        std::vector<std::pair<const char*, int>> usos;
+    };
+    const bool comConta = GetParam().conta;
+    const Uso usos[] = {
+        {"0150", 2, {{"H010", 8}}},
+        {"0190", 2, {{"H010", 3}, {"0200", 6}}},
+        {"0200", 2, {{"H010", 2}}},
+        {"0500", 6, {{"H010", 10}}},
+    };
+    for (const Uso& u : usos) {
+        const QList<QByteArray> declarados = valores(arquivo, u.declarado, u.campo);
+        const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
+        EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
+        QSet<QByteArray> usados;
+        for (const auto& [registro, campo] : u.usos)
+            for (const QByteArray& v : valores(arquivo, registro, campo)) usados << v;
+        // 005 to 007 have no account to choose: their lines carry the configured one.
+        if (QByteArray(u.declarado) == "0500" && !comConta) {
+            EXPECT_EQ(usados, QSet<QByteArray>{"246"});
+            continue;
+        }
+        EXPECT_EQ(unicos, usados) << u.declarado;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, Leiaute2, ::testing::ValuesIn(Leiautes), nome);
+
+// Each window as its layout has it: caption, size, hint, the edit-items box and the options.
+TEST_P(Leiaute2, TheWindowHasTheControlsAndSizeOfItsLayout)
+{
+    TF_ExportacaoEFD& w = janela();
+    const efd::Perfil& perfil = *efd::PerfilEFD(QLatin1String(GetParam().versao));
+    EXPECT_EQ(w.windowTitle(), perfil.titulo);
+    EXPECT_EQ(w.objectName(), QLatin1String(GetParam().classe).mid(1));
+    EXPECT_EQ(w.size(), QSize(GetParam().largura, GetParam().altura));
+    EXPECT_EQ(w.B_Imprime->caption(), "&Gerar Arquivo");
+    EXPECT_EQ(w.B_Imprime->toolTip(), QLatin1String(GetParam().dica));
+    EXPECT_FALSE(w.B_Visualiza->isVisible());
+    EXPECT_EQ(w.v_caminhoArquivo, caminho());
+    EXPECT_EQ(w.findChild<QCheckBox*>(QLatin1String(GetParam().caixa)), w.chkRegistroH010);
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+    EXPECT_FALSE(w.cxdDataBase->isEnabled());
+    EXPECT_FALSE(w.chkRegistroH010->isEnabled());
+
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    EXPECT_EQ(w.dataBase(), QDate(2026, 10, 31));
+    EXPECT_EQ(w.cxRadioGroup2ValorUnitario->isVisible(), GetParam().valorUnitario);
+    EXPECT_EQ(w.DBEdtConta->isVisible(), GetParam().conta);
+    EXPECT_EQ(w.chkItensInativos->isVisible(), GetParam().conta);
+    const bool ate008 = QByteArray(GetParam().versao) <= "008";
+    if (ate008) {
+        // The edit-items box grows the window and holds the file until the inventory is processed.
+        w.chkRegistroH010->setChecked(true);
+        w.chkRegistroH010Click();
+        EXPECT_EQ(w.size(), QSize(835, 621));
+        EXPECT_FALSE(w.B_Imprime->isEnabled());
+        EXPECT_TRUE(w.GroupBox1->isVisible());
+        w.chkRegistroH010->setChecked(false);
+        w.chkRegistroH010Click();
+        EXPECT_EQ(w.size(), QSize(835, 350));
+        EXPECT_TRUE(w.B_Imprime->isEnabled());
+    } else {
+        // The demo's assessment generates block K: the saved inventory is shown read only.
+        EXPECT_FALSE(w.chkRegistroH010->isEnabled());
+        EXPECT_TRUE(w.GroupBox1->isVisible());
+        EXPECT_EQ(w.size(), QSize(957, 657));
+        w.CheckBox2->setChecked(false);
+        w.CheckBox2Click();
+        EXPECT_EQ(w.size(), QSize(957, 335));
+        EXPECT_FALSE(w.GroupBox1->isVisible());
+    }
+}
+
+// The notice of block 1's register 1010 comes after the file of 006 only, before its success text.
+TEST_P(Leiaute2, OnlySixShowsTheNoticeOfRegister1010)
+{
+    TF_ExportacaoEFD& w = janela();
+    w.B_Imprime->click();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
+    const bool aviso = mensagens.size() >= 2 && mensagens[mensagens.size() - 2].startsWith("Atenção: após importar");
+    EXPECT_EQ(aviso, QByteArray(GetParam().versao) == "006") << mensagens.join('\n').toStdString();
+    if (aviso) {
+        EXPECT_EQ(mensagens[mensagens.size() - 2],
+                  "Atenção: após importar este arquivo no validador, \rpreencher as informações referente ao Registro "
+                  "1010 na Guia \r\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\rObrigatoriedade "
+                  "de Registro do Bloco 1\". \rDepois disso este arquivo estará apto para ser validado!");
+    }
+}
+
+// A run clears the keys it fills before it fills them: an earlier run's rows never reach the
+// file, and keys of others stay. The scratch table is the session's: the clerk's own.
+TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
+{
+    const auto scalar = [](const QString& sql) -> QString {
+        kardo::db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(sql);
+        q.open();
+        return q.valueAt(0, 0).toString();
+    };
+    const auto exec = [](const char* sql) {
+        kardo::db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QLatin1String(sql));
+        q.execSql();
+    };
+    exec("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (2, 'C170', 40), (6, 'M999', 999), "
+         "(7, 'I', 5), (8, 'I', 101), (9, 'X', NULL), (10, '9999', NULL), (11, 'XX', NULL), (12, NULL, 1), "
+         "(13, NULL, 17), (5, 'fica', NULL)");
+    efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
+    g.Executa();
+    for (const char* antigo : {"chave = 2 AND caracter = 'C170'", "chave = 6 AND numero = 999", "chave = 7",
+                               "chave IN (8, 9)", "chave = 10 AND caracter = '9999'", "chave = 11 AND caracter = 'XX'",
+                               "chave = 12"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kardo.clausula_in WHERE %1").arg(QLatin1String(antigo))), "0")
+            << antigo;
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
+    // 005 to 008 read no participants of key 13: the one left there is no participant of theirs.
+    EXPECT_FALSE(le(caminho()).contains("|0150|17|"));
+    if (QByteArray(GetParam().versao) >= "009") {
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 17"), "0");
+    }
+}
+
+// Block K: 009 writes it only for an assessment that asks for it, 010 always (no data without it).
+TEST_P(Leiaute2, BlockKFollowsTheAssessmentsSwitch)
+{
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 2");
+    efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
+    g.Executa();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    const QByteArray v = GetParam().versao;
+    EXPECT_EQ(arquivo.contains("|K001|1|\r\n|K990|2|\r\n"), v == "010") << v.toStdString();
+    if (v != "010") {
+        EXPECT_FALSE(arquivo.contains("|K001|"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the layouts write where their Parts went wrong: a telephone of eleven digits is written
+// whole, an item without NCM gets none (the report lists it), an account without a date of
+// creation is dated at the period end, and a typed account that is no number is the lines' own.
+TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
+{
+    exec("UPDATE kardo_fis.empresa SET fone = '(11) 98765-4321' WHERE codigo_empresa = 1");
+    exec("UPDATE kardo_mat.material SET codigo_ncm = NULL WHERE codigo_material = 111");
+    exec("INSERT INTO kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao) "
+         "VALUES (501, 1, '1.1.04.001', '1.1.04.001', 'Estoque de mercadorias')");
+    TF_ExportacaoEFD& w = janela();
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    if (GetParam().conta) {
+        w.DBEdtConta->setText(QStringLiteral("1.1.04.001"));
+        w.DBEdtContaExit();
+    }
+    w.B_Imprime->click();
+    ASSERT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    EXPECT_EQ(valores(arquivo, "0005", 8), QList<QByteArray>{"11987654321"});
+    const QList<QByteArray> sal = linhasDe(arquivo, "0200|M111");
+    ASSERT_EQ(sal.size(), 1);
+    EXPECT_EQ(sal[0].split('|').value(8), "") << sal[0].toStdString();
+    EXPECT_EQ(sal[0].split('|').value(10), "") << sal[0].toStdString();
+    EXPECT_TRUE(w.Q_Inscricao->active());
+    bool listado = false;
+    for (w.Q_Inscricao->first(); !w.Q_Inscricao->eof(); w.Q_Inscricao->next())
+        listado = listado || (w.Q_Inscricao->fieldByName("RELATORIO").asString() == "Inconsistências NCM"
+                              && w.Q_Inscricao->fieldByName("CODIGO").asString() == "111");
+    EXPECT_TRUE(listado);
+    if (GetParam().conta) {
+        const QList<QByteArray> contas = valores(arquivo, "H010", 10);
+        EXPECT_EQ(QSet<QByteArray>(contas.cbegin(), contas.cend()), QSet<QByteArray>{"1.1.04.001"});
+        EXPECT_EQ(linhasDe(arquivo, "0500"), QList<QByteArray>{"|0500|31102026||A|4|1.1.04.001|Estoque de mercadorias|"});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Processing the inventory replaces the saved inventory of its base date; 009 and 010 replace
+// those of every base date of the period, 005 to 008 keep the others.
+TEST_P(Leiaute2, ProcessingReplacesTheSavedInventoryOfItsBaseDatesOnly)
+{
+    exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, codigo_material, "
+         "unidade, quantidade, valor_unitario) VALUES "
+         "(1, '2026-10-01', '2026-10-31', '2026-10-15', 111, 'KG', 1, 1), "
+         "(1, '2026-10-01', '2026-10-31', '2026-10-31', 111, 'KG', 2, 1)");
+    TF_ExportacaoEFD& w = janela();
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    w.gera_inventario(true);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE data_base = '2026-10-31'"), "0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE data_base = '2026-10-15'"),
+              QByteArray(GetParam().versao) <= "008" ? "1" : "0");
+}
+
+}  // namespace

@@ -1,0 +1,557 @@
+// The first-generation EFD windows (layouts 002 to 004): the launch, the company list, the
+// period, the path and the block H switches, the checks before the file and the selection grid
+// of 002; and the server objects their files read, as the clerk reads them.
+#include "assessment/janela_modal.h"
+#include "support/db_fixture.h"
+#include "efd/U_ExportacaoEFD.h"
+#include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
+#include "frame/U_Biblioteca.h"
+#include "frame/U_DataModule_Library.h"
+#include "frame/U_KARDO.h"
+#include "frame/U_PesquisaGlobal5.h"
+#include "platform/core/clock.h"
+#include "platform/db/query.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/grid/data_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/toolbar.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using kardo::db::Query;
+using kardo::arquivos::ResultadoGeracao;
+namespace ui = kardo::ui;
+
+// Texts print as text in failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const char* const Classes[] = {"TF_ExportacaoEFD202", "TF_ExportacaoEFD", "TF_ExportacaoEFD203"};
+
+// A first row's first column, read on the clerk's connection.
+QString comoEscriturario(const QString& sql)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QStringLiteral("<none>") : q.field(0).asString();
+}
+
+}  // namespace
+
+// -- The server's objects
+
+class ServidorPrimeiraGeracao : public kardo::test::ClerkDemoDatabaseTest {};
+
+TEST_F(ServidorPrimeiraGeracao, BothCategoryTablesCarryEverySwitchAndTheBookSwitch)
+{
+    for (const char* tabela : {"categoria_nota_entrada", "categoria_pedido"}) {
+        EXPECT_EQ(comoEscriturario(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = '%1'"
+                                                  " AND column_name LIKE 'efd\\_registro%%'")
+                                       .arg(QLatin1String(tabela))),
+                  "45")
+            << tabela;
+    }
+    // A new category enters no register but goes to the books.
+    exec("INSERT INTO kardo_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (90, 'Nova')");
+    EXPECT_EQ(comoEscriturario("SELECT concat_ws('/', livro_fiscal, efd_registroc100, efd_registro0150) "
+                               "FROM kardo_ven.categoria_pedido WHERE sequencial_categoria_pedido = 90"),
+              "1/0/0");
+    EXPECT_THROW(exec("UPDATE kardo_ven.categoria_pedido SET efd_registroc100 = 2 WHERE sequencial_categoria_pedido = 90"),
+                 std::exception);
+}
+
+struct Chave {
+    const char* tabela;
+    const char* chave;
+    int categoria;
+    const char* ligados;     // switches set, joined by "/"
+    const char* desligados;  // switches left off
+};
+
+class ChavesDemo : public ServidorPrimeiraGeracao, public ::testing::WithParamInterface<Chave> {};
+
+TEST_P(ChavesDemo, TheDemosCategoriesEnterTheRegistersOfTheirDocuments)
+{
+    const Chave& c = GetParam();
+    const auto valores = [&](const char* lista) {
+        QStringList colunas;
+        for (const QString& r : QString::fromLatin1(lista).split(QLatin1Char('/'))) colunas << "efd_registro" + r;
+        return comoEscriturario(QStringLiteral("SELECT concat_ws('/', %1) FROM %2 WHERE %3 = %4")
+                                    .arg(colunas.join(QStringLiteral(", ")), QLatin1String(c.tabela),
+                                         QLatin1String(c.chave))
+                                    .arg(c.categoria));
+    };
+    const auto todos = [](const char* lista, const char* valor) {
+        return QStringList(QString::fromLatin1(lista).split(QLatin1Char('/')).size(), QLatin1String(valor))
+            .join(QLatin1Char('/'));
+    };
+    EXPECT_EQ(valores(c.ligados), todos(c.ligados, "1"));
+    EXPECT_EQ(valores(c.desligados), todos(c.desligados, "0"));
+    EXPECT_EQ(comoEscriturario(QStringLiteral("SELECT livro_fiscal FROM %1 WHERE %2 = %3")
+                                   .arg(QLatin1String(c.tabela), QLatin1String(c.chave))
+                                   .arg(c.categoria)),
+              "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categorias, ChavesDemo,
+    ::testing::Values(
+        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 1,
+              "0015/0150/0190/0200/0220/0400/0450/0460/c100/c110/c113/c120/c140/c141/c170/c190", "c500/d100/d500/c400"},
+        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 5, "0150/0200/d100/d110/d190",
+              "c100/c170/d500"},
+        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 7, "c100/c170/c500/c510/c590", "d100"},
+        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 8, "0150/d500/d510/d590", "c100/d100"},
+        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 1, "c100/c115/c160/c170/c190/1400",
+              "c400/1105/d100"},
+        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 2, "c100/c400", "1105"},
+        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 6,
+              "0150/d100/d110/d120/d130/d160/d162/d190", "c100/c170"},
+        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 7, "c100/1105", "c400"}),
+    [](const auto& info) {
+        return std::string(QByteArray(info.param.tabela).contains("entrada") ? "Entrada" : "Pedido")
+               + std::to_string(info.param.categoria);
+    });
+
+// The ICMS totals of a note are the note's; the tax rows are its items' columns summed per tax,
+// book column, CFOP and rate, and agree with the totals of every demo note.
+TEST_F(ServidorPrimeiraGeracao, TheTaxRowsAndTheIcmsFunctionsAgreeWithTheNotes)
+{
+    for (const char* lado : {"saida", "entrada"}) {
+        const bool saida = QByteArray(lado) == "saida";
+        const QString nota = saida ? "kardo_mat.nota_saida" : "kardo_mat.nota_entrada";
+        const QString chave = saida ? "sequencial_nota_saida" : "sequencial_nota_entrada";
+        const QString linhas = saida ? "kardo_fis.v_tributacao_saida" : "kardo_mat.v_tributacao_entrada";
+        const QString imposto = saida ? "imposto_debitado" : "imposto_creditado";
+        const QString f = saida ? "kardo_fis." : "kardo_mat.f_";
+        // Notes whose functions or taxed ICMS and IPI rows differ from their totals.
+        EXPECT_EQ(comoEscriturario(QStringLiteral(
+                      "SELECT count(*) FROM %1 n WHERE %2base_icms(n.%3) IS DISTINCT FROM n.base_calculo_icms"
+                      "   OR %2valor_icms(n.%3) IS DISTINCT FROM n.valor_icms"
+                      "   OR (SELECT coalesce(sum(t.%5), 0) FROM %4 t WHERE t.%3 = n.%3 AND t.codigo_tipo_imposto = 1"
+                      "        AND t.codigo_tipo_tributacao = 1) <> n.valor_icms"
+                      "   OR (SELECT coalesce(sum(t.%5), 0) FROM %4 t WHERE t.%3 = n.%3 AND t.codigo_tipo_imposto = 2) <> n.valor_ipi")
+                                       .arg(nota, f, chave, linhas, imposto)),
+                  "0")
+            << lado;
+        EXPECT_NE(comoEscriturario(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo_tipo_imposto = 1").arg(linhas)), "0");
+    }
+    // A note of two rates and an exempt item: one taxed row per CFOP and rate, the exempt value
+    // in its own column; the note's rate is the highest taxed one.
+    exec("INSERT INTO kardo_mat.natureza_operacao (cfop, nome) VALUES ('5949', 'Outra saída') ON CONFLICT DO NOTHING");
+    const QString id = scalar("SELECT min(sequencial_nota_saida) FROM kardo_ven.item_saida_produto");
+    exec(QStringLiteral("CREATE TEMP TABLE i AS SELECT * FROM kardo_ven.item_saida_produto WHERE sequencial_nota_saida = %1 "
+                        "ORDER BY numero_item LIMIT 1;"
+                        "DELETE FROM kardo_ven.item_saida_produto WHERE sequencial_nota_saida = %1;"
+                        "INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES (990001, 'P'), (990002, 'P'), (990003, 'P');"
+                        "UPDATE i SET id_item_nota = 990001, numero_item = 1, cfop = '5101', base_calculo_icms = 100, "
+                        "aliquota_icms = 12, valor_icms = 12, valor_isentas_icms = 0, valor_outras_icms = 0, "
+                        "valor_icms_st = 0, base_calculo_icms_st = 0, valor_ipi = 0, base_calculo_ipi = 0;"
+                        "INSERT INTO kardo_ven.item_saida_produto SELECT * FROM i;"
+                        "UPDATE i SET id_item_nota = 990002, numero_item = 2, base_calculo_icms = 50, aliquota_icms = 18, "
+                        "valor_icms = 9;"
+                        "INSERT INTO kardo_ven.item_saida_produto SELECT * FROM i;"
+                        "UPDATE i SET id_item_nota = 990003, numero_item = 3, cfop = '5949', base_calculo_icms = 0, "
+                        "valor_icms = 0, valor_isentas_icms = 30;"
+                        "INSERT INTO kardo_ven.item_saida_produto SELECT * FROM i;")
+             .arg(id));
+    EXPECT_EQ(comoEscriturario(QStringLiteral(
+                  "SELECT string_agg(concat_ws('/', codigo_tipo_tributacao, codigo_natureza_operacao, aliquota, "
+                  "aliquota_icms_corresp, base_calculo, imposto_debitado), ' ' ORDER BY codigo_natureza_operacao, aliquota) "
+                  "FROM kardo_fis.v_tributacao_saida WHERE sequencial_nota_saida = %1 AND codigo_tipo_imposto = 1")
+                                   .arg(id)),
+              "1/5101/12.0000/12.0000/100.00/12.00 1/5101/18.0000/18.0000/50.00/9.00 2/5949/0/18.0000/30.00/0");
+    EXPECT_EQ(comoEscriturario(QStringLiteral("SELECT kardo_fis.aliquota_icms(%1)").arg(id)), "18");
+    EXPECT_EQ(comoEscriturario("SELECT concat_ws('/', kardo_fis.base_icms(0), kardo_mat.f_aliquota_icms(0), 'x')"), "x");
+}
+
+// -- The windows
+
+class JanelaPrimeiraGeracao : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        kardo::InicializaBiblioteca();
+        kardo::efd::RegistraJanelasEFDPrimeiraGeracao();
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return respostas.isEmpty() ? unsigned(ui::Ok) : respostas.takeFirst();
+        });
+        ui::setSaveDialogResponder([this](const ui::SaveDialogRequest& r) {
+            pedidoArquivo = r;
+            return arquivoEscolhido;
+        });
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        for (const char* c : Classes) kardo::arquivos::RegistraJanelaExportacao(QLatin1String(c), {});
+        ui::setMessageResponder({});
+        ui::setSaveDialogResponder({});
+        kardo::setRelogioLocal({});
+        if (kardo::DataModule_Library) kardo::LibExit();
+        ClerkDemoDatabaseTest::TearDown();
+    }
+    // The window of a class as the launch creates it, for company 1 and the period.
+    TF_ExportacaoEFDPrimeiraGeracao* cria(const char* classe, const QDate& inicio = QDate(2010, 12, 1),
+                                          const QDate& fim = QDate(2010, 12, 31))
+    {
+        kardo::arquivos::ParametrosExportacao p;
+        p.owner = nullptr;
+        p.codigoEmpresa = 1;
+        p.dataInicial = inicio;
+        p.dataFinal = fim;
+        p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-12.txt"));
+        janela = kardo::arquivos::CriaJanelaExportacao(QLatin1String(classe), p);
+        return static_cast<TF_ExportacaoEFDPrimeiraGeracao*>(janela->janela());
+    }
+    // The launch's start: the steps run while the window is shown modally, which they close.
+    void lanca(TF_ExportacaoEFDPrimeiraGeracao* w, const std::function<void()>& passos)
+    {
+        kardo::test::enquantoModal([w, passos] {
+            passos();
+            w->close();
+        });
+        janela->Mostra();
+    }
+    // "&Gerar Arquivo" as the user presses it.
+    void gera(TF_ExportacaoEFDPrimeiraGeracao* w)
+    {
+        mensagens.clear();
+        w->B_Imprime->click();
+    }
+    QString chave1() { return comoEscriturario("SELECT string_agg(CAST(numero AS integer)::text, ',' ORDER BY numero) "
+                                               "FROM kardo.clausula_in WHERE chave = 1"); }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<kardo::arquivos::JanelaExportacao> janela;
+    QStringList mensagens;
+    QList<unsigned> respostas;
+    ui::SaveDialogRequest pedidoArquivo;
+    QString arquivoEscolhido;
+};
+
+struct Janela {
+    const char* classe;
+    const char* objeto;
+    const char* titulo;
+    int largura;
+    int alturaInventario;
+    const char* caixaItens;
+};
+
+class JanelaPorLeiaute : public JanelaPrimeiraGeracao, public ::testing::WithParamInterface<Janela> {};
+
+TEST_P(JanelaPorLeiaute, TheLaunchFillsAndLocksTheCompanyThePeriodAndThePath)
+{
+    const Janela& l = GetParam();
+    TF_ExportacaoEFDPrimeiraGeracao* w = cria(l.classe);
+    EXPECT_EQ(w->objectName(), l.objeto);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(l.titulo));
+    lanca(w, [&] {
+        EXPECT_TRUE(w->isModal());
+        EXPECT_EQ(w->MemoEmpresa->toPlainText(), "1");
+        EXPECT_EQ(w->Edit_Data_Inicial->date(), QDate(2010, 12, 1));
+        EXPECT_EQ(w->Edit_Data_Final->date(), QDate(2010, 12, 31));
+        EXPECT_EQ(w->Edit1->text(), pasta.filePath(QStringLiteral("EFD-12.txt")));
+        EXPECT_TRUE(w->MemoEmpresa->isReadOnly() && w->Edit1->isReadOnly());
+        EXPECT_EQ(w->Edit1->palette().color(QPalette::Base), QColor(240, 240, 240));
+        for (QWidget* c : std::initializer_list<QWidget*>{w->b_empresa, w->SpeedButton2, w->Edit_Data_Inicial,
+                                                           w->Edit_Data_Final, w->cxDateEdit1, w->CheckBox1,
+                                                           w->SpeedButton1})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        EXPECT_FALSE(w->CheckBox2->isChecked());
+        EXPECT_FALSE(w->dataBase().isValid());
+        EXPECT_EQ(w->size(), QSize(l.largura, 350));
+        EXPECT_FALSE(w->GroupBox1->isVisible());
+        EXPECT_EQ(w->CheckBox1->text(), QString::fromUtf8(l.caixaItens));
+        EXPECT_EQ(w->B_Imprime->text(), "&Gerar Arquivo");
+        EXPECT_FALSE(w->B_Visualiza->isVisible());
+        // The window is the layout's global instance while it lives.
+        const std::pair<const char*, TF_ExportacaoEFDPrimeiraGeracao*> globais[] = {
+            {"TF_ExportacaoEFD202", F_ExportacaoEFD202}, {"TF_ExportacaoEFD", F_ExportacaoEFD},
+            {"TF_ExportacaoEFD203", F_ExportacaoEFD203}};
+        for (const auto& [classe, global] : globais) EXPECT_EQ(global == w, QByteArray(classe) == l.classe) << classe;
+
+        // Block H: the base date follows the end date; the inventory grid holds the file back.
+        w->CheckBox2->click();
+        EXPECT_EQ(w->dataBase(), QDate(2010, 12, 31));
+        EXPECT_TRUE(w->CheckBox1->isEnabled() && w->cxDateEdit1->isEnabled());
+        w->CheckBox1->click();
+        EXPECT_EQ(w->size(), QSize(l.largura, l.alturaInventario));
+        EXPECT_TRUE(w->GroupBox1->isVisible() && w->SpeedButton1->isEnabled());
+        EXPECT_FALSE(w->B_Imprime->isEnabled());
+        // The launch's period stays locked.
+        EXPECT_FALSE(w->Edit_Data_Inicial->isEnabled() || w->Edit_Data_Final->isEnabled());
+        w->CheckBox2->click();
+        EXPECT_FALSE(w->CheckBox1->isChecked());
+        EXPECT_FALSE(w->dataBase().isValid());
+        EXPECT_EQ(w->size(), QSize(l.largura, 350));
+        EXPECT_TRUE(w->B_Imprime->isEnabled());
+    });
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::NaoGerado);
+    janela.reset();
+    EXPECT_TRUE(F_ExportacaoEFD202 == nullptr && F_ExportacaoEFD == nullptr && F_ExportacaoEFD203 == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, JanelaPorLeiaute,
+    ::testing::Values(Janela{"TF_ExportacaoEFD202", "F_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2", 681,
+                             596, "Selecionar Itens do Inventário - RegistroH010"},
+                      Janela{"TF_ExportacaoEFD", "F_ExportacaoEFD", "Escrituração Fiscal Digital", 835, 621,
+                             "Editar Itens do Inventário - RegistroH010"},
+                      Janela{"TF_ExportacaoEFD203", "F_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3",
+                             835, 621, "Editar Itens do Inventário - RegistroH010"}),
+    [](const auto& info) { return std::string(info.param.objeto + 2); });
+
+TEST_F(JanelaPrimeiraGeracao, OpenedWithoutTheLaunchItTakesTheSessionsCompanyAndToday)
+{
+    kardo::setRelogioLocal([] { return QDateTime(QDate(2010, 6, 15), QTime(9, 0)); });
+    Query empresa(QStringLiteral("Data_Base"));
+    empresa.setSql(QStringLiteral("SELECT pkg_kardo.set_empresa(3)"));
+    empresa.open();
+    for (const char* classe : {"TF_ExportacaoEFD", "TF_ExportacaoEFD202"}) {
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe);
+        w->show();
+        EXPECT_EQ(w->MemoEmpresa->toPlainText(), "3");
+        EXPECT_EQ(w->Edit_Data_Inicial->date(), QDate(2010, 6, 15));
+        EXPECT_EQ(w->Edit_Data_Final->date(), QDate(2010, 6, 15));
+        EXPECT_FALSE(w->MemoEmpresa->isReadOnly());
+        EXPECT_TRUE(w->Edit_Data_Inicial->isEnabled() && w->b_empresa->isEnabled());
+        w->close();
+    }
+}
+
+TEST_F(JanelaPrimeiraGeracao, TheSaveDialogProposesTheMonthsFileAndTheSearchAddsCompanies)
+{
+    TF_ExportacaoEFDPrimeiraGeracao* w = cria("TF_ExportacaoEFD202", QDate(2010, 3, 1), QDate(2010, 3, 31));
+    w->show();
+    w->Edit_Data_Inicial->setDate(QDate(2010, 3, 1));
+    arquivoEscolhido = pasta.filePath(QStringLiteral("outro.txt"));
+    w->SpeedButton2->click();
+    EXPECT_EQ(pedidoArquivo.fileName, "EFD-03.txt");
+    EXPECT_EQ(pedidoArquivo.defaultExtension, "TXT");
+    EXPECT_EQ(w->Edit1->text(), arquivoEscolhido);
+    arquivoEscolhido.clear();
+    w->SpeedButton2->click();
+    EXPECT_EQ(w->Edit1->text(), pasta.filePath(QStringLiteral("outro.txt")));
+
+    // The search offers the companies the clerk may use; the chosen one is a new line, also twice.
+    exec(QStringLiteral("INSERT INTO kardo.permissao_empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 1), ('%1', 4)")
+             .arg(sessionUser()));
+    w->MemoEmpresa->setPlainText(QStringLiteral("1"));
+    QStringList oferecidas;
+    const auto escolhe = [&](const QString& codigo) {
+        QTimer::singleShot(0, [&, codigo] {
+            Query* p = kardo::F_PesquisaGlobal5->Query();
+            ASSERT_NE(p, nullptr);
+            oferecidas.clear();
+            for (p->first(); !p->eof(); p->next()) oferecidas << p->field(0).asString() + " " + p->field(1).asString();
+            for (p->first(); !p->eof() && p->field(0).asString() != codigo;) p->next();
+            kardo::F_PesquisaGlobal5->B_OK->click();
+            if (kardo::F_PesquisaGlobal5->isVisible()) kardo::F_PesquisaGlobal5->close();
+        });
+        w->b_empresa->click();
+    };
+    escolhe(QStringLiteral("4"));
+    escolhe(QStringLiteral("4"));
+    ASSERT_EQ(oferecidas.size(), 2);
+    oferecidas.sort();
+    EXPECT_TRUE(oferecidas[0].startsWith("1 ( 01) ")) << oferecidas[0].toStdString();
+    EXPECT_TRUE(oferecidas[1].startsWith("4 ( 04) ")) << oferecidas[1].toStdString();
+    EXPECT_EQ(w->MemoEmpresa->toPlainText(), "1\n4\n4");
+}
+
+// What "&Gerar Arquivo" refuses before the file, and what it leaves under scratch key 1.
+struct Recusa {
+    const char* caso;
+    const char* classe;
+    QDate inicio;
+    QDate fim;
+    const char* lista;
+    const char* caminho;
+    const char* mensagem;  // the refusal; empty: the checks pass
+};
+
+class RecusaAntesDoArquivo : public JanelaPrimeiraGeracao, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(RecusaAntesDoArquivo, TheChecksOfThePeriodTheCompaniesAndThePath)
+{
+    const Recusa& r = GetParam();
+    exec(QStringLiteral("INSERT INTO kardo.permissao_empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 1), ('%1', 3)")
+             .arg(sessionUser()));
+    kardo::InsereClausulaIn(1, 77);
+    TF_ExportacaoEFDPrimeiraGeracao* w = cria(r.classe, r.inicio, r.fim);
+    w->show();
+    w->Edit_Data_Inicial->setDate(r.inicio);
+    w->Edit_Data_Final->setDate(r.fim);
+    w->MemoEmpresa->setPlainText(QString::fromUtf8(r.lista));
+    w->Edit1->setText(QLatin1String(r.caminho));
+    gera(w);
+    ASSERT_FALSE(mensagens.isEmpty());
+    if (*r.mensagem) {
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(r.mensagem)});
+        EXPECT_EQ(chave1(), "77");
+    } else {
+        // The checks passed; the file itself is not yet written by these layouts.
+        EXPECT_TRUE(mensagens.last().endsWith("ainda não faz parte desta versão do módulo.")) << mensagens.last().toStdString();
+        QList<int> codigos;
+        for (const QString& l : QString::fromUtf8(r.lista).split('\n'))
+            if (!l.trimmed().isEmpty()) codigos << l.trimmed().toInt();
+        std::sort(codigos.begin(), codigos.end());
+        QStringList esperada;
+        for (int c : codigos) esperada << QString::number(c);
+        EXPECT_EQ(chave1(), esperada.join(','));
+    }
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::NaoGerado);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt"))));
+    EXPECT_TRUE(w->B_Imprime->isEnabled());
+}
+
+const char* const Antes2011 = "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior";
+const char* const Desde2011 = "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão";
+const char* const Desde2012 = "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão";
+const char* const SemEmpresa = "É necessário informar a empresa!";
+const char* const SemArquivo = "Por favor especifique o arquivo antes de continuar.";
+const char* const Caminho = "EFD.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecusaAntesDoArquivo,
+    ::testing::Values(
+        Recusa{"V003Dezembro2010", "TF_ExportacaoEFD", QDate(2010, 12, 1), QDate(2010, 12, 31), "1", Caminho, ""},
+        Recusa{"V003TerminaEm2011", "TF_ExportacaoEFD", QDate(2010, 12, 2), QDate(2011, 1, 1), "1", Caminho, Desde2011},
+        Recusa{"V003Janeiro2011", "TF_ExportacaoEFD", QDate(2011, 1, 1), QDate(2011, 1, 31), "1", Caminho, Desde2011},
+        Recusa{"V004Janeiro2011", "TF_ExportacaoEFD203", QDate(2011, 1, 1), QDate(2011, 1, 31), "1", Caminho, ""},
+        Recusa{"V004Dezembro2011", "TF_ExportacaoEFD203", QDate(2011, 12, 1), QDate(2011, 12, 31), "1", Caminho, ""},
+        Recusa{"V004Dezembro2010", "TF_ExportacaoEFD203", QDate(2010, 12, 1), QDate(2010, 12, 31), "1", Caminho, Antes2011},
+        Recusa{"V004TerminaEm2012", "TF_ExportacaoEFD203", QDate(2011, 12, 2), QDate(2012, 1, 1), "1", Caminho, Desde2012},
+        Recusa{"V002QualquerPeriodo", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "1", Caminho, ""},
+        // Every line is checked before key 1 changes; blank lines are skipped, a repeated
+        // company listed twice.
+        Recusa{"ListaComRepeticao", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "3\n\n 1 \n3",
+               Caminho, ""},
+        Recusa{"ListaVazia", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "", Caminho, SemEmpresa},
+        Recusa{"SoLinhasEmBranco", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), " \n\n", Caminho,
+               SemEmpresa},
+        Recusa{"EmpresaNaoPermitida", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "1\n4", Caminho,
+               "Empresa (4) não cadastrada!"},
+        Recusa{"EmpresaInexistente", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "1\n99", Caminho,
+               "Empresa (99) não cadastrada!"},
+        Recusa{"CodigoQueNaoENumero", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "1\n1 OR 1=1",
+               Caminho, "Empresa (1 OR 1=1) não cadastrada!"},
+        Recusa{"SemArquivo", "TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31), "1", "", SemArquivo}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+TEST_F(JanelaPrimeiraGeracao, TheDemosMonthPassesTheCheckOnlyWithTheTestsOption)
+{
+    for (const char* classe : {"TF_ExportacaoEFD", "TF_ExportacaoEFD203"}) {
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe);
+        w->show();
+        w->Edit_Data_Inicial->setDate(QDate(2026, 10, 1));
+        w->Edit_Data_Final->setDate(QDate(2026, 10, 31));
+        w->MemoEmpresa->setPlainText(QStringLiteral("1"));
+        w->Edit1->setText(QStringLiteral("EFD.txt"));
+        gera(w);
+        EXPECT_TRUE(mensagens.value(0).startsWith("Período não permitido nesta versão.")) << classe;
+        w->dispensaVerificacaoPeriodo();
+        gera(w);
+        EXPECT_TRUE(mensagens.value(0).endsWith("ainda não faz parte desta versão do módulo.")) << classe;
+        EXPECT_EQ(chave1(), "1");
+        w->close();
+    }
+}
+
+// The 002 grid: the stock items of the base date, all marked or unmarked by the inclusion
+// option, then marked, unmarked and inverted by its buttons, in the window only.
+TEST_F(JanelaPrimeiraGeracao, TheSelectionGridMarksUnmarksAndInverts)
+{
+    TF_ExportacaoEFDPrimeiraGeracao* w = cria("TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31));
+    lanca(w, [&] {
+        w->CheckBox2->click();
+        w->CheckBox1->click();
+        ASSERT_TRUE(w->SpeedButton1->isEnabled());
+        EXPECT_TRUE(w->cxRadioGroup2->isVisible());
+        EXPECT_EQ(w->cxRadioGroup3, nullptr);
+        w->cxRadioGroup2->setItemIndex(1);
+        w->SpeedButton1->click();
+        EXPECT_TRUE(w->B_Imprime->isEnabled());
+        Query& q = *w->Q_RegistroH005_H010;
+        ASSERT_TRUE(q.active());
+        const auto estado = [&] {
+            QStringList r;
+            for (q.first(); !q.eof(); q.next())
+                r << q.fieldByName("COD_ITEM").asString() + "=" + q.fieldByName("SELECIONA").asString();
+            return r.join(' ');
+        };
+        const auto linha = [&](const QString& codigo) {
+            for (q.first(); !q.eof(); q.next())
+                if (q.fieldByName("COD_ITEM").asString() == codigo)
+                    return QStringList{q.fieldByName("DESCRICAO").asString(), q.fieldByName("UNID").asString(),
+                                       q.fieldByName("QTD").asString(), q.fieldByName("VL_UNIT").asString(),
+                                       q.fieldByName("VL_ITEM").asString(), q.fieldByName("DT_INV").asString()}
+                        .join('|');
+            return QString();
+        };
+        // Company 1's locations at 31/10/2026 (the production stores too), products by their
+        // product code; an item in two locations takes the greater unit value.
+        EXPECT_EQ(estado(), "M111=0 P1002=0 P1003=0 P1004=0 P1005=0 P1006=0 P1009=0") << estado().toStdString();
+        EXPECT_EQ(w->cxGrid1->footerText(w->cxGrid1->columnIndex("COD_ITEM")), "7");
+        EXPECT_EQ(linha("M111"), "Sal grosso|KG|297,600|0,908333|270,31|31102026");
+        w->b_SelecionarTodos->click();
+        EXPECT_EQ(estado(), "M111=1 P1002=1 P1003=1 P1004=1 P1005=1 P1006=1 P1009=1");
+        w->b_DesmarcarTodos->click();
+        EXPECT_EQ(estado(), "M111=0 P1002=0 P1003=0 P1004=0 P1005=0 P1006=0 P1009=0");
+        q.moveTo(1);
+        q.edit();
+        q.fieldByName("SELECIONA").setValue(1);
+        q.post();
+        w->b_InverterSelecao->click();
+        EXPECT_EQ(estado(), "M111=1 P1002=0 P1003=1 P1004=1 P1005=1 P1006=1 P1009=1");
+        // Reloaded with "Marcar Todos", the choice is lost.
+        w->cxRadioGroup2->setItemIndex(0);
+        w->SpeedButton1->click();
+        EXPECT_EQ(estado(), "M111=1 P1002=1 P1003=1 P1004=1 P1005=1 P1006=1 P1009=1");
+    });
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd"), "0");
+}
+
+TEST_F(JanelaPrimeiraGeracao, FThreeSearchesAndSavesOnlyInLayoutFour)
+{
+    for (const char* classe : {"TF_ExportacaoEFD203", "TF_ExportacaoEFD"}) {
+        const bool tecla = QByteArray(classe) == "TF_ExportacaoEFD203";
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe);
+        w->show();
+        w->Edit_Data_Inicial->setDate(QDate(2010, 12, 1));
+        w->MemoEmpresa->setPlainText(QStringLiteral("1"));
+        bool pesquisou = false;
+        QTimer::singleShot(0, [&] {
+            pesquisou = kardo::F_PesquisaGlobal5->isVisible();
+            if (!pesquisou) return;
+            Query* p = kardo::F_PesquisaGlobal5->Query();
+            for (p->first(); !p->eof() && p->field(0).asString() != "2";) p->next();
+            kardo::F_PesquisaGlobal5->B_OK->click();
+            if (kardo::F_PesquisaGlobal5->isVisible()) kardo::F_PesquisaGlobal5->close();
+        });
+        QTest::keyClick(w->MemoEmpresa, Qt::Key_F3);
+        EXPECT_EQ(pesquisou, tecla) << classe;
+        EXPECT_EQ(w->MemoEmpresa->toPlainText(), tecla ? "1\n2" : "1") << classe;
+        pedidoArquivo = {};
+        arquivoEscolhido = pasta.filePath(QStringLiteral("F3.txt"));
+        QTest::keyClick(w->Edit1, Qt::Key_F3);
+        EXPECT_EQ(pedidoArquivo.fileName, tecla ? "EFD-12.txt" : "") << classe;
+        QCoreApplication::processEvents();
+        w->close();
+    }
+}
