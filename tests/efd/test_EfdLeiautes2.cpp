@@ -268,7 +268,7 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
     };
     exec("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (2, 'C170', 40), (6, 'M999', 999), "
          "(7, 'I', 5), (8, 'I', 101), (9, 'X', NULL), (10, '9999', NULL), (11, 'XX', NULL), (12, NULL, 1), "
-         "(13, NULL, 17), (5, 'fica', NULL)");
+         "(13, NULL, 18), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
     g.Executa();
     for (const char* antigo : {"chave = 2 AND caracter = 'C170'", "chave = 6 AND numero = 999", "chave = 7",
@@ -278,9 +278,9 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
             << antigo;
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // 005 to 008 read no participants of key 13: the one left there is no participant of theirs.
-    EXPECT_FALSE(le(caminho()).contains("|0150|17|"));
+    EXPECT_FALSE(le(caminho()).contains("|0150|18|"));
     if (QByteArray(GetParam().versao) >= "009") {
-        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 17"), "0");
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 18"), "0");
     }
 }
 
