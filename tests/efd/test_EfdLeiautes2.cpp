@@ -150,7 +150,8 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
     confereEstrutura(arquivo);
-    // Block H carries the inventory; the blocks still to come are opened and closed.
+    // Block H carries the inventory (block K the production of 009 and 010); the blocks still to come
+    // are opened and closed.
     EXPECT_TRUE(arquivo.contains("|H001|0|"));
     EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
     for (const char* b : {"C", "D", "E", "G", "1"})
@@ -164,9 +165,11 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     };
     const bool comConta = GetParam().conta;
     const Uso usos[] = {
-        {"0150", 2, {{"H010", 8}}},
+        {"0150", 2, {{"H010", 8}, {"K200", 6}}},
         {"0190", 2, {{"H010", 3}, {"0200", 6}}},
-        {"0200", 2, {{"H010", 2}}},
+        {"0200", 2,
+         {{"H010", 2}, {"K200", 3}, {"K220", 3}, {"K220", 4}, {"K230", 5}, {"K235", 3}, {"K235", 5}, {"K250", 3},
+          {"K255", 3}}},
         {"0500", 6, {{"H010", 10}}},
     };
     for (const Uso& u : usos) {
