@@ -2,6 +2,7 @@
 #include "efd/EfdBlocos.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
+#include "efd/EfdRegistros.h"
 #include "platform/db/query.h"
 
 #include <algorithm>
@@ -13,6 +14,17 @@ namespace {
 const QString TemBlocoK = QStringLiteral("tem_bloco_k");
 // The production registers: block K with data in its complete layout.
 const QString ProducaoK = QStringLiteral("producao_k");
+// The offal consumption of an order of the layout's own K230 (not of its offal orders').
+const QString MiudosK230 = QStringLiteral("miudos_k230");
+// The work table of the server's block K package, filled before the production is collected.
+const QString TabelaK230 = QStringLiteral("tabela_k230");
+
+// The layout takes its production orders from the server's block K package (009): the offal
+// orders have their own source, and the consumption is found through the package's work table.
+bool OrdensDoPacote(const GeracaoEFD& g)
+{
+    return LinhaDoRegistro(QStringLiteral("K230"), QStringLiteral("Q_RegistroK230_miudos"), g.perfil().versao);
+}
 
 db::Query& abre(GeracaoEFD& g, const QString& id)
 {
@@ -36,11 +48,15 @@ void ColetaBlocoK(Perfil& p, const QList<No>& producao)
           Coleta{QStringLiteral("COD_ITEM_DEST"), Chave::Produtos, true, {}},
           Coleta{QStringLiteral("COD_ITEM_DEST"), Chave::Materiais, true, QStringLiteral("MATERIAL_DEST")}}},
         {QStringLiteral("K230"), {produto}}, {QStringLiteral("K235"), itens},
-        {QStringLiteral("K250"), {produto}}, {QStringLiteral("K255"), itens},
+        {QStringLiteral("K250"), itens}, {QStringLiteral("K255"), itens},
         {QStringLiteral("K260"), {produto}}, {QStringLiteral("K265"), itens},
         {QStringLiteral("K291"), {produto, Coleta{QStringLiteral("COD_ITEM"), Chave::ItensK291, true, {}}}},
         {QStringLiteral("K292"), itens},
         {QStringLiteral("K301"), {produto}}, {QStringLiteral("K302"), itens}};
+    No tabela;
+    tabela.gancho = TabelaK230;
+    tabela.condicao = QStringLiteral("coleta_producao_k");
+    p.coleta << tabela;
     for (const No& n : producao) {
         No c = ParaColeta(n, acoes);
         if (c.coletas.isEmpty() && c.filhos.isEmpty()) continue;
@@ -70,17 +86,23 @@ void RegistrosBlocoK(Perfil& p)
                               QStringLiteral("TIPO_DOC_BLOCO_K")};
     const QList<Vinculo> faixa{pai("data_inicio", "DT_INICIO"), pai("data_fim", "DT_FINAL")};
     const QList<Vinculo> consumo = faixa + QList<Vinculo>{pai("codigo_produto", "CODIGO_PRODUTO"),
-                                                          pai("peso_produzido", "QTDE_ENC")};
+                                                          pai("peso_produzido", "QTDE_ENC"), pai("numero_op", "COD_DOC_OP")};
 
     k->registros = {no("K010"), no("K100"), no("K200")};
 
     QList<No> producao;
     producao << no("K220");
+    // The offal orders of the block K package come first, with their offal and inputs.
+    producao << no("K230", {}, {no("K235", consumo, {}, "K235_MIUDOS"), no("K235", consumo, {}, "K235_Insumos")},
+                   "K230_miudos");
+    No miudos = no("K235", consumo, {}, "K235_MIUDOS");
+    miudos.condicao = MiudosK230;
     producao << no("K230", {agrupamento},
-                   {no("K235", consumo, {}, "K235_DESOSSA"), no("K235", consumo, {}, "K235_TENDAL"),
-                    no("K235", consumo, {}, "K235_MIUDOS"), no("K235", consumo, {}, "K235_Insumos")});
+                   {no("K235", consumo, {}, "K235_DESOSSA"), no("K235", consumo, {}, "K235_TENDAL"), miudos,
+                    no("K235", consumo, {}, "K235_Insumos")});
     producao << no("K250", {},
-                   {no("K255", {pai("data_consumo", "DATA_FECHAMENTO"), pai("codigo_produto", "CODIGO_PRODUTO")})});
+                   {no("K255", {pai("data_consumo", "DATA_FECHAMENTO"), pai("codigo_produto", "CODIGO_PRODUTO"),
+                                pai("id_tabela_pcp", "ID_TABELA_PCP"), pai("quantidade", "QTDE")})});
     const QList<Vinculo> ordem = consumo + QList<Vinculo>{pai("id_tabela_pcp", "ID_TABELA_PCP")};
     producao << no("K260", {agrupamento},
                    {no("K265", ordem, {}, "K265_DESOSSA"), no("K265", ordem, {}, "K265_TENDAL"),
@@ -144,6 +166,20 @@ void GanchosBlocoK(GeracaoEFD& g)
     g.condicoes.insert(QStringLiteral("gera_bloco_k"), geraK);
     g.condicoes.insert(QStringLiteral("coleta_producao_k"), [geraK](GeracaoEFD& r) {
         return geraK(r) && r.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
+    });
+    g.condicoes.insert(MiudosK230, [](GeracaoEFD& r) { return !OrdensDoPacote(r); });
+    // The package numbers the period's production tables into orders by the assessment.
+    g.ganchos.insert(TabelaK230, [](GeracaoEFD& r, const No&, db::Query*) {
+        if (!OrdensDoPacote(r)) return;
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("SELECT pkg_bloco_k.grava_tabela_pcp(CAST(:p_data_inicial AS date), "
+                                "CAST(:p_data_final AS date), CAST(:p_codigo_empresa AS integer), "
+                                "CAST(:p_id_apuracao_icms AS integer))"));
+        q.paramByName(QStringLiteral("p_data_inicial")).setValue(r.parametros().dataInicial);
+        q.paramByName(QStringLiteral("p_data_final")).setValue(r.parametros().dataFinal);
+        q.paramByName(QStringLiteral("p_codigo_empresa")).setAsInteger(r.parametros().codigoEmpresa);
+        q.paramByName(QStringLiteral("p_id_apuracao_icms")).setAsInteger(r.parametros().idApuracao);
+        q.open();
     });
     g.condicoes.insert(ProducaoK, [](GeracaoEFD& r) {
         return r.valores().value(TemBlocoK).toInt() == 1

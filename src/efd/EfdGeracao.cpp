@@ -314,7 +314,13 @@ void GeracaoEFD::executaColetas(const No& no, Query& linha)
         if (c.texto) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) continue;
-            IncluirClausulaIN(c.chave, t, c.colunaNumero.isEmpty() ? 0 : linha.fieldByName(c.colunaNumero).asInteger());
+            if (c.colunaNumero.isEmpty()) {
+                IncluirClausulaIN(c.chave, t, 0);
+                continue;
+            }
+            // A source of a layout whose register declares no materials has no number column.
+            const std::optional<db::Field> numero = linha.findField(c.colunaNumero);
+            if (numero) IncluirClausulaIN(c.chave, t, numero->asInteger());
         } else if (const qint64 codigo = codigoNumerico(v); codigo > 0) {
             InsereClausulaIn(int(c.chave), codigo);
         }

@@ -235,6 +235,25 @@ const LinhaRegistro Tabela[] = {
     {"K235", "K230",  5, "013", "013", "Q_RegistroK235_Insumos", "",   "",               ""},
     {"K250", "K001",  4, "013", "013", "",                    "",      "",               ProducaoK},
     {"K255", "K250",  5, "013", "013", "",                    "",      "",               ""},
+    // 009 and 010: K220 of three sources; 009 takes its orders (offal first) from the server's
+    // block K package and their consumption through its work table; outsourced production from
+    // the returned items, its consumption from the remittances.
+    {"K100", "K001",  3, "009", "010", "",                    "",      "",               TemBlocoK},
+    {"K200", "K001",  6, "009", "010", "",                    "",      "",               TemBlocoK},
+    {"K220", "K001",  5, "009", "010", "",                    "",      "",               ProducaoK},
+    {"K230", "K001",  6, "009", "009", "Q_RegistroK230_miudos", "",    "",               ProducaoK},
+    {"K230", "K001",  6, "009", "009", "",                    "pacote", "",              ProducaoK},
+    {"K230", "K001",  6, "010", "010", "",                    "",      "",               ProducaoK},
+    {"K235", "K230",  5, "009", "009", "Q_RegistroK235_DESOSSA", "pacote", "",           ""},
+    {"K235", "K230",  5, "009", "009", "Q_RegistroK235_TENDAL", "pacote", "",            ""},
+    {"K235", "K230",  5, "009", "009", "Q_RegistroK235_MIUDOS", "pacote", "",            ""},
+    {"K235", "K230",  5, "009", "009", "Q_RegistroK235_Insumos", "pacote", "",           ""},
+    {"K235", "K230",  5, "010", "010", "Q_RegistroK235_DESOSSA", "",   "",               ""},
+    {"K235", "K230",  5, "010", "010", "Q_RegistroK235_TENDAL", "",    "",               ""},
+    {"K235", "K230",  5, "010", "010", "Q_RegistroK235_MIUDOS", "",    "",               ""},
+    {"K235", "K230",  5, "010", "010", "Q_RegistroK235_Insumos", "",   "",               ""},
+    {"K250", "K001",  4, "009", "010", "",                    "beneficiamento", "",      ProducaoK},
+    {"K255", "K250",  5, "009", "010", "",                    "beneficiamento", "",      ""},
 
     {"1010", "1001", 14, "015", "017", "",                    "",      "",               ""},
     {"1100", "1001", 12, "015", "017", "",                    "",      "",               ""},

@@ -150,7 +150,8 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
     confereEstrutura(arquivo);
-    // Block H carries the inventory; the blocks still to come are opened and closed.
+    // Block H carries the inventory (block K the production of 009 and 010); the blocks still to come
+    // are opened and closed.
     EXPECT_TRUE(arquivo.contains("|H001|0|"));
     EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
     for (const char* b : {"C", "D", "E", "G", "1"})
@@ -164,9 +165,11 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     };
     const bool comConta = GetParam().conta;
     const Uso usos[] = {
-        {"0150", 2, {{"H010", 8}}},
+        {"0150", 2, {{"H010", 8}, {"K200", 6}}},
         {"0190", 2, {{"H010", 3}, {"0200", 6}}},
-        {"0200", 2, {{"H010", 2}}},
+        {"0200", 2,
+         {{"H010", 2}, {"K200", 3}, {"K220", 3}, {"K220", 4}, {"K230", 5}, {"K235", 3}, {"K235", 5}, {"K250", 3},
+          {"K255", 3}}},
         {"0500", 6, {{"H010", 10}}},
     };
     for (const Uso& u : usos) {
@@ -268,7 +271,7 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
     };
     exec("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (2, 'C170', 40), (6, 'M999', 999), "
          "(7, 'I', 5), (8, 'I', 101), (9, 'X', NULL), (10, '9999', NULL), (11, 'XX', NULL), (12, NULL, 1), "
-         "(13, NULL, 17), (5, 'fica', NULL)");
+         "(13, NULL, 18), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
     g.Executa();
     for (const char* antigo : {"chave = 2 AND caracter = 'C170'", "chave = 6 AND numero = 999", "chave = 7",
@@ -278,9 +281,9 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
             << antigo;
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // 005 to 008 read no participants of key 13: the one left there is no participant of theirs.
-    EXPECT_FALSE(le(caminho()).contains("|0150|17|"));
+    EXPECT_FALSE(le(caminho()).contains("|0150|18|"));
     if (QByteArray(GetParam().versao) >= "009") {
-        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 17"), "0");
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 18"), "0");
     }
 }
 

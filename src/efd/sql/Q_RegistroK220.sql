@@ -1,16 +1,16 @@
 -- Internal transformations of the period, from five kinds of movement, each summed per origin item,
 -- destination item and day: composed entry items of inbound invoices (015: by the issue date), raw-
 -- material adjustments of slaughter price lots, lots shipped for a sales order item entered as another
--- product, reclassification orders and closed product transformations. Only the export company's
--- movements.
+-- product, reclassification orders and closed product transformations (the last two not in 009 and
+-- 010, which take the entries by their entry date). Only the export company's movements.
 WITH T AS (
-SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 013-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
+SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 013-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,
        0 AS MATERIAL_ORI, 0 AS MATERIAL_DEST, IC.QUANTIDADE AS QTD
   FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC
   JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = IC.ID_ITEM_NOTA
   JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
- WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 013-015*//*@periodo NE.DATA_EMISSAO*//*@end*/
+ WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 013-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
    AND NE.CODIGO_EMPRESA IN (/*@empresas*/)
    AND EXISTS (SELECT 1 FROM KARDO_VEN.PRODUTO PT JOIN KARDO_MAT.MATERIAL MT
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL
@@ -51,7 +51,7 @@ SELECT CAST(CC.DATA_SALDO AS date), CAST(L.CODIGO_PRODUTO AS text), CAST(CC.CODI
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL
                 WHERE PT.CODIGO_PRODUTO = CC.CODIGO_PRODUTO AND EXISTS (SELECT 1 FROM KARDO_FIS.TIPO_ITEM_EFD TK WHERE TK.ID_TIPO_ITEM_EFD = MT.ID_TIPO_ITEM_EFD
                    AND TK.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')))
-UNION ALL
+/*@in 011-017*/UNION ALL
 SELECT CAST(O.DATA_PROGRAMACAO AS date), CAST(O.CODIGO_PRODUTO AS text), CAST(L.CODIGO_PRODUTO AS text), 0, 0, L.PESO
   FROM KARDO_PCP.TABELA_PCP O
   JOIN KARDO_PCP.LOTE_ENTRADA L ON L.ID_TABELA_PCP = O.ID_TABELA_PCP
@@ -82,7 +82,7 @@ SELECT CAST(TP.DATA_FECHAMENTO AS date), CAST(TP.CODIGO_PRODUTO_ORIGEM AS text),
    AND EXISTS (SELECT 1 FROM KARDO_VEN.PRODUTO PT JOIN KARDO_MAT.MATERIAL MT
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL
                 WHERE PT.CODIGO_PRODUTO = TP.CODIGO_PRODUTO_DESTINO AND EXISTS (SELECT 1 FROM KARDO_FIS.TIPO_ITEM_EFD TK WHERE TK.ID_TIPO_ITEM_EFD = MT.ID_TIPO_ITEM_EFD
-                   AND TK.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')))
+                   AND TK.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')))/*@end*/
 )
 SELECT 'K220' AS REG, to_char(T.DATA, 'DDMMYYYY') AS DT_MOV, substr(T.ORI, 1, 60) AS COD_ITEM_ORI,
        substr(T.DEST, 1, 60) AS COD_ITEM_DEST,

@@ -1,6 +1,7 @@
 -- The production of the period from its three sources, one row per lot, account entry or carcass
 -- (P: order, product, quantity, cost order, programming day, closing), and the leftover per product
--- and programming day (S); conjunta selects own (0) or joint (1) production orders. It ends inside
+-- and programming day (S); conjunta selects own (0) or joint (1) production orders (010 takes every
+-- order, outsourced lines, reclassifications and reprocessing included). It ends inside
 -- G, the rows with their start and end, at its FROM P: the source goes on with how it takes them.
 P AS (
 SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN L.PESO ELSE L.QUANTIDADE END AS QTD,
@@ -13,11 +14,11 @@ SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
   LEFT JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
  WHERE L.ESPECIE_MOVIMENTO = 'PRD'
-   AND /*@periodo L.DATA_PRODUCAO*/
-   AND coalesce(O.OPERACAO, ' ') <> 'C'
-   AND coalesce(PR.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'
-   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*/
-   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
+   AND /*@periodo L.DATA_PRODUCAO*//*@in 011-017*/
+   AND coalesce(O.OPERACAO, ' ') <> 'C'/*@end*/
+   AND coalesce(PR.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'/*@in 011-017*/
+   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
+   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN C.QUANTIDADE ELSE C.QUANTIDADE2 END,
@@ -30,9 +31,9 @@ SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
   LEFT JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
  WHERE O.OPERACAO = 'P'
    AND PR.MOVIMENTACAO_PRODUCAO = 'M'
-   AND /*@periodo C.DATA_SALDO*/
-   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*/
-   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
+   AND /*@periodo C.DATA_SALDO*//*@in 011-017*/
+   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
+   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN CP.PESO1 + CP.PESO2 ELSE 1 END,
@@ -50,9 +51,9 @@ SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
                    AND CAST(O.DATA_PROGRAMACAO AS date) = CAST(LA.DATA_ABATE AS date)
                  ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON TRUE
  WHERE LA.DATA_FECHAMENTO IS NOT NULL AND LA.USUARIO_FECHAMENTO IS NOT NULL
-   AND /*@periodo LA.DATA_ABATE*/
-   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*/
-   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'
+   AND /*@periodo LA.DATA_ABATE*//*@in 011-017*/
+   AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
+   AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 ),
 S AS (
@@ -66,8 +67,8 @@ SELECT L.CODIGO_PRODUTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,
                  JOIN KARDO_PCP.PARAMETRO_LOTE PS ON PS.ID_PARAMETRO_LOTE = LS.ID_PARAMETRO_LOTE
                 WHERE LS.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA AND PS.ORIGEM = 'P' AND PS.RENDIMENTO = 1
                   AND PS.SOBRA_PRODUCAO = 1)
-   AND coalesce(GP.APURACAO_RENDIMENTO, 'P') = 'P'
-   AND coalesce(O.OPERACAO, ' ') <> 'R'
+   AND coalesce(GP.APURACAO_RENDIMENTO, 'P') = 'P'/*@in 011-017*/
+   AND coalesce(O.OPERACAO, ' ') <> 'R'/*@end*/
    AND EXISTS (SELECT 1 FROM KARDO_PEC.PESAGEM_DESOSSA PD
                  JOIN KARDO_PCP.TABELA_PCP OD ON OD.ID_TABELA_PCP = PD.ID_TABELA_PCP
                 WHERE PD.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA

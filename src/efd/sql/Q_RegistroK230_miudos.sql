@@ -1,0 +1,2 @@
+-- K230 of the offal orders of the block K package, written before the others.
+/*@inclui ordens_pacote funcao=ppl_k230_miudos*/

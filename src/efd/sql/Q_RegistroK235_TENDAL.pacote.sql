@@ -1,0 +1,24 @@
+-- K235 of an order of the block K package from the carcasses quartered into the lots of its item
+-- that its production tables (the work table under the order number and product) made in the period,
+-- per production day and species product; a lot fed by several carcasses counts once. Only an item
+-- with a technical sheet has them.
+WITH Q AS (
+SELECT DISTINCT E.CODIGO_PRODUTO, L.ID_LOTE_ENTRADA, L.PESO, CAST(L.DATA_PRODUCAO AS date) AS DATA
+  FROM KARDO_FIS.BLOCO_K230 W
+  JOIN KARDO_PCP.LOTE_ENTRADA L ON L.ID_TABELA_PCP = W.ID_TABELA_PCP AND L.CODIGO_PRODUTO = W.CODIGO_PRODUTO
+  JOIN KARDO_PCP.QUARTEIO QU ON QU.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
+  JOIN KARDO_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = QU.ID_CARCACA_PESAGEM
+  JOIN KARDO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = CP.ID_LOTE_ABATE
+  JOIN KARDO_PEC.ESPECIE E ON E.CODIGO_ESPECIE = LA.CODIGO_ESPECIE
+ WHERE W.NUMERO_OP = CAST(:numero_op AS text)
+   AND W.CODIGO_PRODUTO = CAST(:codigo_produto AS integer)
+   AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = W.CODIGO_PRODUTO)
+   AND /*@periodo L.DATA_PRODUCAO*/
+),
+X AS (
+SELECT Q.DATA, CAST(Q.CODIGO_PRODUTO AS text) AS COD_ITEM, 0 AS ITEM_MATERIAL, sum(Q.PESO) AS QTD
+  FROM Q
+ GROUP BY Q.DATA, Q.CODIGO_PRODUTO
+)
+/*@inclui linha_k235*/
+ ORDER BY X.DATA, X.COD_ITEM COLLATE "C"
