@@ -46,6 +46,7 @@ protected:
         }
         return r;
     }
+public:
     // The lines of a section of the layout's inconsistency report for a company, assessment and
     // period, as "CODIGO|NOME|RG_INSCRICAO|UF".
     static QStringList relatorio(const char* versao, const QString& secao, int empresa = 1, int idApuracao = 2,
@@ -67,6 +68,8 @@ protected:
             }
         return r;
     }
+
+protected:
     QTemporaryDir pasta;
     // Block 0 checks the registrations with the state-registration library.
     BibliotecaInscricao biblioteca;

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 #include "EfdTeste.h"
+#include "efd_teste.h"
 
 #include <QDate>
 #include <QMap>
@@ -55,16 +56,8 @@ QByteArray latin(const char* texto) { return QString::fromUtf8(texto).toLatin1()
 // closed month on this connection.
 QSet<QString> noRelatorio(const char* versao, const QString& secao)
 {
-    kardo::db::Query q(QStringLiteral("Data_Base"));
-    q.setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), *efd::PerfilEFD(QLatin1String(versao))));
-    if (kardo::db::Param* p = q.findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(1);
-    if (kardo::db::Param* p = q.findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(2);
-    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_inicial"))) p->setAsDate(QDate(2026, 10, 1));
-    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_final"))) p->setAsDate(QDate(2026, 10, 31));
-    q.open();
     QSet<QString> r;
-    for (q.first(); !q.eof(); q.next())
-        if (q.fieldByName(QStringLiteral("RELATORIO")).asString() == secao) r << q.fieldByName(QStringLiteral("CODIGO")).asString();
+    for (const QString& linha : kardo::test::GeracaoBlocos::relatorio(versao, secao)) r << linha.section(QLatin1Char('|'), 0, 0);
     return r;
 }
 
