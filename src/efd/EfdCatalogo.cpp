@@ -58,8 +58,9 @@ void fontesDeRecurso(Catalogo& c)
 
 // The named fragments the sources include (/*@inclui name*/), from "fragmentos/<name>.sql"; an
 // include may give the fragment's arguments (/*@inclui name conjunta=1*/), which stand in it as
-// /*@arg conjunta*/ (one left without a value is an unknown marker of the source).
-QString incluiTrechos(const QString& modelo)
+// /*@arg conjunta*/ (one left without a value is an unknown marker of the source). A fragment may
+// include fragments that include none (the document items of 0200 in both item lists).
+QString incluiTrechos(const QString& modelo, bool dentroDeTrecho = false)
 {
     static const QRegularExpression inclui(QStringLiteral(R"(/\*@inclui (\w+)((?: \w+=\w+)*)\*/)"));
     QString texto;
@@ -69,8 +70,10 @@ QString incluiTrechos(const QString& modelo)
         const QString caminho = PastaSql + QStringLiteral("/fragmentos/") + m.captured(1) + QStringLiteral(".sql");
         if (!QFile::exists(caminho)) throw Error(QStringLiteral("Trecho de SQL do EFD não cadastrado: ") + m.captured(1));
         QString trecho = leRecurso(caminho);
-        if (trecho.contains(QLatin1String("/*@inclui ")))
-            throw Error(QStringLiteral("Trecho de SQL do EFD incluído dentro de outro: ") + m.captured(1));
+        if (trecho.contains(QLatin1String("/*@inclui "))) {
+            if (dentroDeTrecho) throw Error(QStringLiteral("Trecho de SQL do EFD incluído dentro de outro: ") + m.captured(1));
+            trecho = incluiTrechos(trecho, true);
+        }
         for (const QString& argumento : m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const qsizetype igual = argumento.indexOf(QLatin1Char('='));
             trecho.replace(QStringLiteral("/*@arg ") + argumento.left(igual) + QStringLiteral("*/"), argumento.mid(igual + 1));
@@ -209,6 +212,14 @@ QString ExpandeFonte(const QString& id, const Perfil& perfil)
     // The row's variant of the source, else the profile's where the source has one.
     QString variante = perfil.variantes.value(id);
     if (variante.isEmpty() && !perfil.variante.isEmpty() && TemModelo(id, perfil.variante)) variante = perfil.variante;
+    // A block the profile keeps to the export company reads it alone.
+    static const QString registro = QStringLiteral("Q_Registro");
+    if (perfil.grupoCnpj && id.size() > registro.size() && id.startsWith(registro)
+        && perfil.blocosDaEmpresa.contains(id.at(registro.size()))) {
+        Perfil daEmpresa = perfil;
+        daEmpresa.grupoCnpj = false;
+        return ExpandeModelo(ModeloFonte(id, variante), daEmpresa);
+    }
     return ExpandeModelo(ModeloFonte(id, variante), perfil);
 }
 

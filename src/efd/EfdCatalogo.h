@@ -8,10 +8,10 @@
 // comments, expanded for one profile before it is prepared. A source is a file of the build,
 // src/efd/sql/<source>.sql (a variant: <source>.<variant>.sql), plain SQL whose comment lines
 // ("-- ...") stay out of the statement; the fragments several sources share are in
-// src/efd/sql/fragmentos/<name>.sql.
+// src/efd/sql/fragmentos/<name>.sql (a fragment may include fragments that include none).
 //
 //   /*@in 016-017*/ ... /*@end*/   kept for layouts 016 to 017 (one layout: /*@in 016-016*/)
-//   /*@inclui nome*/               the text of the fragment "nome" (fragments include none)
+//   /*@inclui nome*/               the text of the fragment "nome" (one level down at most)
 //   /*@periodo V.DATA_EMISSAO*/    the day column within the run's period (data_inicial to
 //                                  data_final, whole days)
 //   /*@versao*/                    the layout code as a literal ('017')

@@ -42,13 +42,12 @@ QList<Chave> chaves015()
             Chave::SemUso77,      Chave::ItensK291};
 }
 
-// 005 to 008 clear the keys of their collection and report; 009 and 010 their participants too.
-QList<Chave> chaves2(bool participantes)
+// 005 to 010 clear the keys of their collection and report.
+QList<Chave> chaves2()
 {
-    QList<Chave> c = {Chave::Contagens, Chave::Materiais, Chave::InscricoesInvalidas, Chave::SemNcm,
-                      Chave::SemNcmDescricao, Chave::Produtos, Chave::Unidades, Chave::NotasEcfSemEquipamento};
-    if (participantes) c << Chave::Participantes;
-    return c;
+    return {Chave::Contagens, Chave::Materiais, Chave::InscricoesInvalidas, Chave::SemNcm, Chave::SemNcmDescricao,
+            Chave::Produtos,  Chave::Unidades,  Chave::NotasEcfSemEquipamento, Chave::Participantes,
+            Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos};
 }
 
 Verificacao ecf()
@@ -113,25 +112,32 @@ const QList<DefinicaoPerfil>& definicoes()
         {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
         {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
         {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
-        // The layouts 2.0.x: the export company alone, no block B, their own SQL (variant v2), the
-        // ECF check alone before the file.
+        // The layouts 2.0.x: no block B, their own SQL (variant v2) where they have one, the ECF check
+        // alone before the file; the documents of the CNPJ group, as the closed assessment has them,
+        // the stock of blocks H and K the export company's.
         {.versao = "005", .classe = "TF_ExportacaoEFD204B", .titulo = "Escrituração Fiscal Digital - V. 2.0.4B",
-         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .janela = janela005a008(false, false, {})},
         {.versao = "006", .classe = "TF_ExportacaoEFD209B", .titulo = "Escrituração Fiscal Digital - V. 2.0.9B",
-         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .janela = janela005a008(false, false, aviso1010())},
         {.versao = "007", .classe = "TF_ExportacaoEFD211", .titulo = "Escrituração Fiscal Digital - V. 2.0.11",
-         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .janela = janela005a008(true, false, {})},
         {.versao = "008", .classe = "TF_ExportacaoEFD213", .titulo = "Escrituração Fiscal Digital - V. 2.0.13",
-         .blocos = "0CDEGH1", .variante = "v2", .chavesLimpas = chaves2(false), .verificacoes = {ecf()},
+         .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .janela = janela005a008(true, true, {})},
         {.versao = "009", .classe = "TF_ExportacaoEFD214", .titulo = "Escrituração Fiscal Digital - V. 2.0.14",
-         .blocos = "0CDEGHK1", .variante = "v2", .chavesLimpas = chaves2(true), .verificacoes = {ecf()},
+         .blocos = "0CDEGHK1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .condicaoBlocoK = "gera_bloco_k", .janela = janela009e010()},
         {.versao = "010", .classe = "TF_ExportacaoEFD218", .titulo = "Escrituração Fiscal Digital - V. 2.0.18",
-         .blocos = "0CDEGHK1", .variante = "v2", .chavesLimpas = chaves2(true), .verificacoes = {ecf()},
+         .blocos = "0CDEGHK1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
+         .chavesLimpas = chaves2(), .verificacoes = {ecf()},
          .janela = janela009e010()},
     };
     return d;
@@ -204,6 +210,7 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     p.classe = QLatin1String(d.classe);
     p.titulo = QString::fromUtf8(d.titulo);
     p.grupoCnpj = d.grupoCnpj;
+    p.blocosDaEmpresa = QLatin1String(d.blocosDaEmpresa);
     p.secaoIntermediador = d.secaoIntermediador;
     p.secaoAgencia = d.secaoAgencia;
     p.chavesLimpas = d.chavesLimpas.isEmpty() ? chaves015() : d.chavesLimpas;

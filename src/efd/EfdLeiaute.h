@@ -128,6 +128,8 @@ struct DefinicaoPerfil {
     // The sections of the inconsistency report after the three common ones.
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
+    // The blocks whose sources read the export company alone all the same (the stock of 2.0.x).
+    const char* blocosDaEmpresa = "";
     // The variant every source of the layout takes where it has one ("v2": layouts 005 to 010).
     const char* variante = "";
     // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017.
@@ -143,6 +145,7 @@ struct Perfil {
     QString classe;
     QString titulo;
     bool grupoCnpj = false;
+    QString blocosDaEmpresa;
     // The variant of a source this layout takes (by source id), where it rewrites the whole source.
     QHash<QString, QString> variantes;
     QList<Bloco> blocos;

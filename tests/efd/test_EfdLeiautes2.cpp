@@ -147,11 +147,14 @@ void confereCodigos(const QByteArray& arquivo, bool comConta)
         std::vector<std::pair<const char*, int>> usos;
     };
     const Uso usos[] = {
-        {"0150", 2, {{"H010", 8}, {"K200", 6}}},
-        {"0190", 2, {{"H010", 3}, {"0200", 6}}},
+        {"0150", 2, {{"C100", 4}, {"C113", 4}, {"C160", 2}, {"C500", 4}, {"C510", 18}, {"H010", 8}, {"K200", 6}}},
+        {"0190", 2, {{"C170", 6}, {"C470", 5}, {"C510", 6}, {"H010", 3}, {"0200", 6}}},
         {"0200", 2,
-         {{"H010", 2}, {"K200", 3}, {"K220", 3}, {"K220", 4}, {"K230", 5}, {"K235", 3}, {"K235", 5}, {"K250", 3},
-          {"K255", 3}}},
+         {{"C170", 3}, {"C470", 2}, {"C510", 3}, {"H010", 2}, {"K200", 3}, {"K220", 3}, {"K220", 4}, {"K230", 5},
+          {"K235", 3}, {"K235", 5}, {"K250", 3}, {"K255", 3}}},
+        {"0400", 2, {{"C170", 12}}},
+        {"0450", 2, {{"C110", 2}}},
+        {"0460", 2, {{"C195", 2}}},
         {"0500", 6, {{"H010", 10}}},
     };
     for (const Uso& u : usos) {
@@ -182,12 +185,38 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
     confereEstrutura(arquivo);
-    // Block H carries the inventory (block K the production of 009 and 010); the blocks still to come
-    // are opened and closed.
-    EXPECT_TRUE(arquivo.contains("|H001|0|"));
-    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
-    for (const char* b : {"C", "D", "E", "G", "1"})
+    // Block C carries the month's documents and block H the inventory (block K the production of 009
+    // and 010); the blocks still to come are opened and closed.
+    for (const char* abertura : {"|C001|0|", "|H001|0|"}) EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
+    for (const char* r : {"C100", "C170", "C190", "C500", "C510", "C590", "H010"})
+        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+    for (const char* b : {"D", "E", "G", "1"})
         EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
+    // Only 010 has C101 and the SAT coupons.
+    const bool de010 = QByteArray(GetParam().versao) == "010";
+    for (const char* r : {"C101", "C800", "C850"}) EXPECT_EQ(linhasDe(arquivo, r).isEmpty(), !de010) << r;
+    // No register outside the layout's 2.0.x set.
+    for (const char* r : {"C116", "C191", "C197"}) EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
+
+    // C190's ICMS is the closed assessment's debits and credits less those of the transport and
+    // communication documents: the month's block D as the reviewed file of 015 has it.
+    const auto numero = [](QByteArray v) { return v.replace(',', '.').toDouble(); };
+    double debitos = 0, creditos = 0, debitosD = 0, creditosD = 0;
+    const auto soma = [&](const QByteArray& arquivo_, const char* registro, double& d, double& c) {
+        for (const QByteArray& l : linhasDe(arquivo_, registro)) {
+            const QList<QByteArray> f = l.split('|');
+            (QByteArray("567").contains(f[3][0]) ? d : c) += numero(f[7]);
+        }
+    };
+    soma(arquivo, "C190", debitos, creditos);
+    soma(le(esperado("015")), "D190", debitosD, creditosD);
+    ASSERT_GT(debitosD + creditosD, 0);
+    const QStringList apuracao =
+        scalar("SELECT concat_ws(';', valor_saida, valor_entrada) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
+            .split(';');
+    ASSERT_EQ(apuracao.size(), 2);
+    EXPECT_NEAR(debitos + debitosD, apuracao[0].toDouble(), 0.005);
+    EXPECT_NEAR(creditos + creditosD, apuracao[1].toDouble(), 0.005);
 
     confereCodigos(arquivo, GetParam().conta);
 }
@@ -275,20 +304,18 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
     };
     exec("INSERT INTO kardo.clausula_in (chave, caracter, numero) VALUES (2, 'C170', 40), (6, 'M999', 999), "
          "(7, 'I', 5), (8, 'I', 101), (9, 'X', NULL), (10, '9999', NULL), (11, 'XX', NULL), (12, NULL, 1), "
-         "(13, NULL, 18), (5, 'fica', NULL)");
+         "(13, NULL, 23), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
     g.Executa();
-    for (const char* antigo : {"chave = 2 AND caracter = 'C170'", "chave = 6 AND numero = 999", "chave = 7",
+    for (const char* antigo : {"chave = 2 AND caracter = 'C170' AND numero = 40", "chave = 6 AND numero = 999", "chave = 7",
                                "chave IN (8, 9)", "chave = 10 AND caracter = '9999'", "chave = 11 AND caracter = 'XX'",
                                "chave = 12"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kardo.clausula_in WHERE %1").arg(QLatin1String(antigo))), "0")
             << antigo;
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
-    // 005 to 008 read no participants of key 13: the one left there is no participant of theirs.
-    EXPECT_FALSE(le(caminho()).contains("|0150|18|"));
-    if (QByteArray(GetParam().versao) >= "009") {
-        EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 18"), "0");
-    }
+    // The participant left in key 13 is none of the month's.
+    EXPECT_FALSE(le(caminho()).contains("|0150|23|"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 23"), "0");
 }
 
 // Block K's registers in file order, a run of one register as its count: K001 with its IND_MOV

@@ -23,6 +23,8 @@ SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de
   FROM KARDO_MAT.NOTA_SAIDA N
  WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave notas_ecf_sem_equipamento*/)
 UNION ALL
+/*@inclui codigos_repetidos*/
+UNION ALL
 SELECT DISTINCT 'Participantes do Brasil sem Município ou Endereço (Registro 0150)', 'Código', 'Nome', 'Município', ' ',
        CAST(T.ID_ENTIDADE_DEST AS text), CAST(T.NOME_DEST AS text), CAST(T.CODIGO_MUNICIPIO_DEST AS text), NULL
   FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T

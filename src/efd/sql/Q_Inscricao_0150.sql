@@ -32,22 +32,7 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
        coalesce(substr(btrim(E.BAIRRO), 1, 60), ' ') AS bairro,
        CL.CODIGO_CLIENTE AS codigo_cliente,
        A.ORDEM
-  FROM (SELECT 1 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
-       kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
-  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
-   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-UNION ALL
-SELECT 2 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
-       kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
-  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND /*@periodo V.DATA_EMISSAO*/
-   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-   AND V.MODELO <> '65'
+  FROM (/*@inclui participantes_documentos*/
 UNION ALL
 SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ), 0
   FROM KARDO_VEN.ENTIDADE X

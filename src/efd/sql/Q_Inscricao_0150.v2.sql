@@ -1,5 +1,6 @@
--- The participants of the layouts 2.0.x: from 009 on those the inventory and block K collected
--- (key 13), with their country and city; origin "FE", so their registration is not checked.
+-- The participants of the layouts 2.0.x: those of the documents and those the blocks collected
+-- (key 13), with their country, city and registration as registered; origin "FE", so their
+-- registration is not checked.
 SELECT DISTINCT ON (P.cod_part) P.*
   FROM (
 SELECT CAST(X.ID_ENTIDADE AS bigint) AS cod_part, X.ID_ENTIDADE AS id_entidade, X.TIPO_PESSOA AS tipo, 'FE' AS origem,
@@ -22,7 +23,9 @@ SELECT CAST(X.ID_ENTIDADE AS bigint) AS cod_part, X.ID_ENTIDADE AS id_entidade, 
   FROM KARDO_VEN.ENTIDADE X
   LEFT JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = X.CODIGO_CIDADE
   LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = X.ID_ENTIDADE
- WHERE (FALSE/*@in 009-010*/ OR TRUE/*@end*/)
-   AND X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)
+ WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/
+                          UNION
+                          SELECT D.ID_ENTIDADE FROM (/*@inclui participantes_documentos*/
+) D)
 ) P
  ORDER BY P.cod_part, P.codigo_cliente

@@ -1,12 +1,16 @@
 -- The notes of register C100 of the group and period, outbound by issue date and inbound by the later
 -- of entry and issue date; before 017 the invalidated NF-e (model 55) and NFC-e (model 65) numbers of
--- the period are documents of situation 05 with their series and number alone. 011's freight codes of an
--- outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2, third parties' 2 is 0.
+-- the period are documents of situation 05 with their series and number alone. Before 008 model 65 is
+-- written 55 and no NFC-e number is voided; 005 to 010 write the freight as the layouts 2.0.x code it
+-- (0 third party, 1 issuer, 2 recipient), 005 and 006 an outbound document's goods as its total
+-- unless it has a discount.
+-- 011's freight codes of an outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2,
+-- third parties' 2 is 0.
 SELECT 'C100' AS REG,
        D.IND_OPER,
        D.IND_EMIT,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE CAST(D.COD_PART AS text) END AS COD_PART,
-       CASE WHEN D.MODELO IN ('01', '1B', '04', '55', '65') THEN D.MODELO ELSE '55' END AS COD_MOD,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE CAST(D.COD_PART AS text) END AS COD_PART,
+       CASE WHEN D.MODELO IN ('01', '1B', '04', '55'/*@in 008-017*/, '65'/*@end*/) THEN D.MODELO ELSE '55' END AS COD_MOD,
        coalesce(D.COD_SIT, '00') AS COD_SIT,
        coalesce(substr(kardo.retira_espacos(D.SERIE), 1, 3), ' ') AS SER,
        substr(CAST(D.DOCUMENTO AS text), 1, 9) AS NUM_DOC,
@@ -19,22 +23,21 @@ SELECT 'C100' AS REG,
        CASE WHEN S.C THEN ' ' ELSE '2' END AS IND_PGTO,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ABAT_NT,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1' THEN D.TOTAL_ITEM
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1'/*@in 005-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
+                 WHEN D.IND_OPER = '1'/*@end*/ THEN D.TOTAL_ITEM
                  WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
                  ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
-       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9'/*@in 011-011*/
-            WHEN D.IND_OPER = '1' THEN CASE D.MODALIDADE_FRETE WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '0'
-                 ELSE CAST(D.MODALIDADE_FRETE AS text) END/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
+       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN '9'/*@in 005-010*/ WHEN D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*//*@in 011-011*/ WHEN D.IND_OPER = '1' AND D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
-       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
+       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
+       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_PIS_ST,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_COFINS_ST,
        D.VALOR_TOTAL, D.TOTAL_ITEM, D.ID_NOTA_FISCAL, D.ID_ENTIDADE, D.UF,
@@ -64,7 +67,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
        max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
        max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
-       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 011-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 005-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
                  THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/ AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
        sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
        sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
@@ -82,12 +85,12 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
 /*@end*/ GROUP BY V.ID_NOTA_FISCAL
 ) D
  CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN ('02', '03', '04', '05') AS C) S
-/*@in 011-016*/UNION ALL
+/*@in 005-016*/UNION ALL
 SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),
        substr(CAST(N.NUMERO AS text), 1, 9),
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 
        NULL, NULL, 0, NULL, NULL, NULL, N.NUMERO
-  FROM (SELECT CASE WHEN I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,
+  FROM (SELECT CASE WHEN /*@versao*/ >= '008' AND I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,
                '55' AS MODELO, I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL) AS NUMERO
           FROM KARDO_MAT.INUTILIZACAO_NFE I
           LEFT JOIN KARDO_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = I.CODIGO_EMPRESA
@@ -97,5 +100,6 @@ SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3
         SELECT '1', '65', I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL)
           FROM KARDO_PDV.INUTILIZACAO_NFCE I
          WHERE I.CODIGO_EMPRESA IN (/*@empresas*/)
-           AND /*@periodo I.DATA_CRIACAO*/) N
+           AND /*@periodo I.DATA_CRIACAO*/
+           AND /*@versao*/ >= '008') N
 /*@end*/ ORDER BY ID_NOTA_FISCAL, COD_MOD, SER, NUMERO

@@ -2,12 +2,12 @@ SELECT DISTINCT ON (S.UF) 'J' AS tipo_dest, ' ' AS origem,
        translate(S.INSCRICAO_ESTADUAL, '.', '') AS id_st, S.UF AS uf_st, I.ID_ENTIDADE AS id_entidade_dest
   FROM (SELECT V.CODIGO_EMPRESA, V.UF, V.ID_ENTIDADE, V.ID_NOTA_FISCAL
           FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
-         WHERE V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G) AND V.EMITENTE = 0 AND V.ALIQUOTA_ST > 0
+         WHERE V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G) AND V.EMITENTE = 0 AND V.ALIQUOTA_ST > 0
            AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
         UNION ALL
         SELECT V.CODIGO_EMPRESA, V.UF, V.ID_ENTIDADE, V.ID_NOTA_FISCAL
           FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
-         WHERE V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 0) G) AND V.ALIQUOTA_ST > 0
+         WHERE V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G) AND V.ALIQUOTA_ST > 0
            AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1) I
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = I.CODIGO_EMPRESA
   JOIN KARDO_FIS.SUBSTITUTO_TRIBUTARIO S ON S.CODIGO_EMPRESA = I.CODIGO_EMPRESA AND S.UF = I.UF

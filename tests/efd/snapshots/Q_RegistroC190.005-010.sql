@@ -1,0 +1,26 @@
+SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_char(trunc(coalesce(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
+       replace(to_char(trunc(coalesce(sum(I.VALOR_CONTABIL), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OPR, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS, replace(to_char(trunc(coalesce(sum(I.VALOR_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_ST, replace(to_char(trunc(coalesce(sum(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_ST,
+       replace(to_char(trunc(coalesce(sum(I.VALOR_REDUCAO_BASE_CALCULO + I.REDUCAO_ISENCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC, replace(to_char(trunc(coalesce(sum(CASE WHEN I.ALIQUOTA_IPI = 0 THEN 0 ELSE I.VLR_IPI_ITEM END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI, ' ' AS COD_OBS,
+       I.ID_NOTA_FISCAL, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || coalesce(I.CST_ICMS, '') || '|' || I.CFOP || '|' || to_char(I.ALIQUOTA_ICMS, 'FM000.0000') AS CHAVE_C190
+  FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS,
+       V.VALOR_ICMS, V.BASE_CALCULO_ST, V.VALOR_ICMS_ST, V.VALOR_REDUCAO_BASE_CALCULO,
+       V.VLR_IPI_ITEM, V.ALIQUOTA_IPI, V.VALOR_FCP,
+       0 AS REDUCAO_ISENCAO
+  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+ WHERE V.REGISTRO_EFD = 'C100'
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+UNION ALL
+SELECT 0, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS,
+       V.VALOR_ICMS, CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END, CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.VALOR_ICMS_ST END, V.VALOR_REDUCAO_BASE_CALCULO,
+       V.VLR_IPI_ITEM, V.ALIQUOTA_IPI, V.VALOR_FCP,
+       0 AS REDUCAO_ISENCAO
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+ WHERE V.REGISTRO_EFD = 'C100'
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+) I
+ GROUP BY I.ID_NOTA_FISCAL, I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS
+ ORDER BY lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || coalesce(I.CST_ICMS, '') || '|' || I.CFOP || '|' || to_char(I.ALIQUOTA_ICMS, 'FM000.0000') COLLATE "C"
