@@ -66,20 +66,9 @@ QList<Verificacao> verificacoes015(const Perfil& p)
     return v;
 }
 
-// The notice of 006 after its file: the frequency of block 1 is filled in the validator.
-QString aviso1010()
-{
-    return QStringList{QStringLiteral("Atenção: após importar este arquivo no validador, "),
-                       QStringLiteral("preencher as informações referente ao Registro 1010 na Guia "),
-                       QStringLiteral("\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/"),
-                       QStringLiteral("Obrigatoriedade de Registro do Bloco 1\". "),
-                       QStringLiteral("Depois disso este arquivo estará apto para ser validado!")}
-        .join(QLatin1Char('\r'));
-}
-
 // 005 to 008: 835 x 350, no hint; the edit-items box CheckBox1 holds the file until the inventory
 // is processed; the valuation from 007, the inactive items and the account from 008.
-OpcoesJanela janela005a008(bool valorUnitario, bool conta, const QString& aviso)
+OpcoesJanela janela005a008(bool valorUnitario, bool conta)
 {
     OpcoesJanela j;
     j.largura = 835;
@@ -89,7 +78,6 @@ OpcoesJanela janela005a008(bool valorUnitario, bool conta, const QString& aviso)
     j.itensInativos = j.contaContabil = conta;
     j.caixaEdicao = QStringLiteral("CheckBox1");
     j.trava = OpcoesJanela::Trava::Nenhuma;
-    j.aviso = aviso;
     return j;
 }
 
@@ -118,19 +106,19 @@ const QList<DefinicaoPerfil>& definicoes()
         {.versao = "005", .classe = "TF_ExportacaoEFD204B", .titulo = "Escrituração Fiscal Digital - V. 2.0.4B",
          .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
          .chavesLimpas = chaves2(), .verificacoes = {ecf()},
-         .janela = janela005a008(false, false, {})},
+         .janela = janela005a008(false, false)},
         {.versao = "006", .classe = "TF_ExportacaoEFD209B", .titulo = "Escrituração Fiscal Digital - V. 2.0.9B",
          .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
          .chavesLimpas = chaves2(), .verificacoes = {ecf()},
-         .janela = janela005a008(false, false, aviso1010())},
+         .janela = janela005a008(false, false)},
         {.versao = "007", .classe = "TF_ExportacaoEFD211", .titulo = "Escrituração Fiscal Digital - V. 2.0.11",
          .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
          .chavesLimpas = chaves2(), .verificacoes = {ecf()},
-         .janela = janela005a008(true, false, {})},
+         .janela = janela005a008(true, false)},
         {.versao = "008", .classe = "TF_ExportacaoEFD213", .titulo = "Escrituração Fiscal Digital - V. 2.0.13",
          .blocos = "0CDEGH1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
          .chavesLimpas = chaves2(), .verificacoes = {ecf()},
-         .janela = janela005a008(true, true, {})},
+         .janela = janela005a008(true, true)},
         {.versao = "009", .classe = "TF_ExportacaoEFD214", .titulo = "Escrituração Fiscal Digital - V. 2.0.14",
          .blocos = "0CDEGHK1", .grupoCnpj = true, .blocosDaEmpresa = "HK", .variante = "v2",
          .chavesLimpas = chaves2(), .verificacoes = {ecf()},

@@ -104,8 +104,6 @@ struct OpcoesJanela {
     // the base date (015-017), the assessment's block K switch (009, 010) or nothing (005-008).
     enum class Trava { Empresa, Apuracao, Nenhuma };
     Trava trava = Trava::Empresa;
-    // Shown before "Processamento Concluído!" (006).
-    QString aviso;
 };
 
 // The check before the file: each row's column of the source into the scratch key.

@@ -595,7 +595,6 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
         throw;
     }
-    if (!perfil_.janela.aviso.isEmpty()) ui::MessageDlg(perfil_.janela.aviso, ui::MsgType::Information, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
 }

@@ -147,15 +147,20 @@ void confereCodigos(const QByteArray& arquivo, bool comConta)
         std::vector<std::pair<const char*, int>> usos;
     };
     const Uso usos[] = {
-        {"0150", 2, {{"C100", 4}, {"C113", 4}, {"C160", 2}, {"C500", 4}, {"C510", 18}, {"H010", 8}, {"K200", 6}}},
-        {"0190", 2, {{"C170", 6}, {"C470", 5}, {"C510", 6}, {"H010", 3}, {"0200", 6}}},
+        {"0150", 2,
+         {{"C100", 4}, {"C113", 4}, {"C160", 2}, {"C500", 4}, {"C510", 18}, {"D100", 4}, {"D500", 4}, {"D510", 17},
+          {"G130", 3}, {"H010", 8}, {"K200", 6}, {"1600", 2}}},
+        {"0190", 2, {{"C170", 6}, {"C470", 5}, {"C510", 6}, {"D510", 6}, {"G140", 5}, {"H010", 3}, {"0200", 6}}},
         {"0200", 2,
-         {{"C170", 3}, {"C470", 2}, {"C510", 3}, {"H010", 2}, {"K200", 3}, {"K220", 3}, {"K220", 4}, {"K230", 5},
-          {"K235", 3}, {"K235", 5}, {"K250", 3}, {"K255", 3}}},
+         {{"C170", 3}, {"C470", 2}, {"C510", 3}, {"D110", 3}, {"D510", 3}, {"G140", 3}, {"H010", 2}, {"K200", 3},
+          {"K220", 3}, {"K220", 4}, {"K230", 5}, {"K235", 3}, {"K235", 5}, {"K250", 3}, {"K255", 3}, {"1105", 7},
+          {"1400", 2}}},
         {"0400", 2, {{"C170", 12}}},
-        {"0450", 2, {{"C110", 2}}},
-        {"0460", 2, {{"C195", 2}}},
-        {"0500", 6, {{"H010", 10}}},
+        {"0450", 2, {{"C110", 2}, {"C500", 23}, {"D100", 22}, {"D500", 20}}},
+        {"0460", 2, {{"C195", 2}, {"D195", 2}}},
+        {"0300", 2, {{"G125", 2}}},
+        {"0500", 6, {{"H010", 10}, {"0300", 6}}},
+        {"0600", 3, {{"0305", 2}}},
     };
     for (const Uso& u : usos) {
         const QList<QByteArray> declarados = valores(arquivo, u.declarado, u.campo);
@@ -164,10 +169,10 @@ void confereCodigos(const QByteArray& arquivo, bool comConta)
         QSet<QByteArray> usados;
         for (const auto& [registro, campo] : u.usos)
             for (const QByteArray& v : valores(arquivo, registro, campo)) usados << v;
-        // 005 to 007 have no account to choose: their lines carry the configured one.
+        // 005 to 007 have no account to choose: their inventory lines carry the configured one.
         if (QByteArray(u.declarado) == "0500" && !comConta) {
-            EXPECT_EQ(usados, QSet<QByteArray>{"246"});
-            continue;
+            EXPECT_TRUE(usados.remove("246"));
+            EXPECT_FALSE(unicos.contains("246"));
         }
         EXPECT_EQ(unicos, usados) << u.declarado;
     }
@@ -185,38 +190,39 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
     EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
     EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
     confereEstrutura(arquivo);
-    // Block C carries the month's documents and block H the inventory (block K the production of 009
-    // and 010); the blocks still to come are opened and closed.
-    for (const char* abertura : {"|C001|0|", "|H001|0|"}) EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
-    for (const char* r : {"C100", "C170", "C190", "C500", "C510", "C590", "H010"})
+    // Every block carries the month (block K the production of 009 and 010).
+    for (const char* abertura : {"|C001|0|", "|D001|0|", "|E001|0|", "|G001|0|", "|H001|0|", "|1001|0|"})
+        EXPECT_TRUE(arquivo.contains(abertura)) << abertura;
+    for (const char* r : {"C100", "C170", "C190", "C500", "C510", "C590", "D100", "D190", "D500", "D590", "E110",
+                          "E116", "E210", "E500", "E520", "G110", "G125", "H010", "1100"})
         EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
-    for (const char* b : {"D", "E", "G", "1"})
-        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
-    // Only 010 has C101 and the SAT coupons.
-    const bool de010 = QByteArray(GetParam().versao) == "010";
-    for (const char* r : {"C101", "C800", "C850"}) EXPECT_EQ(linhasDe(arquivo, r).isEmpty(), !de010) << r;
+    // Only 010 has C101, the SAT coupons and the DIFAL assessment; 1010 from 006.
+    const QByteArray versao(GetParam().versao);
+    for (const char* r : {"C101", "C800", "C850", "E300", "E310"})
+        EXPECT_EQ(linhasDe(arquivo, r).isEmpty(), versao != "010") << r;
+    EXPECT_EQ(linhasDe(arquivo, "1010").isEmpty(), versao == "005");
     // No register outside the layout's 2.0.x set.
-    for (const char* r : {"C116", "C191", "C197"}) EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
+    for (const char* r : {"C116", "C191", "C197", "D197", "E112", "E113", "E115", "1110", "1601"})
+        EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
 
-    // C190's ICMS is the closed assessment's debits and credits less those of the transport and
-    // communication documents: the month's block D as the reviewed file of 015 has it.
+    // E110 is the closed assessment, whose debits and credits are the ICMS of C190 and D190.
     const auto numero = [](QByteArray v) { return v.replace(',', '.').toDouble(); };
-    double debitos = 0, creditos = 0, debitosD = 0, creditosD = 0;
-    const auto soma = [&](const QByteArray& arquivo_, const char* registro, double& d, double& c) {
-        for (const QByteArray& l : linhasDe(arquivo_, registro)) {
+    const QList<QByteArray> e110 = linhasDe(arquivo, "E110").value(0).split('|');
+    const QStringList apuracao = scalar("SELECT concat_ws(';', valor_saida, valor_entrada, saldo_devedor, imposto_recolher)"
+                                        " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
+                                     .split(';');
+    ASSERT_EQ(e110.size(), 17);
+    ASSERT_EQ(apuracao.size(), 4);
+    for (const auto& [campo, coluna] : {std::pair{2, 0}, {6, 1}, {11, 2}, {13, 3}})
+        EXPECT_NEAR(numero(e110[campo]), apuracao[coluna].toDouble(), 0.005) << campo;
+    double debitos = 0, creditos = 0;
+    for (const char* r : {"C190", "D190"})
+        for (const QByteArray& l : linhasDe(arquivo, r)) {
             const QList<QByteArray> f = l.split('|');
-            (QByteArray("567").contains(f[3][0]) ? d : c) += numero(f[7]);
+            (QByteArray("567").contains(f[3][0]) ? debitos : creditos) += numero(f[7]);
         }
-    };
-    soma(arquivo, "C190", debitos, creditos);
-    soma(le(esperado("015")), "D190", debitosD, creditosD);
-    ASSERT_GT(debitosD + creditosD, 0);
-    const QStringList apuracao =
-        scalar("SELECT concat_ws(';', valor_saida, valor_entrada) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
-            .split(';');
-    ASSERT_EQ(apuracao.size(), 2);
-    EXPECT_NEAR(debitos + debitosD, apuracao[0].toDouble(), 0.005);
-    EXPECT_NEAR(creditos + creditosD, apuracao[1].toDouble(), 0.005);
+    EXPECT_NEAR(debitos, apuracao[0].toDouble(), 0.005);
+    EXPECT_NEAR(creditos, apuracao[1].toDouble(), 0.005);
 
     confereCodigos(arquivo, GetParam().conta);
 }
@@ -270,21 +276,14 @@ TEST_P(Leiaute2, TheWindowHasTheControlsAndSizeOfItsLayout)
     }
 }
 
-// The notice of block 1's register 1010 comes after the file of 006 only, before its success text.
-TEST_P(Leiaute2, OnlySixShowsTheNoticeOfRegister1010)
+// 006 writes its register 1010 itself: no window asks the user to type it in the validator.
+TEST_P(Leiaute2, TheFileEndsWithTheSuccessTextAlone)
 {
     TF_ExportacaoEFD& w = janela();
     w.B_Imprime->click();
     ASSERT_FALSE(mensagens.isEmpty());
     EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
-    const bool aviso = mensagens.size() >= 2 && mensagens[mensagens.size() - 2].startsWith("Atenção: após importar");
-    EXPECT_EQ(aviso, QByteArray(GetParam().versao) == "006") << mensagens.join('\n').toStdString();
-    if (aviso) {
-        EXPECT_EQ(mensagens[mensagens.size() - 2],
-                  "Atenção: após importar este arquivo no validador, \rpreencher as informações referente ao Registro "
-                  "1010 na Guia \r\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\rObrigatoriedade "
-                  "de Registro do Bloco 1\". \rDepois disso este arquivo estará apto para ser validado!");
-    }
+    for (const QString& m : mensagens) EXPECT_FALSE(m.startsWith("Atenção: após importar")) << m.toStdString();
 }
 
 // A run clears the keys it fills before it fills them: an earlier run's rows never reach the
@@ -422,7 +421,9 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
     if (GetParam().conta) {
         const QList<QByteArray> contas = valores(arquivo, "H010", 10);
         EXPECT_EQ(QSet<QByteArray>(contas.cbegin(), contas.cend()), QSet<QByteArray>{"1.1.04.001"});
-        EXPECT_EQ(linhasDe(arquivo, "0500"), QList<QByteArray>{"|0500|31102026||A|4|1.1.04.001|Estoque de mercadorias|"});
+        // The inventory's account beside the CIAP assets' one.
+        EXPECT_TRUE(linhasDe(arquivo, "0500").contains("|0500|31102026||A|4|1.1.04.001|Estoque de mercadorias|"));
+        EXPECT_EQ(valores(arquivo, "0500", 6), (QList<QByteArray>{"1.1.04.001", "1.3.2.02"}));
     }
 }
 
@@ -445,6 +446,36 @@ TEST_P(Leiaute2, ProcessingReplacesTheSavedInventoryOfItsBaseDatesOnly)
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE data_base = '2026-10-31'"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE data_base = '2026-10-15'"),
               QByteArray(GetParam().versao) <= "008" ? "1" : "0");
+}
+
+// A company of another activity than industry and a month with nothing to pay: the IPI part and
+// the obligation of the assessment's own ICMS as each layout has them.
+TEST_P(Leiaute2, TheIpiPartAndTheObligationToPayFollowTheLayout)
+{
+    struct Caso {
+        const char* versao;
+        bool ipi;         // E500 to E530
+        bool obrigacao;   // E116 of the own assessment at zero
+    };
+    static const Caso casos[] = {
+        {"005", true, true},   {"006", true, true},   {"007", true, true},
+        {"008", false, false}, {"009", false, false}, {"010", false, false},
+    };
+    const Caso* caso = nullptr;
+    for (const Caso& c : casos)
+        if (QByteArray(c.versao) == GetParam().versao) caso = &c;
+    ASSERT_NE(caso, nullptr);
+    exec("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1, imposto_recolher = 0 WHERE id_apuracao_icms = 2");
+    efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
+    g.Executa();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    for (const char* r : {"E500", "E510", "E520", "E530"}) EXPECT_EQ(!linhasDe(arquivo, r).isEmpty(), caso->ipi) << r;
+    const QList<QByteArray> e116 = linhasDe(arquivo, "E116");
+    EXPECT_EQ(e116.size(), caso->obrigacao ? 1 : 0);
+    if (caso->obrigacao && !e116.isEmpty()) {
+        EXPECT_TRUE(e116[0].startsWith("|E116|000|0,00|20112026|")) << e116[0].toStdString();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
--- The account of the inventory lines of the layouts 2.0.x; without a date of creation the period end.
+-- The accounts of the layouts 2.0.x: those of the CIAP assets and that of the inventory lines,
+-- without a date of creation the period end.
+SELECT R.*
+  FROM (
+/*@inclui contas_ciap*/
+UNION
 SELECT '0500' AS REG, to_char(coalesce(C.DATA_CRIACAO, CAST(:data_final AS date)), 'DDMMYYYY') AS DT_ALT,
        coalesce(C.GRUPO_CONTAS, ' ') AS COD_NAT_CC,
        CASE WHEN pkg_conta_contabil.possui_filhos(C.CODIGO_CONTA_CONTABIL) = 0 THEN 'A' ELSE 'S' END AS IND_CTA,
@@ -10,4 +15,5 @@ SELECT '0500' AS REG, to_char(coalesce(C.DATA_CRIACAO, CAST(:data_final AS date)
    AND C.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)
    AND C.CONTA = coalesce(nullif(btrim(CAST(:codigo_conta_contabil AS text)), ''),
                           (SELECT K.CONTA_INVENTARIO_EFD FROM KARDO.CONFIG_KARDO K))
- ORDER BY C.CONTA COLLATE "C"
+) R
+ ORDER BY R.COD_CTA COLLATE "C"

@@ -25,7 +25,7 @@ SELECT CAST(X.ID_ENTIDADE AS bigint) AS cod_part, X.ID_ENTIDADE AS id_entidade, 
                           SELECT D.ID_ENTIDADE FROM (SELECT 1 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
        kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500')
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -33,7 +33,7 @@ UNION ALL
 SELECT 2 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
        kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500')
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -2,7 +2,7 @@
 -- without one), outbound ones but model 65.
 SELECT V.ID_NOTA_FISCAL, /*@in 005-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA')/*@end*/ AS OBSERVACOES
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500'/*@in 013-017*/, 'D100', 'D500'/*@end*/)
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -11,7 +11,7 @@ SELECT V.ID_NOTA_FISCAL, /*@in 005-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coal
               WHERE NE.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL)/*@end*/)
 UNION
 SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100', 'C500'/*@in 013-017*/, 'D100', 'D500'/*@end*/)
+ WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

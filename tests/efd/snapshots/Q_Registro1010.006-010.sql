@@ -1,0 +1,4 @@
+SELECT '1010' AS REG, CAST(:ind_exp AS text) AS IND_EXP, 'N' AS IND_CCRF, 'N' AS IND_COMB,
+       'N' AS IND_USINA, CAST(:ind_va AS text) AS IND_VA, 'N' AS IND_EE,
+       CAST(:ind_cart AS text) AS IND_CART, CAST(:ind_form AS text) AS IND_FORM, 'N' AS IND_AER,
+       'N' AS IND_GIAF1, 'N' AS IND_GIAF3, 'N' AS IND_GIAF4, 'N' AS IND_REST_RESSARC_COMPL_ICMS

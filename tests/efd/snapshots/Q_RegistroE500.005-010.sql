@@ -1,0 +1,1 @@
+SELECT 'E500' AS REG, '0' AS IND_APUR, to_char(CAST(:data_inicial AS date), 'DDMMYYYY') AS DT_INI, to_char(CAST(:data_final AS date), 'DDMMYYYY') AS DT_FIN
