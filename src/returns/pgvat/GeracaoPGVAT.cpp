@@ -53,14 +53,11 @@ GeracaoPGVAT::GeracaoPGVAT(ParametrosPGVAT parametros, QString alias) : p_(std::
 void GeracaoPGVAT::AbreConsulta(Query& q, const QString& fonte) const
 {
     q.setSql(textoSql(fonte));
-    for (db::Param& par : q.params()) {
-        const QString nome = par.name().toLower();
-        if (nome == QLatin1String("codigo_empresa")) par.setAsInteger(p_.codigoEmpresa);
-        else if (nome == QLatin1String("id_apuracao_icms") || nome == QLatin1String("id_apuracao")) par.setAsInteger(p_.idApuracao);
-        else if (nome == QLatin1String("data_inicial")) par.setAsDate(p_.dataInicial);
-        else if (nome == QLatin1String("data_final")) par.setAsDate(p_.dataFinal);
-        else if (nome == QLatin1String("codigo_finalidade")) par.setAsInteger(p_.finalidade);
-    }
+    q.setParamIfPresent(QStringLiteral("codigo_empresa"), p_.codigoEmpresa);
+    q.setParamIfPresent(QStringLiteral("id_apuracao"), p_.idApuracao);
+    q.setParamIfPresent(QStringLiteral("data_inicial"), p_.dataInicial);
+    q.setParamIfPresent(QStringLiteral("data_final"), p_.dataFinal);
+    q.setParamIfPresent(QStringLiteral("codigo_finalidade"), p_.finalidade);
     q.open();
 }
 
