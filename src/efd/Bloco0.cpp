@@ -3,6 +3,7 @@
 // and the work-table statements of 0015 and 0150.
 #include "efd/EfdBlocos.h"
 #include "efd/EfdGeracao.h"
+#include "frame/U_InscricaoParticipante.h"
 #include "frame/U_KARDO.h"
 #include "platform/db/query.h"
 
@@ -21,41 +22,15 @@ No registro(const QString& reg, const QList<No>& filhos = {})
     return n;
 }
 
-// -- The registration choice of 0150
-
-struct Inscricoes {
-    GeracaoEFD& g;
-    bool validar;
-
-    QString escolhe(const QString& tipo, const QString& origem, const QString& ie, const QString& uf, qint64 entidade)
-    {
-        if (tipo != QLatin1String("J") || origem == QLatin1String("FE")) return ie;
-        if (!validar) return ie;
-        if (ValidaInscricaoEstadual(ie, uf) == 1) return daEntidade(entidade);
-        if (uf != QLatin1String("PE")) return ie;
-        const auto [ieEntidade, ufEntidade] = entidade_(entidade);
-        if (ieEntidade == ie) return ie;
-        return daEntidade(entidade);
-    }
-
-    // The entity's own registration, listed under key 7 when invalid too.
-    QString daEntidade(qint64 entidade)
-    {
-        const auto [ie, uf] = entidade_(entidade);
-        if (ValidaInscricaoEstadual(ie, uf) == 1) g.IncluirClausulaIN(Chave::InscricoesInvalidas, QStringLiteral("I"), entidade);
-        return ie;
-    }
-
-    std::pair<QString, QString> entidade_(qint64 entidade)
-    {
-        Query& q = g.fonte(QStringLiteral("Q_entidade"));
-        q.close();
-        q.paramByName(QStringLiteral("id_entidade")).setAsInteger(entidade);
-        q.open();
-        return {q.fieldByName(QStringLiteral("id_st")).asString().trimmed(),
-                q.fieldByName(QStringLiteral("uf_st")).asString().trimmed()};
-    }
-};
+// The entity's current registration and state, for the registration choice of 0150.
+std::pair<QString, QString> inscricaoDaEntidade(GeracaoEFD& g, qint64 entidade)
+{
+    Query& q = g.fonte(QStringLiteral("Q_entidade"));
+    q.close();
+    q.paramByName(QStringLiteral("id_entidade")).setAsInteger(entidade);
+    q.open();
+    return {q.fieldByName(QStringLiteral("id_st")).asString().trimmed(), q.fieldByName(QStringLiteral("uf_st")).asString().trimmed()};
+}
 
 void inscricoes0015(GeracaoEFD& g)
 {
@@ -80,7 +55,9 @@ void inscricoes0150(GeracaoEFD& g)
     Query limpa(QStringLiteral("Data_Base"));
     limpa.setSql(QStringLiteral("DELETE FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150"));
     limpa.execSql();
-    Inscricoes escolha{g, ValorConfiguracao(QStringLiteral("validar_inscricao_estadual")).toInt() == 1};
+    inscricoes::EscolhaInscricao escolha(
+        inscricoes::EscolhaInscricao::ValidarInscricoes(), [&g](qint64 e) { return inscricaoDaEntidade(g, e); },
+        [&g](qint64 e) { g.IncluirClausulaIN(Chave::InscricoesInvalidas, QStringLiteral("I"), e); });
     Query& q = g.fonte(QStringLiteral("Q_Inscricao_0150"));
     q.close();
     for (db::Param& p : q.params()) p.setValue(g.valores().value(p.name().toLower()));

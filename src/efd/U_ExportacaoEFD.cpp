@@ -7,10 +7,9 @@
 #include "efd/EfdLeiaute.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
-#include "frame/U_Preview.h"
+#include "frame/U_RelatorioInconsistencias.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
-#include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"
@@ -506,39 +505,10 @@ void TF_ExportacaoEFD::b_ExcluiProdutoClick()
 
 void TF_ExportacaoEFD::montaRelatorio()
 {
-    namespace rp = kardo::report;
     Q_Inscricao = new Query(Alias, this);
     Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
     Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_));
-
-    RB_Inscricao = new rp::Report(this);
-    RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
-    RB_Inscricao->title = QStringLiteral("Inconsistências do Arquivo EFD");
-    RB_Inscricao->page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
-    RB_Inscricao->setDataSet(Q_Inscricao);
-    const qreal largura = RB_Inscricao->bandWidth();
-    const qreal colunas[] = {0, 110, largura - 190, largura - 50};
-    const qreal larguras[] = {105, largura - 305, 135, 50};
-    QFont negrito = RB_Inscricao->font;
-    negrito.setBold(true);
-
-    // One section per title, kept together: its header, its lines and their count.
-    rp::Group& secao = RB_Inscricao->addGroup(QStringLiteral("RELATORIO"));
-    secao.header.height = 40;
-    rp::FieldText* titulo = secao.header.addField({0, 2, largura, 16}, QStringLiteral("RELATORIO"));
-    titulo->font = negrito;
-    const char* const legendas[] = {"COLUNA_CODIGO", "COLUNA_NOME", "COLUNA_DETALHE", "COLUNA_UF"};
-    const char* const valores[] = {"CODIGO", "NOME", "RG_INSCRICAO", "UF"};
-    for (int i = 0; i < 4; ++i)
-        secao.header.addField({colunas[i], 22, larguras[i], 14}, QLatin1String(legendas[i]))->font = negrito;
-    rp::Band& detalhe = RB_Inscricao->detail();
-    detalhe.height = 16;
-    for (int i = 0; i < 4; ++i) detalhe.addField({colunas[i], 1, larguras[i], 14}, QLatin1String(valores[i]));
-    secao.footer.height = 22;
-    secao.footer.frameTop = true;
-    secao.footer.addLabel({0, 4, 230, 14}, QStringLiteral("Numero de inconsistências encontradas: "));
-    rp::FieldText* soma = secao.footer.addField({232, 4, 80, 14}, QStringLiteral("CONTADOR"));
-    soma->aggregate = rp::FieldText::Aggregate::Sum;
+    RB_Inscricao = kardo::relatorios::MontaRelatorioInconsistencias(this, Q_Inscricao, QStringLiteral("Inconsistências do Arquivo EFD"));
 }
 
 void TF_ExportacaoEFD::relatorioInconsistencias()
@@ -549,14 +519,7 @@ void TF_ExportacaoEFD::relatorioInconsistencias()
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(v_idApuracaoIcms);
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
     if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
-    Q_Inscricao->open();
-    if (Q_Inscricao->isEmpty()) return;
-    if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
-                       ui::MsgType::Information, ui::Yes | ui::No)
-        != ui::Yes)
-        return;
-    auto F_Preview = std::make_unique<TF_Preview>(this);
-    F_Preview->Execute(RB_Inscricao);
+    kardo::relatorios::OfereceInconsistencias(this, *Q_Inscricao, RB_Inscricao);
 }
 
 // -- The run

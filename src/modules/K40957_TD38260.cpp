@@ -12,6 +12,7 @@
 #include "returns/dief/U_ExportacaoDIEF.h"
 #include "returns/dime/U_ExportacaoDIME.h"
 #include "returns/dma/U_ExportacaoDMA.h"
+#include "returns/pgvat/U_ExportacaoPGVAT.h"
 #include "returns/sintegra/U_ExportacaoSintegra.h"
 #include "service_definitions/DefinicoesServicos.h"
 
@@ -43,6 +44,7 @@ __attribute__((constructor)) void carregaModulo()
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDIME>(QStringLiteral("TF_ExportacaoDIME"));
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoDMA>(QStringLiteral("TF_ExportacaoDMA"));
     kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"));
+    kardo::retornos::RegistraJanelaRetorno<TF_ExportacaoPGVAT>(QStringLiteral("TF_ExportacaoPGVAT"));
 }
 
 // Nothing of the module may outlive the unload; the grid layer refuses it without LibExit.

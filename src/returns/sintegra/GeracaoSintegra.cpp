@@ -33,6 +33,14 @@ void poe(Query& q, const char* nome, const QVariant& valor)
 
 QString flag(bool ligado) { return ligado ? QStringLiteral("S") : QStringLiteral("N"); }
 
+QString SoNumeros(const QString& texto)
+{
+    QString digitos;
+    for (const QChar c : texto)
+        if (c.isDigit()) digitos += c;
+    return digitos;
+}
+
 // A field of a written line, as the file has it.
 QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const char* nome)
 {
@@ -45,8 +53,34 @@ QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const ch
 
 GeracaoSintegra::GeracaoSintegra(OpcoesSintegra opcoes, QString alias) : opcoes_(std::move(opcoes)), alias_(std::move(alias)) {}
 
+const std::vector<ConfiguracaoSF>& ConfiguracoesSF()
+{
+    static const std::vector<ConfiguracaoSF> todas = {
+        {"sintegra_sf_nome_empresa", "NOME", "o nome da empresa fornecedora do programa", false},
+        {"sintegra_sf_cnpj_empresa", "CNPJ", "o CNPJ da empresa fornecedora", true},
+        {"sintegra_sf_cpf_tecnico", "CPF", "o CPF do técnico responsável", true},
+        {"sintegra_sf_telefone", "TELEFONE", "o telefone", true},
+        {"sintegra_sf_email", "EMAIL", "o e-mail", false},
+    };
+    return todas;
+}
+
 void GeracaoSintegra::VerificaOpcoes() const
 {
+    // Record 88SF of Mato Grosso do Sul is written from the installation's settings.
+    if (opcoes_.ufEmpresa == QLatin1String("MS")) {
+        QStringList faltam;
+        for (const ConfiguracaoSF& c : ConfiguracoesSF())
+            if (ValorConfiguracao(QLatin1String(c.coluna)).toString().trimmed().isEmpty())
+                faltam << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(c.descricao), QLatin1String(c.coluna));
+        if (!faltam.isEmpty()) {
+            ui::MessageDlg(QStringLiteral("O registro 88SF do Sintegra de Mato Grosso do Sul não pode ser gerado: "
+                                          "informe nas configurações %1.")
+                               .arg(faltam.join(QStringLiteral(", "))),
+                           ui::MsgType::Warning, ui::Ok);
+            abortSilently();
+        }
+    }
     // The inventory of records 74 and 75 is dated by the base date.
     if (opcoes_.registro74 && !opcoes_.dataBase.isValid()) {
         ui::MessageDlg(QStringLiteral("Informe a Data Base do inventário (Tipo 74)."), ui::MsgType::Warning, ui::Ok);
@@ -98,7 +132,8 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
             if (!documento) throw;
             throw Error(QStringLiteral("%1 Nota %2.").arg(e.message(), documento->asString().trimmed()));
         }
-        arquivo.writeLine(registro, linha);
+        // The records 88 of every subtype count as type 88.
+        arquivo.writeLine(registro.left(2), linha);
         if (depois) depois(q, linha);
     }
     if (registro == QLatin1String("74")) inventario_ = !q.isEmpty();
@@ -135,7 +170,60 @@ void GeracaoSintegra::Executa(ReturnFile& arquivo)
     if (opcoes_.registro74) escreve(arquivo, QStringLiteral("74"));
     if (opcoes_.registros54e75) escreve(arquivo, QStringLiteral("75"));
     for (const char* r : {"76", "77"}) escreve(arquivo, QLatin1String(r));
+    // Key 3: the notes record 85 reports with a nature other than 1, which record 86 lists.
+    escreve(arquivo, QStringLiteral("85"), [](Query&, const QString& linha) {
+        const RecordLayout& r85 = Registro(QStringLiteral("85"));
+        if (CampoDaLinha(r85, linha, "NATUREZA") != QLatin1String("1"))
+            InsereClausulaIn(3, CampoDaLinha(r85, linha, "NUMERO_NOTA"));
+    });
+    escreve(arquivo, QStringLiteral("86"));
+    if (opcoes_.ufEmpresa == QLatin1String("MS")) escreveMatoGrossoDoSul(arquivo);
+    if (opcoes_.grf) escreveGrf(arquivo);
     escreveRegistro90(arquivo);
+}
+
+// The records 88 of Mato Grosso do Sul: items, cattle, no movement, accountant, program supplier.
+void GeracaoSintegra::escreveMatoGrossoDoSul(ReturnFile& arquivo)
+{
+    for (const char* r : {"8801", "8802", "88ST"}) escreve(arquivo, QLatin1String(r));
+    Query q(alias_);
+    AbreConsulta(q, QStringLiteral("88SM"));
+    if (!q.isEmpty()) {
+        const struct {
+            const char* coluna;
+            const char* subtipo;
+            const char* texto;
+        } semMovimento[] = {{"TEM_ENTRADAS", "SME", "Sem movimento de entradas"}, {"TEM_SAIDAS", "SMS", "Sem movimento de saidas"}};
+        for (const auto& m : semMovimento) {
+            if (q.fieldByName(QLatin1String(m.coluna)).asBoolean()) continue;
+            const QVariantMap valores = {{QStringLiteral("TIPO"), 88},
+                                         {QStringLiteral("SUBTIPO"), QLatin1String(m.subtipo)},
+                                         {QStringLiteral("CNPJ"), q.fieldByName(QStringLiteral("CNPJ")).value()},
+                                         {QStringLiteral("INSCRICAO"), q.fieldByName(QStringLiteral("INSCRICAO")).value()},
+                                         {QStringLiteral("TEXTO"), QLatin1String(m.texto)}};
+            arquivo.writeLine(QStringLiteral("88"), composeRecord(Registro(QStringLiteral("88SM")), valuesOf(valores)));
+        }
+    }
+    escreve(arquivo, QStringLiteral("88EC"));
+    QVariantMap fornecedor = {{QStringLiteral("TIPO"), 88}, {QStringLiteral("SUBTIPO"), QStringLiteral("SF")},
+                              {QStringLiteral("INDICADOR"), QStringLiteral("1")}};
+    for (const ConfiguracaoSF& c : ConfiguracoesSF()) {
+        const QString valor = ValorConfiguracao(QLatin1String(c.coluna)).toString().trimmed();
+        fornecedor.insert(QLatin1String(c.campo), c.digitos ? QVariant(SoNumeros(valor)) : QVariant(valor));
+    }
+    arquivo.writeLine(QStringLiteral("88"), composeRecord(Registro(QStringLiteral("88SF")), valuesOf(fornecedor)));
+}
+
+// The GRF records 88 of the São Paulo entries of GRF categories, or the no-movement line.
+void GeracaoSintegra::escreveGrf(ReturnFile& arquivo)
+{
+    Query itens(alias_);
+    AbreConsulta(itens, QStringLiteral("88C"));
+    if (itens.isEmpty()) {
+        escreve(arquivo, QStringLiteral("88M"));
+        return;
+    }
+    for (const char* r : {"88C", "88D", "88E", "88T"}) escreve(arquivo, QLatin1String(r));
 }
 
 // The two lines of the totals record, from the lines this run wrote.

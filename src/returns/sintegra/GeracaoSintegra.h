@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace kardo {
 class ReturnFile;
@@ -42,11 +43,21 @@ struct OpcoesSintegra {
 inline const QString ArquivoInconsistencia54 = QStringLiteral("Inconsistência Registro54.txt");
 inline const QString ArquivoInconsistencia71 = QStringLiteral("Inconsistência Registro71.txt");
 
+// The settings of record 88SF (columns of KARDO.CONFIG_KARDO) and the field each fills.
+struct ConfiguracaoSF {
+    const char* coluna;
+    const char* campo;
+    const char* descricao;  // as the refusal names it
+    bool digitos;           // written as its digits
+};
+const std::vector<ConfiguracaoSF>& ConfiguracoesSF();
+
 class GeracaoSintegra {
 public:
     explicit GeracaoSintegra(OpcoesSintegra opcoes, QString alias = QStringLiteral("Data_Base"));
 
-    // Refuses, with its message and a silent stop, what cannot give a file.
+    // Refuses, with its message and a silent stop, what cannot give a file: "Tipo 74" without its
+    // base date, a Mato Grosso do Sul company without the settings of record 88SF.
     void VerificaOpcoes() const;
     // Writes every record into the file; raises at the first line that cannot be written.
     void Executa(ReturnFile& arquivo);
@@ -58,12 +69,15 @@ public:
     const QStringList& inconsistencias71() const { return inconsistencias71_; }
     bool temInconsistencias() const { return !inconsistencias54_.isEmpty() || !inconsistencias71_.isEmpty(); }
 
-    // Opens the query of a record ("10" ... "77", "90") with the run's parameters.
+    // Opens the query of a record ("10" ... "86", the records 88 by subtype, "90") with the run's
+    // parameters.
     void AbreConsulta(db::Query& q, const QString& registro) const;
 
 private:
     using Linha = std::function<void(db::Query&, const QString& linha)>;
     void escreve(ReturnFile& arquivo, const QString& registro, const Linha& depois = {});
+    void escreveMatoGrossoDoSul(ReturnFile& arquivo);
+    void escreveGrf(ReturnFile& arquivo);
     void escreveRegistro90(ReturnFile& arquivo);
 
     OpcoesSintegra opcoes_;

@@ -104,6 +104,65 @@ QHash<QString, RecordLayout> registros()
                      {"CODIGO_SERVICO", 11, K::Text, Opc}, {"QUANTIDADE", 13, K::Number}, {"VALOR", 12, K::Amount},
                      {"DESCONTO", 12, K::Amount}, {"BASE_ICMS", 12, K::Amount}, {"ALIQUOTA", 2, K::Number},
                      {"CNPJ_OPERADORA", 14, K::Number}, {"CODIGO_TERMINAL", 10, K::Number}}));
+    poe(monta("85", {{"TIPO", 2, K::Number}, {"DECLARACAO", 11, K::Number}, {"DATA_DECLARACAO", 8, K::Text, Opc},
+                     {"NATUREZA", 1, K::Text}, {"REGISTRO_EXPORTACAO", 12, K::Number}, {"DATA_REGISTRO", 8, K::Text, Opc},
+                     {"CONHECIMENTO", 16, K::Text, Opc}, {"DATA_CONHECIMENTO", 8, K::Text, Opc},
+                     {"TIPO_CONHECIMENTO", 2, K::Number}, {"PAIS", 4, K::Number}, {"RESERVADO", 8, K::Number},
+                     {"DATA_AVERBACAO", 8, K::Text, Opc}, {"NUMERO_NOTA", 6, K::Number}, {"DATA_NOTA", 8, K::Date},
+                     {"MODELO", 2, K::Number}, {"SERIE", 3, K::Text}, {"BRANCOS", 19, K::Text, Opc}}));
+    poe(monta("86", {{"TIPO", 2, K::Number}, {"REGISTRO_EXPORTACAO", 12, K::Number}, {"DATA_REGISTRO", 8, K::Text, Opc},
+                     {"CNPJ_REMETENTE", 14, K::Number}, {"INSCRICAO_REMETENTE", 14, K::Text, Opc},
+                     {"UF_REMETENTE", 2, K::Text}, {"NUMERO_NOTA", 6, K::Number}, {"DATA_NOTA", 8, K::Text, Opc},
+                     {"MODELO", 2, K::Number}, {"SERIE", 3, K::Text}, {"CODIGO_PRODUTO", 14, K::Text, Opc},
+                     {"QUANTIDADE", 11, K::Number}, {"VALOR_UNITARIO", 12, K::Number}, {"VALOR_PRODUTO", 12, K::Amount},
+                     {"RELACIONAMENTO", 1, K::Text}, {"BRANCOS", 5, K::Text, Opc}}));
+    // Mato Grosso do Sul
+    poe(monta("8801", {{"TIPO", 2, K::Number}, {"DETALHE", 2, K::Number}, {"PERIODO", 6, K::Number},
+                       {"DIRECAO", 1, K::Text}, {"DESCRICAO", 49, K::Text}, {"CFOP", 4, K::Number}, {"UF", 2, K::Text, Opc},
+                       {"UNIDADE", 6, K::Text, Opc}, {"QUANTIDADE", 11, K::Number}, {"VALOR_TOTAL", 13, K::Amount},
+                       {"BASE_ICMS", 13, K::Amount}, {"VALOR_ICMS", 13, K::Amount}, {"ALIQUOTA", 4, K::Number}}));
+    poe(monta("8802", {{"TIPO", 2, K::Number}, {"DETALHE", 2, K::Number}, {"PERIODO", 6, K::Number},
+                       {"DIRECAO", 1, K::Text}, {"DESCRICAO", 50, K::Text}, {"CFOP", 4, K::Number},
+                       {"UNIDADE", 6, K::Text, Opc}, {"QUANTIDADE", 11, K::Number}, {"INCENTIVO", 1, K::Text},
+                       {"VALOR_TOTAL", 13, K::Amount}, {"BASE_ICMS", 13, K::Amount}, {"VALOR_ICMS", 13, K::Amount},
+                       {"ALIQUOTA", 4, K::Number}}));
+    poe(monta("88ST", {{"TIPO", 2, K::Number}, {"SUBTIPO", 2, K::Text}, {"NUMERO", 6, K::Number},
+                       {"DATA_ENTRADA", 8, K::Date}, {"NOTA_PRODUTOR", 7, K::Text}, {"PRODUTOR", 9, K::Text, Opc},
+                       {"CODIGO_PRODUTO", 5, K::Text}, {"DESCRICAO", 25, K::Text}, {"QUANTIDADE", 8, K::Number},
+                       {"VALOR_TOTAL", 9, K::Amount}, {"UNIDADE", 2, K::Text}, {"PESO", 10, K::Number},
+                       {"DIFERENCA_PESO", 7, K::Number}, {"BASE_DIFERENCA", 9, K::Number}, {"VALOR_ICMS", 9, K::Amount},
+                       {"ICMS", 8, K::Amount}}));
+    poe(monta("88SM", {{"TIPO", 2, K::Number}, {"SUBTIPO", 3, K::Text}, {"CNPJ", 14, K::Text},
+                       {"INSCRICAO", 14, K::Text, Opc}, {"TEXTO", 34, K::Text}, {"BRANCOS", 59, K::Text, Opc}}));
+    poe(monta("88EC", {{"TIPO", 2, K::Number}, {"SUBTIPO", 2, K::Text}, {"NOME", 39, K::Text}, {"CPF", 11, K::Number},
+                       {"CRC", 10, K::Text, Opc}, {"TELEFONE", 11, K::Number}, {"EMAIL", 50, K::Text, Opc},
+                       {"ALTERADO", 1, K::Text}}));
+    poe(monta("88SF", {{"TIPO", 2, K::Number}, {"SUBTIPO", 2, K::Text}, {"NOME", 35, K::Text}, {"CNPJ", 14, K::Number},
+                       {"CPF", 11, K::Number}, {"TELEFONE", 11, K::Number}, {"EMAIL", 50, K::Text}, {"INDICADOR", 1, K::Text}}));
+    // GRF (São Paulo)
+    poe(monta("88C", {{"TIPO", 2, K::Number}, {"SUBTIPO", 1, K::Text}, {"CNPJ_CPF", 14, K::Text, Opc},
+                      {"MODELO", 2, K::Number}, {"SERIE", 3, K::Text}, {"NUMERO", 6, K::Number}, {"CFOP", 4, K::Number},
+                      {"NUMERO_ITEM", 3, K::Number}, {"CODIGO_PRODUTO", 14, K::Text, Opc}, {"QUANTIDADE", 11, K::Number},
+                      {"BC_ST_ORIGEM", 12, K::Number}, {"ICMS_ST", 12, K::Number}, {"ICMS_ST_COMPLEMENTAR", 12, K::Number},
+                      {"BC_RETENCAO", 12, K::Number}, {"PARCELA_IMPOSTO_RETIDO", 12, K::Number}, {"BRANCOS", 6, K::Text, Opc}}));
+    poe(monta("88D", {{"TIPO", 2, K::Number}, {"SUBTIPO", 1, K::Text}, {"CNPJ_CPF", 14, K::Text, Opc},
+                      {"IE", 14, K::Text, Opc}, {"UF", 2, K::Text, Opc}, {"MODELO", 2, K::Number}, {"SERIE", 3, K::Text},
+                      {"NUMERO", 6, K::Number}, {"EMITENTE", 1, K::Text}, {"DATA_EMISSAO", 8, K::Date},
+                      {"DATA_ENTRADA", 8, K::Date}, {"CNPJ_CPF_ENTRADA", 14, K::Text, Opc}, {"UF_ENTRADA", 2, K::Text, Opc},
+                      {"IE_ENTRADA", 14, K::Text, Opc}, {"CNPJ_CPF_REC", 14, K::Text}, {"UF_REC", 2, K::Text},
+                      {"IE_REC", 14, K::Text, Opc}, {"BRANCOS", 5, K::Text, Opc}}));
+    poe(monta("88E", {{"TIPO", 2, K::Number}, {"SUBTIPO", 1, K::Text}, {"CNPJ_CPF", 14, K::Text}, {"IE", 14, K::Text, Opc},
+                      {"CODIGO_PRODUTO", 14, K::Text, Opc}, {"CODIGO_PRODUTO_SEFAZ", 14, K::Text, Opc},
+                      {"BRANCOS", 67, K::Text, Opc}}));
+    poe(monta("88T", {{"TIPO", 2, K::Number}, {"SUBTIPO", 1, K::Text}, {"CNPJ_CPF", 14, K::Text, Opc},
+                      {"DATA_RECEBIMENTO", 8, K::Date}, {"UF", 2, K::Text, Opc}, {"MODELO", 2, K::Number},
+                      {"SERIE", 3, K::Text}, {"NUMERO", 6, K::Number}, {"EMITENTE", 1, K::Text}, {"CIF_FOB", 1, K::Text},
+                      {"CNPJCPF_FRETE", 14, K::Text}, {"UF_FRETE", 2, K::Text, Opc}, {"IE_FRETE", 14, K::Text, Opc},
+                      {"MODAL", 1, K::Number}, {"PLACA_1", 7, K::Text, Opc}, {"UF_1", 2, K::Text, Opc},
+                      {"PLACA_2", 7, K::Text, Opc}, {"UF_2", 2, K::Text, Opc}, {"PLACA_3", 7, K::Text, Opc},
+                      {"UF_3", 2, K::Text, Opc}, {"BRANCOS", 28, K::Text, Opc}}));
+    poe(monta("88M", {{"TIPO", 2, K::Number}, {"SUBTIPO", 1, K::Text}, {"CNPJ_CPF", 14, K::Text},
+                      {"MENSAGEM", 32, K::Text}, {"BRANCOS", 77, K::Text, Opc}}));
     return r;
 }
 
@@ -118,7 +177,7 @@ RecordLayout registro90(const QStringList& tipos, int brancos)
         posicao += largura;
     };
     campo(QStringLiteral("TIPO"), 2, K::Number);
-    campo(QStringLiteral("CNPJ"), 14, K::Text);
+    campo(QStringLiteral("CNPJ"), 14, K::Number);
     campo(QStringLiteral("INSCRICAO"), 14, K::Text, Opc);
     for (const QString& t : tipos) {
         campo(QStringLiteral("TIPO_") + t, 2, K::Number);

@@ -74,11 +74,11 @@ protected:
     TF_ExportacaoSintegra& abre()
     {
         ParametrosExportacao p;
-        p.codigoEmpresa = 1;
+        p.codigoEmpresa = empresa;
         p.dataInicial = QDate(2026, 10, 1);
         p.dataFinal = QDate(2026, 10, 31);
         p.caminhoArquivo = caminho();
-        p.ufEmpresa = QStringLiteral("SP");
+        p.ufEmpresa = empresa == 3 ? QStringLiteral("MS") : QStringLiteral("SP");
         janela = std::make_unique<TF_ExportacaoSintegra>(p);
         janela->show();
         return *janela;
@@ -107,6 +107,7 @@ protected:
     QTemporaryDir pasta;
     std::unique_ptr<TF_ExportacaoSintegra> janela;
     QStringList mensagens;
+    int empresa = 1;
 };
 
 // Fields of a record that must be digits only.
@@ -114,8 +115,12 @@ void confereDigitos(const QByteArray& linha)
 {
     const QString texto = QString::fromLatin1(linha);
     const QString tipo = texto.left(2);
-    const auto& leiaute = tipo == QLatin1String("90") ? sintegra::Registro90(texto.mid(30, 2) == QLatin1String("50") ? 1 : 2)
-                                                      : sintegra::Registro(tipo);
+    // The records 88 by subtype: four characters in Mato Grosso do Sul, three in the GRF.
+    static const QStringList deMatoGrossoDoSul = {"01", "02", "ST", "SM", "EC", "SF"};
+    const QString subtipo = deMatoGrossoDoSul.contains(texto.mid(2, 2)) ? texto.left(4) : texto.left(3);
+    const auto& leiaute = tipo == QLatin1String("90")   ? sintegra::Registro90(texto.mid(30, 2) == QLatin1String("50") ? 1 : 2)
+                          : tipo == QLatin1String("88") ? sintegra::Registro(subtipo)
+                                                        : sintegra::Registro(tipo);
     for (const kardo::RecordField& f : leiaute.fields) {
         if (f.kind == kardo::FieldKind::Text) continue;
         const QString v = texto.mid(f.position - 1, f.width);
@@ -123,49 +128,29 @@ void confereDigitos(const QByteArray& linha)
     }
 }
 
-TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
+// The file against its reviewed copy; every line 126 characters, CR LF between lines and none
+// after the last, digits where numbers go; record 90 counts what was written. The lines by type.
+QMap<QByteArray, int> confereArquivo(const QByteArray& arquivo, const QString& esperado)
 {
-    EXPECT_EQ(gera(completo), "");
-    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
-    EXPECT_TRUE(mensagens.contains(QStringLiteral("Processamento Concluído!")));
-    const QByteArray arquivo = le(caminho());
-    const QString esperado = QStringLiteral(KARDO_ESPERADOS "/sintegra_empresa1_2026_10.txt");
     if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
         QFile f(esperado);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(arquivo);
     }
     EXPECT_EQ(arquivo.toStdString(), le(esperado).toStdString());
-
-    // Every line 126 characters, CR LF between lines and none after the last, digits where numbers go.
     EXPECT_FALSE(arquivo.endsWith('\n'));
     QMap<QByteArray, int> contagem;
-    QSet<QByteArray> notas50, produtos54e74;
-    QHash<QByteArray, int> produtos75;
     const QList<QByteArray> ls = linhas(arquivo);
     for (qsizetype i = 0; i < ls.size(); ++i) {
         QByteArray l = ls[i];
         if (i + 1 < ls.size()) {
-            ASSERT_TRUE(l.endsWith('\r')) << i;
+            EXPECT_TRUE(l.endsWith('\r')) << i;
             l.chop(1);
         }
-        ASSERT_EQ(l.size(), 126) << l.toStdString();
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
         confereDigitos(l);
-        const QByteArray tipo = l.left(2);
-        ++contagem[tipo];
-        if (tipo == "50") notas50 << l.mid(2, 14) + l.mid(40, 2) + l.mid(42, 3) + l.mid(45, 6);
-        if (tipo == "54") {
-            EXPECT_TRUE(notas50.contains(l.mid(2, 14) + l.mid(16, 2) + l.mid(18, 3) + l.mid(21, 6))) << "54 without 50: " << l.toStdString();
-            produtos54e74 << l.mid(37, 14).trimmed();
-        }
-        if (tipo == "74") produtos54e74 << l.mid(10, 14).trimmed();
-        if (tipo == "75") ++produtos75[l.mid(18, 14).trimmed()];
+        ++contagem[l.left(2)];
     }
-    for (const QByteArray& p : produtos54e74) EXPECT_EQ(produtos75.value(p), 1) << p.toStdString();
-    for (const char* t : {"10", "11", "50", "51", "53", "54", "70", "71", "74", "75", "76", "77"})
-        EXPECT_GT(contagem.value(t), 0) << "the demo month has no record " << t;
-
-    // The totals record counts what was written.
     const QByteArray primeira = ls[ls.size() - 2], segunda = ls.last();
     int total = 0;
     for (int linha = 1; linha <= 2; ++linha) {
@@ -181,6 +166,34 @@ TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
         }
     }
     EXPECT_EQ(total, ls.size());
+    return contagem;
+}
+
+TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
+{
+    EXPECT_EQ(gera(completo), "");
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Processamento Concluído!")));
+    const QByteArray arquivo = le(caminho());
+    const QMap<QByteArray, int> contagem = confereArquivo(arquivo, QStringLiteral(KARDO_ESPERADOS "/sintegra_empresa1_2026_10.txt"));
+
+    QSet<QByteArray> notas50, produtos54e74;
+    QHash<QByteArray, int> produtos75;
+    for (const QByteArray& l : linhas(arquivo)) {
+        const QByteArray tipo = l.left(2);
+        if (tipo == "50") notas50 << l.mid(2, 14) + l.mid(40, 2) + l.mid(42, 3) + l.mid(45, 6);
+        if (tipo == "54") {
+            EXPECT_TRUE(notas50.contains(l.mid(2, 14) + l.mid(16, 2) + l.mid(18, 3) + l.mid(21, 6))) << "54 without 50: " << l.toStdString();
+            produtos54e74 << l.mid(37, 14).trimmed();
+        }
+        if (tipo == "74") produtos54e74 << l.mid(10, 14).trimmed();
+        if (tipo == "75") ++produtos75[l.mid(18, 14).trimmed()];
+    }
+    for (const QByteArray& p : produtos54e74) EXPECT_EQ(produtos75.value(p), 1) << p.toStdString();
+    for (const char* t : {"10", "11", "50", "51", "53", "54", "70", "71", "74", "75", "76", "77", "85"})
+        EXPECT_GT(contagem.value(t), 0) << "the demo month has no record " << t;
+    // A company outside Mato Grosso do Sul writes no record 88.
+    EXPECT_EQ(contagem.value("88"), 0);
 
     // The transport documents that name no carried note are reported; no item lacks its CFOP.
     EXPECT_EQ(le(lado(sintegra::ArquivoInconsistencia71)),
@@ -409,7 +422,7 @@ TEST_F(Sintegra, GrfModeWritesOnlyTheGrfEntries)
         tipos << l.left(2);
         if (l.startsWith("50") || l.startsWith("54")) participantes << l.mid(2, 14);
     }
-    EXPECT_EQ(tipos, (QSet<QByteArray>{"10", "11", "50", "54", "75", "90"}));
+    EXPECT_EQ(tipos, (QSet<QByteArray>{"10", "11", "50", "54", "75", "88", "90"}));
     EXPECT_EQ(participantes, (QSet<QByteArray>{"31845207000190"}));
     j.CheckBox3->click();
     EXPECT_TRUE(j.CheckBox1->isEnabled() && j.CheckBox2->isEnabled() && j.tpArquivo->isEnabled());
@@ -434,6 +447,128 @@ TEST_F(Sintegra, VoidedCteNumbersAreListedWhateverTheFilter)
                                                 + "234567" "0000" + zeros + "0" "4",
                                             "70" + QByteArray(14, '0') + QByteArray(14, ' ') + "20261015" "  " "08" "1" "  "
                                                 + "234568" "0000" + zeros + "0" "4"}));
+}
+
+// Company 3 of Mato Grosso do Sul: its items, cattle, accountant and program supplier in records
+// 88, which record 90 counts.
+TEST_F(Sintegra, TheMatoGrossoDoSulMonthIsTheReviewedFile)
+{
+    empresa = 3;
+    EXPECT_EQ(gera(), "");
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
+    const QByteArray arquivo = le(caminho());
+    const QMap<QByteArray, int> contagem = confereArquivo(arquivo, QStringLiteral(KARDO_ESPERADOS "/sintegra_empresa3_2026_10.txt"));
+    QMap<QByteArray, int> subtipos;
+    for (const QByteArray& l : linhas(arquivo))
+        if (l.startsWith("88")) ++subtipos[l.mid(2, 2)];
+    EXPECT_EQ(subtipos.keys(), (QByteArrayList{"01", "02", "EC", "SF", "ST"}));
+    EXPECT_GT(contagem.value("88"), 10);
+}
+
+// Whether the period has entries or exits, not which flow the run writes, gives 88SME and 88SMS.
+TEST_F(Sintegra, NoMovementLinesOnlyForAPeriodWithoutThem)
+{
+    empresa = 3;
+    const auto semMovimento = [this] {
+        QByteArrayList r;
+        for (const QByteArray& l : linhas(le(caminho())))
+            if (l.startsWith("88SM")) r << l.trimmed();
+        return r;
+    };
+    const QByteArray empresa3 = "31845207000190" "283745193     ";
+    for (int fluxo : {0, 1}) {
+        janela.reset();
+        EXPECT_EQ(gera([fluxo](TF_ExportacaoSintegra& j) { j.tpArquivo->findChildren<QRadioButton*>()[fluxo]->setChecked(true); }), "");
+        EXPECT_EQ(semMovimento(), QByteArrayList{}) << fluxo;
+    }
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET data_saida_entrada = data_saida_entrada + interval '2 months' "
+                        "WHERE codigo_empresa = 3 AND data_saida_entrada >= '2026-10-01' AND data_saida_entrada < '2026-11-01'"));
+    janela.reset();
+    EXPECT_EQ(gera(), "");
+    EXPECT_EQ(semMovimento(), QByteArrayList{"88SME" + empresa3 + "Sem movimento de entradas"});
+}
+
+// Without the settings of record 88SF the Mato Grosso do Sul file is refused, naming them.
+TEST_F(Sintegra, TheProgramSuppliersSettingsAreRequiredInMatoGrossoDoSul)
+{
+    empresa = 3;
+    exec(QStringLiteral("UPDATE kardo.config_kardo SET sintegra_sf_cpf_tecnico = ' ', sintegra_sf_email = NULL"));
+    QFile antigo(caminho());
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo\r\n");
+    antigo.close();
+    EXPECT_EQ(gera(), "");
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O registro 88SF do Sintegra de Mato Grosso do Sul não pode ser gerado: "
+                                                    "informe nas configurações o CPF do técnico responsável "
+                                                    "(sintegra_sf_cpf_tecnico), o e-mail (sintegra_sf_email).")});
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::NaoGerado);
+    EXPECT_EQ(le(caminho()), "antigo\r\n");
+}
+
+// The GRF block: an item line per GRF item, one document line per note with its issue date, the
+// product correspondence and the transport; without GRF items the single 88M line. Record 90
+// counts every line 88.
+TEST_F(Sintegra, TheGrfRecords)
+{
+    exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET registro_88_grf = 1 WHERE sequencial_categoria_entrada = 3"));
+    // The packaging note of the month with three items.
+    exec(QStringLiteral("INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) SELECT i.id_item_nota + 9000 + n, 'E' "
+                        "FROM kardo_mat.item_entrada i JOIN kardo_mat.nota_entrada e ON e.sequencial_nota_entrada = i.sequencial_nota_entrada "
+                        "CROSS JOIN generate_series(1, 2) n WHERE e.id_nota_fiscal = 60"));
+    exec(QStringLiteral("INSERT INTO kardo_mat.item_entrada SELECT (jsonb_populate_record(NULL::kardo_mat.item_entrada, "
+                        "to_jsonb(i) || jsonb_build_object('id_item_nota', i.id_item_nota + 9000 + n, "
+                        "'numero_item', i.numero_item + n))).* FROM kardo_mat.item_entrada i "
+                        "JOIN kardo_mat.nota_entrada e ON e.sequencial_nota_entrada = i.sequencial_nota_entrada "
+                        "CROSS JOIN generate_series(1, 2) n WHERE e.id_nota_fiscal = 60"));
+    exec(QStringLiteral("INSERT INTO kardo_fis.produto_sefaz_grf (codigo_material, codigo_produto_grf) "
+                        "SELECT min(v.codigo_material), 'GRF-77' FROM kardo_fis.v_nota_entrada_icms v WHERE v.categoria = 3"));
+    const QString notas = QStringLiteral(
+        "SELECT count(DISTINCT v.id_nota_fiscal) || ' ' || count(*) FROM kardo_fis.v_nota_entrada_icms v "
+        "WHERE v.categoria = 3 AND v.codigo_empresa = 1 AND v.data_saida_entrada BETWEEN '2026-10-01' AND '2026-10-31'");
+    const QStringList quantos = scalar(notas).split(QLatin1Char(' '));
+    TF_ExportacaoSintegra& j = abre();
+    j.CheckBox3->click();
+    EXPECT_EQ(gera(), "");
+    QMap<QByteArray, QByteArrayList> grf;
+    for (QByteArray l : linhas(le(caminho()))) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (!l.startsWith("88")) continue;
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        confereDigitos(l);
+        grf[l.mid(2, 1)] << l;
+    }
+    ASSERT_GT(quantos[0].toInt(), 0);
+    EXPECT_EQ(grf.keys(), (QByteArrayList{"C", "D", "E", "T"}));
+    EXPECT_EQ(grf["C"].size(), quantos[1].toInt());
+    EXPECT_EQ(grf["D"].size(), quantos[0].toInt());
+    EXPECT_EQ(grf["T"].size(), quantos[0].toInt());
+    EXPECT_EQ(quantos, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    QByteArrayList numeros;
+    for (const QByteArray& l : grf["C"]) numeros << l.mid(32, 3);
+    EXPECT_EQ(numeros, (QByteArrayList{"001", "002", "003"}));
+    // A document line with the note's issue date and the entry date.
+    const QString datas = scalar(QStringLiteral(
+        "SELECT to_char(min(v.data_emissao), 'YYYYMMDD') || to_char(min(v.data_saida_entrada), 'YYYYMMDD') "
+        "FROM kardo_fis.v_nota_entrada_icms v WHERE v.categoria = 3 AND v.codigo_empresa = 1 "
+        "AND v.data_saida_entrada BETWEEN '2026-10-01' AND '2026-10-31' AND kardo_fis.sintegra_numero(v.documento) = %1")
+                                        .arg(grf["D"][0].mid(38, 6).toInt()));
+    EXPECT_EQ(grf["D"][0].mid(45, 16), datas.toLatin1());
+    QByteArrayList sefaz;
+    for (const QByteArray& l : grf["E"]) sefaz << l.mid(45, 14).trimmed();
+    EXPECT_TRUE(sefaz.contains("GRF-77"));
+    const QList<QByteArray> ls = linhas(le(caminho()));
+    const int linhas88 = grf["C"].size() + grf["D"].size() + grf["E"].size() + grf["T"].size();
+    EXPECT_EQ(ls.last().mid(80, 10), "88" + QByteArray::number(linhas88).rightJustified(8, '0'));
+
+    // No GRF item in the period: the no-movement line alone.
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET data_saida_entrada = data_saida_entrada + interval '2 months' "
+                        "WHERE sequencial_categoria_entrada = 3 AND data_saida_entrada >= '2026-10-01' AND data_saida_entrada < '2026-11-01'"));
+    EXPECT_EQ(gera(), "");
+    QByteArrayList m;
+    for (QByteArray l : linhas(le(caminho())))
+        if (l.startsWith("88")) m << l.chopped(1);
+    EXPECT_EQ(m, QByteArrayList{"88M" "45723174000110" + QString::fromUtf8("Sem Movimento de Entradas/Saídas").toLatin1()
+                                + QByteArray(77, ' ')});
 }
 
 }  // namespace

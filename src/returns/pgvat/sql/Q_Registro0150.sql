@@ -1,0 +1,18 @@
+-- The participants of the work table; the state, postal code and telephone are the entity's.
+-- Abroad only the code, name and country.
+SELECT DISTINCT '0150' AS REG, CAST(T.ID_ENTIDADE_DEST AS text) AS COD_PART, T.NOME_DEST AS NOME,
+       T.CODIGO_PAIS_DEST AS COD_PAIS,
+       CASE WHEN E.UF = 'EX' THEN ' ' WHEN T.TIPO_DEST = 'J' THEN T.CNPJ_DEST ELSE T.CPF_DEST END AS CNPJ_CPF,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE T.INSCRICAO_ESTADUAL_DEST END AS IE,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE coalesce(E.UF, ' ') END AS UF,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE coalesce(nullif(kardo.so_numero(E.CEP), ''), ' ') END AS CEP,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE T.LOGRADOURO_DEST END AS "END",
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE T.NUMERO_DEST END AS NUM,
+       ' ' AS COMPL,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE T.BAIRRO_DEST END AS BAIRRO,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE T.CODIGO_MUNICIPIO_DEST END AS COD_MUN,
+       CASE WHEN E.UF = 'EX' THEN ' ' ELSE coalesce(nullif(kardo.so_numero(E.FONE), ''), ' ') END AS FONE,
+       T.ID_ENTIDADE_DEST
+  FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150 T
+  JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE_DEST
+ ORDER BY T.ID_ENTIDADE_DEST

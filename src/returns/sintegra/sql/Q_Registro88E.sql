@@ -1,0 +1,15 @@
+-- GRF, product correspondence: each product of the GRF entries with the state's GRF code.
+SELECT DISTINCT '88' AS TIPO, 'E' AS SUBTIPO,
+       kardo.so_numero(E.CGC) AS CNPJ_CPF,
+       kardo.so_numero(E.INSCRICAO_ESTADUAL) AS IE,
+       V.PRODUTO AS CODIGO_PRODUTO,
+       G.CODIGO_PRODUTO_GRF AS CODIGO_PRODUTO_SEFAZ
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
+  LEFT JOIN KARDO_FIS.PRODUTO_SEFAZ_GRF G ON G.CODIGO_MATERIAL = V.CODIGO_MATERIAL
+ WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
+   AND V.DATA_SAIDA_ENTRADA BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+   AND V.REGISTRO_88_GRF = 1
+   AND V.UF_EMPRESA = 'SP'
+   AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+ ORDER BY CNPJ_CPF, IE, CODIGO_PRODUTO
