@@ -2,6 +2,7 @@
 
 #include "efd/EfdChaves.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -106,6 +107,19 @@ struct OpcoesJanela {
     Trava trava = Trava::Empresa;
     // Shown before "Processamento Concluído!" (006).
     QString aviso;
+    // The question that offers the inconsistency report; empty: the layout has no report (002).
+    QString perguntaRelatorio = QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
+    // -- The first generation (002 to 004): the height while the inventory grid is shown; the
+    // stock items to write selected in the grid (002) or the saved inventory edited (003, 004);
+    // the period the layout writes (days before inicio or from fim on are refused, each with its
+    // warning; an invalid date: no limit on that side); F3 in the company list and the path (004).
+    int alturaInventario = 621;
+    bool selecaoInventario = false;
+    QDate inicio;
+    QDate fim;
+    QString avisoAntes;
+    QString avisoDepois;
+    bool teclaF3 = false;
 };
 
 // The check before the file: each row's column of the source into the scratch key.
@@ -128,9 +142,13 @@ struct DefinicaoPerfil {
     // The sections of the inconsistency report after the three common ones.
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
-    // The variant every source of the layout takes where it has one ("v2": layouts 005 to 010).
+    // The variant every source of the layout takes where it has one ("v2": layouts 002 to 010).
     const char* variante = "";
-    // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017.
+    // The companies of the run are the window's list (scratch key 1: 002 to 004), not the
+    // export company's scope; these layouts have a window of their own.
+    bool listaEmpresas = false;
+    // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017
+    // (the checks: unless the companies are the window's list).
     QList<Chave> chavesLimpas = {};
     QList<Verificacao> verificacoes = {};
     // The condition of block K (009: only when the assessment asks for it).
@@ -143,6 +161,7 @@ struct Perfil {
     QString classe;
     QString titulo;
     bool grupoCnpj = false;
+    bool listaEmpresas = false;
     // The variant of a source this layout takes (by source id), where it rewrites the whole source.
     QHash<QString, QString> variantes;
     QList<Bloco> blocos;

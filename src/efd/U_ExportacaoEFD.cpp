@@ -502,12 +502,26 @@ void TF_ExportacaoEFD::b_ExcluiProdutoClick()
 
 void TF_ExportacaoEFD::montaRelatorio()
 {
-    namespace rp = kardo::report;
-    Q_Inscricao = new Query(Alias, this);
-    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
-    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_));
+    const efd::RelatorioInconsistencias r = efd::MontaRelatorioInconsistencias(this, perfil_);
+    Q_Inscricao = r.consulta;
+    RB_Inscricao = r.relatorio;
+}
 
-    RB_Inscricao = new rp::Report(this);
+void TF_ExportacaoEFD::relatorioInconsistencias()
+{
+    efd::OfereceRelatorio(this, {Q_Inscricao, RB_Inscricao}, perfil_.janela.perguntaRelatorio, v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal);
+}
+
+namespace kardo::efd {
+
+RelatorioInconsistencias MontaRelatorioInconsistencias(QWidget* janela, const Perfil& perfil)
+{
+    namespace rp = kardo::report;
+    auto* Q_Inscricao = new Query(Alias, janela);
+    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
+    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil));
+
+    auto* RB_Inscricao = new rp::Report(janela);
     RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
     RB_Inscricao->title = QStringLiteral("Inconsistências do Arquivo EFD");
     RB_Inscricao->page.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
@@ -535,25 +549,27 @@ void TF_ExportacaoEFD::montaRelatorio()
     secao.footer.addLabel({0, 4, 230, 14}, QStringLiteral("Numero de inconsistências encontradas: "));
     rp::FieldText* soma = secao.footer.addField({232, 4, 80, 14}, QStringLiteral("CONTADOR"));
     soma->aggregate = rp::FieldText::Aggregate::Sum;
+    return {Q_Inscricao, RB_Inscricao};
 }
 
-void TF_ExportacaoEFD::relatorioInconsistencias()
+void OfereceRelatorio(QWidget* janela, const RelatorioInconsistencias& r, const QString& pergunta, int codigoEmpresa,
+                      int idApuracao, const QDate& dataInicial, const QDate& dataFinal)
 {
-    Q_Inscricao->close();
+    Query& q = *r.consulta;
+    q.close();
     // 015's report has no section by company and period: only the parameters it has.
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(v_idApuracaoIcms);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
-    Q_Inscricao->open();
-    if (Q_Inscricao->isEmpty()) return;
-    if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
-                       ui::MsgType::Information, ui::Yes | ui::No)
-        != ui::Yes)
-        return;
-    auto F_Preview = std::make_unique<TF_Preview>(this);
-    F_Preview->Execute(RB_Inscricao);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(codigoEmpresa);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(idApuracao);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_inicial"))) p->setAsDate(dataInicial);
+    if (kardo::db::Param* p = q.findParam(QStringLiteral("data_final"))) p->setAsDate(dataFinal);
+    q.open();
+    if (q.isEmpty()) return;
+    if (ui::MessageDlg(pergunta, ui::MsgType::Information, ui::Yes | ui::No) != ui::Yes) return;
+    auto F_Preview = std::make_unique<TF_Preview>(janela);
+    F_Preview->Execute(r.relatorio);
 }
+
+}  // namespace kardo::efd
 
 // -- The run
 
@@ -970,6 +986,7 @@ void RegistraJanelasEFD()
 {
     for (const QString& versao : VersoesEFD()) {
         const Perfil* perfil = PerfilEFD(versao);
+        if (perfil->listaEmpresas) continue;
         arquivos::RegistraJanelaExportacao(perfil->classe, [perfil](const arquivos::ParametrosExportacao& p) {
             return std::unique_ptr<arquivos::JanelaExportacao>(
                 new TF_ExportacaoEFD(*perfil, p.owner, p.codigoEmpresa, p.idApuracao.value_or(0),

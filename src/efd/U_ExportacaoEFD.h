@@ -187,7 +187,20 @@ extern TF_ExportacaoEFD* F_ExportacaoEFD312;
 
 namespace kardo::efd {
 
-// Registers the window once per profile, under the profile's class name, with the file launch.
+// Registers the window once per profile, under the profile's class name, with the file launch
+// (the first generation's profiles have a window of their own).
 void RegistraJanelasEFD();
+
+// The inconsistency report of a layout over its query Q_Inscricao, both owned by the window:
+// one section per title with its column captions, its lines and their count.
+struct RelatorioInconsistencias {
+    kardo::db::Query* consulta;
+    kardo::report::Report* relatorio;
+};
+RelatorioInconsistencias MontaRelatorioInconsistencias(QWidget* janela, const Perfil& perfil);
+// Opens the report's query for the run; when it has rows asks the question and, on Yes, shows
+// the report in the preview.
+void OfereceRelatorio(QWidget* janela, const RelatorioInconsistencias& r, const QString& pergunta, int codigoEmpresa,
+                      int idApuracao, const QDate& dataInicial, const QDate& dataFinal);
 
 }  // namespace kardo::efd
