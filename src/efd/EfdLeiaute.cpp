@@ -105,7 +105,7 @@ OpcoesJanela janela009e010()
 // file, 003 and 004 edit the saved inventory and write only their years, 004 takes F3.
 OpcoesJanela janelaPrimeiraGeracao(int largura, int alturaInventario, bool selecao, QDate inicio, QDate fim,
                                    const char* avisoAntes, const char* avisoDepois, bool teclaF3,
-                                   const char* pergunta = nullptr)
+                                   const char* pergunta = nullptr, const char* prefixoProduto = "")
 {
     OpcoesJanela j;
     j.largura = largura;
@@ -122,6 +122,7 @@ OpcoesJanela janelaPrimeiraGeracao(int largura, int alturaInventario, bool selec
     j.avisoDepois = QString::fromUtf8(avisoDepois);
     j.teclaF3 = teclaF3;
     if (pergunta) j.perguntaRelatorio = QString::fromUtf8(pergunta);
+    j.prefixoProduto = QLatin1String(prefixoProduto);
     return j;
 }
 
@@ -151,7 +152,7 @@ const QList<DefinicaoPerfil>& definicoes()
              835, 621, false, {}, QDate(2011, 1, 1), "",
              "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
              "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM nulos! deseja "
-             "visualizá-las ?")},
+             "visualizá-las ?", "P")},
         {.versao = "004", .classe = "TF_ExportacaoEFD203", .titulo = "Escrituração Fiscal Digital - V. 2.0.3",
          .blocos = "0CDEGH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
          .verificacoes = {ecf()},

@@ -120,6 +120,8 @@ struct OpcoesJanela {
     QString avisoAntes;
     QString avisoDepois;
     bool teclaF3 = false;
+    // What a product's item code begins with in the saved inventory's grid ("P": 003).
+    QString prefixoProduto;
 };
 
 // The check before the file: each row's column of the source into the scratch key.

@@ -6,6 +6,7 @@
 #include "efd/EfdInventario.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_ExportacaoEFD.h"
+#include "efd/U_GradeInventarioEFD.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/clock.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/toolbar.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -79,7 +81,6 @@ QDateEdit* novaData(const char* nome, QWidget* pai)
 // The companies the session may use, for the search and the run's check.
 const char* const EmpresasPermitidas = "  FROM KARDO_FIS.EMPRESA E\n WHERE kardo.permissao_empresa(E.CODIGO_EMPRESA) = 1";
 
-QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda não faz parte desta versão do módulo."); }
 
 }  // namespace
 
@@ -214,6 +215,16 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
                                               QStringLiteral("Exclui Item"), GroupBox1);
         b_AdicionaProduto->setEnabled(false);
         b_ExcluiProduto->setEnabled(false);
+        gradeInventario = new efd::GradeInventarioEFD(
+            this, perfil_, cxGrid1, b_AdicionaProduto, b_ExcluiProduto,
+            [this] {
+                return efd::ChaveInventario{empresaInventario(), Edit_Data_Inicial->date(), Edit_Data_Final->date(),
+                                            dataBase()};
+            },
+            perfil_.janela.prefixoProduto);
+        Q_InventarioEFD = gradeInventario->Q_InventarioEFD;
+        cxGrid1->setReadOnly(false);
+        connect(cxRadioGroup3->botoes(), &QButtonGroup::idClicked, this, ui::guarded([this](int) { cxRadioGroup3Click(); }));
         botoes->addWidget(b_AdicionaProduto);
         botoes->addWidget(b_ExcluiProduto);
         gi->addLayout(botoes);
@@ -384,6 +395,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::CheckBox1Click()
     if (perfil_.janela.selecaoInventario) return;
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
+    Q_InventarioEFD->close();
     // The period the launch handed over stays locked: the file is stored with its assessment.
     if (empresaLancamento_ > 0) return;
     for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxDateEdit1}) {
@@ -394,8 +406,17 @@ void TF_ExportacaoEFDPrimeiraGeracao::CheckBox1Click()
 
 void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton1Click()
 {
-    if (!perfil_.janela.selecaoInventario)
-        throw kardo::Error(naoFazParte(QStringLiteral("A edição do inventário no leiaute ") + perfil_.versao));
+    if (!perfil_.janela.selecaoInventario) {
+        // 003, 004: the parameters stay locked while the grid shows their inventory.
+        for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxDateEdit1}) {
+            w->setEnabled(false);
+            corFundo(w, clMenu);
+        }
+        B_Imprime->setEnabled(true);
+        gradeInventario->processa(cxRadioGroup3->itemIndex(), opcoesInventario(), cxDateEdit1->text(), true);
+        B_Imprime->setEnabled(true);
+        return;
+    }
     // The stock of the base date, every item marked or none.
     efd::OpcoesInventario o = opcoesInventario();
     o.selecionados.reset();
@@ -410,6 +431,8 @@ void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton1Click()
     q.open();
     B_Imprime->setEnabled(true);
 }
+
+void TF_ExportacaoEFDPrimeiraGeracao::cxRadioGroup3Click() { Q_InventarioEFD->close(); }
 
 void TF_ExportacaoEFDPrimeiraGeracao::Edit_Data_FinalExit()
 {
@@ -537,7 +560,10 @@ efd::OpcoesInventario TF_ExportacaoEFDPrimeiraGeracao::opcoesInventario() const
 void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
 {
     TF_Print_Form5::B_ImprimeClick();
-    if (b_AdicionaProduto) {
+    if (Q_InventarioEFD) {
+        // A pending grid edit is saved before the run reads the saved inventory.
+        if (Q_InventarioEFD->state() == Query::State::Edit || Q_InventarioEFD->state() == Query::State::Insert)
+            Q_InventarioEFD->post();
         b_AdicionaProduto->setEnabled(false);
         b_ExcluiProduto->setEnabled(false);
     }

@@ -30,6 +30,7 @@ class Report;
 namespace kardo::efd {
 struct Perfil;
 struct OpcoesInventario;
+class GradeInventarioEFD;
 }
 
 // The export window of the first-generation layouts 002 to 004, configured by the layout's
@@ -73,6 +74,9 @@ public:
     // 003, 004
     kardo::ui::SpeedButton* b_AdicionaProduto = nullptr;
     kardo::ui::SpeedButton* b_ExcluiProduto = nullptr;
+    // 003, 004: the saved inventory's grid (its query Q_InventarioEFD), handlers and processing.
+    kardo::efd::GradeInventarioEFD* gradeInventario = nullptr;
+    kardo::db::Query* Q_InventarioEFD = nullptr;
     // 002: the stock items of the base date with their selection (seleciona 1 or 0), kept in the
     // window only.
     kardo::ui::SpeedButton* b_SelecionarTodos = nullptr;
@@ -95,6 +99,7 @@ public:
     virtual void b_SelecionarTodosClick();
     virtual void b_DesmarcarTodosClick();
     virtual void b_InverterSelecaoClick();
+    virtual void cxRadioGroup3Click();
 
     // The run's checks before the file: the period of the layout, the company list (each
     // non-blank line a company the session may use; all of them then go under scratch key 1,

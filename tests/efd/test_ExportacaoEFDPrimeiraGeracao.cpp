@@ -15,6 +15,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 
@@ -724,4 +725,71 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
     confereEstrutura(nenhum);
     EXPECT_TRUE(nenhum.contains("|H001|1|\r\n|H990|2|\r\n"));
     EXPECT_TRUE(linhasDe(nenhum, "0200").isEmpty());
+}
+
+// 003 and 004: the saved inventory is the export company's, built by the inclusion option and
+// edited in the grid; the file writes it when the option is not the stock's. Another company's
+// saved rows of the period stay as they are.
+TEST_F(JanelaPrimeiraGeracao, TheSavedInventoryOfThreeAndFourIsTheExportCompanysAndTheFileWritesIt)
+{
+    exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, codigo_material, "
+         "quantidade, valor_unitario, valor_item) VALUES (2, '2026-10-01', '2026-10-31', '2026-10-31', 111, 1, 1, 1)");
+    for (const auto& [classe, prefixo] : {std::pair{"TF_ExportacaoEFD", "P"}, std::pair{"TF_ExportacaoEFD203", ""}}) {
+        exec("DELETE FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1");
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe, QDate(2026, 10, 1), QDate(2026, 10, 31));
+        w->dispensaVerificacaoPeriodo();
+        lanca(w, [&] {
+            w->CheckBox2->click();
+            w->CheckBox1->click();
+            EXPECT_FALSE(w->B_Imprime->isEnabled());
+            Query& q = *w->Q_InventarioEFD;
+            kardo::ui::DataGrid& g = *w->cxGrid1;
+            QStringList titulos;
+            for (int c = 0; c < g.columnCount(); ++c) titulos << g.column(c).caption;
+            EXPECT_EQ(titulos, (QStringList{"Código", "Descrição Item", "Unid", "Qtde", "Valor", "Total Item"}));
+
+            // "Vazio" empties the company's saved inventory of the period.
+            exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, "
+                 "codigo_material, quantidade) VALUES (1, '2026-10-01', '2026-10-31', '2026-10-31', 111, 5)");
+            const auto processa = [&](int opcao) {
+                w->cxRadioGroup3->setItemIndex(opcao);
+                respostas = {ui::Yes};
+                w->SpeedButton1->click();
+            };
+            processa(2);
+            EXPECT_EQ(q.recordCount(), 0);
+            EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "0");
+            // "Valores do Sistema": the stock of the base date becomes the saved inventory.
+            processa(0);
+            EXPECT_EQ(q.recordCount(), 7) << classe;
+            EXPECT_TRUE(w->B_Imprime->isEnabled() && w->b_AdicionaProduto->isEnabled());
+            EXPECT_FALSE(w->MemoEmpresa->isEnabled() || w->cxDateEdit1->isEnabled());
+            QStringList codigos;
+            for (q.first(); !q.eof(); q.next()) codigos << q.fieldByName("COD_ITEM").asString();
+            EXPECT_TRUE(codigos.contains(QLatin1String(prefixo) + "1002") && codigos.contains("M111"))
+                << codigos.join(' ').toStdString();
+            EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "7");
+            // An item edited in the grid is saved at once; "Último Processamento" keeps it.
+            for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "M111";) q.next();
+            const auto celula = [&](const char* campo, const QVariant& valor) {
+                return g.viewModel()->setData(g.viewModel()->index(q.recNo(), g.columnIndex(QLatin1String(campo))),
+                                              valor, Qt::EditRole);
+            };
+            EXPECT_TRUE(celula("QTD", "10"));
+            EXPECT_TRUE(celula("VL_UNIT", "2"));
+            q.post();
+            processa(1);
+            EXPECT_EQ(q.recordCount(), 7);
+            gera(w);
+            EXPECT_FALSE(w->B_Imprime->isEnabled());
+        });
+        ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+        const QByteArray arquivo = le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        confereEstrutura(arquivo);
+        EXPECT_EQ(linhasDe(arquivo, "H005").value(0), "|H005|31102026|20,00|");
+        EXPECT_TRUE(linhasDe(arquivo, "H010").contains("|H010|M111|KG|10,000|2,000000|20,00|0|||246|"));
+        EXPECT_EQ(linhasDe(arquivo, "H010").size(), 7);
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "7");
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 2"), "1");
+    }
 }
