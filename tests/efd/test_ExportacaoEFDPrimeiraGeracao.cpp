@@ -589,17 +589,6 @@ QString esperado(const char* versao)
     return QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(QLatin1String(versao));
 }
 
-// The values of one field of a register's lines, blanks left out.
-QList<QByteArray> valores(const QByteArray& arquivo, const QByteArray& registro, int indice)
-{
-    QList<QByteArray> r;
-    for (const QByteArray& l : linhasDe(arquivo, registro)) {
-        const QByteArray v = l.split('|').value(indice);
-        if (!v.isEmpty()) r << v;
-    }
-    return r;
-}
-
 }  // namespace
 
 // The demo's closed month (company 1, 10/2026) through each layout's launch, block H at the
@@ -648,8 +637,8 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     EXPECT_EQ(arquivo.contains("|G001|"), QByteArray(GetParam().versao) == "004");
     // 002 and 003 write a product as "P" and its code, 004 as its code.
     const bool prefixo = QByteArray(GetParam().versao) != "004";
-    EXPECT_EQ(valores(arquivo, "H010", 2).contains("P1002"), prefixo);
-    EXPECT_EQ(valores(arquivo, "H010", 2).contains("1002"), !prefixo);
+    EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("P1002"), prefixo);
+    EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("1002"), !prefixo);
 
     // Each code block 0 declares once is used, and each code used is declared.
     const struct {
@@ -658,12 +647,12 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
         std::vector<std::pair<const char*, int>> usos;
     } usos[] = {{"0190", 2, {{"H010", 3}, {"0200", 6}}}, {"0200", 2, {{"H010", 2}}}};
     for (const auto& u : usos) {
-        const QList<QByteArray> declarados = valores(arquivo, u.declarado, u.campo);
+        const QList<QByteArray> declarados = valoresDoCampo(arquivo, u.declarado, u.campo);
         const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
         EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
         QSet<QByteArray> usados;
         for (const auto& [registro, campo] : u.usos)
-            for (const QByteArray& v : valores(arquivo, registro, campo)) usados << v;
+            for (const QByteArray& v : valoresDoCampo(arquivo, registro, campo)) usados << v;
         EXPECT_EQ(unicos, usados) << u.declarado;
     }
 }
@@ -718,8 +707,8 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
         }
     });
     confereEstrutura(dois);
-    EXPECT_EQ(valores(dois, "H010", 2), (QList<QByteArray>{"M111", "P1003"}));
-    EXPECT_EQ(valores(dois, "0200", 2), (QList<QByteArray>{"M111", "P1003"}));
+    EXPECT_EQ(valoresDoCampo(dois, "H010", 2), (QList<QByteArray>{"M111", "P1003"}));
+    EXPECT_EQ(valoresDoCampo(dois, "0200", 2), (QList<QByteArray>{"M111", "P1003"}));
     EXPECT_EQ(linhasDe(dois, "H005").value(0), "|H005|31102026|270,31|");
     const QByteArray nenhum = executa([](Query&) {});
     confereEstrutura(nenhum);
