@@ -43,8 +43,8 @@ create or replace view kardo_fis.bloco_k230 with (security_barrier) as
 -- The production of the period on the company's lines, one row per lot,
 -- product account entry or carcass: its production table and product, the
 -- quantity (the weight for a product kept in KG), the cost order of the
--- product's family (1 when none), the table's programming day and its closing
--- day (null when it closes after the period), and whether it is offal (a lot
+-- product's family (1 when none), the table's programming day and the day its
+-- production ended (null when after the period), and whether it is offal (a lot
 -- of slaughter origin).
 create or replace function pkg_bloco_k.producao(p_data_inicial date, p_data_final date, p_codigo_empresa integer)
   returns table (id_tabela_pcp integer, codigo_produto integer, quantidade numeric, ordem_custo integer,
@@ -52,8 +52,8 @@ create or replace function pkg_bloco_k.producao(p_data_inicial date, p_data_fina
   language sql stable
 as $$
   select p.id_tabela_pcp, p.codigo_produto, p.quantidade, p.ordem_custo, cast(o.data_programacao as date),
-         case when o.data_fechamento is null or o.data_fechamento >= p_data_final + 1 then null
-              else cast(o.data_fechamento as date) end,
+         case when o.data_encerramento is null or o.data_encerramento >= p_data_final + 1 then null
+              else cast(o.data_encerramento as date) end,
          p.miudos
     from (select l.id_tabela_pcp, l.codigo_produto,
                  case when pr.codigo_unidade_medida = 'KG' then l.peso else l.quantidade end as quantidade,

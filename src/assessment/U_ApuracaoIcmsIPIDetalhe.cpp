@@ -60,7 +60,7 @@ bool temSql(const Query* q) { return !q->sql().text().trimmed().isEmpty(); }
 
 void defineParametro(Query* q, const QString& nome, const QVariant& valor)
 {
-    if (kardo::db::Param* p = q->findParam(nome)) p->setValue(valor);
+    q->setParamIfPresent(nome, valor);
 }
 
 void reabre(Query* q)

@@ -20,8 +20,8 @@ std::string texto(const QStringList& linhas) { return linhas.join(QLatin1Char('\
 
 // Four deboning orders of company 1 in 11/2026, each its own day, whose cuts debone carcasses:
 // the first weighs 10 kg of its own cut back as a leftover, the second two leftover lots of 4 and
-// 6 kg, the third none, the fourth is of a cut without a technical sheet. Company 3 debones on the
-// same day as the first.
+// 6 kg, the third none (its production ended on its day, its table is closed in December), the
+// fourth is of a cut without a technical sheet. Company 3 debones on the same day as the first.
 const char* const Desossa = R"(
 insert into kardo_mat.familia_material (codigo_familia, descricao, imprime_inventario, ordem_custo) values
   (941, 'Carnes', 1, 7);
@@ -39,13 +39,13 @@ insert into kardo_pcp.ficha_tecnica (codigo_produto) values (9412), (9413), (941
 insert into kardo_pcp.parametro_lote values (941, 'Sobra', 'P', 1, 1);
 insert into kardo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo) values
   (941, 1, 'Desossa', null), (942, 3, 'Desossa Pantanal', null);
-insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_fechamento, operacao, origem,
-                                  codigo_produto) values
-  (941, 941, '2026-11-03 06:00', '2026-11-03 17:00', 'P', 'M', 9412),
-  (942, 941, '2026-11-04 06:00', '2026-11-04 17:00', 'P', 'M', 9413),
-  (943, 941, '2026-11-05 06:00', '2026-11-05 17:00', 'P', 'M', 9414),
-  (944, 942, '2026-11-03 06:00', '2026-11-03 17:00', 'P', 'M', 9412),
-  (945, 941, '2026-11-06 06:00', '2026-11-06 17:00', 'P', 'M', 9415);
+insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_encerramento, data_fechamento,
+                                  operacao, origem, codigo_produto) values
+  (941, 941, '2026-11-03 06:00', '2026-11-03 16:30', '2026-11-03 17:00', 'P', 'M', 9412),
+  (942, 941, '2026-11-04 06:00', '2026-11-04 16:30', '2026-11-04 17:00', 'P', 'M', 9413),
+  (943, 941, '2026-11-05 06:00', '2026-11-05 16:30', '2026-12-01 09:00', 'P', 'M', 9414),
+  (944, 942, '2026-11-03 06:00', '2026-11-03 16:30', '2026-11-03 17:00', 'P', 'M', 9412),
+  (945, 941, '2026-11-06 06:00', '2026-11-06 16:30', '2026-11-06 17:00', 'P', 'M', 9415);
 insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, data_producao,
                                     peso, quantidade, id_parametro_lote) values
   (941, 941, 9412, 'PRD', '2026-11-03 15:00', 100, 20, null), (942, 941, 9412, 'PRD', '2026-11-03 15:30', 10, 2, 941),
@@ -115,6 +115,43 @@ insert into kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, c
   (9957, 9955, 9512, 1, 'Paleta', 'KG', 500, '5101');
 insert into kardo_pcp.tabela_pcp_rem_beneficiamento values
   (951, 9951), (952, 9952), (952, 9953), (953, 9954), (953, 9955);
+)";
+
+// Offal of company 1 in 11/2026: a slaughter line working for the offal group slaughters two
+// bovines on 12/11 (380 kg of carcass); the order of the offal with a technical sheet makes 30 kg
+// on 12/11 and 20 kg on 13/11 (a lot cancelled the day before its production does not count),
+// a product of the group with a sheet is weighed (5 kg) on 13/11, and the order of the offal
+// without a sheet makes 10 kg on 12/11.
+const char* const Miudos = R"(
+insert into kardo_mat.familia_material (codigo_familia, descricao, imprime_inventario, ordem_custo) values
+  (971, 'Miúdos', 1, 9);
+insert into kardo_ven.grupo_produto (codigo_grupo, descricao, codigo_familia, apuracao_rendimento) values
+  (971, 'Miúdos', 971, null);
+insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
+                                codigo_familia) values
+  (9701, 'Fígado', 'P', 'KG', 5, 971), (9702, 'Rabo', 'P', 'KG', 5, 971), (9703, 'Coração', 'P', 'KG', 5, 971);
+insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida, codigo_grupo) values
+  (9711, 9701, 'Fígado', 'KG', 971), (9712, 9702, 'Rabo', 'KG', 971), (9713, 9703, 'Coração', 'KG', 971);
+insert into kardo_pcp.ficha_tecnica (codigo_produto) values (9711), (9713);
+insert into kardo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, codigo_grupo) values
+  (971, 1, 'Abate e miúdos', null, 971);
+insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_encerramento, data_fechamento,
+                                  operacao, origem, codigo_produto) values
+  (971, 971, '2026-11-12 06:00', '2026-11-13 16:30', '2026-11-13 17:00', 'P', 'M', 9711),
+  (972, 971, '2026-11-12 07:00', '2026-11-12 16:30', '2026-11-12 17:00', 'P', 'M', 9712);
+insert into kardo_pec.lote_abate values (971, 971, 601, '2026-11-12 06:30', '2026-11-12 18:00', 'MCOSTA');
+insert into kardo_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2) values
+  (971, 971, 100, 100), (972, 971, 90, 90);
+insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, data_producao,
+                                    peso, quantidade, id_parametro_lote, data_cancelamento) values
+  (971, 971, 9711, 'PRD', '2026-11-12 15:00', 30, 6, 601, null),
+  (972, 971, 9711, 'PRD', '2026-11-13 15:00', 20, 4, 601, null),
+  (973, 971, 9711, 'PRD', '2026-11-13 16:00', 7, 1, 601, '2026-11-12 10:00'),
+  (974, 972, 9712, 'PRD', '2026-11-12 15:00', 10, 2, 601, null);
+insert into kardo_pcp.pesagem_produto (id_linha_producao, codigo_produto, id_parametro_lote, data_pesagem, peso) values
+  (971, 9713, 601, '2026-11-13 09:00', 5);
+UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0
+ WHERE id_apuracao_icms = 3;
 )";
 
 class BlocoK009 : public kardo::test::ClerkDemoDatabaseTest {
@@ -292,6 +329,40 @@ TEST_F(BlocoK009, LeftoversReduceTheOrderAndNeverMakeANegativeConsumption)
     }
 }
 
+// 010 groups its own production into orders by the assessment's grouping: the cost order and the
+// month (from the first start to the last end), the day or the production table (each with its
+// own dates); an order whose production has not ended by the period end has no end date. The
+// leftovers weighed back come off the order of their day.
+TEST_F(BlocoK009, A010OrderIsTheMonthTheDayOrTheTable)
+{
+    exec(QString::fromUtf8(Desossa));
+    exec("insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, operacao, origem, "
+         "codigo_produto) values (946, 941, '2026-11-07 06:00', 'P', 'M', 9412);"
+         "insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, "
+         "data_producao, peso, quantidade) values (949, 946, 9412, 'PRD', '2026-11-07 15:00', 20, 4)");
+    struct Caso {
+        int tipoDoc;
+        QStringList k230;
+    };
+    const Caso casos[] = {
+        {0,
+         {"|K230|03112026|03112026|7-202611|9412|120|", "|K230|04112026|04112026|7-202611|9413|80|",
+          "|K230|05112026|05112026|7-202611|9414|50|", "|K230|06112026|06112026|7-202611|9415|40|"}},
+        {1,
+         {"|K230|03112026|03112026|7-20261103|9412|100|", "|K230|04112026|04112026|7-20261104|9413|80|",
+          "|K230|05112026|05112026|7-20261105|9414|50|", "|K230|06112026|06112026|7-20261106|9415|40|",
+          "|K230|07112026||7-20261107|9412|20|"}},
+        {2,
+         {"|K230|03112026|03112026|7-941|9412|100|", "|K230|04112026|04112026|7-942|9413|80|",
+          "|K230|05112026|05112026|7-943|9414|50|", "|K230|06112026|06112026|7-945|9415|40|",
+          "|K230|07112026||7-946|9412|20|"}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(texto(linhas("010", "Q_RegistroK230", 6, novembro({{QStringLiteral("tipo_agrupamento"), c.tipoDoc}}))),
+                  texto(c.k230))
+            << c.tipoDoc;
+}
+
 // K255 of an outsourced order adds up to its K250 quantity (50,000 here) whatever the number of
 // days: the difference to the sent quantities times the yield goes once onto the first line.
 TEST_F(BlocoK009, TheOutsourcedConsumptionAddsUpToTheProducedQuantity)
@@ -321,6 +392,39 @@ TEST_F(BlocoK009, TheOutsourcedConsumptionAddsUpToTheProducedQuantity)
                                             {QStringLiteral("quantidade"), 50}});
             EXPECT_EQ(texto(linhas(versao, "Q_RegistroK255", 5, v)), texto(c.linhas)) << versao << " " << c.tabela;
         }
+}
+
+// 009's offal orders consume the species slaughtered on the lines working for their group by the
+// weight produced each day: the order's lots, the group's weighings (both for an item with a
+// technical sheet) and the carcasses.
+TEST_F(BlocoK009, AnOffalOrderConsumesTheSlaughterByTheWeightProducedEachDay)
+{
+    exec(QString::fromUtf8(Miudos));
+    preencheTabela();
+    struct Caso {
+        int produto;
+        const char* k230;
+        QStringList k235;
+    };
+    const Caso casos[] = {
+        // 380 kg of carcass and 30 kg of offal on 12/11; 20 kg of offal and 5 kg weighed on 13/11
+        // (the order reports the cancelled lot: the orders count every lot made).
+        {9711, "|K230|12112026|13112026|9-202611|9711|57,000|",
+         {"|K235|12112026|1001|410,000||", "|K235|13112026|1001|25,000||"}},
+        // No technical sheet: the carcasses and the group's weighing, not its own lot.
+        {9712, "|K230|12112026|12112026|9-202611|9712|10,000|",
+         {"|K235|12112026|1001|380,000||", "|K235|13112026|1001|5,000||"}},
+    };
+    const QStringList k230 = linhas("009", "Q_RegistroK230_miudos", 6, novembro());
+    ASSERT_EQ(k230.size(), 2) << texto(k230);
+    for (const Caso& c : casos) {
+        const QStringList linha = k230.filter(QStringLiteral("|%1|").arg(c.produto));
+        ASSERT_EQ(linha.size(), 1) << c.produto;
+        EXPECT_EQ(linha.first().toStdString(), c.k230);
+        const QVariantMap ordem = novembro({{QStringLiteral("numero_op"), linha.first().section(QLatin1Char('|'), 4, 4)},
+                                            {QStringLiteral("codigo_produto"), c.produto}});
+        EXPECT_EQ(texto(linhas("009", "Q_RegistroK235_MIUDOS", 5, ordem)), texto(c.k235)) << c.produto;
+    }
 }
 
 }  // namespace

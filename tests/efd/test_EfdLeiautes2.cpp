@@ -127,32 +127,14 @@ protected:
     std::unique_ptr<kardo::arquivos::JanelaExportacao> janela_;
 };
 
-TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
+// Each code block 0 declares once is used, and each code used is declared.
+void confereCodigos(const QByteArray& arquivo, bool comConta)
 {
-    const QByteArray arquivo = exporta();
-    EXPECT_TRUE(mensagens.contains("Processamento Concluído!")) << mensagens.join('\n').toStdString();
-    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
-        QFile f(esperado(GetParam().versao));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(arquivo);
-    }
-    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
-    EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
-    confereEstrutura(arquivo);
-    // Block H carries the inventory (block K the production of 009 and 010); the blocks still to come
-    // are opened and closed.
-    EXPECT_TRUE(arquivo.contains("|H001|0|"));
-    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
-    for (const char* b : {"C", "D", "E", "G", "1"})
-        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
-
-    // Each code block 0 declares once is used, and each code used is declared.
     struct Uso {
         const char* declarado;
         int campo;  // of the declaring register
         std::vector<std::pair<const char*, int>> usos;
     };
-    const bool comConta = GetParam().conta;
     const Uso usos[] = {
         {"0150", 2, {{"H010", 8}, {"K200", 6}}},
         {"0190", 2, {{"H010", 3}, {"0200", 6}}},
@@ -175,6 +157,28 @@ TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
         }
         EXPECT_EQ(unicos, usados) << u.declarado;
     }
+}
+
+TEST_P(Leiaute2, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
+{
+    const QByteArray arquivo = exporta();
+    EXPECT_TRUE(mensagens.contains("Processamento Concluído!")) << mensagens.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado(GetParam().versao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
+    EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
+    confereEstrutura(arquivo);
+    // Block H carries the inventory (block K the production of 009 and 010); the blocks still to come
+    // are opened and closed.
+    EXPECT_TRUE(arquivo.contains("|H001|0|"));
+    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
+    for (const char* b : {"C", "D", "E", "G", "1"})
+        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
+
+    confereCodigos(arquivo, GetParam().conta);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, Leiaute2, ::testing::ValuesIn(Leiautes), nome);
@@ -276,18 +280,70 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
     }
 }
 
-// Block K: 009 writes it only for an assessment that asks for it, 010 always (no data without it).
-TEST_P(Leiaute2, BlockKFollowsTheAssessmentsSwitch)
+// Block K's registers in file order, a run of one register as its count: K001 with its IND_MOV
+// and K990 with its count.
+std::string formaBlocoK(const QByteArray& arquivo)
 {
-    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = 0 WHERE id_apuracao_icms = 2");
-    efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
-    g.Executa();
-    const QByteArray arquivo = le(caminho());
-    confereEstrutura(arquivo);
+    QStringList forma;
+    QByteArray anterior;
+    int vezes = 0;
+    const auto fecha = [&] {
+        if (vezes > 1) forma.last() += QStringLiteral("x%1").arg(vezes);
+    };
+    for (const QByteArray& l : arquivo.split('\n')) {
+        if (!l.startsWith("|K")) continue;
+        const QList<QByteArray> campos = l.split('|');
+        const QByteArray registro = campos.value(1);
+        if (registro == anterior) {
+            ++vezes;
+            continue;
+        }
+        fecha();
+        anterior = registro;
+        vezes = 1;
+        forma << QString::fromLatin1(registro == "K001" || registro == "K990" ? registro + '|' + campos.value(2) : registro);
+    }
+    fecha();
+    return forma.join(QLatin1Char(' ')).toStdString();
+}
+
+// Block K under the assessment's switches: 009 writes it only for an assessment that asks for it,
+// and then whole (its extent is no switch of 009); 010 always opens and closes it, and writes the
+// production only when it is complete. Block 0 declares the codes of what is written, none more.
+TEST_P(Leiaute2, BlockKFollowsTheAssessmentsSwitches)
+{
     const QByteArray v = GetParam().versao;
-    EXPECT_EQ(arquivo.contains("|K001|1|\r\n|K990|2|\r\n"), v == "010") << v.toStdString();
-    if (v != "010") {
-        EXPECT_FALSE(arquivo.contains("|K001|"));
+    if (v < "009") GTEST_SKIP() << "no block K before 009";
+    struct Caso {
+        int gera;
+        int completo;
+        const char* k009;
+        const char* k010;
+    };
+    const char* const inteiro009 = "K001|0 K100 K200x7 K230 K235 K230x5 K990|17";
+    const char* const inteiro010 = "K001|0 K100 K200x7 K230x2 K235 K230x4 K235 K990|18";
+    const char* const saldos010 = "K001|0 K100 K200x7 K990|10";
+    const Caso casos[] = {
+        {1, 0, inteiro009, inteiro010},
+        {1, 1, inteiro009, saldos010},
+        {1, 2, inteiro009, saldos010},
+        {0, 0, "", "K001|1 K990|2"},
+        {0, 1, "", "K001|1 K990|2"},
+    };
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET gera_bloco_k = %1, bloco_k_completo = %2 "
+                            "WHERE id_apuracao_icms = 2")
+                 .arg(c.gera)
+                 .arg(c.completo));
+        mensagens.clear();
+        const QByteArray arquivo = exporta();
+        const std::string caso = "gera_bloco_k " + std::to_string(c.gera) + ", bloco_k_completo " + std::to_string(c.completo);
+        EXPECT_EQ(formaBlocoK(arquivo), v == "009" ? c.k009 : c.k010) << caso;
+        confereEstrutura(arquivo);
+        confereCodigos(arquivo, GetParam().conta);
+        if (v == "009" && c.gera == 1) {
+            EXPECT_EQ(arquivo.toStdString(), le(esperado("009")).toStdString()) << caso;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 -- 0000 of the layouts 2.0.x: the preponderant activity from 007 on; the switches later steps read
--- follow the fields. 002 has the profile "B" always; 002 to 004 take the assessment of the run's
+-- follow the fields (block K's grouping and extent are the assessment's from 010 on: 009 writes the
+-- whole block). 002 has the profile "B" always; 002 to 004 take the assessment of the run's
 -- companies and period.
 SELECT '0000' AS REG,
        /*@versao*/ AS COD_VER,
@@ -19,9 +20,11 @@ SELECT '0000' AS REG,
 /*@end*//*@in 007-010*/       CASE WHEN coalesce(A.ATIVIDADE_PREPONDERANTE, 0) <> 0 THEN '1' ELSE '0' END AS IND_ATIV,
 /*@end*/       coalesce(nullif(btrim(A.GERA_BLOCO_1400), ''), '0') AS GERA_BLOCO_1400,
        coalesce(A.GERA_BLOCO_K, 0) AS GERA_BLOCO_K,
-       coalesce(A.TIPO_DOC_BLOCO_K, 0) AS TIPO_DOC_BLOCO_K,
+/*@in 002-009*/       0 AS TIPO_DOC_BLOCO_K,
+       0 AS BLOCO_K_COMPLETO
+/*@end*//*@in 010-010*/       coalesce(A.TIPO_DOC_BLOCO_K, 0) AS TIPO_DOC_BLOCO_K,
        coalesce(A.BLOCO_K_COMPLETO, 0) AS BLOCO_K_COMPLETO
-  FROM KARDO_FIS.APURACAO_ICMS A
+/*@end*/  FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN KARDO_FIN.CEP P ON P.CEP = E.CEP
   JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = P.CODIGO_CIDADE

@@ -315,6 +315,11 @@ Param& Query::paramByName(const QString& name)
     throw Error(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
 }
 
+void Query::setParamIfPresent(const QString& name, const QVariant& value)
+{
+    if (Param* p = findParam(name)) p->setValue(value);
+}
+
 void Query::prepare()
 {
     db_->reconnectIfLost();

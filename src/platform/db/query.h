@@ -113,6 +113,8 @@ public:
     Param& param(int i) { return params_.at(std::size_t(i)); }
     Param& paramByName(const QString& name);
     Param* findParam(const QString& name);
+    // Sets the parameter when the text has it; a text without it ignores the value.
+    void setParamIfPresent(const QString& name, const QVariant& value);
     QString boundSql() const { return parsed_.sql; }
 
     // -- Running

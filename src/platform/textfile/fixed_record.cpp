@@ -157,6 +157,16 @@ void checkLayout(const RecordLayout& layout)
         refuse(layout, QStringLiteral("os campos somam %1 posições, e não %2.").arg(next - 1).arg(layout.width));
 }
 
+RecordLayout appendFields(RecordLayout layout, std::vector<RecordField> fields)
+{
+    for (RecordField& f : fields) {
+        f.position = layout.width + 1;
+        layout.width += f.width;
+        layout.fields.push_back(std::move(f));
+    }
+    return layout;
+}
+
 QString composeRecord(const RecordLayout& layout, const RecordValues& values)
 {
     checkLayout(layout);

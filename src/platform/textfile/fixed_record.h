@@ -60,6 +60,10 @@ RecordValues valuesOf(db::Query& row);  // the current row, by column name
 // position 1 or do not add up to the record's width.
 void checkLayout(const RecordLayout& layout);
 
+// The layout with the fields placed one after the other after its own (positions and width
+// follow from the widths).
+RecordLayout appendFields(RecordLayout layout, std::vector<RecordField> fields);
+
 // The line of the record for the values. Refused, naming return, record, field and value: a
 // missing value where one is due, a number or amount that does not fit, a negative in an
 // unsigned field, a number that is not one, a date that is not one.

@@ -187,8 +187,7 @@ void vincula(Query& q, const ContextoDIEF& c)
         {"data_inicial", c.dataInicial},              {"data_final", c.dataFinal},
         {"inicio_ano_anterior", c.inicioAnoAnterior()}, {"fim_ano_anterior", c.fimAnoAnterior()},
     };
-    for (const auto& [nome, valor] : valores)
-        if (kardo::db::Param* p = q.findParam(QLatin1String(nome))) p->setValue(valor);
+    for (const auto& [nome, valor] : valores) q.setParamIfPresent(QLatin1String(nome), valor);
 }
 
 void abre(Query& q, const QString& sql, const ContextoDIEF& c)

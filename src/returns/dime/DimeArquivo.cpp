@@ -32,13 +32,7 @@ RecordField quadro() { return {QStringLiteral("Quadro"), 3, 2, FieldKind::Text, 
 // The fields after type and quadro, placed one after the other.
 RecordLayout registro(const QString& tipoRegistro, std::vector<RecordField> campos)
 {
-    RecordLayout l{Arquivo, tipoRegistro, 4, {tipo(), quadro()}};
-    for (RecordField& c : campos) {
-        c.position = l.width + 1;
-        l.width += c.width;
-        l.fields.push_back(std::move(c));
-    }
-    return l;
+    return kardo::appendFields({Arquivo, tipoRegistro, 4, {tipo(), quadro()}}, std::move(campos));
 }
 
 RecordField numero(const char* nome, int largura, RecordField::Presence p = RecordField::Required)
@@ -134,19 +128,6 @@ void escreveItens(ReturnFile& f, const QString& tipoRegistro, const QString& qua
 
 // -- Queries
 
-// The company, the assessment and the month's first and last day, for the markers the text has.
-void abre(Query& q, const QString& sql, const PeriodoDIME& p)
-{
-    q.setSql(sql);
-    const std::pair<const char*, QVariant> valores[] = {
-        {"CODIGO_EMPRESA", p.codigoEmpresa}, {"ID_APURACAO", p.idApuracao},
-        {"DATA_INICIAL", p.primeiroDia()},   {"DATA_FINAL", p.ultimoDia()},
-    };
-    for (const auto& [nome, v] : valores)
-        if (db::Param* param = q.findParam(QLatin1String(nome))) param->setValue(v);
-    q.open();
-}
-
 qint64 centavos(Query& q, const char* campo) { return toCents(q.fieldByName(QLatin1String(campo)).value()); }
 
 // Valid notes: neither cancelled nor denied, and not kept out of the accounting value.
@@ -200,7 +181,7 @@ QString saidas()
 void registros20(ReturnFile& f, const PeriodoDIME& p)
 {
     Query q;
-    abre(q, QStringLiteral(
+    AbrePeriodo(q, QStringLiteral(
                 "SELECT DISTINCT C.CONTADOR_NOME, left(kardo.so_numero(btrim(C.CONTADOR_CPF)), 11) AS CONTADOR_CPF\n"
                 "  FROM KARDO_FIS.CONFIGURACAO_EXERCICIO C\n"
                 "  LEFT JOIN KARDO_FIS.FILIAL F ON F.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
@@ -220,7 +201,7 @@ void registros20(ReturnFile& f, const PeriodoDIME& p)
 void registro21(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r)
 {
     Query q;
-    abre(q, QStringLiteral("SELECT left(coalesce(nullif(kardo.so_numero(E.INSCRICAO_ESTADUAL), ''), '0'), 9) AS INSCRICAO,\n"
+    AbrePeriodo(q, QStringLiteral("SELECT left(coalesce(nullif(kardo.so_numero(E.INSCRICAO_ESTADUAL), ''), '0'), 9) AS INSCRICAO,\n"
                            "       E.RAZAO_SOCIAL\n"
                            "  FROM KARDO_FIS.EMPRESA E\n"
                            " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
@@ -241,7 +222,7 @@ void registro21(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r)
 void porCfop(ReturnFile& f, const RecordLayout& l, const QString& quadroRegistro, const QString& sql, const PeriodoDIME& p)
 {
     Query q;
-    abre(q, sql, p);
+    AbrePeriodo(q, sql, p);
     for (; !q.eof(); q.next())
         escreve(f, l, quadroRegistro, valuesOf(q), QStringLiteral("CFOP %1.").arg(q.fieldByName(QStringLiteral("CFOP")).asString()));
 }
@@ -286,7 +267,7 @@ void registros24(ReturnFile& f, const PeriodoDIME& p)
 {
     const QString regra = livro("FE");
     Query q;
-    abre(q,
+    AbrePeriodo(q,
          QStringLiteral("SELECT E.*, S.*\n"
                         "  FROM (SELECT sum(V.VALOR_CONTABIL) AS I010,\n"
                         "               sum(CASE WHEN %1 THEN V.BASE_CALCULO_ICMS ELSE 0 END) AS I020,\n"
@@ -320,7 +301,7 @@ struct Apuracao {
 Apuracao leApuracao(const PeriodoDIME& p)
 {
     Query q;
-    abre(q, QStringLiteral(
+    AbrePeriodo(q, QStringLiteral(
                 "SELECT A.TIPO, A.VALOR_SAIDA, A.ESTORNO_CREDITO, A.TOTAL_DEBITO, A.SALDO_CREDOR_PERIODO_ANTERIOR,\n"
                 "       A.VALOR_ENTRADA, A.TOTAL_CREDITO, A.IMPOSTO_RECOLHER, A.SALDO_CREDOR_TRANSPORTAR,\n"
                 "       (SELECT sum(I.VALOR)\n"
@@ -382,7 +363,7 @@ void registros30(ReturnFile& f, const Apuracao& a, qint64 x)
 void registros32(ReturnFile& f, const PeriodoDIME& p)
 {
     Query q;
-    abre(q, QStringLiteral(
+    AbrePeriodo(q, QStringLiteral(
                 "WITH NOTAS AS (\n"
                 "  SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.ID_ENTIDADE, NS.VALOR_TOTAL, CP.TIPO_REGISTRO_54\n"
                 "    FROM KARDO_MAT.NOTA_SAIDA NS\n"
@@ -534,7 +515,7 @@ void registros47(ReturnFile& f, Query& t)
 void porEstado(ReturnFile& f, const RecordLayout& l, const QString& sql, const PeriodoDIME& p)
 {
     Query q;
-    abre(q, sql, p);
+    AbrePeriodo(q, sql, p);
     std::vector<qint64> somas(l.fields.size(), 0);
     bool algum = false;
     for (; !q.eof(); q.next()) {
@@ -613,7 +594,7 @@ void registros50(ReturnFile& f, const PeriodoDIME& p)
 void registros51(ReturnFile& f, const PeriodoDIME& p)
 {
     Query q;
-    abre(q, QStringLiteral(
+    AbrePeriodo(q, QStringLiteral(
                 "SELECT sum(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 11 AND T.CODIGO_TIPO_TRIBUTACAO = 1 THEN T.BASE_CALCULO ELSE 0 END) AS I010,\n"
                 "       sum(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 2 AND T.CODIGO_TIPO_TRIBUTACAO = 1 THEN T.IMPOSTO_CREDITADO ELSE 0 END) AS I030,\n"
                 "       sum(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 1 AND T.CODIGO_TIPO_TRIBUTACAO = 5 THEN T.IMPOSTO_CREDITADO ELSE 0 END) AS I040\n"

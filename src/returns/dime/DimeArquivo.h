@@ -1,5 +1,7 @@
 #pragma once
 
+#include "returns/PeriodoRetorno.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,15 +35,7 @@ struct RespostasDIME {
     int quantidadeTrabalhadores = 1;
 };
 
-// The company, the assessment and the month of the run.
-struct PeriodoDIME {
-    int codigoEmpresa = 0;
-    int idApuracao = 0;
-    int mes = 0;
-    int ano = 0;
-    QDate primeiroDia() const { return QDate(ano, mes, 1); }
-    QDate ultimoDia() const { return primeiroDia().addMonths(1).addDays(-1); }
-};
+using PeriodoDIME = PeriodoRetorno;
 
 // The tables the user typed; the annual ones only count with the annual complement.
 struct QuadrosDIME {

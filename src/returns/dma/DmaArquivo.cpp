@@ -39,13 +39,7 @@ RecordField valor(const char* nome, int largura = 12) { return {QString::fromUtf
 // The fields placed one after the other.
 RecordLayout registro(const QString& tipoRegistro, std::vector<RecordField> campos)
 {
-    RecordLayout l{Arquivo, tipoRegistro, 0, {}};
-    for (RecordField& c : campos) {
-        c.position = l.width + 1;
-        l.width += c.width;
-        l.fields.push_back(std::move(c));
-    }
-    return l;
+    return kardo::appendFields({Arquivo, tipoRegistro, 0, {}}, std::move(campos));
 }
 
 // A record of the month: type, year, month and establishment registration before its fields.
@@ -173,22 +167,6 @@ namespace {
 
 // -- Queries
 
-QDate primeiroDia(const PeriodoDMA& p) { return QDate(p.ano, p.mes, 1); }
-QDate ultimoDia(const PeriodoDMA& p) { return primeiroDia(p).addMonths(1).addDays(-1); }
-
-// The company, the assessment and the month's first and last day, for the markers the text has.
-void abre(Query& q, const QString& sql, const PeriodoDMA& p)
-{
-    q.setSql(sql);
-    const std::pair<const char*, QVariant> valores[] = {
-        {"CODIGO_EMPRESA", p.codigoEmpresa}, {"ID_APURACAO", p.idApuracao},
-        {"DATA_INICIAL", primeiroDia(p)},    {"DATA_FINAL", ultimoDia(p)},
-    };
-    for (const auto& [nome, v] : valores)
-        if (db::Param* param = q.findParam(QLatin1String(nome))) param->setValue(v);
-    q.open();
-}
-
 QVariant campo(Query& q, const char* nome) { return q.fieldByName(QLatin1String(nome)).value(); }
 QString textoDe(Query& q, const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); }
 qint64 centavos(Query& q, const char* nome) { return toCents(campo(q, nome)); }
@@ -288,7 +266,7 @@ struct Mes {
     void escreveLinhas(const RecordLayout& l, const QString& sql) const
     {
         Query q;
-        abre(q, sql, periodo);
+        AbrePeriodo(q, sql, periodo);
         for (; !q.eof(); q.next()) escreve(l, textoDe(q, "INSCRICAO_ESTADUAL"), valuesOf(q));
     }
 };
@@ -321,7 +299,7 @@ int registros00e01(const Mes& m, Query& declarantes)
     for (declarantes.first(); !declarantes.eof(); declarantes.next()) {
         if (campo(declarantes, "ID_CIDADE").isNull()) continue;
         Query c;
-        abre(c, configuracao(textoDe(declarantes, "CODIGO_EMPRESA")), m.periodo);
+        AbrePeriodo(c, configuracao(textoDe(declarantes, "CODIGO_EMPRESA")), m.periodo);
         if (c.isEmpty()) continue;
         const QString cpf = textoDe(c, "CONTADOR_CPF").remove(QRegularExpression(QStringLiteral("[^0-9]"))).left(11);
         m.arquivo.writeLine(Registro00.record,
@@ -401,7 +379,7 @@ struct Somas {
 void porDetalhamento(const Mes& m, const RecordLayout& l, const QString& sql, Detalhamento (*detalhamento)(int))
 {
     Query q;
-    abre(q, sql, m.periodo);
+    AbrePeriodo(q, sql, m.periodo);
     std::map<std::tuple<QString, int, QString>, Somas> linhas;
     for (; !q.eof(); q.next()) {
         Somas& s = linhas[{textoDe(q, "INSCRICAO_ESTADUAL"), campo(q, "NUMERO_DETALHAMENTO").toInt(),
@@ -466,7 +444,7 @@ void registros13(const Mes& m)
     std::map<std::pair<QString, int>, Linha13> linhas;  // IE, 0 exits / 1 entries
     const auto soma = [&](const QString& sql, int lado) {
         Query q;
-        abre(q, sql, m.periodo);
+        AbrePeriodo(q, sql, m.periodo);
         for (; !q.eof(); q.next()) {
             Linha13& l = linhas[{textoDe(q, "INSCRICAO_ESTADUAL"), lado}];
             const int cfop = campo(q, "CFOP").toInt();
@@ -501,7 +479,7 @@ void registros13(const Mes& m)
 void registros14e15(const Mes& m)
 {
     Query q;
-    abre(q, QStringLiteral(
+    AbrePeriodo(q, QStringLiteral(
                 "SELECT %1 AS INSCRICAO_ESTADUAL,\n"
                 "       coalesce(A.VALOR_SAIDA, 0) AS TRIBUTADO_SAIDA,\n"
                 "       (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I\n"
@@ -563,7 +541,7 @@ void registros17(const Mes& m, Query& declarantes)
 void registros21e22(const Mes& m)
 {
     Query q;
-    abre(q, QStringLiteral("SELECT %1 AS INSCRICAO_ESTADUAL, CE.CONTADOR_CRC, CE.CONTADOR_NOME, CE.END_ESCRITORIO_CONTABIL,\n"
+    AbrePeriodo(q, QStringLiteral("SELECT %1 AS INSCRICAO_ESTADUAL, CE.CONTADOR_CRC, CE.CONTADOR_NOME, CE.END_ESCRITORIO_CONTABIL,\n"
                            "       CE.BAIRRO_ESCRITORIO_CONTABIL, CE.NUM_ESCRITORIO_CONTABIL,\n"
                            "       kardo.so_numero(CE.FONE_ESCRITORIO_CONTABIL) AS FONE, kardo.so_numero(CE.CEP_ESCRITORIO_CONTABIL) AS CEP,\n"
                            "       CI.UF, coalesce(CI.CODIGO_GIA, '0') AS CODIGO_GIA, CI.NOME\n"
@@ -597,7 +575,7 @@ void EscreveDMA(ReturnFile& arquivo, const PeriodoDMA& periodo)
 {
     const Mes m{arquivo, periodo};
     Query declarantes;
-    abre(declarantes, Declarantes, periodo);
+    AbrePeriodo(declarantes, Declarantes, periodo);
     const int quantidade = registros00e01(m, declarantes);
     registros08(m);
     registros09(m);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "returns/PeriodoRetorno.h"
+
 #include <QString>
 
 namespace kardo {
@@ -10,13 +12,7 @@ class ReturnFile;
 // of one company group and one calendar month.
 namespace kardo::dma {
 
-// The company, the assessment and the month of the run.
-struct PeriodoDMA {
-    int codigoEmpresa = 0;
-    int idApuracao = 0;
-    int ano = 0;
-    int mes = 0;
-};
+using PeriodoDMA = PeriodoRetorno;
 
 // The detail type of a CFOP in records 10 (entries) and 11 (exits), and whether the CFOP is in
 // the lists at all (record 13 counts only listed ones).

@@ -11,8 +11,7 @@ std::vector<Linha> Consulta(const QString& sql, const QVariantMap& parametros)
 {
     db::Query q;
     q.setSql(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        if (db::Param* p = q.findParam(it.key())) p->setValue(it.value());
+    for (auto it = parametros.begin(); it != parametros.end(); ++it) q.setParamIfPresent(it.key(), it.value());
     q.open();
     std::vector<Linha> linhas;
     const QStringList nomes = q.fieldNames();

@@ -28,7 +28,7 @@ QString textoSql(const QString& registro)
 
 void poe(Query& q, const char* nome, const QVariant& valor)
 {
-    if (db::Param* p = q.findParam(QLatin1String(nome))) p->setValue(valor);
+    q.setParamIfPresent(QLatin1String(nome), valor);
 }
 
 QString flag(bool ligado) { return ligado ? QStringLiteral("S") : QStringLiteral("N"); }

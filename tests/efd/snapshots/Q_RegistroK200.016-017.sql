@@ -1,6 +1,6 @@
 SELECT 'K200' AS REG, to_char(CAST(:data_final AS date), 'DDMMYYYY') AS DT_EST, X.COD_ITEM,
-       replace(to_char(coalesce(sum(X.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD, X.IND_EST,
-       CASE WHEN X.IND_EST = '0' THEN ' ' ELSE X.COD_PART END AS COD_PART,
+       replace(to_char(coalesce(sum(X.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
+       X.IND_EST, CASE WHEN X.IND_EST = '0' THEN ' ' ELSE X.COD_PART END AS COD_PART,
        X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL,
        CASE WHEN left(X.COD_ITEM, 1) = 'M' THEN X.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL
   FROM (

@@ -76,7 +76,7 @@ public:
         passos = 0;
         try {
             kardo::ReturnFile arquivo(caminho);
-            EscreveDIME(arquivo, {empresa, idApuracao, mes, ano}, r, quadros, [this] { ++passos; });
+            EscreveDIME(arquivo, {empresa, idApuracao, ano, mes}, r, quadros, [this] { ++passos; });
             arquivo.commit();
         } catch (const kardo::Error& e) {
             return "erro: " + e.message().toStdString();

@@ -1,12 +1,13 @@
 -- The production of the period from its three sources, one row per lot, account entry or carcass
--- (P: order, product, quantity, cost order, programming day, closing), and the leftover per product
--- and programming day (S); conjunta selects own (0) or joint (1) production orders (010 takes every
--- order, outsourced lines, reclassifications and reprocessing included). It ends inside
+-- (P: order, product, quantity, cost order, programming day, closing: in 010 the end of its
+-- production), and the leftover per product and programming day (S); conjunta selects own (0) or
+-- joint (1) production orders (010 takes every order, outsourced lines, reclassifications and
+-- reprocessing included). It ends inside
 -- G, the rows with their start and end, at its FROM P: the source goes on with how it takes them.
 P AS (
 SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN L.PESO ELSE L.QUANTIDADE END AS QTD,
        coalesce(F.ORDEM_CUSTO, 1) AS ORDEM_CUSTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,
-       O.DATA_FECHAMENTO AS FECHAMENTO
+       /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/ AS FECHAMENTO
   FROM KARDO_PCP.LOTE_ENTRADA L
   JOIN KARDO_PCP.TABELA_PCP O ON O.ID_TABELA_PCP = L.ID_TABELA_PCP
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
@@ -22,7 +23,7 @@ SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN C.QUANTIDADE ELSE C.QUANTIDADE2 END,
-       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), O.DATA_FECHAMENTO
+       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/
   FROM KARDO_VEN.CONTA_CORRENTE_PRODUTO C
   JOIN KARDO_PCP.TABELA_PCP O ON O.ID_TABELA_PCP = C.ID_TABELA_PCP
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
@@ -37,7 +38,7 @@ SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN CP.PESO1 + CP.PESO2 ELSE 1 END,
-       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), O.DATA_FECHAMENTO
+       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/
   FROM KARDO_PEC.CARCACA_PESAGEM CP
   JOIN KARDO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = CP.ID_LOTE_ABATE
   JOIN KARDO_PEC.ESPECIE E ON E.CODIGO_ESPECIE = LA.CODIGO_ESPECIE
