@@ -137,6 +137,9 @@ OpcoesJanela semRelatorio(OpcoesJanela j)
 const QList<DefinicaoPerfil>& definicoes()
 {
     static const QList<DefinicaoPerfil> d = {
+        // 011 and 012: 013 without block B.
+        {"011", "TF_ExportacaoEFD219", "Escrituração Fiscal Digital - V. 2.0.19", "0CDEGHK1", true},
+        {"012", "TF_ExportacaoEFD221", "Escrituração Fiscal Digital - V. 2.0.21", "0CDEGHK1", true},
         {"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1", "0BCDEGHK1", true},
         {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
         {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},

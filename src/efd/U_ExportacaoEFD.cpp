@@ -43,6 +43,8 @@ TF_ExportacaoEFD* F_ExportacaoEFD211 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD213 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD214 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD218 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD219 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD221 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD301 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD306 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD308 = nullptr;
@@ -62,6 +64,8 @@ TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
         {"TF_ExportacaoEFD213", &F_ExportacaoEFD213},
         {"TF_ExportacaoEFD214", &F_ExportacaoEFD214},
         {"TF_ExportacaoEFD218", &F_ExportacaoEFD218},
+        {"TF_ExportacaoEFD219", &F_ExportacaoEFD219},
+        {"TF_ExportacaoEFD221", &F_ExportacaoEFD221},
         {"TF_ExportacaoEFD301", &F_ExportacaoEFD301},
         {"TF_ExportacaoEFD306", &F_ExportacaoEFD306},
         {"TF_ExportacaoEFD308", &F_ExportacaoEFD308},

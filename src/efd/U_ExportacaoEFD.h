@@ -167,6 +167,8 @@ extern TF_ExportacaoEFD* F_ExportacaoEFD211;
 extern TF_ExportacaoEFD* F_ExportacaoEFD213;
 extern TF_ExportacaoEFD* F_ExportacaoEFD214;
 extern TF_ExportacaoEFD* F_ExportacaoEFD218;
+extern TF_ExportacaoEFD* F_ExportacaoEFD219;
+extern TF_ExportacaoEFD* F_ExportacaoEFD221;
 extern TF_ExportacaoEFD* F_ExportacaoEFD301;
 extern TF_ExportacaoEFD* F_ExportacaoEFD306;
 extern TF_ExportacaoEFD* F_ExportacaoEFD308;

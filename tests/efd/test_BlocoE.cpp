@@ -125,20 +125,24 @@ TEST_P(FeefPorEstado, GoesToE115OnlyInTheFourteenStates)
 INSTANTIATE_TEST_SUITE_P(Estados, FeefPorEstado,
                          ::testing::Values(Feef{"MT", "E115"}, Feef{"GO", "E115"}, Feef{"SP", "E111"}, Feef{"SC", "E111"}));
 
-// 013 without E115: a FEEF entry is an E111 in every state; FEEF and FUNDERSUL entries are
-// special debits of E110 only, and E116 pays FEEF on the 5th of the next month and FUNDERSUL on
-// each of its due dates.
+// Before 015 (no E115) a FEEF entry is an E111 in every state. 011 knows neither contribution: its
+// entries are adjustments of the debits (E110's VL_TOT_AJ_DEBITOS), described by their history, and
+// E116 pays neither. 012 sets FEEF apart as a special debit, describes it by its observation and
+// pays it on the 5th of the next month; a FUNDERSUL entry is still an adjustment. 013 makes FEEF and
+// FUNDERSUL entries special debits only, and E116 pays FUNDERSUL on each of its due dates.
 struct ContribuicaoE110 {
+    const char* versao;
     const char* caso;
     const char* lancamentos;  // the entries' values: (id, value, origin, due date)
+    const char* ajustesDebito;
     const char* debitosEspeciais;
     QStringList e111;
     QStringList e116;
 };
 
-class ContribuicoesDoTreze : public BlocoE, public ::testing::WithParamInterface<ContribuicaoE110> {};
+class Contribuicoes : public BlocoE, public ::testing::WithParamInterface<ContribuicaoE110> {};
 
-TEST_P(ContribuicoesDoTreze, AreSpecialDebitsOnceAndPaidInE116)
+TEST_P(Contribuicoes, AreAdjustmentsOrSpecialDebitsOnceAndPaidByTheLayout)
 {
     apuracaoVazia();
     exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
@@ -146,28 +150,41 @@ TEST_P(ContribuicoesDoTreze, AreSpecialDebitsOnceAndPaidInE116)
                         " SELECT L.id, 900, 11, L.valor, 'BA090001', '  Contribuição de outubro  ', L.origem, 0, L.vencimento"
                         " FROM (VALUES %1) L (id, valor, origem, vencimento)")
              .arg(QLatin1String(GetParam().lancamentos)));
-    const QByteArray arquivo = geraVazia("013");
+    const QByteArray arquivo = geraVazia(GetParam().versao);
     const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
     ASSERT_EQ(e110.size(), 17);
-    EXPECT_EQ(e110[4], QStringLiteral("0,00"));
+    EXPECT_EQ(e110[4], QLatin1String(GetParam().ajustesDebito));
     EXPECT_EQ(e110[15], QLatin1String(GetParam().debitosEspeciais));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E111")), GetParam().e111);
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")), GetParam().e116);
     EXPECT_TRUE(linhas(arquivo, QStringLiteral("E115")).isEmpty());
 }
 
+const char* const Feef = "(900, 150.25, 'F', NULL::date)";
+const char* const Fundersul = "(900, 50, 'U', DATE '2026-11-10'), (901, 30, 'U', DATE '2026-11-20'), (902, 20, 'U', DATE '2026-11-10')";
+
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ContribuicoesDoTreze,
+    Casos, Contribuicoes,
     ::testing::Values(
-        ContribuicaoE110{"Feef", "(900, 150.25, 'F', NULL::date)", "150,25",
+        ContribuicaoE110{"011", "Feef", Feef, "150,25", "0,00", {"|E111|BA090001|Recolhimento do FEEF|150,25|"}, {}},
+        ContribuicaoE110{"011", "Fundersul", Fundersul, "100,00", "0,00",
+                         {"|E111|BA090001|Recolhimento do FEEF|50,00|", "|E111|BA090001|Recolhimento do FEEF|30,00|",
+                          "|E111|BA090001|Recolhimento do FEEF|20,00|"},
+                         {}},
+        ContribuicaoE110{"012", "Feef", Feef, "0,00", "150,25",
                          {QString::fromUtf8("|E111|BA090001|Contribuição de outubro|150,25|")},
                          {QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")}},
-        ContribuicaoE110{"Fundersul", "(900, 50, 'U', DATE '2026-11-10'), (901, 30, 'U', DATE '2026-11-20'), "
-                                      "(902, 20, 'U', DATE '2026-11-10')",
-                         "100,00", {},
+        ContribuicaoE110{"012", "Fundersul", Fundersul, "100,00", "0,00",
+                         {"|E111|BA090001|Recolhimento do FEEF|50,00|", "|E111|BA090001|Recolhimento do FEEF|30,00|",
+                          "|E111|BA090001|Recolhimento do FEEF|20,00|"},
+                         {}},
+        ContribuicaoE110{"013", "Feef", Feef, "0,00", "150,25",
+                         {QString::fromUtf8("|E111|BA090001|Contribuição de outubro|150,25|")},
+                         {QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")}},
+        ContribuicaoE110{"013", "Fundersul", Fundersul, "0,00", "100,00", {},
                          {QString::fromUtf8("|E116|090|70,00|10112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|"),
                           QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")}}),
-    [](const auto& info) { return std::string(info.param.caso); });
+    [](const auto& info) { return std::string(info.param.caso) + info.param.versao; });
 
 // A negative figure of the assessment is never written as an amount: a FUNDERSUL due date whose
 // entries sum below zero is no obligation, a DIFAL balance below zero is written as zero, and the

@@ -182,6 +182,22 @@ TEST_F(BlocosGHK, TheAppropriatedCreditIsTheInstalmentsTimesTheTaxedShareOfTheOu
     EXPECT_EQ(g[1], "|G110|01012027|31012027|62400,00|1400,00|1000,00|1500,00|0,6667|933,38|0,00|");
 }
 
+// Before 013 an instalment is not cut to two decimals: 1250,009 is written rounded, and the sums of
+// G110 take it whole.
+TEST_F(BlocosGHK, Before013TheInstalmentsAreNotCutToTwoDecimals)
+{
+    exec(QString::fromUtf8(Ciap));
+    exec(QString::fromUtf8(Saida));
+    for (const char* versao : {"011", "012"}) {
+        const QStringList g = bloco(gera(versao, QDate(2027, 1, 1), QDate(2027, 1, 31)), 'G');
+        ASSERT_GE(g.size(), 2) << versao;
+        // (1250,009 + 100,00 + 50,00) x 0,6667 = 933,39.
+        EXPECT_EQ(g[1], "|G110|01012027|31012027|62400,00|1400,01|1000,00|1500,00|0,6667|933,39|0,00|") << versao;
+        EXPECT_TRUE(g.contains("|G125|SERRA-FITA-0001|01012027|SI|60000,00|0,00|0,00|0,00|010|1250,01|")) << versao;
+        EXPECT_TRUE(g.contains("|G130|1|9|55|1|1006|35261214385269000148550010000010061552903875|02122026|")) << versao;
+    }
+}
+
 // -- Block 0: the assets, their accounts and cost centres
 
 // Categories with and without an acquisition account, cost objects (one inactive), a component

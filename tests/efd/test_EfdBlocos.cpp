@@ -411,8 +411,8 @@ TEST_F(BlocosDemo, ObservationsAndAdjustmentsOfADocument)
 }
 
 // The rate difference of an inbound note in C197: from 016 under the note's own code, in VL_ICMS
-// or in VL_OUTROS by the company's choice; 013 takes the category's code and books it in
-// VL_OUTROS whatever the choice, VL_ICMS "0,00".
+// or in VL_OUTROS by the company's choice; 011 to 013 take the category's code, 013 booking it in
+// VL_OUTROS whatever the choice, VL_ICMS "0,00", and 011 and 012 in VL_ICMS.
 struct DifalC197 {
     const char* versao;
     const char* consolidacao;
@@ -443,7 +443,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, C197PorLeiaute,
                          ::testing::Values(DifalC197{"017", "I", "|C197|SP10090719||1007|100,00|6,00|6,00|0,00|"},
                                            DifalC197{"017", "O", "|C197|SP10090719||1007|100,00|6,00|0,00|6,00|"},
                                            DifalC197{"013", "I", "|C197|SP10090799||1007|100,00|6,00|0,00|6,00|"},
-                                           DifalC197{"013", "O", "|C197|SP10090799||1007|100,00|6,00|0,00|6,00|"}),
+                                           DifalC197{"013", "O", "|C197|SP10090799||1007|100,00|6,00|0,00|6,00|"},
+                                           DifalC197{"012", "I", "|C197|SP10090799||1007|100,00|6,00|6,00|0,00|"},
+                                           DifalC197{"012", "O", "|C197|SP10090799||1007|100,00|6,00|6,00|0,00|"},
+                                           DifalC197{"011", "O", "|C197|SP10090799||1007|100,00|6,00|6,00|0,00|"}),
                          [](const auto& info) {
                              return std::string("V") + info.param.versao + info.param.consolidacao;
                          });
@@ -461,15 +464,37 @@ TEST_F(BlocosDemo, AnAdjustmentWithoutObservationGoesToTheReport)
 }
 
 // Two observation ids with one code: neither is written, both are listed.
+// A code two observations share is declared by no layout, 011 included (one line per code).
 TEST_F(BlocosDemo, TwoObservationsOfOneCodeGoToTheReport)
 {
     exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
          "(901, 48, 'Primeira'), (1000901, 57, 'Segunda'), (902, 57, 'Terceira')");
-    const QByteArray a = gera();
-    EXPECT_EQ(linhasDe(a, "0460"), QList<QByteArray>{"|0460|000902|Terceira|"});
-    EXPECT_EQ(linhasDe(a, "C195"), QList<QByteArray>{"|C195|000902|Terceira|"});
-    EXPECT_EQ(naChave(19, 901) + naChave(19, 1000901), 2);
-    confereEstrutura(a);
+    for (const char* versao : {"017", "011"}) {
+        const QByteArray a = gera(versao);
+        EXPECT_EQ(linhasDe(a, "0460"), QList<QByteArray>{"|0460|000902|Terceira|"}) << versao;
+        EXPECT_EQ(linhasDe(a, "C195"), QList<QByteArray>{"|C195|000902|Terceira|"}) << versao;
+        EXPECT_EQ(naChave(19, 901) + naChave(19, 1000901), 2) << versao;
+        confereEstrutura(a);
+    }
+}
+
+// A document of situation 08 (special regime) is valid and in the assessment: 011 and 012 write its
+// amounts as 013 does.
+TEST_F(BlocosDemo, ASpecialRegimeDocumentKeepsItsAmounts)
+{
+    exec("UPDATE kardo_nfe.nota_fiscal SET cod_sit = '08' WHERE id_nota_fiscal = 48");
+    const auto documento = [this](const char* versao) {
+        QList<QByteArray> r;
+        for (const QByteArray& l : linhasDe(gera(versao), "C100"))
+            if (campos(l).value(5) == "08") r << l;
+        return r;
+    };
+    const QList<QByteArray> c100 = documento("013");
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_FALSE(campos(c100[0]).value(11).isEmpty());
+    EXPECT_FALSE(campos(c100[0]).value(22).isEmpty());
+    EXPECT_EQ(documento("012"), c100);
+    EXPECT_EQ(documento("011"), c100);
 }
 
 // C191 follows its own C190 group only, once per group.
@@ -709,6 +734,11 @@ TEST_F(BlocosDemo, ReferencedDocumentsOfEachSource)
     EXPECT_FALSE(a16.contains("NOTA SUPRIMENTOS REFERENCIADA"));
     EXPECT_FALSE(a16.contains("|C113|0|1|5|55|1||8849|"));
     EXPECT_TRUE(linhasDe(a16, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
+    // Before 013 the settled notes of a complement note are not referenced.
+    const QByteArray a12 = gera("012");
+    EXPECT_TRUE(linhasDe(a12, "C110").contains(c110c));
+    EXPECT_FALSE(a12.contains("|C113|0|1|6|55|1||55104|08102026|"));
+    EXPECT_TRUE(linhasDe(a12, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
 }
 
 // From 017 an inbound note with an item of CST 090 under a special regime with an exemption
@@ -981,6 +1011,46 @@ TEST_P(ValidacaoInscricao, LoadsTheLibraryOnlyWhenConfigured)
 INSTANTIATE_TEST_SUITE_P(Casos, ValidacaoInscricao,
                          ::testing::Values(CasoValidacao{"Desligada", 0, false}, CasoValidacao{"Ligada", 1, true}),
                          [](const auto& info) { return std::string(info.param.caso); });
+
+// 012 writes 013's documents, its items without VL_ABAT_NT and no C191; 011 writes 012's but for the
+// freight of an outbound note in its own codes and every item as not moved.
+TEST_F(BlocosDemo, Layouts011And012WriteTheDocumentsOf013ByTheirOwnRules)
+{
+    const QByteArray a13 = gera("013");
+    const QByteArray a12 = gera("012");
+    const QByteArray a11 = gera("011");
+    confereEstrutura(a12);
+    confereEstrutura(a11);
+    EXPECT_TRUE(a12.startsWith("|0000|012|"));
+    EXPECT_TRUE(a11.startsWith("|0000|011|"));
+    for (const char* r : {"0150", "0190", "0200", "0400", "0450", "C100", "C101", "C110", "C113", "C190", "C195"})
+        EXPECT_EQ(linhasDe(a12, r), linhasDe(a13, r)) << r;
+    QList<QByteArray> itens13;
+    for (const QByteArray& l : linhasDe(a13, "C170")) itens13 << l.left(l.lastIndexOf('|', l.size() - 2) + 1);
+    EXPECT_EQ(linhasDe(a12, "C170"), itens13);
+    EXPECT_TRUE(linhasDe(a12, "C191").isEmpty());
+    EXPECT_FALSE(a12.contains("|B001|"));
+
+    const QList<QByteArray> c100 = linhasDe(a12, "C100");
+    ASSERT_EQ(linhasDe(a11, "C100").size(), c100.size());
+    int mapeados = 0;
+    for (qsizetype i = 0; i < c100.size(); ++i) {
+        QList<QByteArray> esperado = campos(c100[i]);
+        if (esperado.value(1) == "1" && QByteArray("012").contains(esperado.value(16)) && esperado.value(16).size() == 1) {
+            esperado[16] = QByteArray(1, "120"[esperado[16].toInt()]);
+            ++mapeados;
+        }
+        EXPECT_EQ(campos(linhasDe(a11, "C100")[i]), esperado) << c100[i].toStdString();
+    }
+    EXPECT_GT(mapeados, 0);
+    const QList<QByteArray> c170 = linhasDe(a12, "C170");
+    ASSERT_EQ(linhasDe(a11, "C170").size(), c170.size());
+    for (qsizetype i = 0; i < c170.size(); ++i) {
+        QList<QByteArray> esperado = campos(c170[i]);
+        esperado[8] = "1";
+        EXPECT_EQ(campos(linhasDe(a11, "C170")[i]), esperado) << c170[i].toStdString();
+    }
+}
 
 // 015 and 016 differ from 017 only where their layouts do; all three take the CNPJ group.
 TEST_F(BlocosDemo, TheEarlierLayoutsWriteTheSameBlocksWithTheirScope)

@@ -74,6 +74,26 @@ TEST(EfdCatalogo, EveryExpandedSourceMatchesItsSnapshot)
     EXPECT_EQ(achados, esperados);
 }
 
+// 011 and 012 are 013 read again: 012's SQL differs from 013's only in the sources of its own rules
+// (and those naming the layout), and 011's from 012's likewise; every other source expands to the
+// same text.
+TEST(EfdCatalogo, Layouts011And012DifferFromTheNextOnlyInTheSourcesOfTheirOwnRules)
+{
+    const auto diferentes = [](const char* a, const char* b) {
+        QStringList r;
+        for (const QString& id : efd::FontesEFD())
+            if (efd::ExpandeFonte(id, *efd::PerfilEFD(QLatin1String(a))) != efd::ExpandeFonte(id, *efd::PerfilEFD(QLatin1String(b))))
+                r << id;
+        return r.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(diferentes("012", "013"),
+              "Q_Inscricao Q_Registro0000 Q_Registro0190 Q_Registro0200 Q_RegistroC113 Q_RegistroC197 Q_RegistroE110 "
+              "Q_RegistroE111 Q_RegistroE116 Q_RegistroG110 Q_RegistroG125 Q_RegistroK220");
+    EXPECT_EQ(diferentes("011", "012"),
+              "Q_Inscricao Q_Registro0000 Q_RegistroC100 Q_RegistroC170 Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 "
+              "Q_RegistroE300");
+}
+
 TEST(EfdCatalogo, LayoutsAreNamedAsRanges)
 {
     EXPECT_EQ(faixas({"015", "016", "017"}).toStdString(), "015-017");

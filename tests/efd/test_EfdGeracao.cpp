@@ -383,8 +383,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TF_ExportacaoEFD301", "TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
-            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        for (const QString& v : efd::VersoesEFD()) kardo::arquivos::RegistraJanelaExportacao(efd::PerfilEFD(v)->classe, {});
         lista.reset();
         F_ApuracaoIcmsIPI = nullptr;
         ui::setMessageResponder({});
@@ -641,8 +640,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TF_ExportacaoEFD301", "TF_ExportacaoEFD306", "TF_ExportacaoEFD308", "TF_ExportacaoEFD312"})
-            kardo::arquivos::RegistraJanelaExportacao(c, {});
+        for (const QString& v : efd::VersoesEFD()) kardo::arquivos::RegistraJanelaExportacao(efd::PerfilEFD(v)->classe, {});
         ui::setMessageResponder({});
         if (kardo::DataModule_Library) kardo::LibExit();
         ClerkDemoDatabaseTest::TearDown();
@@ -698,7 +696,9 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
         EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
         EXPECT_FALSE(arquivo.contains("|9900|" + QByteArray(r) + "|")) << r;
     }
-    for (const char* r : {"B001", "B990"}) EXPECT_TRUE(arquivo.contains("|9900|" + QByteArray(r) + "|1|")) << r;
+    const bool blocoB = efd::PerfilEFD(QLatin1String(GetParam().versao))->bloco('B') != nullptr;
+    for (const char* r : {"B001", "B990"})
+        EXPECT_EQ(arquivo.contains("|9900|" + QByteArray(r) + "|1|"), blocoB) << r;
     // E110 is the closed assessment, whose debits and credits are the ICMS of C190 and D190.
     const auto numero = [](QByteArray v) { return v.replace(',', '.').toDouble(); };
     const QList<QByteArray> e110 = linhasDe(arquivo, "E110").value(0).split('|');
@@ -766,7 +766,13 @@ TEST_P(ArquivoCompleto, IsTheReviewedFileAndDeclaresEveryCodeItUses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
-                         ::testing::Values(ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301",
+                         ::testing::Values(ArquivoDoLeiaute{"011", "TF_ExportacaoEFD219",
+                                                            {"0002", "0205", "B001", "C191", "C855", "C895", "D197", "E112",
+                                                             "E113", "E115", "K010", "K260", "K290", "K300", "1110", "1601"}},
+                                           ArquivoDoLeiaute{"012", "TF_ExportacaoEFD221",
+                                                            {"0002", "0205", "B001", "C191", "C855", "C895", "D197", "E112",
+                                                             "E113", "E115", "K010", "K260", "K290", "K300", "1110", "1601"}},
+                                           ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301",
                                                             {"0002", "0205", "C855", "C895", "D197", "E112", "E113",
                                                              "E115", "K010", "K260", "K290", "K300", "1110", "1601"}},
                                            ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306", {}},

@@ -110,7 +110,7 @@ TEST(EfdRegistros, TheTreesAndTheTableNameTheSameRegisters)
 }
 
 // The profiles keep of the trees what their layout writes, with its N: C500 has 33 fields in
-// 015 and 40 after, 0220 3 and its own source in 013 and 015, E530 from 016 on, K010 in 017.
+// 015 and 40 after, 0220 3 and its own source in 011 to 015, E530 from 016 on, K010 in 017.
 TEST(EfdRegistros, AProfileTakesTheRowsOfItsLayout)
 {
     struct Caso {
@@ -128,6 +128,11 @@ TEST(EfdRegistros, AProfileTakesTheRowsOfItsLayout)
         // 013: 015's block 0 without 0002 and 0205, and its block H.
         {"013", "0000", 15, ""}, {"013", "0002", -1, ""}, {"013", "0205", -1, ""}, {"013", "0210", 4, ""},
         {"013", "0220", 3, "conversoes"}, {"013", "H010", 11, ""},
+        // 011 and 012: 013's without C191, C170 and 1010 shorter; 011 also D100 and K220.
+        {"012", "C191", -1, ""}, {"011", "C191", -1, ""}, {"012", "C170", 37, ""}, {"011", "C170", 37, ""},
+        {"013", "C170", 38, ""}, {"012", "1010", 10, ""}, {"011", "1010", 10, ""}, {"012", "D100", 25, ""},
+        {"011", "D100", 23, ""}, {"012", "K220", 6, ""}, {"011", "K220", 5, ""}, {"011", "C500", 27, ""},
+        {"012", "G130", 8, ""}, {"011", "G140", 3, ""}, {"011", "0220", 3, "conversoes"}, {"012", "E115", -1, ""},
     };
     for (const Caso& c : casos) {
         const efd::Perfil& p = *efd::PerfilEFD(QLatin1String(c.versao));

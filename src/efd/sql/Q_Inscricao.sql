@@ -55,7 +55,7 @@ SELECT 'Lançamentos de IPI sem Código de Ajuste (Registro E530)', 'Lançamento
    AND EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_ICMS A
                 WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
                   AND coalesce(A.ATIVIDADE_PREPONDERANTE, 0) = 0)
-/*@in 013-017*/UNION ALL
+/*@in 012-017*/UNION ALL
 SELECT DISTINCT 'Documentos de Transporte sem Município de Origem (Registro D100)', 'Documento', 'Serie Nota', 'Modelo', ' ',
        CAST(X.DOCUMENTO AS text), CAST(X.SERIE AS text), CAST(X.MODELO AS text), NULL
   FROM (SELECT V.DOCUMENTO, V.SERIE, V.MODELO, V.COD_SIT, 1 AS SAIDA,
@@ -77,7 +77,7 @@ SELECT DISTINCT 'Documentos de Transporte sem Município de Origem (Registro D10
  WHERE (X.MODELO IN ('57', '63', '67') OR (X.SAIDA = 1 AND /*@versao*/ >= '016'))
    AND coalesce(X.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
    AND nullif(btrim(X.MUN_ORIG), '') IS NULL
-UNION ALL
+/*@end*//*@in 011-017*/UNION ALL
 SELECT 'Valores Negativos da Apuração não Escritos no Arquivo (Registros E116 e E310)', 'Registro', 'Campo', 'Valor', 'UF',
        N.REGISTRO, N.CAMPO, replace(to_char(N.VALOR, 'FM9999999999999990.00'), '.', ','), N.UF
   FROM (SELECT 'E116' AS REGISTRO,
@@ -89,7 +89,7 @@ SELECT 'Valores Negativos da Apuração não Escritos no Arquivo (Registros E116
                   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                  WHERE I.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
                    AND btrim(I.ORIGEM) IN ('F', 'U')
-                   AND H.EFD_GIA = 1) I
+                   AND H.EFD_GIA = 1/*@end*//*@in 011-011*/ AND FALSE/*@end*//*@in 012-012*/ AND btrim(I.ORIGEM) = 'F'/*@end*//*@in 011-017*/) I
          GROUP BY I.ORIGEM, I.VENCIMENTO
         HAVING sum(I.VALOR) < 0
         UNION ALL

@@ -8,10 +8,10 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
        CASE WHEN upper(btrim(A.IE)) = 'ISENTO' THEN ' '
             WHEN E.TIPO_PESSOA = 'J' THEN coalesce(nullif(translate(A.IE, '.-/ ', ''), ''), ' ')
             ELSE coalesce(nullif(translate(coalesce(
-              /*@in 013-015*/CASE WHEN A.ARM <> 2 THEN /*@end*/(SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PECUARISTA PE
+              /*@in 011-015*/CASE WHEN A.ARM <> 2 THEN /*@end*/(SELECT R.INSCRICAO_PRODUTOR FROM KARDO_PEC.PECUARISTA PE
                  JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_ENTIDADE = PE.ID_ENTIDADE AND R.CPF_CNPJ = PE.CPF_CNPJ
                 WHERE PE.ID_ENTIDADE = A.ID_ENTIDADE AND nullif(btrim(R.INSCRICAO_PRODUTOR), '') IS NOT NULL
-                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1)/*@in 013-015*/ END/*@end*//*@in 016-017*/,
+                ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1)/*@in 011-015*/ END/*@end*//*@in 016-017*/,
               CASE A.ARM
                    WHEN 1 THEN (SELECT R.INSCRICAO_PRODUTOR FROM KARDO_MAT.NOTA_ENTRADA NE
                                   JOIN KARDO_PEC.PROPRIEDADE_RURAL R ON R.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL

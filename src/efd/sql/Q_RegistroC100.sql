@@ -1,6 +1,7 @@
 -- The notes of register C100 of the group and period, outbound by issue date and inbound by the later
 -- of entry and issue date; before 017 the invalidated NF-e (model 55) and NFC-e (model 65) numbers of
--- the period are documents of situation 05 with their series and number alone.
+-- the period are documents of situation 05 with their series and number alone. 011's freight codes of an
+-- outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2, third parties' 2 is 0.
 SELECT 'C100' AS REG,
        D.IND_OPER,
        D.IND_EMIT,
@@ -21,7 +22,9 @@ SELECT 'C100' AS REG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1' THEN D.TOTAL_ITEM
                  WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
                  ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
-       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9' ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
+       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9'/*@in 011-011*/
+            WHEN D.IND_OPER = '1' THEN CASE D.MODALIDADE_FRETE WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '0'
+                 ELSE CAST(D.MODALIDADE_FRETE AS text) END/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
@@ -61,7 +64,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
        max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
        max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
-       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 013-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 011-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
                  THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/ AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
        sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
        sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
@@ -79,7 +82,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
 /*@end*/ GROUP BY V.ID_NOTA_FISCAL
 ) D
  CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN ('02', '03', '04', '05') AS C) S
-/*@in 013-016*/UNION ALL
+/*@in 011-016*/UNION ALL
 SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),
        substr(CAST(N.NUMERO AS text), 1, 9),
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 

@@ -1,7 +1,7 @@
 -- The documents a note refers to: the originals of a return note (inbound, IND_OPER 0, or outbound),
--- from 017 the documents related to an inbound supplies note, the settled notes of a livestock
--- settlement's complement note, the producer notes of a settlement and the NFC-e of a note typed by
--- hand.
+-- from 017 the documents related to an inbound supplies note, from 013 the settled notes of a
+-- livestock settlement's complement note, the producer notes of a settlement and the NFC-e of a note
+-- typed by hand.
 SELECT 'C113' AS REG, R.IND_OPER, R.IND_EMIT, coalesce(CAST(R.ID_ENTIDADE AS text), ' ') AS COD_PART,
        coalesce(nullif(R.MODELO, ''), '55') AS COD_MOD, coalesce(substr(kardo.retira_espacos(R.SERIE), 1, 3), ' ') AS SER,
        ' ' AS SUB, substr(R.DOCUMENTO, 1, 9) AS NUM_DOC, to_char(R.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,
@@ -41,7 +41,7 @@ SELECT X.ID_NOTA_FISCAL AS ID_NOTA_FISCAL, '1' AS IND_OPER, '0' AS IND_EMIT, R.I
   JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL
   JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD
  WHERE X.CODIGO_EMPRESA IN (/*@empresas*/)
-/*@end*/UNION ALL
+/*@end*//*@in 013-017*/UNION ALL
 SELECT AC.ID_NOTA_FISCAL AS ID_NOTA_FISCAL, '0' AS IND_OPER, CAST(R.EMITENTE AS text) AS IND_EMIT, R.ID_ENTIDADE, M.CODIGO AS MODELO, R.SERIE,
        CAST(R.NOTA_ENTRADA AS text) AS DOCUMENTO, R.DATA_EMISSAO, NF.CHAVE_ACESSO
   FROM KARDO_PEC.ACERTO_NOTA_FISCAL AC
@@ -52,7 +52,7 @@ SELECT AC.ID_NOTA_FISCAL AS ID_NOTA_FISCAL, '0' AS IND_OPER, CAST(R.EMITENTE AS 
   JOIN KARDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD
  WHERE AC.TIPO = 'C'
    AND R.CODIGO_EMPRESA IN (/*@empresas*/)
-UNION ALL
+/*@end*/UNION ALL
 SELECT A.ID_NOTA_FISCAL, CASE WHEN left(P.CFOP, 1) IN ('1', '2', '3') THEN '0' ELSE '1' END,
        CASE WHEN P.CPF_CNPJ = kardo.so_numero(E.CGC) THEN '0' ELSE '1' END, P.ID_ENTIDADE,
        CASE WHEN btrim(P.MODELO) = '5' THEN '55' WHEN nullif(btrim(P.MODELO), '') IS NULL THEN '04'

@@ -1,27 +1,28 @@
 -- The adjustments of the document: rate difference and FUNDERSUL per item, and with the switch the
--- presumed credit. 013 books every rate difference as other values.
+-- presumed credit. 013 books every rate difference as other values, 011 and 012 as ICMS; FUNDERSUL
+-- from 013.
 SELECT 'C197' AS REG, A.COD_AJ, A.DESCR_COMPL_AJ, A.COD_ITEM, A.VL_BC_ICMS, A.ALIQ_ICMS, A.VL_ICMS, A.VL_OUTROS
   FROM (
 SELECT 1 AS CONJUNTO, V.NUMERO_ITEM AS ORDEM,
-       substr(/*@in 013-015*/V.CODIGO_AJUSTE_DIF_ALIQUOTA/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), V.CODIGO_AJUSTE_DIF_ALIQUOTA)/*@end*/, 1, 10) AS COD_AJ,
+       substr(/*@in 011-015*/V.CODIGO_AJUSTE_DIF_ALIQUOTA/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), V.CODIGO_AJUSTE_DIF_ALIQUOTA)/*@end*/, 1, 10) AS COD_AJ,
        ' ' AS DESCR_COMPL_AJ, V.PRODUTO AS COD_ITEM,
        replace(to_char(trunc(coalesce(V.BASE_CALCULO_DIFAL, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS,
        replace(to_char(trunc(coalesce(V.DIFERENCIAL_ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
-       CASE WHEN E.CONS_DIF_ALIQUOTA_C197 = 'I'/*@in 013-013*/ AND FALSE/*@end*/ THEN replace(to_char(trunc(coalesce(V.VALOR_DIFAL, 0), 2), 'FM9999999999999990.00'), '.', ',') ELSE '0,00' END AS VL_ICMS,
-       CASE WHEN E.CONS_DIF_ALIQUOTA_C197 = 'O'/*@in 013-013*/ OR TRUE/*@end*/ THEN replace(to_char(trunc(coalesce(V.VALOR_DIFAL, 0), 2), 'FM9999999999999990.00'), '.', ',') ELSE '0,00' END AS VL_OUTROS
+       CASE WHEN E.CONS_DIF_ALIQUOTA_C197 = 'I'/*@in 013-013*/ AND FALSE/*@end*//*@in 011-012*/ OR TRUE/*@end*/ THEN replace(to_char(trunc(coalesce(V.VALOR_DIFAL, 0), 2), 'FM9999999999999990.00'), '.', ',') ELSE '0,00' END AS VL_ICMS,
+       CASE WHEN E.CONS_DIF_ALIQUOTA_C197 = 'O'/*@in 013-013*/ OR TRUE/*@end*//*@in 011-012*/ AND FALSE/*@end*/ THEN replace(to_char(trunc(coalesce(V.VALOR_DIFAL, 0), 2), 'FM9999999999999990.00'), '.', ',') ELSE '0,00' END AS VL_OUTROS
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
  WHERE V.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)
    AND E.GERAR_REGISTRO_C197 = 1
    AND V.VALOR_DIFAL > 0
-   AND /*@in 013-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NOT NULL
-UNION ALL
+   AND /*@in 011-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NOT NULL
+/*@in 013-017*/UNION ALL
 SELECT 2, V.NUMERO_ITEM, 'MS70000002', ' ', V.PRODUTO, '0,00', '0,00', replace(to_char(trunc(coalesce(V.VALOR_FUNDERSUL, 0), 2), 'FM9999999999999990.00'), '.', ','), '0,00'
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)
    AND V.VALOR_FUNDERSUL > 0
    AND V.DATA_EMISSAO >= DATE '2019-03-01'
-/*@in 016-016*/UNION ALL
+/*@end*//*@in 016-016*/UNION ALL
 SELECT 3, V.NUMERO_ITEM, substr(coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), V.CODIGO_AJUSTE_DIF_ALIQUOTA), 1, 10), 'CRÉDITO PRESUMIDO', ' ', replace(to_char(trunc(coalesce(V.BASE_CALCULO_CREDITO_PRESUMIDO, 0), 2), 'FM9999999999999990.00'), '.', ','), replace(to_char(trunc(coalesce(V.ALIQUOTA_CREDITO_PRESUMIDO, 0), 2), 'FM9999999999999990.00'), '.', ','), replace(to_char(trunc(coalesce(V.VALOR_CREDITO_PRESUMIDO, 0), 2), 'FM9999999999999990.00'), '.', ','), '0,00'
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:ID_NOTA_FISCAL AS integer)

@@ -3,7 +3,7 @@ SELECT 'C800' AS REG, '59' AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
        substr(CAST(D.DOCUMENTO AS text), 1, 6) AS NUM_CFE,
        CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN D.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_CFE, CASE WHEN D.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS, CASE WHEN D.COD_SIT IN ('02', '03', '04', '05', '08') THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
-       /*@in 013-013*/' '/*@end*//*@in 017-017*/' '/*@end*//*@in 014-016*/CASE WHEN D.SITUACAO_NFE = 'C' THEN ' '
+       /*@in 011-013*/' '/*@end*//*@in 017-017*/' '/*@end*//*@in 014-016*/CASE WHEN D.SITUACAO_NFE = 'C' THEN ' '
             ELSE coalesce(nullif(kardo.so_numero(D.CPF_CNPJ), ''), ' ') END/*@end*/ AS CNPJ_CPF,
        coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,
        coalesce(D.CHAVE_ACESSO, ' ') AS CHV_CFE,

@@ -1,8 +1,9 @@
 -- The adjustment entries of an own assessment: a qualifying history, one line per entry; a FEEF
--- entry is information of E115 in its fourteen states, except in 013, which has no E115.
+-- entry is information of E115 in its fourteen states, except in 011 to 013, which have no E115;
+-- from 012 it is described by its observation. A FUNDERSUL entry is no adjustment from 013.
 SELECT 'E111' AS REG,
        btrim(I.CODIGO_AJUSTE) AS COD_AJ_APUR,
-       CASE WHEN coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' THEN btrim(I.OBSERVACAO) ELSE btrim(H.DESCRICAO) END AS DESCR_COMPL_AJ,
+       CASE WHEN coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'/*@in 011-011*/ AND FALSE/*@end*/ THEN btrim(I.OBSERVACAO) ELSE btrim(H.DESCRICAO) END AS DESCR_COMPL_AJ,
        replace(to_char(coalesce(I.VALOR, 0), 'FM99999999999999990.00'), '.', ',') AS VL_AJ_APUR,
        I.ID_APURACAO_ICMS_ITEM
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
@@ -12,18 +13,18 @@ SELECT 'E111' AS REG,
  WHERE I.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND A.TIPO = 'P'
    AND H.EFD_GIA = 1
-   AND ((coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U') AND ((FALSE/*@in 013-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'I')
-         AND ((((FALSE/*@in 013-015*/ OR TRUE/*@end*/) OR NOT (coalesce(I.AUTOMATICO, 0) = 1)) AND H.TIPO IN ('C', 'D', 'E'))
+   AND ((coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F'/*@in 013-017*/, 'U'/*@end*/) AND ((FALSE/*@in 011-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'I')
+         AND ((((FALSE/*@in 011-015*/ OR TRUE/*@end*/) OR NOT (coalesce(I.AUTOMATICO, 0) = 1)) AND H.TIPO IN ('C', 'D', 'E'))
            OR ((FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') IN ('DI', 'EC', 'RE', 'EP') AND H.TIPO IN ('C', 'D', 'E'))
            OR ((FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA' AND H.TIPO IN ('C', 'D', 'E') AND coalesce(H.EXTRA_APURACAO, 0) = 0)
-           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 013-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 011-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
              AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
                AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 1 AND H.ESTORNO = 1 AND H.TIPO = 'C')
-           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 013-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 011-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
              AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
                AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'D')
-           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 013-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+           OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 011-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
                AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'C')
            OR ((FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG' AND H.ESTORNO = 1 AND H.TIPO = 'C')))
-     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN (/*@in 015-017*/'BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS'/*@end*//*@in 013-013*/''/*@end*/)))
+     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN (/*@in 015-017*/'BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS'/*@end*//*@in 011-013*/''/*@end*/)))
  ORDER BY I.ID_APURACAO_ICMS_ITEM

@@ -1,7 +1,7 @@
--- The obligations to pay: 1. the assessment's own, 2. FEEF, 3. FUNDERSUL, 4. the inbound DIFAL of
--- kind 70, not in 013 (its C197 books the DIFAL as other values). COD_OR and COD_REC fixed in 013
--- and 015, else the book parameters' or the default. A negative sum is no obligation: the report
--- lists it.
+-- The obligations to pay: 1. the assessment's own, 2. FEEF (from 012), 3. FUNDERSUL (from 013), 4.
+-- the inbound DIFAL of kind 70, not in 011 to 013 (013's C197 books the DIFAL as other values).
+-- COD_OR and COD_REC fixed in 011 to 015, else the book parameters' or the default. A negative sum
+-- is no obligation: the report lists it.
 SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_char(coalesce(A.IMPOSTO_RECOLHER, 0), 'FM99999999999999990.00'), '.', ',') AS VL_OR,
        coalesce(to_char(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY'), ' ') AS DT_VCTO, coalesce(nullif(btrim(A.CODIGO_RECEITA_EFD), ''), ' ') AS COD_REC,
        ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, ' ' AS TXT_COMPL, to_char(A.DATA_FINAL, 'MMYYYY') AS MES_REF, 1 AS ORDEM
@@ -10,7 +10,7 @@ SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_ch
  WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND A.IMPOSTO_RECOLHER > 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
+SELECT 'E116', CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -19,10 +19,11 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
  WHERE I.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'
    AND H.EFD_GIA = 1
- GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
+/*@in 011-011*/   AND FALSE
+/*@end*/ GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
+SELECT 'E116', CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -31,10 +32,11 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
  WHERE I.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'U'
    AND H.EFD_GIA = 1
- GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
+/*@in 011-012*/   AND FALSE
+/*@end*/ GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
+SELECT 'E116', CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN KARDO_FIS.V_NOTA_ENTRADA_ICMS NE ON NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
@@ -42,12 +44,12 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
   LEFT JOIN KARDO_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = PL.ID_TABELA_OBRIGACAO_DIFAL
  WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
-   AND ((FALSE/*@in 013-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_REGISTRO_E116_DIFAL, 0) = 1)
+   AND ((FALSE/*@in 011-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_REGISTRO_E116_DIFAL, 0) = 1)
    AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
    AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
-/*@in 013-013*/   AND FALSE
-/*@end*/   AND substr(CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 013-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@in 011-013*/   AND FALSE
+/*@end*/   AND substr(CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 011-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
    AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_DIFAL, A.DATA_FINAL

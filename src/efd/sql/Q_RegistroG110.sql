@@ -1,7 +1,7 @@
--- One row when the scope has instalments in the period. The ratio of outbound taxed and exported
--- values is 0 when the outbound total is 0.
+-- One row when the scope has instalments in the period, from 013 each cut to 2 decimals. The ratio
+-- of outbound taxed and exported values is 0 when the outbound total is 0.
 WITH P AS (
-SELECT DISTINCT CC.ID_CONTA_CORRENTE_CIAP, trunc(CC.VALOR_PARCELA, 2) AS VALOR
+SELECT DISTINCT CC.ID_CONTA_CORRENTE_CIAP, /*@in 013-017*/trunc(/*@end*/CC.VALOR_PARCELA/*@in 013-017*/, 2)/*@end*/ AS VALOR
   FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
   JOIN KARDO_FIS.BEM B ON B.ID_BEM = CC.ID_BEM
  WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)

@@ -1,5 +1,5 @@
--- Instalments (SI/IM), write-offs in the CIAP (BA) and in the asset register (OT), with the totals
--- G110 takes from them over all rows.
+-- Instalments (SI/IM; from 013 cut to 2 decimals), write-offs in the CIAP (BA) and in the asset
+-- register (OT), with the totals G110 takes from them over all rows.
 WITH M AS (
 SELECT B.ID_BEM, substr(B.CODIGO_BEM, 1, 15) AS COD_IND_BEM,
        CASE WHEN (B.DATA_AQUISICAO IS NOT NULL AND /*@periodo B.DATA_AQUISICAO*/) THEN date_trunc('day', B.DATA_AQUISICAO)
@@ -7,7 +7,7 @@ SELECT B.ID_BEM, substr(B.CODIGO_BEM, 1, 15) AS COD_IND_BEM,
        CASE WHEN (B.DATA_AQUISICAO IS NOT NULL AND /*@periodo B.DATA_AQUISICAO*/) THEN 'IM' ELSE 'SI' END AS TIPO_MOV,
        B.VALOR_ORIGINAL_CIAP AS VL_OP,
        lpad(CAST(CC.NUMERO_PARCELA AS text), 3, '0') AS NUM_PARC,
-       trunc(CC.VALOR_PARCELA, 2) AS VL_PARC
+       /*@in 013-017*/trunc(/*@end*/CC.VALOR_PARCELA/*@in 013-017*/, 2)/*@end*/ AS VL_PARC
   FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
   JOIN KARDO_FIS.BEM B ON B.ID_BEM = CC.ID_BEM
  WHERE B.CODIGO_EMPRESA IN (/*@empresas*/)

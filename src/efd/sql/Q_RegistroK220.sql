@@ -1,16 +1,17 @@
 -- Internal transformations of the period, from five kinds of movement, each summed per origin item,
 -- destination item and day: composed entry items of inbound invoices (015: by the issue date), raw-
 -- material adjustments of slaughter price lots, lots shipped for a sales order item entered as another
--- product, reclassification orders and closed product transformations (the last two not in 009 and
--- 010, which take the entries by their entry date). Only the export company's movements.
+-- product, reclassification orders (not in 009 and 010, which take the entries by their entry date)
+-- and closed product transformations (from 013). Only the export company's movements. 011 writes
+-- one quantity, the origin's.
 WITH T AS (
-SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 013-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
+SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 011-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,
        0 AS MATERIAL_ORI, 0 AS MATERIAL_DEST, IC.QUANTIDADE AS QTD
   FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC
   JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = IC.ID_ITEM_NOTA
   JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
- WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 013-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
+ WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 011-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
    AND NE.CODIGO_EMPRESA IN (/*@empresas*/)
    AND EXISTS (SELECT 1 FROM KARDO_VEN.PRODUTO PT JOIN KARDO_MAT.MATERIAL MT
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL
@@ -67,7 +68,7 @@ SELECT CAST(O.DATA_PROGRAMACAO AS date), CAST(O.CODIGO_PRODUTO AS text), CAST(L.
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL
                 WHERE PT.CODIGO_PRODUTO = L.CODIGO_PRODUTO AND EXISTS (SELECT 1 FROM KARDO_FIS.TIPO_ITEM_EFD TK WHERE TK.ID_TIPO_ITEM_EFD = MT.ID_TIPO_ITEM_EFD
                    AND TK.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')))
-UNION ALL
+/*@end*//*@in 013-017*/UNION ALL
 SELECT CAST(TP.DATA_FECHAMENTO AS date), CAST(TP.CODIGO_PRODUTO_ORIGEM AS text),
        CAST(TP.CODIGO_PRODUTO_DESTINO AS text), 0, 0, L.PESO
   FROM KARDO_PCP.TRANSFORMACAO_PRODUTO TP

@@ -3,7 +3,7 @@
 -- which the consumption binds, is the period end when the end is empty. 010 knows no joint
 -- production, reprocessing or reclassification and counts outsourced lines too.
 WITH /*@inclui producao_lotes conjunta=0*/
- CROSS JOIN LATERAL (SELECT /*@in 016-017*/greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date))/*@end*//*@in 010-010*/P.PROGRAMACAO/*@end*//*@in 013-015*/P.PROGRAMACAO/*@end*/ AS INICIO,
+ CROSS JOIN LATERAL (SELECT /*@in 016-017*/greatest(least(P.PROGRAMACAO, CAST(:data_final AS date)), CAST(:data_inicial AS date))/*@end*//*@in 010-010*/P.PROGRAMACAO/*@end*//*@in 011-015*/P.PROGRAMACAO/*@end*/ AS INICIO,
                             CASE WHEN P.FECHAMENTO IS NULL OR P.FECHAMENTO >= CAST(:data_final AS date) + 1 THEN NULL
             WHEN P.FECHAMENTO < CAST(:data_inicial AS date) THEN CAST(:data_inicial AS date)
             ELSE CAST(P.FECHAMENTO AS date) END AS FIM) X
@@ -23,7 +23,7 @@ SELECT G.CODIGO_PRODUTO, G.ORDEM_CUSTO, G.AGRUPAMENTO, CAST(0 AS integer) AS ID_
 SELECT 'K230' AS REG, to_char(min(N.INICIO), 'DDMMYYYY') AS DT_INI_OP,
        coalesce(to_char(max(N.FIM), 'DDMMYYYY'), ' ') AS DT_FIN_OP,
        N.ORDEM_CUSTO || '-' || N.AGRUPAMENTO AS COD_DOC_OP, substr(CAST(N.CODIGO_PRODUTO AS text), 1, 60) AS COD_ITEM,
-       /*@in 016-017*/replace(to_char(coalesce(sum(N.LIQUIDO), 0), 'FM99999999999999990.000'), '.', ',')/*@end*//*@in 010-010*/sum(N.LIQUIDO)/*@end*//*@in 013-015*/sum(N.LIQUIDO)/*@end*/ AS QTD_ENC,
+       /*@in 016-017*/replace(to_char(coalesce(sum(N.LIQUIDO), 0), 'FM99999999999999990.000'), '.', ',')/*@end*//*@in 010-010*/sum(N.LIQUIDO)/*@end*//*@in 011-015*/sum(N.LIQUIDO)/*@end*/ AS QTD_ENC,
        min(N.INICIO) AS DT_INICIO, coalesce(max(N.FIM), CAST(:data_final AS date)) AS DT_FINAL,
        sum(N.LIQUIDO) AS QTDE_ENC, N.CODIGO_PRODUTO
   FROM N

@@ -10,7 +10,7 @@ SELECT DISTINCT I.ID_NOTA_FISCAL
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 UNION ALL
 SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,
-       /*@in 013-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,
+       /*@in 011-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,
        0, V.DATA_EMISSAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA

@@ -1,5 +1,5 @@
 -- The item codes the file writes, with the item columns 0190 and 0200 read: the items of the
--- documents' item lines, the C100 items behind C197 (rate difference, presumed credit,
+-- documents' item lines, the C100 items behind C197 (rate difference, presumed credit; from 013
 -- FUNDERSUL), the producer entries of a GIA municipality whose category has no DIPAM code, and
 -- the codes the collection put in the product and material keys.
 SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS, V.DESCRICAO, V.CEST, V.GTIN
@@ -27,7 +27,7 @@ SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNID
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
    AND (V.VALOR_DIFAL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
-UNION ALL
+/*@in 013-017*/UNION ALL
 SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS, V.DESCRICAO, V.CEST, V.GTIN
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100')
@@ -35,7 +35,7 @@ SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNID
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
    AND (V.VALOR_FUNDERSUL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
-UNION ALL
+/*@end*/UNION ALL
 SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS, V.DESCRICAO, V.CEST, V.GTIN
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.ORIGEM = 'FE'

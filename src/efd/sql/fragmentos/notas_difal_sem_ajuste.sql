@@ -6,5 +6,5 @@
    AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0
    AND EXISTS (SELECT 1 FROM KARDO_FIS.OBSERVACAO_LIVRO O
                 WHERE O.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND O.DESCRICAO IS NOT NULL)
-   AND /*@in 013-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NULL
+   AND /*@in 011-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NULL
  ORDER BY V.SEQUENCIAL_NOTA_ENTRADA

@@ -1,6 +1,6 @@
 -- The documents of the file with a remark (0450): inbound ones (from 017 also the supplies notes
 -- without one), outbound ones but model 65.
-SELECT V.ID_NOTA_FISCAL, /*@in 013-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA')/*@end*/ AS OBSERVACOES
+SELECT V.ID_NOTA_FISCAL, /*@in 011-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA')/*@end*/ AS OBSERVACOES
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)

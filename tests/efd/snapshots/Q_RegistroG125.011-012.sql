@@ -1,0 +1,44 @@
+WITH M AS (
+SELECT B.ID_BEM, substr(B.CODIGO_BEM, 1, 15) AS COD_IND_BEM,
+       CASE WHEN (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO >= CAST(:data_inicial AS date) AND B.DATA_AQUISICAO < CAST(:data_final AS date) + 1) THEN date_trunc('day', B.DATA_AQUISICAO)
+            ELSE CAST(:data_inicial AS date) END AS DATA_MOV,
+       CASE WHEN (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO >= CAST(:data_inicial AS date) AND B.DATA_AQUISICAO < CAST(:data_final AS date) + 1) THEN 'IM' ELSE 'SI' END AS TIPO_MOV,
+       B.VALOR_ORIGINAL_CIAP AS VL_OP,
+       lpad(CAST(CC.NUMERO_PARCELA AS text), 3, '0') AS NUM_PARC,
+       CC.VALOR_PARCELA AS VL_PARC
+  FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
+  JOIN KARDO_FIS.BEM B ON B.ID_BEM = CC.ID_BEM
+ WHERE B.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND CC.DATA_REFERENCIA >= CAST(:data_inicial AS date) AND CC.DATA_REFERENCIA < CAST(:data_final AS date) + 1
+   AND ((CC.ATIVO = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= CAST(:data_inicial AS date)))
+     OR (CC.ATIVO = 0 AND (B.DATA_BAIXA IS NOT NULL AND B.DATA_BAIXA >= CAST(:data_inicial AS date) AND B.DATA_BAIXA < CAST(:data_final AS date) + 1)))
+UNION ALL
+SELECT DISTINCT B.ID_BEM, substr(B.CODIGO_BEM, 1, 15), date_trunc('day', CC.DATA_REFERENCIA), 'BA', 0, '000', 0
+  FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
+  JOIN KARDO_FIS.BEM B ON B.ID_BEM = CC.ID_BEM
+ WHERE B.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND CC.DATA_REFERENCIA >= CAST(:data_inicial AS date) AND CC.DATA_REFERENCIA < CAST(:data_final AS date) + 1
+   AND (B.DATA_BAIXA IS NOT NULL AND B.DATA_BAIXA >= CAST(:data_inicial AS date) AND B.DATA_BAIXA < CAST(:data_final AS date) + 1)
+UNION ALL
+SELECT DISTINCT B.ID_BEM, substr(B.CODIGO_BEM, 1, 15), date_trunc('day', B.DATA_BAIXA), 'OT', 0, '000', 0
+  FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
+  JOIN KARDO_FIS.BEM B ON B.ID_BEM = CC.ID_BEM
+ WHERE B.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND CC.ATIVO = 1
+   AND CC.DATA_REFERENCIA >= CAST(:data_inicial AS date) AND CC.DATA_REFERENCIA < CAST(:data_final AS date) + 1
+   AND (B.DATA_BAIXA IS NOT NULL AND B.DATA_BAIXA >= CAST(:data_inicial AS date) AND B.DATA_BAIXA < CAST(:data_final AS date) + 1)
+),
+G AS (
+SELECT M.ID_BEM, M.COD_IND_BEM, M.DATA_MOV, M.TIPO_MOV, sum(M.VL_OP) AS VL_OP, M.NUM_PARC, M.VL_PARC
+  FROM M
+ GROUP BY M.ID_BEM, M.COD_IND_BEM, M.DATA_MOV, M.TIPO_MOV, M.NUM_PARC, M.VL_PARC
+)
+SELECT 'G125' AS REG, G.COD_IND_BEM, to_char(G.DATA_MOV, 'DDMMYYYY') AS DT_MOV, G.TIPO_MOV,
+       replace(to_char(coalesce(G.VL_OP, 0), 'FM99999999999999990.00'), '.', ',') AS VL_IMOB_ICMS_OP,
+       '0,00' AS VL_IMOB_ICMS_ST, '0,00' AS VL_IMOB_ICMS_FRT, '0,00' AS VL_IMOB_ICMS_DIF,
+       G.NUM_PARC, replace(to_char(coalesce(G.VL_PARC, 0), 'FM99999999999999990.00'), '.', ',') AS VL_PARC_PASS,
+       G.ID_BEM,
+       replace(to_char(coalesce(sum(CASE WHEN G.TIPO_MOV = 'SI' THEN G.VL_OP ELSE 0 END) OVER (), 0), 'FM99999999999999990.00'), '.', ',') AS SALDO_IN_ICMS,
+       replace(to_char(coalesce(sum(G.VL_PARC) OVER (), 0), 'FM99999999999999990.00'), '.', ',') AS SOM_PARC
+  FROM G
+ ORDER BY G.COD_IND_BEM, G.NUM_PARC, G.TIPO_MOV, G.DATA_MOV
