@@ -21,6 +21,18 @@ QString textoVL_INV(qint64 centavos)
     return QStringLiteral("%1,%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
 }
 
+// A list of texts as an array of the server ("{"P1","M2"}"), bound as one value.
+QString textoLista(const QStringList& textos)
+{
+    QStringList itens;
+    for (QString t : textos) {
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        itens << QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 db::Query& abre(GeracaoEFD& g, const QString& id)
 {
     db::Query& q = g.fonte(id);
@@ -75,6 +87,7 @@ QHash<QString, QVariant> ValoresInventario(int codigoEmpresa, const OpcoesInvent
         {QStringLiteral("situacao"), o.semInativos ? QStringLiteral("B") : QStringLiteral("T")},
         {QStringLiteral("ultimo_processamento"), o.ultimoProcessamento ? QStringLiteral("S") : QStringLiteral("N")},
         {QStringLiteral("empresa"), QString::number(codigoEmpresa)},
+        {QStringLiteral("itens_selecionados"), o.selecionados ? QVariant(textoLista(*o.selecionados)) : QVariant()},
     };
 }
 

@@ -108,6 +108,7 @@ const struct {
     Chave chave;
     const char* nome;
 } NomesChaves[] = {
+    {Chave::Empresas, "empresas"},
     {Chave::Contagens, "contagens"},
     {Chave::Materiais, "materiais"},
     {Chave::InscricoesInvalidas, "inscricoes_invalidas"},
@@ -195,9 +196,11 @@ QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
     }
     texto.replace(QStringLiteral("/*@versao*/"), QLatin1Char('\'') + versao + QLatin1Char('\''));
     texto.replace(QStringLiteral("/*@empresas*/"),
-                  QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
-                                 "CAST(:codigo_empresa AS numeric), %1) G")
-                      .arg(perfil.grupoCnpj ? 1 : 0));
+                  perfil.listaEmpresas
+                      ? QStringLiteral("SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = %1").arg(int(Chave::Empresas))
+                      : QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
+                                       "CAST(:codigo_empresa AS numeric), %1) G")
+                            .arg(perfil.grupoCnpj ? 1 : 0));
     static const QRegularExpression marcaPeriodo(QStringLiteral(R"(/\*@periodo ([^*]+)\*/)"));
     for (QRegularExpressionMatch m = marcaPeriodo.match(texto); m.hasMatch();
          m = marcaPeriodo.match(texto, m.capturedStart()))

@@ -18,7 +18,7 @@
 //   /*@chave produtos*/            the number of a named scratch key (EfdChaves.h)
 //   /*@empresas*/                  the companies of the profile's scope: a list the export
 //                                  company's code (codigo_empresa) selects, alone or with its
-//                                  CNPJ group
+//                                  CNPJ group; 002 to 004: the window's list (key 1)
 //
 // Guards do not nest; a marker the expander does not know raises. A layout that rewrites a whole
 // source takes a variant of it: a template of its own under (source, variant), chosen by the

@@ -8,6 +8,7 @@
 namespace kardo::efd {
 
 enum class Chave : int {
+    Empresas = 1,               // the companies of the run (NUMERO), the first generation's list
     Contagens = 2,              // the line count of each register written (CARACTER, NUMERO)
     Materiais = 6,              // material codes (NUMERO), with the item code (CARACTER)
     InscricoesInvalidas = 7,    // entities whose state registration failed the check (report)

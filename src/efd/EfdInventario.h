@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
 // The inventory of block H: the window's options, the run's pre-pass and the saved inventory.
 namespace kardo::db {
@@ -25,6 +27,8 @@ struct OpcoesInventario {
     QString contaContabil;            // the chosen account's code; empty: the configured one
     bool semInativos = true;          // "Não incluir Itens Inativos"
     bool ultimoProcessamento = false; // read the saved inventory instead of the stock
+    // 002: the item codes selected in the window, the only ones written; none: every item.
+    std::optional<QStringList> selecionados;
 };
 
 // The values the inventory sources bind (data_base, custo, ... empresa).

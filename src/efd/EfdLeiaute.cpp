@@ -88,6 +88,37 @@ OpcoesJanela janela009e010()
     return j;
 }
 
+// 002 to 004: the window of the first generation, 350 high: 002 selects the stock items of its
+// file, 003 and 004 edit the saved inventory and write only their years, 004 takes F3.
+OpcoesJanela janelaPrimeiraGeracao(int largura, int alturaInventario, bool selecao, QDate inicio, QDate fim,
+                                   const char* avisoAntes, const char* avisoDepois, bool teclaF3,
+                                   const char* pergunta = nullptr, const char* prefixoProduto = "")
+{
+    OpcoesJanela j;
+    j.largura = largura;
+    j.altura = 350;
+    j.dica.clear();
+    j.valorUnitario = j.itensInativos = j.contaContabil = false;
+    j.caixaEdicao = QStringLiteral("CheckBox1");
+    j.trava = OpcoesJanela::Trava::Nenhuma;
+    j.alturaInventario = alturaInventario;
+    j.selecaoInventario = selecao;
+    j.inicio = inicio;
+    j.fim = fim;
+    j.avisoAntes = QString::fromUtf8(avisoAntes);
+    j.avisoDepois = QString::fromUtf8(avisoDepois);
+    j.teclaF3 = teclaF3;
+    if (pergunta) j.perguntaRelatorio = QString::fromUtf8(pergunta);
+    j.prefixoProduto = QLatin1String(prefixoProduto);
+    return j;
+}
+
+OpcoesJanela semRelatorio(OpcoesJanela j)
+{
+    j.perguntaRelatorio.clear();
+    return j;
+}
+
 // The layouts these windows write; built on first use, as the module's load registers their
 // windows before the library's own constants are set.
 const QList<DefinicaoPerfil>& definicoes()
@@ -100,6 +131,25 @@ const QList<DefinicaoPerfil>& definicoes()
         {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
         {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
         {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},
+        // The first generation: the run's companies are the window's list, the sources those of
+        // 2.0.x; 004 checks the ECF series before the file.
+        {.versao = "002", .classe = "TF_ExportacaoEFD202", .titulo = "Escrituração Fiscal Digital  - V. 2.0.2",
+         .blocos = "0CDEH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .janela = semRelatorio(janelaPrimeiraGeracao(681, 596, true, {}, {}, "", "", false))},
+        {.versao = "003", .classe = "TF_ExportacaoEFD", .titulo = "Escrituração Fiscal Digital", .blocos = "0CDEH1",
+         .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .janela = janelaPrimeiraGeracao(
+             835, 621, false, {}, QDate(2011, 1, 1), "",
+             "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
+             "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM nulos! deseja "
+             "visualizá-las ?", "P")},
+        {.versao = "004", .classe = "TF_ExportacaoEFD203", .titulo = "Escrituração Fiscal Digital - V. 2.0.3",
+         .blocos = "0CDEGH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .verificacoes = {ecf()},
+         .janela = janelaPrimeiraGeracao(
+             835, 621, false, QDate(2011, 1, 1), QDate(2012, 1, 1),
+             "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior",
+             "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão", true)},
         // The layouts 2.0.x: no block B, their own SQL (variant v2) where they have one, the ECF check
         // alone before the file; the documents of the CNPJ group, as the closed assessment has them,
         // the stock of blocks H and K the export company's.
@@ -199,6 +249,7 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     p.titulo = QString::fromUtf8(d.titulo);
     p.grupoCnpj = d.grupoCnpj;
     p.blocosDaEmpresa = QLatin1String(d.blocosDaEmpresa);
+    p.listaEmpresas = d.listaEmpresas;
     p.secaoIntermediador = d.secaoIntermediador;
     p.secaoAgencia = d.secaoAgencia;
     p.chavesLimpas = d.chavesLimpas.isEmpty() ? chaves015() : d.chavesLimpas;
@@ -210,7 +261,7 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
         p.blocos << b;
     }
     p.coleta = tomaNos(arvores.coleta, p.versao, p.variantes);
-    p.verificacoes = d.verificacoes.isEmpty() ? verificacoes015(p) : d.verificacoes;
+    p.verificacoes = d.verificacoes.isEmpty() && !d.listaEmpresas ? verificacoes015(p) : d.verificacoes;
     // The layout's own SQL: every source that has a template of its variant (ExpandeFonte).
     p.variante = QLatin1String(d.variante);
     return p;

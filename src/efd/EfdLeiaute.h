@@ -2,6 +2,7 @@
 
 #include "efd/EfdChaves.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -104,6 +105,23 @@ struct OpcoesJanela {
     // the base date (015-017), the assessment's block K switch (009, 010) or nothing (005-008).
     enum class Trava { Empresa, Apuracao, Nenhuma };
     Trava trava = Trava::Empresa;
+    // Shown before "Processamento Concluído!" (006).
+    QString aviso;
+    // The question that offers the inconsistency report; empty: the layout has no report (002).
+    QString perguntaRelatorio = QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
+    // -- The first generation (002 to 004): the height while the inventory grid is shown; the
+    // stock items to write selected in the grid (002) or the saved inventory edited (003, 004);
+    // the period the layout writes (days before inicio or from fim on are refused, each with its
+    // warning; an invalid date: no limit on that side); F3 in the company list and the path (004).
+    int alturaInventario = 621;
+    bool selecaoInventario = false;
+    QDate inicio;
+    QDate fim;
+    QString avisoAntes;
+    QString avisoDepois;
+    bool teclaF3 = false;
+    // What a product's item code begins with in the saved inventory's grid ("P": 003).
+    QString prefixoProduto;
 };
 
 // The check before the file: each row's column of the source into the scratch key.
@@ -128,9 +146,13 @@ struct DefinicaoPerfil {
     bool secaoAgencia = false;
     // The blocks whose sources read the export company alone all the same (the stock of 2.0.x).
     const char* blocosDaEmpresa = "";
-    // The variant every source of the layout takes where it has one ("v2": layouts 005 to 010).
+    // The variant every source of the layout takes where it has one ("v2": layouts 002 to 010).
     const char* variante = "";
-    // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017.
+    // The companies of the run are the window's list (scratch key 1: 002 to 004), not the
+    // export company's scope; these layouts have a window of their own.
+    bool listaEmpresas = false;
+    // Cleared at the start of every run, and the checks before the file; empty: those of 013 to 017
+    // (the checks: unless the companies are the window's list).
     QList<Chave> chavesLimpas = {};
     QList<Verificacao> verificacoes = {};
     // The condition of block K (009: only when the assessment asks for it).
@@ -144,6 +166,7 @@ struct Perfil {
     QString titulo;
     bool grupoCnpj = false;
     QString blocosDaEmpresa;
+    bool listaEmpresas = false;
     // The variant of a source this layout takes (by source id), where it rewrites the whole source.
     QHash<QString, QString> variantes;
     QList<Bloco> blocos;

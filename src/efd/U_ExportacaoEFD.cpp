@@ -5,6 +5,7 @@
 #include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
+#include "efd/U_GradeInventarioEFD.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_RelatorioInconsistencias.h"
@@ -242,34 +243,21 @@ void TF_ExportacaoEFD::montaJanela()
     GroupBox1 = new QGroupBox(QStringLiteral("Registro H010 - Itens do Inventário"), corpo);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* gi = new QVBoxLayout(GroupBox1);
-    Q_InventarioEFD = new Query(Alias, this);
-    Q_InventarioEFD->setObjectName(QStringLiteral("Q_InventarioEFD"));
     cxGrid1 = new ui::DataGrid(GroupBox1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    montaGradeInventario();
     auto* botoes = new QHBoxLayout;
     b_AdicionaProduto = new ui::SpeedButton(QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adicionar"),
                                             QStringLiteral("Inclui Item"), GroupBox1);
     b_ExcluiProduto = new ui::SpeedButton(QStringLiteral("b_ExcluiProduto"), QStringLiteral("Excluir"),
                                           QStringLiteral("Exclui Item"), GroupBox1);
-    connect(b_AdicionaProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_AdicionaProdutoClick(); }));
-    connect(b_ExcluiProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_ExcluiProdutoClick(); }));
-    // The grid's popup: each item acts only while its button may.
-    Adiciona3 = new QAction(QStringLiteral("Adiciona"), cxGrid1);
-    Adiciona3->setShortcut(QKeySequence(Qt::Key_Insert));
-    Exclui3 = new QAction(QStringLiteral("Exclui"), cxGrid1);
-    Exclui3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    for (QAction* a : {Adiciona3, Exclui3}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        cxGrid1->addAction(a);
-    }
-    cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(Adiciona3, &QAction::triggered, this, ui::guarded([this](bool) {
-        if (b_AdicionaProduto->isEnabled()) b_AdicionaProdutoClick();
-    }));
-    connect(Exclui3, &QAction::triggered, this, ui::guarded([this](bool) {
-        if (b_ExcluiProduto->isVisible()) b_ExcluiProdutoClick();
-    }));
+    gradeInventario = new efd::GradeInventarioEFD(
+        this, perfil_, cxGrid1, b_AdicionaProduto, b_ExcluiProduto,
+        [this] { return efd::ChaveInventario{v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}; }, {});
+    Q_InventarioEFD = gradeInventario->Q_InventarioEFD;
+    Upd_InventarioEFD = gradeInventario->Upd_InventarioEFD;
+    DS_InventarioEFD = gradeInventario->DS_InventarioEFD;
+    Adiciona3 = gradeInventario->Adiciona3;
+    Exclui3 = gradeInventario->Exclui3;
     botoes->addWidget(b_AdicionaProduto);
     botoes->addWidget(b_ExcluiProduto);
     botoes->addStretch();
@@ -301,226 +289,47 @@ void TF_ExportacaoEFD::aplicaOpcoes()
     if (o.trava == efd::OpcoesJanela::Trava::Nenhuma) cxGrid1->setReadOnly(false);
 }
 
-// -- The saved inventory's grid
-
-namespace {
-
-// Every item the inventory may hold: materials of type M or S as "M" and their code, the
-// products of the others; with description and unit.
-const char* const ItensInventario =
-    "SELECT DISTINCT\n"
-    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN 'M' || M.CODIGO_MATERIAL ELSE CAST(P.CODIGO_PRODUTO AS text) END\n"
-    "         AS CODIGO,\n"
-    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.NOME ELSE coalesce(P.DESCRICAO, M.NOME) END AS DESCRICAO,\n"
-    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN M.CODIGO_UNIDADE_MEDIDA\n"
-    "            ELSE coalesce(P.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA) END AS UNIDADE,\n"
-    "       CASE WHEN M.TIPO_MATERIAL IN ('M', 'S') THEN NULL ELSE P.CODIGO_PRODUTO END AS CODIGO_PRODUTO,\n"
-    "       M.CODIGO_MATERIAL\n"
-    "  FROM KARDO_MAT.MATERIAL M\n"
-    "  LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
-    " WHERE M.TIPO_MATERIAL IN ('M', 'S') OR P.CODIGO_PRODUTO IS NOT NULL";
-
-// The item of the row's code, as the saved row keeps it (product, or material alone).
-QString itemDoCodigo()
-{
-    return QStringLiteral("(SELECT X.* FROM (%1) X WHERE X.CODIGO = upper(btrim(CAST(:COD_ITEM AS text)))) I")
-        .arg(QLatin1String(ItensInventario));
-}
-
-}  // namespace
-
-void TF_ExportacaoEFD::montaGradeInventario()
-{
-    Q_InventarioEFD->sql().setLines({
-        QStringLiteral("SELECT I.ID_INVENTARIO_EFD, I.CODIGO_EMPRESA, I.DATA_INICIAL, I.DATA_FINAL, I.DATA_BASE,"),
-        QStringLiteral("       coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL) AS COD_ITEM,"),
-        QStringLiteral("       I.DESCRICAO, I.UNIDADE AS UNID, I.QUANTIDADE AS QTD, I.VALOR_UNITARIO AS VL_UNIT,"),
-        QStringLiteral("       coalesce(I.VALOR_ITEM, round(I.QUANTIDADE * I.VALOR_UNITARIO, 2)) AS VL_ITEM,"),
-        QStringLiteral("       CASE I.IND_PROP WHEN '1' THEN 'Próprio Posse de Terceiro' WHEN '2' THEN 'Estoque de Terceiro'"),
-        QStringLiteral("            ELSE 'Próprio' END AS TIPO,"),
-        QStringLiteral("       E.NOME AS NOME_ENTIDADE_TERCEIRO"),
-        QStringLiteral("  FROM KARDO_FIS.INVENTARIO_EFD I"),
-        QStringLiteral("  LEFT JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = I.ID_ENTIDADE"),
-        QStringLiteral(" WHERE I.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-        QStringLiteral("   AND CAST(I.DATA_BASE AS date) = CAST(:data_base AS date)"),
-        QStringLiteral("   AND CAST(I.DATA_INICIAL AS date) = CAST(:data_inicial AS date)"),
-        QStringLiteral("   AND CAST(I.DATA_FINAL AS date) = CAST(:data_final AS date)"),
-        QStringLiteral(" ORDER BY I.ID_INVENTARIO_EFD"),
-    });
-    // Each post and delete is written and committed at once.
-    Q_InventarioEFD->setCachedUpdates(true);
-    Upd_InventarioEFD = std::make_unique<kardo::db::UpdateSql>(Alias);
-    const QString valores = QStringLiteral(
-        "I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, :DESCRICAO, :UNID, coalesce(CAST(:QTD AS numeric), 0),\n"
-        "       coalesce(CAST(:VL_UNIT AS numeric), 0), coalesce(CAST(:VL_ITEM AS numeric), 0)");
-    Upd_InventarioEFD->insertSql().setText(
-        QStringLiteral("INSERT INTO KARDO_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,\n"
-                       "       DATA_BASE, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO,\n"
-                       "       VALOR_ITEM)\n"
-                       "SELECT CAST(:ID_INVENTARIO_EFD AS integer), CAST(:CODIGO_EMPRESA AS integer),\n"
-                       "       CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date), CAST(:DATA_BASE AS date),\n"
-                       "       %1\n"
-                       "  FROM %2")
-            .arg(valores, itemDoCodigo()));
-    Upd_InventarioEFD->modifySql().setText(
-        QStringLiteral("UPDATE KARDO_FIS.INVENTARIO_EFD\n"
-                       "   SET (CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_ITEM) =\n"
-                       "       (SELECT %1 FROM %2)\n"
-                       " WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)")
-            .arg(valores, itemDoCodigo()));
-    Upd_InventarioEFD->deleteSql().setText(
-        QStringLiteral("DELETE FROM KARDO_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = CAST(:OLD_ID_INVENTARIO_EFD AS integer)"));
-    Q_InventarioEFD->setUpdateObject(Upd_InventarioEFD.get());
-    Q_InventarioEFD->afterOpen = [this](Query&) { Q_InventarioEFDAfterOpen(); };
-    Q_InventarioEFD->afterInsert = [this](Query&) { Q_InventarioEFDAfterInsert(); };
-    // A row posts only with a code of an item: the saved row keeps its product or material.
-    Q_InventarioEFD->beforePost = [](Query& q) {
-        if (q.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed().isEmpty())
-            throw kardo::Error(QStringLiteral("Informe o Código de um item cadastrado!"));
-    };
-    Q_InventarioEFD->afterPost = [this](Query&) { Q_InventarioEFDAfterPost(); };
-    Q_InventarioEFD->afterDelete = [this](Query&) { Q_InventarioEFDAfterDelete(); };
-
-    DS_InventarioEFD = new ui::DataSource(Q_InventarioEFD, this);
-    cxGrid1->setDataSource(DS_InventarioEFD);
-    const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
-    for (const auto& [campo, titulo, largura] : {std::tuple{"DESCRICAO", "Descrição Item", 220}, std::tuple{"UNID", "Unid", 45},
-                                                 std::tuple{"TIPO", "Tipo Estoque", 140},
-                                                 std::tuple{"NOME_ENTIDADE_TERCEIRO", "Entidade Terceiro", 150}})
-        cxGrid1->setColumnReadOnly(cxGrid1->addColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura), true);
-    const int qtd = cxGrid1->addColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"), 80);
-    const int unitario = cxGrid1->addColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"), 90);
-    const int total = cxGrid1->addColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item"), 90);
-    cxGrid1->setColumnReadOnly(total, true);
-    cxGrid1->setColumnButtonEdit(codigo);
-    cxGrid1->setColumnMaxLength(codigo, 20);
-    cxGrid1->setColumnValidate(codigo, [this](QVariant& v) { return cxGrid1DBTableView1COD_ITEMPropertiesValidate(v); });
-    cxGrid1->setColumnValidate(qtd, [this](QVariant& v) { return cxGrid1DBTableView1QTDPropertiesValidate(v); });
-    cxGrid1->setColumnValidate(unitario, [this](QVariant& v) { return cxGrid1DBTableView1VL_UNITPropertiesValidate(v); });
-    cxGrid1->setFooterVisible(true);
-    cxGrid1->setFooterSummary(codigo, ui::SummaryKind::Count);
-    cxGrid1->setFooterSummary(total, ui::SummaryKind::Sum, QStringLiteral("0.00"));
-    cxGrid1->setReadOnly(true);
-    connect(cxGrid1, &ui::DataGrid::editButtonClick, this, [this](int c) {
-        if (c == cxGrid1->columnIndex(QStringLiteral("COD_ITEM")))
-            ui::guard([this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); });
-    });
-}
-
-void TF_ExportacaoEFD::Q_InventarioEFDAfterOpen()
-{
-    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("QTD")), QStringLiteral(",0.000"));
-    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_UNIT")), QStringLiteral(",0.000000"));
-    cxGrid1->setColumnDisplayFormat(cxGrid1->columnIndex(QStringLiteral("VL_ITEM")), QStringLiteral(",0.00"));
-}
-
-void TF_ExportacaoEFD::Q_InventarioEFDAfterInsert()
-{
-    Query& q = *Q_InventarioEFD;
-    q.fieldByName(QStringLiteral("ID_INVENTARIO_EFD")).setValue(qint64(kardo::ProximoSequencial(QStringLiteral("kardo_fis.sq_inventario_efd"))));
-    q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(v_CodigoEmpresa);
-    q.fieldByName(QStringLiteral("DATA_INICIAL")).setValue(QDateTime(v_DataInicial, QTime(0, 0)));
-    q.fieldByName(QStringLiteral("DATA_FINAL")).setValue(QDateTime(v_DataFinal, QTime(0, 0)));
-    q.fieldByName(QStringLiteral("DATA_BASE")).setValue(QDateTime(dataBase(), QTime(0, 0)));
-}
-
-void TF_ExportacaoEFD::Q_InventarioEFDAfterPost()
-{
-    Q_InventarioEFD->applyUpdates();
-    Q_InventarioEFD->commitUpdates();
-}
-
-void TF_ExportacaoEFD::Q_InventarioEFDAfterDelete()
-{
-    Q_InventarioEFD->applyUpdates();
-    Q_InventarioEFD->commitUpdates();
-}
-
-void TF_ExportacaoEFD::buscaItem(const QString& codigo)
-{
-    Query item(Alias);
-    item.setSql(QStringLiteral("SELECT I.DESCRICAO, I.UNIDADE FROM ") + itemDoCodigo());
-    item.paramByName(QStringLiteral("COD_ITEM")).setAsString(codigo);
-    item.open();
-    Query& q = *Q_InventarioEFD;
-    q.fieldByName(QStringLiteral("DESCRICAO")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("DESCRICAO")).value());
-    q.fieldByName(QStringLiteral("UNID")).setValue(item.isEmpty() ? QVariant() : item.fieldByName(QStringLiteral("UNIDADE")).value());
-}
-
-void TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
-{
-    const QVariant escolhido = kardo::F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT X.CODIGO AS \"Código\", X.DESCRICAO AS \"Descrição\", X.UNIDADE AS \"Unidade Medida\"\n"
-                       "  FROM (") + QLatin1String(ItensInventario) + QStringLiteral(") X\n ORDER BY 2"),
-        1, 2, 3, kardo::pgWordSearch, QString());
-    if (escolhido.isNull()) return;
-    Query& q = *Q_InventarioEFD;
-    if (q.state() == Query::State::Browse) q.edit();
-    const QString codigo = escolhido.toString().trimmed().toUpper();
-    q.fieldByName(QStringLiteral("COD_ITEM")).setValue(codigo);
-    buscaItem(codigo);
-}
-
-bool TF_ExportacaoEFD::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& valor)
-{
-    const Query::State estado = Q_InventarioEFD->state();
-    if (estado != Query::State::Edit && estado != Query::State::Insert) return true;
-    valor = valor.toString().trimmed().toUpper();
-    buscaItem(valor.toString());
-    return true;
-}
-
-bool TF_ExportacaoEFD::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valor)
-{
-    Query& q = *Q_InventarioEFD;
-    if (q.state() == Query::State::Browse) q.edit();
-    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(valor.toDouble() * q.fieldByName(QStringLiteral("VL_UNIT")).asFloat());
-    return true;
-}
-
-bool TF_ExportacaoEFD::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& valor)
-{
-    Query& q = *Q_InventarioEFD;
-    if (q.state() == Query::State::Browse) q.edit();
-    q.fieldByName(QStringLiteral("VL_ITEM")).setValue(q.fieldByName(QStringLiteral("QTD")).asFloat() * valor.toDouble());
-    return true;
-}
-
-void TF_ExportacaoEFD::b_AdicionaProdutoClick()
-{
-    if (!Q_InventarioEFD->active()) abreInventario();
-    Q_InventarioEFD->append();
-    cxGrid1->setFocus();
-}
-
-void TF_ExportacaoEFD::b_ExcluiProdutoClick()
-{
-    if (!Q_InventarioEFD->active() || Q_InventarioEFD->isEmpty()) return;
-    if (ui::MessageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
-        return;
-    Q_InventarioEFD->remove();
-}
-
 // -- The inconsistency report
 
 void TF_ExportacaoEFD::montaRelatorio()
 {
-    Q_Inscricao = new Query(Alias, this);
-    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
-    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil_));
-    RB_Inscricao = kardo::relatorios::MontaRelatorioInconsistencias(this, Q_Inscricao, QStringLiteral("Inconsistências do Arquivo EFD"));
+    const efd::RelatorioInconsistencias r = efd::MontaRelatorioInconsistencias(this, perfil_);
+    Q_Inscricao = r.consulta;
+    RB_Inscricao = r.relatorio;
 }
 
 void TF_ExportacaoEFD::relatorioInconsistencias()
 {
-    Q_Inscricao->close();
-    // 015's report has no section by company and period: only the parameters it has.
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("codigo_empresa"))) p->setAsInteger(v_CodigoEmpresa);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("id_apuracao_icms"))) p->setAsInteger(v_idApuracaoIcms);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_inicial"))) p->setAsDate(v_DataInicial);
-    if (kardo::db::Param* p = Q_Inscricao->findParam(QStringLiteral("data_final"))) p->setAsDate(v_DataFinal);
-    kardo::relatorios::OfereceInconsistencias(this, *Q_Inscricao, RB_Inscricao);
+    efd::OfereceRelatorio(this, {Q_Inscricao, RB_Inscricao}, perfil_.janela.perguntaRelatorio, v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal);
 }
+
+namespace kardo::efd {
+
+RelatorioInconsistencias MontaRelatorioInconsistencias(QWidget* janela, const Perfil& perfil)
+{
+    auto* Q_Inscricao = new Query(Alias, janela);
+    Q_Inscricao->setObjectName(QStringLiteral("Q_Inscricao"));
+    Q_Inscricao->setSql(efd::ExpandeFonte(QStringLiteral("Q_Inscricao"), perfil));
+    report::Report* RB_Inscricao =
+        kardo::relatorios::MontaRelatorioInconsistencias(janela, Q_Inscricao, QStringLiteral("Inconsistências do Arquivo EFD"));
+    RB_Inscricao->setObjectName(QStringLiteral("RB_Inscricao"));
+    return {Q_Inscricao, RB_Inscricao};
+}
+
+void OfereceRelatorio(QWidget* janela, const RelatorioInconsistencias& r, const QString& pergunta, int codigoEmpresa,
+                      int idApuracao, const QDate& dataInicial, const QDate& dataFinal)
+{
+    Query& q = *r.consulta;
+    q.close();
+    // 015's report has no section by company and period: only the parameters it has.
+    q.setParamIfPresent(QStringLiteral("codigo_empresa"), codigoEmpresa);
+    q.setParamIfPresent(QStringLiteral("id_apuracao_icms"), idApuracao);
+    q.setParamIfPresent(QStringLiteral("data_inicial"), dataInicial);
+    q.setParamIfPresent(QStringLiteral("data_final"), dataFinal);
+    kardo::relatorios::OfereceInconsistencias(janela, q, r.relatorio, pergunta);
+}
+
+}  // namespace kardo::efd
 
 // -- The run
 
@@ -660,16 +469,7 @@ void TF_ExportacaoEFD::trancaEdicaoInventario(bool trancar)
     cxRadioGroup3->show();
 }
 
-void TF_ExportacaoEFD::abreInventario()
-{
-    Q_InventarioEFD->close();
-    Q_InventarioEFD->paramByName(QStringLiteral("data_base")).setAsDate(dataBase());
-    Q_InventarioEFD->paramByName(QStringLiteral("data_inicial")).setAsDate(v_DataInicial);
-    Q_InventarioEFD->paramByName(QStringLiteral("data_final")).setAsDate(v_DataFinal);
-    Q_InventarioEFD->paramByName(QStringLiteral("empresa")).setAsString(QString::number(v_CodigoEmpresa));
-    if (!Q_InventarioEFD->prepared()) Q_InventarioEFD->prepare();
-    Q_InventarioEFD->open();
-}
+void TF_ExportacaoEFD::abreInventario() { gradeInventario->abre(); }
 
 kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
 {
@@ -685,17 +485,7 @@ kardo::efd::OpcoesInventario TF_ExportacaoEFD::opcoesInventario() const
     return o;
 }
 
-void TF_ExportacaoEFD::AbrirInventario(const kardo::efd::OpcoesInventario& opcoes)
-{
-    if (!Q_Inventario) Q_Inventario = new Query(Alias, this);
-    efd::AbreInventario(*Q_Inventario, perfil_, {v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, opcoes);
-}
-
-void TF_ExportacaoEFD::gera_inventario(bool vazio)
-{
-    efd::GravaInventario({v_CodigoEmpresa, v_DataInicial, v_DataFinal, dataBase()}, vazio ? nullptr : Q_Inventario,
-                         edicaoRetemArquivo());
-}
+void TF_ExportacaoEFD::gera_inventario(bool vazio) { gradeInventario->gera_inventario(vazio, edicaoRetemArquivo()); }
 
 // Builds the saved inventory of company and period by the inclusion option, or loads it.
 void TF_ExportacaoEFD::SpeedButton1Click()
@@ -703,42 +493,8 @@ void TF_ExportacaoEFD::SpeedButton1Click()
     // 1.
     cxdDataBase->setEnabled(false);
     B_Imprime->setEnabled(true);
-    // 2.
-    static const char* const perguntas[] = {
-        "A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
-        "Período, com os Valores do Sistema. Deseja Continuar?",
-        "A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e Período. "
-        "Deseja Continuar?",
-        "A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e Período. "
-        "Deseja Continuar?",
-    };
-    static const char* const nomes[] = {" Opção de Inclusão: Valores do Sistema", " Opção de Inclusão: Último Processamento",
-                                        " Opção de Inclusão: Vazio"};
-    const int opcao = std::clamp(cxRadioGroup3->itemIndex(), 0, 2);
-    if (ui::MessageDlg(QString::fromUtf8(perguntas[opcao]), ui::MsgType::Confirmation, ui::Yes | ui::No) != ui::Yes)
-        kardo::abortSilently();
-    // 3.
-    kardo::LogAtivo = true;
-    QString observacao = QStringLiteral(" Empresa: ") + kardo::EmpresaAtual().toString() + QStringLiteral(" Período: ")
-                         + v_DataInicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
-                         + v_DataFinal.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Data Base: ")
-                         + cxdDataBase->text() + QString::fromUtf8(nomes[opcao]);
-    kardo::GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
-    // 4. and 5.
-    efd::OpcoesInventario opcoes = opcoesInventario();
-    opcoes.ultimoProcessamento = opcao != 0;
-    AbrirInventario(opcoes);
-    if (opcao == 1 && Q_Inventario->isEmpty()) {
-        opcoes.ultimoProcessamento = false;
-        AbrirInventario(opcoes);
-        gera_inventario(false);
-    } else if (opcao != 1) {
-        gera_inventario(opcao == 2);
-    }
-    // 6.
-    abreInventario();
-    b_AdicionaProduto->setEnabled(true);
-    b_ExcluiProduto->setEnabled(true);
+    // 2. to 6.
+    gradeInventario->processa(cxRadioGroup3->itemIndex(), opcoesInventario(), cxdDataBase->text(), edicaoRetemArquivo());
     B_Imprime->setEnabled(true);
 }
 
@@ -936,6 +692,7 @@ void RegistraJanelasEFD()
 {
     for (const QString& versao : VersoesEFD()) {
         const Perfil* perfil = PerfilEFD(versao);
+        if (perfil->listaEmpresas) continue;
         arquivos::RegistraJanelaExportacao(perfil->classe, [perfil](const arquivos::ParametrosExportacao& p) {
             return std::unique_ptr<arquivos::JanelaExportacao>(
                 new TF_ExportacaoEFD(*perfil, p.owner, p.codigoEmpresa, p.idApuracao.value_or(0),

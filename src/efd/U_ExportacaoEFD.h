@@ -35,6 +35,7 @@ class SpeedButton;
 namespace kardo::efd {
 struct Perfil;
 struct OpcoesInventario;
+class GradeInventarioEFD;
 }
 
 // A radio group whose item index is the choice, as the window's option groups are read.
@@ -97,10 +98,9 @@ public:
     kardo::ui::SpeedButton* b_AdicionaProduto;
     kardo::ui::SpeedButton* b_ExcluiProduto;
     kardo::db::Query* Q_InventarioEFD;
-    std::unique_ptr<kardo::db::UpdateSql> Upd_InventarioEFD;
+    kardo::db::UpdateSql* Upd_InventarioEFD;
     QAction* Adiciona3;
     QAction* Exclui3;
-    kardo::db::Query* Q_Inventario = nullptr;
     kardo::ui::DataSource* DS_InventarioEFD;
     kardo::db::Query* Q_Inscricao;
     kardo::report::Report* RB_Inscricao;
@@ -119,18 +119,8 @@ public:
     virtual void cxRadioGroup2ValorUnitarioClick();
     virtual void Btn_TabelaPrecoClick();
     virtual void Ed_TabelaPrecoExit();
-    // -- The saved inventory's grid
-    void Q_InventarioEFDAfterOpen();
-    void Q_InventarioEFDAfterInsert();
-    void Q_InventarioEFDAfterPost();
-    void Q_InventarioEFDAfterDelete();
-    virtual void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
-    bool cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& valor);
-    bool cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valor);
-    bool cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& valor);
-    virtual void b_AdicionaProdutoClick();
-    virtual void b_ExcluiProdutoClick();
-    void AbrirInventario(const kardo::efd::OpcoesInventario& opcoes);
+    // The saved inventory's grid, its handlers and its processing.
+    kardo::efd::GradeInventarioEFD* gradeInventario;
     void gera_inventario(bool vazio);
     // The block H options as the window holds them.
     kardo::efd::OpcoesInventario opcoesInventario() const;
@@ -165,9 +155,6 @@ private:
     bool edicaoRetemArquivo() const;
     void abreInventario();
     void relatorioInconsistencias();
-    void montaGradeInventario();
-    // Description and unit of the item of a code into the grid's row; empty when none.
-    void buscaItem(const QString& codigo);
 
     const kardo::efd::Perfil& perfil_;
     kardo::arquivos::ResultadoGeracao resultado_ = kardo::arquivos::ResultadoGeracao::NaoGerado;
@@ -189,7 +176,20 @@ extern TF_ExportacaoEFD* F_ExportacaoEFD312;
 
 namespace kardo::efd {
 
-// Registers the window once per profile, under the profile's class name, with the file launch.
+// Registers the window once per profile, under the profile's class name, with the file launch
+// (the first generation's profiles have a window of their own).
 void RegistraJanelasEFD();
+
+// The inconsistency report of a layout over its query Q_Inscricao, both owned by the window:
+// one section per title with its column captions, its lines and their count.
+struct RelatorioInconsistencias {
+    kardo::db::Query* consulta;
+    kardo::report::Report* relatorio;
+};
+RelatorioInconsistencias MontaRelatorioInconsistencias(QWidget* janela, const Perfil& perfil);
+// Opens the report's query for the run; when it has rows asks the question and, on Yes, shows
+// the report in the preview.
+void OfereceRelatorio(QWidget* janela, const RelatorioInconsistencias& r, const QString& pergunta, int codigoEmpresa,
+                      int idApuracao, const QDate& dataInicial, const QDate& dataFinal);
 
 }  // namespace kardo::efd

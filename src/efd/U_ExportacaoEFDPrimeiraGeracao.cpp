@@ -1,7 +1,12 @@
 #include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
 
 #include "assessment/U_ControlesApuracao.h"
+#include "efd/EfdCatalogo.h"
+#include "efd/EfdGeracao.h"
+#include "efd/EfdInventario.h"
+#include "efd/EfdLeiaute.h"
 #include "efd/U_ExportacaoEFD.h"
+#include "efd/U_GradeInventarioEFD.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "platform/core/clock.h"
@@ -15,6 +20,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/toolbar.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -39,20 +45,20 @@ TF_ExportacaoEFDPrimeiraGeracao* F_ExportacaoEFD203 = nullptr;
 
 namespace {
 
-const efd::LeiautePrimeiraGeracao Leiautes[] = {
-    {"002", "TF_ExportacaoEFD202", "Escrituração Fiscal Digital  - V. 2.0.2", 681, 596, true, {}, {}, "", "", false,
-     &F_ExportacaoEFD202},
-    {"003", "TF_ExportacaoEFD", "Escrituração Fiscal Digital", 835, 621, false, {}, QDate(2011, 1, 1), "",
-     "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
-     &F_ExportacaoEFD},
-    {"004", "TF_ExportacaoEFD203", "Escrituração Fiscal Digital - V. 2.0.3", 835, 621, false, QDate(2011, 1, 1),
-     QDate(2012, 1, 1), "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior",
-     "Período não permitido nesta versão. Para datas a partir de 01/01/2012 utilizar a nova versão", true,
-     &F_ExportacaoEFD203},
-};
+// The global instance of a layout's window, by its class.
+TF_ExportacaoEFDPrimeiraGeracao** instanciaGlobal(const QString& classe)
+{
+    static const std::pair<const char*, TF_ExportacaoEFDPrimeiraGeracao**> instancias[] = {
+        {"TF_ExportacaoEFD202", &F_ExportacaoEFD202},
+        {"TF_ExportacaoEFD", &F_ExportacaoEFD},
+        {"TF_ExportacaoEFD203", &F_ExportacaoEFD203},
+    };
+    for (const auto& [nome, instancia] : instancias)
+        if (classe == QLatin1String(nome)) return instancia;
+    return nullptr;
+}
 
 const QString Alias = QStringLiteral("Data_Base");
-const int AlturaJanela = 350;
 
 using kardo::apuracao::controles::clWindow;
 using kardo::apuracao::controles::corFundo;
@@ -75,59 +81,31 @@ QDateEdit* novaData(const char* nome, QWidget* pai)
 // The companies the session may use, for the search and the run's check.
 const char* const EmpresasPermitidas = "  FROM KARDO_FIS.EMPRESA E\n WHERE kardo.permissao_empresa(E.CODIGO_EMPRESA) = 1";
 
-// The stock items of the company's storage locations at the base date, valued and formatted as
-// H010 writes them, with the selection of the grid: products "P" and their code at their
-// product cost, the other materials "M" and their code at average cost (the market cost when
-// that is 0); grouped by item, only items with stock.
-const char* const SelecaoInventario = R"SQL(SELECT 'H010' AS REG, X.COD_ITEM, X.DESCRICAO, X.UNID,
-       replace(to_char(X.QTD, 'FM9999999999999990.000'), '.', ',') AS QTD,
-       replace(to_char(X.VL_UNIT, 'FM9999999999999990.000000'), '.', ',') AS VL_UNIT,
-       replace(to_char(X.VALOR_ITEM, 'FM9999999999999990.00'), '.', ',') AS VL_ITEM,
-       '0' AS IND_PROP, '246' AS COD_CTA, to_char(CAST(:data_final AS date), 'DDMMYYYY') AS DT_INV,
-       X.VALOR_ITEM, sum(X.VALOR_ITEM) OVER () AS VALOR_TOTAL, CAST(:seleciona AS integer) AS SELECIONA
-  FROM (SELECT Y.COD_ITEM, Y.DESCRICAO, Y.UNID, trunc(sum(Y.QTD), 3) AS QTD, trunc(max(Y.VL_UNIT), 6) AS VL_UNIT,
-               trunc(trunc(sum(Y.QTD), 3) * trunc(max(Y.VL_UNIT), 6), 2) AS VALOR_ITEM
-          FROM (SELECT CASE WHEN PR.CODIGO_PRODUTO IS NULL THEN 'M' || M.CODIGO_MATERIAL ELSE 'P' || PR.CODIGO_PRODUTO END AS COD_ITEM,
-                       coalesce(PR.DESCRICAO, M.NOME) AS DESCRICAO,
-                       btrim(coalesce(PR.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)) AS UNID,
-                       KARDO_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, CAST(:data_base AS timestamp)) AS QTD,
-                       CASE WHEN PR.CODIGO_PRODUTO IS NULL
-                            THEN round(coalesce(nullif(KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), A.CODIGO_EMPRESA), 0), M.CUSTO_MERCADO, 0), 6)
-                            ELSE round(coalesce(KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO), 0), 6)
-                       END AS VL_UNIT
-                  FROM KARDO_MAT.ESTOQUE E
-                  JOIN KARDO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                  JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
-                  JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
-                  LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND PR.PRINCIPAL = 1
-                 WHERE A.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)
-                   AND F.IMPRIME_INVENTARIO = 1
-                   AND coalesce(M.APLICACAO_DIRETA, 0) <> 1) Y
-         GROUP BY Y.COD_ITEM, Y.DESCRICAO, Y.UNID
-        HAVING sum(Y.QTD) > 0) X
- ORDER BY X.COD_ITEM COLLATE "C")SQL";
-
-QString naoFazParte(const QString& oque) { return oque + QStringLiteral(" ainda não faz parte desta versão do módulo."); }
 
 }  // namespace
 
-TF_ExportacaoEFDPrimeiraGeracao::TF_ExportacaoEFDPrimeiraGeracao(const efd::LeiautePrimeiraGeracao& leiaute,
-                                                                 QWidget* AOwner)
-    : TF_Print_Form5(AOwner), leiaute_(leiaute)
+TF_ExportacaoEFDPrimeiraGeracao::TF_ExportacaoEFDPrimeiraGeracao(const efd::Perfil& perfil, QWidget* AOwner)
+    : TF_Print_Form5(AOwner), perfil_(perfil)
 {
     setWindowFlag(Qt::Window, true);
-    setObjectName(QLatin1String(leiaute.classe).mid(1));
-    setWindowTitle(QString::fromUtf8(leiaute.titulo));
-    *leiaute.instancia = this;
+    setObjectName(perfil.classe.mid(1));
+    setWindowTitle(perfil.titulo);
+    if (TF_ExportacaoEFDPrimeiraGeracao** instancia = instanciaGlobal(perfil.classe)) *instancia = this;
     montaJanela();
+    if (!perfil.janela.perguntaRelatorio.isEmpty()) {
+        const efd::RelatorioInconsistencias r = efd::MontaRelatorioInconsistencias(this, perfil);
+        Q_Inscricao = r.consulta;
+        RB_Inscricao = r.relatorio;
+    }
     // The window takes the sizes of its layout, whatever its contents ask.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    resize(leiaute.largura, AlturaJanela);
+    resize(perfil.janela.largura, perfil.janela.altura);
 }
 
 TF_ExportacaoEFDPrimeiraGeracao::~TF_ExportacaoEFDPrimeiraGeracao()
 {
-    if (*leiaute_.instancia == this) *leiaute_.instancia = nullptr;
+    TF_ExportacaoEFDPrimeiraGeracao** instancia = instanciaGlobal(perfil_.classe);
+    if (instancia && *instancia == this) *instancia = nullptr;
 }
 
 void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
@@ -179,7 +157,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
     CheckBox2 = new QCheckBox(QStringLiteral("Gerar Bloco H - Inventário Físico"), GroupBox2);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     cxDateEdit1 = novaData("cxDateEdit1", GroupBox2);
-    CheckBox1 = new QCheckBox(leiaute_.selecaoInventario ? QStringLiteral("Selecionar Itens do Inventário - RegistroH010")
+    CheckBox1 = new QCheckBox(perfil_.janela.selecaoInventario ? QStringLiteral("Selecionar Itens do Inventário - RegistroH010")
                                                          : QStringLiteral("Editar Itens do Inventário - RegistroH010"),
                               GroupBox2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -187,7 +165,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
                                        QStringLiteral("Processar inventário"), GroupBox2);
     Label5 = new QLabel(QStringLiteral("Opção de Inclusão"), GroupBox2);
     TRadioGrupo* inclusao;
-    if (leiaute_.selecaoInventario)
+    if (perfil_.janela.selecaoInventario)
         inclusao = cxRadioGroup2 = new TRadioGrupo(QStringLiteral("cxRadioGroup2"), {},
                                                    {QStringLiteral("Marcar Todos"), QStringLiteral("Desmarcar Todos")}, 2,
                                                    GroupBox2);
@@ -216,7 +194,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
     cxGrid1 = new ui::DataGrid(GroupBox1);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     auto* botoes = new QHBoxLayout;
-    if (leiaute_.selecaoInventario) {
+    if (perfil_.janela.selecaoInventario) {
         b_SelecionarTodos = new ui::SpeedButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("Todos"),
                                                 QStringLiteral("Selecionar Todos"), GroupBox1);
         b_DesmarcarTodos = new ui::SpeedButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Nenhum"),
@@ -237,6 +215,16 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
                                               QStringLiteral("Exclui Item"), GroupBox1);
         b_AdicionaProduto->setEnabled(false);
         b_ExcluiProduto->setEnabled(false);
+        gradeInventario = new efd::GradeInventarioEFD(
+            this, perfil_, cxGrid1, b_AdicionaProduto, b_ExcluiProduto,
+            [this] {
+                return efd::ChaveInventario{empresaInventario(), Edit_Data_Inicial->date(), Edit_Data_Final->date(),
+                                            dataBase()};
+            },
+            perfil_.janela.prefixoProduto);
+        Q_InventarioEFD = gradeInventario->Q_InventarioEFD;
+        cxGrid1->setReadOnly(false);
+        connect(cxRadioGroup3->botoes(), &QButtonGroup::idClicked, this, ui::guarded([this](int) { cxRadioGroup3Click(); }));
         botoes->addWidget(b_AdicionaProduto);
         botoes->addWidget(b_ExcluiProduto);
         gi->addLayout(botoes);
@@ -252,12 +240,14 @@ void TF_ExportacaoEFDPrimeiraGeracao::montaJanela()
     connect(SpeedButton1, &QAbstractButton::clicked, this, ui::guarded([this](bool) { SpeedButton1Click(); }));
 }
 
-// The grid of 002 shows the file query itself; its selection stays in the window.
+// The grid of 002 shows the lines of the file's own H010 source with their selection, which stays
+// in the window.
 void TF_ExportacaoEFDPrimeiraGeracao::montaSelecao()
 {
     Q_RegistroH005_H010 = new Query(Alias, this);
     Q_RegistroH005_H010->setObjectName(QStringLiteral("Q_RegistroH005_H010"));
-    Q_RegistroH005_H010->setSql(QLatin1String(SelecaoInventario));
+    Q_RegistroH005_H010->setSql(QStringLiteral("SELECT H.*, CAST(:seleciona AS integer) AS SELECIONA\n  FROM (\n%1\n) H")
+                                    .arg(efd::ExpandeFonte(QStringLiteral("Q_RegistroH005_H010"), perfil_)));
     DS_RegistroH005_H010 = new ui::DataSource(Q_RegistroH005_H010, this);
     cxGrid1->setDataSource(DS_RegistroH005_H010);
     const int codigo = cxGrid1->addColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
@@ -329,14 +319,14 @@ void TF_ExportacaoEFDPrimeiraGeracao::FormShow()
         Edit_Data_Inicial->setDate(hoje);
         Edit_Data_Final->setDate(hoje);
         setDataBase(hoje);
-        if (!leiaute_.selecaoInventario) {
+        if (!perfil_.janela.selecaoInventario) {
             HabilitarParametros(true);
             cxDateEdit1->setEnabled(true);
             corFundo(cxDateEdit1, clWindow);
         }
     }
     // 2.
-    resize(leiaute_.largura, AlturaJanela);
+    resize(perfil_.janela.largura, perfil_.janela.altura);
     mostraInventario(false);
     // 3.
     const bool h = CheckBox2->isChecked();
@@ -397,14 +387,15 @@ void TF_ExportacaoEFDPrimeiraGeracao::CheckBox2Click()
 void TF_ExportacaoEFDPrimeiraGeracao::CheckBox1Click()
 {
     const bool itens = CheckBox1->isChecked();
-    resize(width(), itens ? leiaute_.alturaInventario : AlturaJanela);
+    resize(width(), itens ? perfil_.janela.alturaInventario : perfil_.janela.altura);
     mostraInventario(itens);
     SpeedButton1->setEnabled(itens);
     // The file is generated from the grid only once it was loaded.
     B_Imprime->setEnabled(!itens);
-    if (leiaute_.selecaoInventario) return;
+    if (perfil_.janela.selecaoInventario) return;
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
+    Q_InventarioEFD->close();
     // The period the launch handed over stays locked: the file is stored with its assessment.
     if (empresaLancamento_ > 0) return;
     for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxDateEdit1}) {
@@ -415,17 +406,33 @@ void TF_ExportacaoEFDPrimeiraGeracao::CheckBox1Click()
 
 void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton1Click()
 {
-    if (!leiaute_.selecaoInventario)
-        throw kardo::Error(naoFazParte(QStringLiteral("A edição do inventário no leiaute ") + QLatin1String(leiaute_.versao)));
+    if (!perfil_.janela.selecaoInventario) {
+        // 003, 004: the parameters stay locked while the grid shows their inventory.
+        for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxDateEdit1}) {
+            w->setEnabled(false);
+            corFundo(w, clMenu);
+        }
+        B_Imprime->setEnabled(true);
+        gradeInventario->processa(cxRadioGroup3->itemIndex(), opcoesInventario(), cxDateEdit1->text(), true);
+        B_Imprime->setEnabled(true);
+        return;
+    }
+    // The stock of the base date, every item marked or none.
+    efd::OpcoesInventario o = opcoesInventario();
+    o.selecionados.reset();
+    QHash<QString, QVariant> valores = efd::ValoresInventario(empresaInventario(), o);
+    valores.insert(QStringLiteral("codigo_empresa"), empresaInventario());
+    valores.insert(QStringLiteral("data_inicial"), Edit_Data_Inicial->date());
+    valores.insert(QStringLiteral("data_final"), Edit_Data_Final->date());
+    valores.insert(QStringLiteral("seleciona"), cxRadioGroup2->itemIndex() == 0 ? 1 : 0);
     Query& q = *Q_RegistroH005_H010;
     q.close();
-    q.paramByName(QStringLiteral("data_base")).setAsDate(dataBase());
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(empresaInventario());
-    q.paramByName(QStringLiteral("data_final")).setAsDate(Edit_Data_Final->date());
-    q.paramByName(QStringLiteral("seleciona")).setAsInteger(cxRadioGroup2->itemIndex() == 0 ? 1 : 0);
+    for (kardo::db::Param& p : q.params()) p.setValue(valores.value(p.name().toLower()));
     q.open();
     B_Imprime->setEnabled(true);
 }
+
+void TF_ExportacaoEFDPrimeiraGeracao::cxRadioGroup3Click() { Q_InventarioEFD->close(); }
 
 void TF_ExportacaoEFDPrimeiraGeracao::Edit_Data_FinalExit()
 {
@@ -473,11 +480,12 @@ void TF_ExportacaoEFDPrimeiraGeracao::verificaPeriodo()
     if (!verificaPeriodo_) return;
     const QDate datas[] = {Edit_Data_Inicial->date(), Edit_Data_Final->date()};
     for (const QDate& d : datas) {
-        const char* aviso = nullptr;
-        if (leiaute_.inicio.isValid() && d < leiaute_.inicio) aviso = leiaute_.avisoAntes;
-        if (leiaute_.fim.isValid() && d >= leiaute_.fim) aviso = leiaute_.avisoDepois;
+        const efd::OpcoesJanela& j = perfil_.janela;
+        const QString* aviso = nullptr;
+        if (j.inicio.isValid() && d < j.inicio) aviso = &j.avisoAntes;
+        if (j.fim.isValid() && d >= j.fim) aviso = &j.avisoDepois;
         if (!aviso) continue;
-        ui::MessageDlg(QString::fromUtf8(aviso), ui::MsgType::Warning, ui::Ok);
+        ui::MessageDlg(*aviso, ui::MsgType::Warning, ui::Ok);
         kardo::abortSilently();
     }
 }
@@ -512,7 +520,7 @@ QList<int> TF_ExportacaoEFDPrimeiraGeracao::empresasDaLista()
     return empresas;
 }
 
-void TF_ExportacaoEFDPrimeiraGeracao::VerificaParametros()
+QList<int> TF_ExportacaoEFDPrimeiraGeracao::VerificaParametros()
 {
     verificaPeriodo();
     const QList<int> empresas = empresasDaLista();
@@ -521,28 +529,73 @@ void TF_ExportacaoEFDPrimeiraGeracao::VerificaParametros()
                        ui::Ok);
         kardo::abortSilently();
     }
-    kardo::ExcluiClausulaIn(1);
-    for (int codigo : empresas) kardo::InsereClausulaIn(1, codigo);
+    kardo::ExcluiClausulaIn(int(efd::Chave::Empresas));
+    for (int codigo : empresas) kardo::InsereClausulaIn(int(efd::Chave::Empresas), codigo);
+    return empresas;
+}
+
+efd::OpcoesInventario TF_ExportacaoEFDPrimeiraGeracao::opcoesInventario() const
+{
+    efd::OpcoesInventario o;
+    o.geraBlocoH = CheckBox2->isChecked();
+    o.dataBase = dataBase();
+    o.semInativos = false;
+    // 002 writes the items marked in its grid, once it was loaded; 003 and 004 the saved
+    // inventory while its items are edited here, unless the option is the stock's.
+    if (perfil_.janela.selecaoInventario) {
+        if (CheckBox1->isChecked() && Q_RegistroH005_H010->active()) {
+            QStringList marcados;
+            Query& q = *Q_RegistroH005_H010;
+            for (int i = 0; i < q.recordCount(); ++i)
+                if (q.valueAt(i, q.fieldByName(QStringLiteral("SELECIONA")).index()).toInt() == 1)
+                    marcados << q.valueAt(i, q.fieldByName(QStringLiteral("COD_ITEM")).index()).toString();
+            o.selecionados = marcados;
+        }
+    } else {
+        o.ultimoProcessamento = CheckBox1->isChecked() && cxRadioGroup3->itemIndex() != 0;
+    }
+    return o;
 }
 
 void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
 {
     TF_Print_Form5::B_ImprimeClick();
-    if (b_AdicionaProduto) {
+    if (Q_InventarioEFD) {
+        // A pending grid edit is saved before the run reads the saved inventory.
+        if (Q_InventarioEFD->state() == Query::State::Edit || Q_InventarioEFD->state() == Query::State::Insert)
+            Q_InventarioEFD->post();
         b_AdicionaProduto->setEnabled(false);
         b_ExcluiProduto->setEnabled(false);
     }
     resultado_ = ResultadoGeracao::NaoGerado;
     VerificaParametros();
-    // The file of these layouts is written by the engine once their registers are profiles of it.
-    ui::MessageDlg(naoFazParte(QStringLiteral("A geração do arquivo EFD no leiaute ") + QLatin1String(leiaute_.versao)),
-                   ui::MsgType::Information, ui::Ok);
-    kardo::abortSilently();
+    efd::ParametrosEFD p;
+    p.codigoEmpresa = empresaInventario();
+    p.dataInicial = Edit_Data_Inicial->date();
+    p.dataFinal = Edit_Data_Final->date();
+    p.caminhoArquivo = Edit1->text();
+    p.finalidade = cxRadioGroup1->itemIndex();
+    // The run either completes the file or leaves the target as it was: a failure shows its
+    // message alone, with no report and no success text.
+    try {
+        efd::GeracaoEFD geracao(perfil_, p);
+        efd::PreparaBlocoH(geracao, opcoesInventario());
+        geracao.Executa();
+    } catch (...) {
+        resultado_ = ResultadoGeracao::Falhou;
+        throw;
+    }
+    resultado_ = ResultadoGeracao::Gerado;
+    if (Q_Inscricao)
+        efd::OfereceRelatorio(this, {Q_Inscricao, RB_Inscricao}, perfil_.janela.perguntaRelatorio, p.codigoEmpresa, 0,
+                              p.dataInicial, p.dataFinal);
+    ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
+    if (CheckBox1->isChecked()) B_Imprime->setEnabled(false);
 }
 
 bool TF_ExportacaoEFDPrimeiraGeracao::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && leiaute_.teclaF3 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3
+    if (e->type() == QEvent::KeyPress && perfil_.janela.teclaF3 && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3
         && (watched == MemoEmpresa || watched == Edit1)) {
         if (watched == MemoEmpresa)
             ui::guard([this] { b_empresaClick(); });
@@ -558,8 +611,10 @@ namespace kardo::efd {
 
 void RegistraJanelasEFDPrimeiraGeracao()
 {
-    for (const LeiautePrimeiraGeracao& l : Leiautes) {
-        arquivos::RegistraJanelaExportacao(QLatin1String(l.classe), [&l](const arquivos::ParametrosExportacao& p) {
+    for (const QString& versao : VersoesEFD()) {
+        const Perfil& l = *PerfilEFD(versao);
+        if (!l.listaEmpresas) continue;
+        arquivos::RegistraJanelaExportacao(l.classe, [&l](const arquivos::ParametrosExportacao& p) {
             auto* w = new TF_ExportacaoEFDPrimeiraGeracao(l, p.owner);
             w->lancamento = p;
             return std::unique_ptr<arquivos::JanelaExportacao>(w);

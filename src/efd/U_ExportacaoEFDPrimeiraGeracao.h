@@ -24,42 +24,25 @@ class DataSource;
 class SpeedButton;
 }
 
-class TF_ExportacaoEFDPrimeiraGeracao;
-
+namespace kardo::report {
+class Report;
+}
 namespace kardo::efd {
+struct Perfil;
+struct OpcoesInventario;
+class GradeInventarioEFD;
+}
 
-// What the windows of layouts 002, 003 and 004 differ in.
-struct LeiautePrimeiraGeracao {
-    const char* versao;        // "002"
-    const char* classe;        // the window class the launch knows: "TF_ExportacaoEFD202"
-    const char* titulo;        // the caption
-    int largura;               // the width, shown and with the inventory grid
-    int alturaInventario;      // the height while the inventory grid is shown (350 otherwise)
-    // 002 selects stock items in its grid; 003 and 004 edit the saved inventory.
-    bool selecaoInventario;
-    // The period the layout writes: days before inicio or from fim on are refused, each with
-    // its warning; an invalid date: no limit on that side.
-    QDate inicio;
-    QDate fim;
-    const char* avisoAntes;
-    const char* avisoDepois;
-    // F3 in the company list and in the path field (004).
-    bool teclaF3;
-    // The layout's global instance, the window while it lives.
-    TF_ExportacaoEFDPrimeiraGeracao** instancia;
-};
-
-}  // namespace kardo::efd
-
-// The export window of the first-generation layouts 002 to 004: the list of the run's
-// companies, the period and the path (locked when the launch fills them through
-// GerenciarExportacaoEFD), the finality, the block H switches and the inventory grid (002: the
-// stock items to write, marked and unmarked here; 003, 004: the saved inventory), and
-// "&Gerar Arquivo", which checks the period of the layout, the companies and the path and puts the
-// companies under scratch key 1 of the session; the file itself these layouts do not write yet.
+// The export window of the first-generation layouts 002 to 004, configured by the layout's
+// profile: the list of the run's companies, the period and the path (locked when the launch
+// fills them through GerenciarExportacaoEFD), the finality, the block H switches and the
+// inventory grid (002: the stock items to write, marked and unmarked here; 003, 004: the saved
+// inventory), and "&Gerar Arquivo", which checks the period of the layout, the companies and the
+// path, puts the companies under scratch key 1 of the session and runs the generation
+// (GeracaoEFD) for them, then offers the inconsistency report (003, 004).
 class TF_ExportacaoEFDPrimeiraGeracao : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
 public:
-    TF_ExportacaoEFDPrimeiraGeracao(const kardo::efd::LeiautePrimeiraGeracao& leiaute, QWidget* AOwner);
+    TF_ExportacaoEFDPrimeiraGeracao(const kardo::efd::Perfil& perfil, QWidget* AOwner);
     ~TF_ExportacaoEFDPrimeiraGeracao() override;
 
     // The entry routine of the launch: the company as a new line of the list, the period (and the
@@ -91,12 +74,18 @@ public:
     // 003, 004
     kardo::ui::SpeedButton* b_AdicionaProduto = nullptr;
     kardo::ui::SpeedButton* b_ExcluiProduto = nullptr;
+    // 003, 004: the saved inventory's grid (its query Q_InventarioEFD), handlers and processing.
+    kardo::efd::GradeInventarioEFD* gradeInventario = nullptr;
+    kardo::db::Query* Q_InventarioEFD = nullptr;
     // 002: the stock items of the base date with their selection (seleciona 1 or 0), kept in the
     // window only.
     kardo::ui::SpeedButton* b_SelecionarTodos = nullptr;
     kardo::ui::SpeedButton* b_DesmarcarTodos = nullptr;
     kardo::ui::SpeedButton* b_InverterSelecao = nullptr;
     kardo::db::Query* Q_RegistroH005_H010 = nullptr;
+    // 003, 004: the inconsistency report over its query.
+    kardo::db::Query* Q_Inscricao = nullptr;
+    kardo::report::Report* RB_Inscricao = nullptr;
 
     // -- Handlers
     void FormShow() override;
@@ -110,12 +99,13 @@ public:
     virtual void b_SelecionarTodosClick();
     virtual void b_DesmarcarTodosClick();
     virtual void b_InverterSelecaoClick();
+    virtual void cxRadioGroup3Click();
 
     // The run's checks before the file: the period of the layout, the company list (each
     // non-blank line a company the session may use; all of them then go under scratch key 1,
     // replacing what it held) and the path. A refusal shows its message and stops silently,
-    // key 1 as it was.
-    void VerificaParametros();
+    // key 1 as it was. Returns the companies.
+    QList<int> VerificaParametros();
     // The company codes of the list's non-blank lines, in order (a code listed twice twice).
     QList<int> empresasDaLista();
 
@@ -126,7 +116,9 @@ public:
     QDate dataBase() const;
     void setDataBase(const QDate& data);
 
-    const kardo::efd::LeiautePrimeiraGeracao& leiaute() const { return leiaute_; }
+    const kardo::efd::Perfil& perfil() const { return perfil_; }
+    // The block H options of the window for the run's company.
+    kardo::efd::OpcoesInventario opcoesInventario() const;
 
     // -- What the launcher reads
     // What the launch was given; Mostra runs the entry routine with it.
@@ -146,7 +138,7 @@ private:
     // The company the launch handed over, else the session's.
     int empresaInventario() const;
 
-    const kardo::efd::LeiautePrimeiraGeracao& leiaute_;
+    const kardo::efd::Perfil& perfil_;
     int empresaLancamento_ = 0;
     bool verificaPeriodo_ = true;
     kardo::ui::DataSource* DS_RegistroH005_H010 = nullptr;

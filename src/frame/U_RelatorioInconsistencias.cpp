@@ -45,13 +45,11 @@ rp::Report* MontaRelatorioInconsistencias(QObject* dono, db::Query* dados, const
     return relatorio;
 }
 
-bool OfereceInconsistencias(QWidget* dono, db::Query& dados, rp::Report* relatorio)
+bool OfereceInconsistencias(QWidget* dono, db::Query& dados, rp::Report* relatorio, const QString& pergunta)
 {
     dados.open();
     if (dados.isEmpty()) return false;
-    if (ui::MessageDlg(QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"),
-                       ui::MsgType::Information, ui::Yes | ui::No)
-        == ui::Yes) {
+    if (ui::MessageDlg(pergunta, ui::MsgType::Information, ui::Yes | ui::No) == ui::Yes) {
         auto F_Preview = std::make_unique<TF_Preview>(dono);
         F_Preview->Execute(relatorio);
     }

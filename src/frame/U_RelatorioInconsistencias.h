@@ -22,6 +22,7 @@ report::Report* MontaRelatorioInconsistencias(QObject* dono, db::Query* dados, c
 
 // Opens the query (parameters already bound); when it has rows asks whether to see them and on
 // Yes shows the report in the preview. Whether there were inconsistencies.
-bool OfereceInconsistencias(QWidget* dono, db::Query& dados, report::Report* relatorio);
+bool OfereceInconsistencias(QWidget* dono, db::Query& dados, report::Report* relatorio,
+                            const QString& pergunta = QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"));
 
 }  // namespace kardo::relatorios

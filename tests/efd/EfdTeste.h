@@ -67,6 +67,17 @@ inline QList<QByteArray> linhasDe(const QByteArray& arquivo, const QByteArray& r
     return r;
 }
 
+// The values of one field of a register's lines, blanks left out.
+inline QList<QByteArray> valoresDoCampo(const QByteArray& arquivo, const QByteArray& registro, int indice)
+{
+    QList<QByteArray> r;
+    for (const QByteArray& l : linhasDe(arquivo, registro)) {
+        const QByteArray v = l.split('|').value(indice);
+        if (!v.isEmpty()) r << v;
+    }
+    return r;
+}
+
 }  // namespace
 
 #include <QTemporaryDir>

@@ -127,17 +127,6 @@ protected:
     std::unique_ptr<kardo::arquivos::JanelaExportacao> janela_;
 };
 
-// The values of one field of a register's lines, blanks left out.
-QList<QByteArray> valores(const QByteArray& arquivo, const QByteArray& registro, int indice)
-{
-    QList<QByteArray> r;
-    for (const QByteArray& l : linhasDe(arquivo, registro)) {
-        const QByteArray v = l.split('|').value(indice);
-        if (!v.isEmpty()) r << v;
-    }
-    return r;
-}
-
 // Each code block 0 declares once is used, and each code used is declared.
 void confereCodigos(const QByteArray& arquivo, bool comConta)
 {
@@ -163,12 +152,12 @@ void confereCodigos(const QByteArray& arquivo, bool comConta)
         {"0600", 3, {{"0305", 2}}},
     };
     for (const Uso& u : usos) {
-        const QList<QByteArray> declarados = valores(arquivo, u.declarado, u.campo);
+        const QList<QByteArray> declarados = valoresDoCampo(arquivo, u.declarado, u.campo);
         const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
         EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
         QSet<QByteArray> usados;
         for (const auto& [registro, campo] : u.usos)
-            for (const QByteArray& v : valores(arquivo, registro, campo)) usados << v;
+            for (const QByteArray& v : valoresDoCampo(arquivo, registro, campo)) usados << v;
         // 005 to 007 have no account to choose: their inventory lines carry the configured one.
         if (QByteArray(u.declarado) == "0500" && !comConta) {
             EXPECT_TRUE(usados.remove("246"));
@@ -407,7 +396,7 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
     w.B_Imprime->click();
     ASSERT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     const QByteArray arquivo = le(caminho());
-    EXPECT_EQ(valores(arquivo, "0005", 8), QList<QByteArray>{"11987654321"});
+    EXPECT_EQ(valoresDoCampo(arquivo, "0005", 8), QList<QByteArray>{"11987654321"});
     const QList<QByteArray> sal = linhasDe(arquivo, "0200|M111");
     ASSERT_EQ(sal.size(), 1);
     EXPECT_EQ(sal[0].split('|').value(8), "") << sal[0].toStdString();
@@ -419,11 +408,11 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
                               && w.Q_Inscricao->fieldByName("CODIGO").asString() == "111");
     EXPECT_TRUE(listado);
     if (GetParam().conta) {
-        const QList<QByteArray> contas = valores(arquivo, "H010", 10);
+        const QList<QByteArray> contas = valoresDoCampo(arquivo, "H010", 10);
         EXPECT_EQ(QSet<QByteArray>(contas.cbegin(), contas.cend()), QSet<QByteArray>{"1.1.04.001"});
         // The inventory's account beside the CIAP assets' one.
         EXPECT_TRUE(linhasDe(arquivo, "0500").contains("|0500|31102026||A|4|1.1.04.001|Estoque de mercadorias|"));
-        EXPECT_EQ(valores(arquivo, "0500", 6), (QList<QByteArray>{"1.1.04.001", "1.3.2.02"}));
+        EXPECT_EQ(valoresDoCampo(arquivo, "0500", 6), (QList<QByteArray>{"1.1.04.001", "1.3.2.02"}));
     }
 }
 

@@ -1,8 +1,10 @@
 // The first-generation EFD windows (layouts 002 to 004): the launch, the company list, the
-// period, the path and the block H switches, the checks before the file and the selection grid
-// of 002; and the server objects their files read, as the clerk reads them.
+// period, the path and the block H switches, the checks before the file, the selection grid
+// of 002 and the files of the demo's month; and the server objects their files read, as the
+// clerk reads them.
 #include "assessment/janela_modal.h"
 #include "support/db_fixture.h"
+#include "EfdTeste.h"
 #include "efd/U_ExportacaoEFD.h"
 #include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
 #include "frame/U_Biblioteca.h"
@@ -13,6 +15,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/grid/data_grid.h"
+#include "platform/ui/grid/grid_view_model.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 
@@ -21,11 +24,14 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using kardo::db::Query;
 using kardo::arquivos::ResultadoGeracao;
@@ -236,6 +242,8 @@ protected:
                                                "FROM kardo.clausula_in WHERE chave = 1"); }
 
     QTemporaryDir pasta;
+    // Block 0 of 003 and 004 checks the registrations with the state-registration library.
+    kardo::test::BibliotecaInscricao biblioteca;
     std::unique_ptr<kardo::arquivos::JanelaExportacao> janela;
     QStringList mensagens;
     QList<unsigned> respostas;
@@ -398,15 +406,25 @@ TEST_P(RecusaAntesDoArquivo, TheChecksOfThePeriodTheCompaniesAndThePath)
     w->Edit_Data_Inicial->setDate(r.inicio);
     w->Edit_Data_Final->setDate(r.fim);
     w->MemoEmpresa->setPlainText(QString::fromUtf8(r.lista));
-    w->Edit1->setText(QLatin1String(r.caminho));
+    const QString arquivo = *r.caminho ? pasta.filePath(QLatin1String(r.caminho)) : QString();
+    w->Edit1->setText(arquivo);
     gera(w);
     ASSERT_FALSE(mensagens.isEmpty());
     if (*r.mensagem) {
         EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(r.mensagem)});
         EXPECT_EQ(chave1(), "77");
+        EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::NaoGerado);
+        EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt"))));
     } else {
-        // The checks passed; the file itself is not yet written by these layouts.
-        EXPECT_TRUE(mensagens.last().endsWith("ainda não faz parte desta versão do módulo.")) << mensagens.last().toStdString();
+        // The checks passed and the run went on: the demo's month has its file; a period without
+        // an assessment stops at the accountant, with that message alone and no file.
+        const bool demo = r.inicio == QDate(2026, 10, 1);
+        const QStringList esperadas = demo ? QStringList{QStringLiteral("Processamento Concluído!")}
+                                           : QStringList{QStringLiteral("Não existe Configuração do Exercício cadastrada "
+                                                                        "para o Ano relativo ao período selecionado! ")};
+        EXPECT_EQ(mensagens, esperadas);
+        EXPECT_EQ(janela->resultadoGeracao(), demo ? ResultadoGeracao::Gerado : ResultadoGeracao::Falhou);
+        EXPECT_EQ(QFile::exists(arquivo), demo);
         QList<int> codigos;
         for (const QString& l : QString::fromUtf8(r.lista).split('\n'))
             if (!l.trimmed().isEmpty()) codigos << l.trimmed().toInt();
@@ -415,8 +433,7 @@ TEST_P(RecusaAntesDoArquivo, TheChecksOfThePeriodTheCompaniesAndThePath)
         for (int c : codigos) esperada << QString::number(c);
         EXPECT_EQ(chave1(), esperada.join(','));
     }
-    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::NaoGerado);
-    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt"))));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt.tmp"))));
     EXPECT_TRUE(w->B_Imprime->isEnabled());
 }
 
@@ -462,12 +479,12 @@ TEST_F(JanelaPrimeiraGeracao, TheDemosMonthPassesTheCheckOnlyWithTheTestsOption)
         w->Edit_Data_Inicial->setDate(QDate(2026, 10, 1));
         w->Edit_Data_Final->setDate(QDate(2026, 10, 31));
         w->MemoEmpresa->setPlainText(QStringLiteral("1"));
-        w->Edit1->setText(QStringLiteral("EFD.txt"));
+        w->Edit1->setText(pasta.filePath(QStringLiteral("EFD.txt")));
         gera(w);
         EXPECT_TRUE(mensagens.value(0).startsWith("Período não permitido nesta versão.")) << classe;
         w->dispensaVerificacaoPeriodo();
         gera(w);
-        EXPECT_TRUE(mensagens.value(0).endsWith("ainda não faz parte desta versão do módulo.")) << classe;
+        EXPECT_EQ(mensagens.last(), "Processamento Concluído!") << classe;
         EXPECT_EQ(chave1(), "1");
         w->close();
     }
@@ -553,5 +570,215 @@ TEST_F(JanelaPrimeiraGeracao, FThreeSearchesAndSavesOnlyInLayoutFour)
         EXPECT_EQ(pedidoArquivo.fileName, tecla ? "EFD-12.txt" : "") << classe;
         QCoreApplication::processEvents();
         w->close();
+    }
+}
+
+// -- The files of the demo's month
+
+namespace {
+
+struct Arquivo {
+    const char* classe;
+    const char* versao;
+};
+
+const Arquivo Arquivos[] = {{"TF_ExportacaoEFD202", "002"}, {"TF_ExportacaoEFD", "003"}, {"TF_ExportacaoEFD203", "004"}};
+
+QString esperado(const char* versao)
+{
+    return QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(QLatin1String(versao));
+}
+
+}  // namespace
+
+// The demo's closed month (company 1, 10/2026) through each layout's launch, block H at the
+// month's end from the stock; the demo's month lies outside the years of 003 and 004.
+class ArquivoPrimeiraGeracao : public JanelaPrimeiraGeracao, public ::testing::WithParamInterface<Arquivo> {
+protected:
+    QString caminho() const { return pasta.filePath(QStringLiteral("EFD-12.txt")); }
+    // The launch, the steps before "&Gerar Arquivo" and the run.
+    void executa(const std::function<void(TF_ExportacaoEFDPrimeiraGeracao*)>& antes = {})
+    {
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(GetParam().classe, QDate(2026, 10, 1), QDate(2026, 10, 31));
+        w->dispensaVerificacaoPeriodo();
+        lanca(w, [&] {
+            w->CheckBox2->click();
+            if (antes) antes(w);
+            gera(w);
+        });
+    }
+};
+
+TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclaresWhatItUses)
+{
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
+    const QByteArray arquivo = le(caminho());
+    if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
+        QFile f(esperado(GetParam().versao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(arquivo);
+    }
+    EXPECT_EQ(arquivo.toStdString(), le(esperado(GetParam().versao)).toStdString());
+    confereEstrutura(arquivo);
+    // A legal person's 0000: its CNPJ, an empty CPF.
+    EXPECT_TRUE(arquivo.startsWith("|0000|" + QByteArray(GetParam().versao) + "|0|01102026|31102026|"));
+    const QList<QByteArray> r0000 = linhasDe(arquivo, "0000").value(0).split('|');
+    EXPECT_EQ(r0000.value(7), "45723174000110");
+    EXPECT_EQ(r0000.value(8), "");
+    // Block H carries the inventory; the blocks still to come are opened and closed.
+    EXPECT_TRUE(arquivo.contains("|H001|0|"));
+    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
+    QList<const char*> vazios = {"C", "D", "E", "1"};
+    if (QByteArray(GetParam().versao) == "004") vazios << "G";
+    for (const char* b : vazios)
+        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
+    EXPECT_EQ(arquivo.contains("|G001|"), QByteArray(GetParam().versao) == "004");
+    // 002 and 003 write a product as "P" and its code, 004 as its code.
+    const bool prefixo = QByteArray(GetParam().versao) != "004";
+    EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("P1002"), prefixo);
+    EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("1002"), !prefixo);
+
+    // Each code block 0 declares once is used, and each code used is declared.
+    const struct {
+        const char* declarado;
+        int campo;
+        std::vector<std::pair<const char*, int>> usos;
+    } usos[] = {{"0190", 2, {{"H010", 3}, {"0200", 6}}}, {"0200", 2, {{"H010", 2}}}};
+    for (const auto& u : usos) {
+        const QList<QByteArray> declarados = valoresDoCampo(arquivo, u.declarado, u.campo);
+        const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
+        EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
+        QSet<QByteArray> usados;
+        for (const auto& [registro, campo] : u.usos)
+            for (const QByteArray& v : valoresDoCampo(arquivo, registro, campo)) usados << v;
+        EXPECT_EQ(unicos, usados) << u.declarado;
+    }
+}
+
+// A failure in a block leaves the target as it was and no temporary file, shows its message
+// alone (no report, no success text) and tells the launcher the file failed.
+TEST_P(ArquivoPrimeiraGeracao, AFailureInABlockLeavesNoFileAndNoSuccessText)
+{
+    {
+        QFile anterior(caminho());
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior\r\n");
+    }
+    // Block 0's units: the run fails after 0000 to 0150 are written.
+    exec(QStringLiteral("REVOKE SELECT ON kardo_mat.unidade_medida FROM kardo_user"));
+    executa();
+    EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Falhou);
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();
+    EXPECT_TRUE(mensagens.first().contains("unidade_medida")) << mensagens.first().toStdString();
+    EXPECT_EQ(le(caminho()), "anterior\r\n");
+    EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoPrimeiraGeracao, ::testing::ValuesIn(Arquivos),
+                         [](const auto& info) { return std::string("V") + info.param.versao; });
+
+// 002 writes the stock items marked in its grid; none marked, block H has no data.
+TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
+{
+    const auto executa = [&](const std::function<void(Query&)>& marca) {
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria("TF_ExportacaoEFD202", QDate(2026, 10, 1), QDate(2026, 10, 31));
+        lanca(w, [&] {
+            w->CheckBox2->click();
+            w->CheckBox1->click();
+            w->cxRadioGroup2->setItemIndex(1);
+            w->SpeedButton1->click();
+            marca(*w->Q_RegistroH005_H010);
+            gera(w);
+            // The grid must be loaded again before the next file.
+            EXPECT_FALSE(w->B_Imprime->isEnabled());
+        });
+        EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+        return le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+    };
+    const QByteArray dois = executa([](Query& q) {
+        for (q.first(); !q.eof(); q.next()) {
+            const QString codigo = q.fieldByName("COD_ITEM").asString();
+            if (codigo != "M111" && codigo != "P1003") continue;
+            q.edit();
+            q.fieldByName("SELECIONA").setValue(1);
+            q.post();
+        }
+    });
+    confereEstrutura(dois);
+    EXPECT_EQ(valoresDoCampo(dois, "H010", 2), (QList<QByteArray>{"M111", "P1003"}));
+    EXPECT_EQ(valoresDoCampo(dois, "0200", 2), (QList<QByteArray>{"M111", "P1003"}));
+    EXPECT_EQ(linhasDe(dois, "H005").value(0), "|H005|31102026|270,31|");
+    const QByteArray nenhum = executa([](Query&) {});
+    confereEstrutura(nenhum);
+    EXPECT_TRUE(nenhum.contains("|H001|1|\r\n|H990|2|\r\n"));
+    EXPECT_TRUE(linhasDe(nenhum, "0200").isEmpty());
+}
+
+// 003 and 004: the saved inventory is the export company's, built by the inclusion option and
+// edited in the grid; the file writes it when the option is not the stock's. Another company's
+// saved rows of the period stay as they are.
+TEST_F(JanelaPrimeiraGeracao, TheSavedInventoryOfThreeAndFourIsTheExportCompanysAndTheFileWritesIt)
+{
+    exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, codigo_material, "
+         "quantidade, valor_unitario, valor_item) VALUES (2, '2026-10-01', '2026-10-31', '2026-10-31', 111, 1, 1, 1)");
+    for (const auto& [classe, prefixo] : {std::pair{"TF_ExportacaoEFD", "P"}, std::pair{"TF_ExportacaoEFD203", ""}}) {
+        exec("DELETE FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1");
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe, QDate(2026, 10, 1), QDate(2026, 10, 31));
+        w->dispensaVerificacaoPeriodo();
+        lanca(w, [&] {
+            w->CheckBox2->click();
+            w->CheckBox1->click();
+            EXPECT_FALSE(w->B_Imprime->isEnabled());
+            Query& q = *w->Q_InventarioEFD;
+            kardo::ui::DataGrid& g = *w->cxGrid1;
+            QStringList titulos;
+            for (int c = 0; c < g.columnCount(); ++c) titulos << g.column(c).caption;
+            EXPECT_EQ(titulos, (QStringList{"Código", "Descrição Item", "Unid", "Qtde", "Valor", "Total Item"}));
+
+            // "Vazio" empties the company's saved inventory of the period.
+            exec("INSERT INTO kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, "
+                 "codigo_material, quantidade) VALUES (1, '2026-10-01', '2026-10-31', '2026-10-31', 111, 5)");
+            const auto processa = [&](int opcao) {
+                w->cxRadioGroup3->setItemIndex(opcao);
+                respostas = {ui::Yes};
+                w->SpeedButton1->click();
+            };
+            processa(2);
+            EXPECT_EQ(q.recordCount(), 0);
+            EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "0");
+            // "Valores do Sistema": the stock of the base date becomes the saved inventory.
+            processa(0);
+            EXPECT_EQ(q.recordCount(), 7) << classe;
+            EXPECT_TRUE(w->B_Imprime->isEnabled() && w->b_AdicionaProduto->isEnabled());
+            EXPECT_FALSE(w->MemoEmpresa->isEnabled() || w->cxDateEdit1->isEnabled());
+            QStringList codigos;
+            for (q.first(); !q.eof(); q.next()) codigos << q.fieldByName("COD_ITEM").asString();
+            EXPECT_TRUE(codigos.contains(QLatin1String(prefixo) + "1002") && codigos.contains("M111"))
+                << codigos.join(' ').toStdString();
+            EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "7");
+            // An item edited in the grid is saved at once; "Último Processamento" keeps it.
+            for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "M111";) q.next();
+            const auto celula = [&](const char* campo, const QVariant& valor) {
+                return g.viewModel()->setData(g.viewModel()->index(q.recNo(), g.columnIndex(QLatin1String(campo))),
+                                              valor, Qt::EditRole);
+            };
+            EXPECT_TRUE(celula("QTD", "10"));
+            EXPECT_TRUE(celula("VL_UNIT", "2"));
+            q.post();
+            processa(1);
+            EXPECT_EQ(q.recordCount(), 7);
+            gera(w);
+            EXPECT_FALSE(w->B_Imprime->isEnabled());
+        });
+        ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+        const QByteArray arquivo = le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        confereEstrutura(arquivo);
+        EXPECT_EQ(linhasDe(arquivo, "H005").value(0), "|H005|31102026|20,00|");
+        EXPECT_TRUE(linhasDe(arquivo, "H010").contains("|H010|M111|KG|10,000|2,000000|20,00|0|||246|"));
+        EXPECT_EQ(linhasDe(arquivo, "H010").size(), 7);
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"), "7");
+        EXPECT_EQ(scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 2"), "1");
     }
 }

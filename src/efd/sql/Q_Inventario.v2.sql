@@ -2,7 +2,7 @@
 -- totals truncated to cents up to 007, rounded from 008 on.
 SELECT X.COD_ITEM, substr(X.DESCRICAO, 1, 200) AS DESCRICAO, btrim(X.UNID) AS UNID,
        trunc(sum(X.QTD), 3) AS QTD, trunc(max(X.VL_UNIT), 6) AS VL_UNIT,
-       coalesce(sum(X.VL_ITEM), /*@in 005-007*/trunc/*@end*//*@in 008-010*/round/*@end*/(sum(X.QTD) * trunc(max(X.VL_UNIT), 6), 2)) AS VL_ITEM,
+       coalesce(sum(X.VL_ITEM), /*@in 002-007*/trunc/*@end*//*@in 008-010*/round/*@end*/(sum(X.QTD) * trunc(max(X.VL_UNIT), 6), 2)) AS VL_ITEM,
        '0' AS IND_PROP, CAST(NULL AS integer) AS COD_PART, CAST(NULL AS integer) AS CODIGO_ALMOXARIFADO,
        X.CODIGO_PRODUTO, X.CODIGO_MATERIAL
   FROM (

@@ -12,4 +12,4 @@ SELECT '0005' AS REG,
        coalesce(nullif(btrim(E.E_MAIL), ''), ' ') AS EMAIL
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
- WHERE A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
+ WHERE A.ID_APURACAO_ICMS = /*@in 005-010*/CAST(:id_apuracao_icms AS integer)/*@end*//*@in 002-004*/(/*@inclui apuracao_da_lista*/)/*@end*/

@@ -1,11 +1,12 @@
 -- H010 of the layouts 2.0.x, one line per item: from 009 on the smallest ownership of its rows and
--- the participant of that ownership (blank when any row is own stock), and VL_ITEM_IR.
+-- the participant of that ownership (blank when any row is own stock), and VL_ITEM_IR. 002 writes
+-- the items selected in its window, when a selection is given.
 SELECT 'H010' AS REG, Y.COD_ITEM, Y.UNID,
        replace(to_char(coalesce(Y.QTD, 0), 'FM9999999999999990.000'), '.', ',') AS QTD,
        replace(to_char(coalesce(Y.VL_UNIT, 0), 'FM9999999999999990.000000'), '.', ',') AS VL_UNIT,
        replace(to_char(coalesce(Y.VALOR_ITEM, 0), 'FM9999999999999990.00'), '.', ',') AS VL_ITEM,
-       /*@in 005-008*/'0'/*@end*//*@in 009-010*/CAST(Y.IND_PROP AS text)/*@end*/ AS IND_PROP,
-       /*@in 005-008*/' '/*@end*//*@in 009-010*/Y.COD_PART/*@end*/ AS COD_PART,
+       /*@in 002-008*/'0'/*@end*//*@in 009-010*/CAST(Y.IND_PROP AS text)/*@end*/ AS IND_PROP,
+       /*@in 002-008*/' '/*@end*//*@in 009-010*/Y.COD_PART/*@end*/ AS COD_PART,
        ' ' AS TXT_COMPL,
        coalesce(nullif(btrim(CAST(:codigo_conta_contabil AS text)), ''),
                 (SELECT K.CONTA_INVENTARIO_EFD FROM KARDO.CONFIG_KARDO K)) AS COD_CTA,
@@ -26,5 +27,6 @@ SELECT X.COD_ITEM, X.DESCRICAO, btrim(X.UNID) AS UNID, X.TIPO_MATERIAL, X.CODIGO
 ) X
  GROUP BY X.COD_ITEM, X.DESCRICAO, btrim(X.UNID), X.TIPO_MATERIAL, X.CODIGO_MATERIAL
 HAVING sum(X.QTD) > 0
-) Y
+/*@in 002-002*/   AND (CAST(:itens_selecionados AS text) IS NULL OR X.COD_ITEM = ANY (CAST(:itens_selecionados AS text[])))
+/*@end*/) Y
  ORDER BY Y.COD_ITEM COLLATE "C"

@@ -3,15 +3,16 @@
 -- date ("S"), own stock without participant. Every stock row counts, also two equal ones of two
 -- locations. Products are valued at their cost (to six decimals in 005 and 006), from 007 on by
 -- the valuation chosen; materials at average cost, their market cost when that is 0. From 008 on
--- the blocked or inactive materials are left out as chosen.
-SELECT CASE WHEN M.TIPO_MATERIAL = 'P' THEN CAST(PR.CODIGO_PRODUTO AS text) ELSE 'M' || M.CODIGO_MATERIAL END AS COD_ITEM,
+-- the blocked or inactive materials are left out as chosen. 002 and 003 write a product as "P" and
+-- its code.
+SELECT CASE WHEN M.TIPO_MATERIAL = 'P' THEN /*@in 002-003*/'P' || /*@end*/CAST(PR.CODIGO_PRODUTO AS text) ELSE 'M' || M.CODIGO_MATERIAL END AS COD_ITEM,
        CASE WHEN M.TIPO_MATERIAL = 'P' THEN PR.DESCRICAO ELSE M.NOME END AS DESCRICAO,
        M.CODIGO_UNIDADE_MEDIDA AS UNID,
        M.TIPO_MATERIAL, M.CODIGO_MATERIAL, PR.CODIGO_PRODUTO,
        coalesce(A.TERCEIROS, 0) AS IND_PROP, A.ID_ENTIDADE_RELACIONADA AS ID_ENTIDADE,
        KARDO_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, CAST(:data_base AS timestamp)) AS QTD,
        CASE WHEN M.TIPO_MATERIAL = 'P' THEN
-/*@in 005-006*/         round(coalesce(KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO), 0), 6)
+/*@in 002-006*/         round(coalesce(KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO), 0), 6)
 /*@end*//*@in 007-010*/         round(coalesce(CASE CAST(:custo AS integer)
            WHEN 0 THEN KARDO_PCP.CUSTO_PRODUTO(PR.CODIGO_PRODUTO, CAST(:data_base AS timestamp), A.CODIGO_ALMOXARIFADO)
            WHEN 1 THEN KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), CAST(:codigo_empresa AS integer))
@@ -35,7 +36,7 @@ SELECT CASE WHEN M.TIPO_MATERIAL = 'P' THEN CAST(PR.CODIGO_PRODUTO AS text) ELSE
 /*@in 008-010*/   AND M.SITUACAO IS NOT NULL AND M.SITUACAO <> CAST(:situacao AS text)
 /*@end*/   AND ((M.TIPO_MATERIAL = 'P' AND PR.CODIGO_PRODUTO IS NOT NULL) OR M.TIPO_MATERIAL = 'M')
 UNION ALL
-SELECT coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL),
+SELECT coalesce(/*@in 002-003*/'P' || /*@end*/CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL),
        coalesce(I.DESCRICAO, PR.DESCRICAO, M.NOME), I.UNIDADE,
        CASE WHEN I.CODIGO_PRODUTO IS NULL THEN 'M' ELSE 'P' END, I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
        0, CAST(NULL AS integer), I.QUANTIDADE, I.VALOR_UNITARIO, I.VALOR_ITEM

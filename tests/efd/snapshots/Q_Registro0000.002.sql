@@ -1,0 +1,33 @@
+SELECT '0000' AS REG,
+       '002' AS COD_VER,
+       CAST(CAST(:codigo_finalidade AS integer) AS text) AS COD_FIN,
+       to_char(A.DATA_INICIAL, 'DDMMYYYY') AS DT_INI,
+       to_char(A.DATA_FINAL, 'DDMMYYYY') AS DT_FIN,
+       substr(E.RAZAO_SOCIAL, 1, 100) AS NOME,
+       CASE WHEN E.TIPO_PESSOA = 'J' THEN translate(E.CGC, '.-/', '') ELSE ' ' END AS CNPJ,
+       CASE WHEN E.TIPO_PESSOA = 'F' THEN translate(E.CGC, '.-/', '') ELSE ' ' END AS CPF,
+       E.UF,
+       coalesce(nullif(translate(E.INSCRICAO_ESTADUAL, '.-/', ''), ''), ' ') AS IE,
+       coalesce(lpad(nullif(btrim(C.CODIGO_MUNICIPIO_IBGE), ''), 7, '0'), ' ') AS COD_MUN,
+       coalesce(nullif(btrim(E.INSCRICAO_MUNICIPAL), ''), ' ') AS IM,
+       ' ' AS SUFRAMA,
+       'B' AS IND_PERFIL,
+       '0' AS IND_ATIV,
+       coalesce(nullif(btrim(A.GERA_BLOCO_1400), ''), '0') AS GERA_BLOCO_1400,
+       coalesce(A.GERA_BLOCO_K, 0) AS GERA_BLOCO_K,
+       0 AS TIPO_DOC_BLOCO_K,
+       0 AS BLOCO_K_COMPLETO
+  FROM KARDO_FIS.APURACAO_ICMS A
+  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+  JOIN KARDO_FIN.CEP P ON P.CEP = E.CEP
+  JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = P.CODIGO_CIDADE
+ WHERE A.ID_APURACAO_ICMS = (SELECT X.ID_APURACAO_ICMS
+  FROM KARDO_FIS.APURACAO_ICMS X
+ WHERE X.TIPO = 'P'
+   AND X.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
+   AND CAST(X.DATA_INICIAL AS date) = CAST(:data_inicial AS date)
+   AND CAST(X.DATA_FINAL AS date) = CAST(:data_final AS date)
+   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R
+                    WHERE R.ID_APURACAO_ICMS_PARCIAL = X.ID_APURACAO_ICMS)
+ ORDER BY X.CODIGO_EMPRESA <> CAST(:codigo_empresa AS integer), X.CODIGO_EMPRESA, X.ID_APURACAO_ICMS
+ LIMIT 1)
