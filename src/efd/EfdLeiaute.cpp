@@ -42,7 +42,7 @@ QList<Chave> chaves015()
             Chave::SemUso77,      Chave::ItensK291};
 }
 
-// 005 to 010 clear the keys of their collection and report.
+// 002 to 010 clear the keys of their collection and report.
 QList<Chave> chaves2()
 {
     return {Chave::Contagens, Chave::Materiais, Chave::InscricoesInvalidas, Chave::SemNcm, Chave::SemNcmDescricao,
@@ -134,17 +134,17 @@ const QList<DefinicaoPerfil>& definicoes()
         // The first generation: the run's companies are the window's list, the sources those of
         // 2.0.x; 004 checks the ECF series before the file.
         {.versao = "002", .classe = "TF_ExportacaoEFD202", .titulo = "Escrituração Fiscal Digital  - V. 2.0.2",
-         .blocos = "0CDEH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .blocos = "0CDEH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(),
          .janela = semRelatorio(janelaPrimeiraGeracao(681, 596, true, {}, {}, "", "", false))},
         {.versao = "003", .classe = "TF_ExportacaoEFD", .titulo = "Escrituração Fiscal Digital", .blocos = "0CDEH1",
-         .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(),
          .janela = janelaPrimeiraGeracao(
              835, 621, false, {}, QDate(2011, 1, 1), "",
              "Período não permitido nesta versão. Para datas a partir de 01/01/2011 utilizar a nova versão", false,
              "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM nulos! deseja "
              "visualizá-las ?", "P")},
         {.versao = "004", .classe = "TF_ExportacaoEFD203", .titulo = "Escrituração Fiscal Digital - V. 2.0.3",
-         .blocos = "0CDEGH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(false),
+         .blocos = "0CDEGH1", .variante = "v2", .listaEmpresas = true, .chavesLimpas = chaves2(),
          .verificacoes = {ecf()},
          .janela = janelaPrimeiraGeracao(
              835, 621, false, QDate(2011, 1, 1), QDate(2012, 1, 1),

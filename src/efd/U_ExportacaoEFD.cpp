@@ -11,6 +11,7 @@
 #include "frame/U_RelatorioInconsistencias.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_source.h"
 #include "platform/ui/grid/data_grid.h"

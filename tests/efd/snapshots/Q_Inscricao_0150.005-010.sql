@@ -38,6 +38,7 @@ SELECT 2 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
    AND V.MODELO <> '65'
-) D)
+) D
+)
 ) P
  ORDER BY P.cod_part, P.codigo_cliente

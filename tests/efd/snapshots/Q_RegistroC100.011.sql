@@ -18,9 +18,7 @@ SELECT 'C100' AS REG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1' THEN D.TOTAL_ITEM
                  WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
                  ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
-       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9'
-            WHEN D.IND_OPER = '1' THEN CASE D.MODALIDADE_FRETE WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '0'
-                 ELSE CAST(D.MODALIDADE_FRETE AS text) END ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
+       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9' WHEN D.IND_OPER = '1' AND D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text) ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
@@ -79,7 +77,7 @@ SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3
        substr(CAST(N.NUMERO AS text), 1, 9),
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 
        NULL, NULL, 0, NULL, NULL, NULL, N.NUMERO
-  FROM (SELECT CASE WHEN I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,
+  FROM (SELECT CASE WHEN '011' >= '008' AND I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,
                '55' AS MODELO, I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL) AS NUMERO
           FROM KARDO_MAT.INUTILIZACAO_NFE I
           LEFT JOIN KARDO_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = I.CODIGO_EMPRESA
@@ -89,5 +87,6 @@ SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3
         SELECT '1', '65', I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL)
           FROM KARDO_PDV.INUTILIZACAO_NFCE I
          WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
-           AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1) N
+           AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1
+           AND '011' >= '008') N
  ORDER BY ID_NOTA_FISCAL, COD_MOD, SER, NUMERO

@@ -7,11 +7,6 @@ SELECT DISTINCT 'E300' AS REG, X.UF, to_char(A.DATA_INICIAL, 'DDMMYYYY') AS DT_I
          WHERE AP.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
            AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_DIFAL D
                             WHERE D.ID_APURACAO_ICMS = AP.ID_APURACAO_ICMS)
-        UNION
-        SELECT T.UF_DEST FROM KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0015 T
-         WHERE nullif(btrim(T.UF_DEST), '') IS NOT NULL
-           AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.APURACAO_DIFAL D
-                            WHERE D.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
-                              AND D.UF = T.UF_DEST)) X
+) X
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
  ORDER BY X.UF
