@@ -128,6 +128,7 @@ const QList<DefinicaoPerfil>& definicoes()
         {"011", "TF_ExportacaoEFD219", "Escrituração Fiscal Digital - V. 2.0.19", "0CDEGHK1", true},
         {"012", "TF_ExportacaoEFD221", "Escrituração Fiscal Digital - V. 2.0.21", "0CDEGHK1", true},
         {"013", "TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1", "0BCDEGHK1", true},
+        {"014", "TF_ExportacaoEFD303", "Escrituração Fiscal Digital - V. 3.0.3", "0BCDEGHK1", true},
         {"015", "TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6", "0BCDEGHK1", true},
         {"016", "TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8", "0BCDEGHK1", true, true},
         {"017", "TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2", "0BCDEGHK1", true, true, true},

@@ -46,6 +46,7 @@ TF_ExportacaoEFD* F_ExportacaoEFD218 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD219 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD221 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD301 = nullptr;
+TF_ExportacaoEFD* F_ExportacaoEFD303 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD306 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD308 = nullptr;
 TF_ExportacaoEFD* F_ExportacaoEFD312 = nullptr;
@@ -67,6 +68,7 @@ TF_ExportacaoEFD** instanciaGlobal(const QString& classe)
         {"TF_ExportacaoEFD219", &F_ExportacaoEFD219},
         {"TF_ExportacaoEFD221", &F_ExportacaoEFD221},
         {"TF_ExportacaoEFD301", &F_ExportacaoEFD301},
+        {"TF_ExportacaoEFD303", &F_ExportacaoEFD303},
         {"TF_ExportacaoEFD306", &F_ExportacaoEFD306},
         {"TF_ExportacaoEFD308", &F_ExportacaoEFD308},
         {"TF_ExportacaoEFD312", &F_ExportacaoEFD312},

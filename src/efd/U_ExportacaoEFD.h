@@ -170,6 +170,7 @@ extern TF_ExportacaoEFD* F_ExportacaoEFD218;
 extern TF_ExportacaoEFD* F_ExportacaoEFD219;
 extern TF_ExportacaoEFD* F_ExportacaoEFD221;
 extern TF_ExportacaoEFD* F_ExportacaoEFD301;
+extern TF_ExportacaoEFD* F_ExportacaoEFD303;
 extern TF_ExportacaoEFD* F_ExportacaoEFD306;
 extern TF_ExportacaoEFD* F_ExportacaoEFD308;
 extern TF_ExportacaoEFD* F_ExportacaoEFD312;

@@ -65,6 +65,7 @@ TEST_F(Bloco1, AnIndirectExportListsItsPurchasesUnderEachItem)
                                   "|1105|55|1|20471|35261045723174000110550010000204711512819311|15102026|1007|",
                                   "|1110|9|55|1|1002|02102026|35261014385269000148550010000010021712603223||288|UN|"}));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 2, 2), QStringLiteral("S"));
+    EXPECT_EQ(linhas(gera("014"), QStringLiteral("11")), linhas(arquivo, QStringLiteral("11")));
 
     // By clearance date the export falls in November; a direct export lists no purchases.
     exec(QStringLiteral("UPDATE kardo_ven.container SET exportacao_indireta = 0 WHERE id_container = 900;"

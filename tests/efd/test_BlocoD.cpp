@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
                                            QString::fromUtf8("|D195|000001|Frete de carcaças  MS-SP|"),
                                            "|D197|SP10090719||M114|4950,00|6,00|297,00|0,00|", "|D195|000002|Segunda|"}));
     EXPECT_TRUE(d.contains("|D190|040|2352|12,00|4600,00|0,00|552,00|0,00||"));
+    // 014 takes the category's code, and writes D197 once too.
+    exec("UPDATE kardo_mat.categoria_nota_entrada SET codigo_ajuste_dif_aliquota = 'SP10090799' WHERE sequencial_categoria_entrada = "
+         "(SELECT sequencial_categoria_entrada FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22)");
+    const QStringList d14 = linhas(gera("014"), QStringLiteral("D19"));
+    EXPECT_EQ(d14.filter(QStringLiteral("|D197|")), QStringList{"|D197|SP10090799||M114|4950,00|6,00|297,00|0,00|"});
+    EXPECT_EQ(d14.indexOf("|D197|SP10090799||M114|4950,00|6,00|297,00|0,00|") - 1,
+              d14.indexOf(QRegularExpression(QStringLiteral("\\|D195\\|000001\\|.*"))));
 }
 
 // The items of transport documents taken appear in no item register: block 0 declares those that

@@ -247,6 +247,7 @@ TEST_F(BlocoE, AttachmentsFollowTheirOwnEntry)
                      "|E113|8|01|1|2|3320|02102026|105|282,95||",
                      "|E116|000|13325,40|20112026|046-2|||||102026|",
                  }));
+    EXPECT_EQ(linhas(gera("014"), QStringLiteral("E11")), e);
 }
 
 // A state of the 0015 work table (filled by block 0) without DIFAL gets its E300 and a zero E310; a DIFAL credit is

@@ -314,6 +314,11 @@ TEST_F(BlocosGHK, StockValuesGiveOneLinePerItemOwnershipAndParticipant)
                                        "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|",
                                        "|H990|7|",
                                    }));
+    // 014 counts both warehouses too.
+    const QByteArray a14 = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                                [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    EXPECT_EQ(bloco(a14, 'H').filter(QStringLiteral("|H010|9101|")),
+              (QStringList{"|H010|9101|KG|16,000|5,000000|80,00|0|||246|80,00|", "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|"}));
 }
 
 TEST_F(BlocosGHK, LayoutFifteenTakesTheCnpjGroupAndTheChosenAccount)

@@ -437,6 +437,7 @@ TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
 {
     const std::pair<const char*, const char*> janelas[] = {
         {"TF_ExportacaoEFD301", "Escrituração Fiscal Digital - V. 3.0.1"},
+        {"TF_ExportacaoEFD303", "Escrituração Fiscal Digital - V. 3.0.3"},
         {"TF_ExportacaoEFD306", "Escrituração Fiscal Digital - V. 3.0.6"},
         {"TF_ExportacaoEFD308", "Escrituração Fiscal Digital - V. 3.0.8"},
         {"TF_ExportacaoEFD312", "Escrituração Fiscal Digital - V. 3.1.2"},
@@ -468,7 +469,7 @@ TEST_F(JanelaEFD, EachLayoutsWindowHasItsCaptionAndOpensWithBlockHOff)
 TEST_F(JanelaEFD, TheOneWindowIsRegisteredOncePerProfile)
 {
     const std::pair<const char*, TF_ExportacaoEFD* const*> janelas[] = {
-        {"013", &F_ExportacaoEFD301}, {"015", &F_ExportacaoEFD306}, {"016", &F_ExportacaoEFD308},
+        {"013", &F_ExportacaoEFD301}, {"014", &F_ExportacaoEFD303}, {"015", &F_ExportacaoEFD306}, {"016", &F_ExportacaoEFD308},
         {"017", &F_ExportacaoEFD312}};
     for (const auto& [versao, instancia] : janelas) {
         const efd::Perfil& perfil = *efd::PerfilEFD(QLatin1String(versao));
@@ -487,7 +488,7 @@ TEST_F(JanelaEFD, TheOneWindowIsRegisteredOncePerProfile)
         }
         EXPECT_EQ(*instancia, nullptr) << versao;
     }
-    for (const char* classe : {"TF_ExportacaoEFD202", "TF_ExportacaoEFD303", "TF_ExportacaoEFD"})
+    for (const char* classe : {"TF_ExportacaoEFD202", "TF_ExportacaoEFD"})
         EXPECT_FALSE(kardo::arquivos::JanelaExportacaoRegistrada(QLatin1String(classe))) << classe;
 }
 
@@ -588,6 +589,7 @@ TEST_P(LancamentoQueFalha, ReportsFailedLeavesThePreviousFileAndStampsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, LancamentoQueFalha,
                          ::testing::Values(LeiauteDoPeriodo{"017", &F_ExportacaoEFD312},
+                                           LeiauteDoPeriodo{"014", &F_ExportacaoEFD303},
                                            LeiauteDoPeriodo{"013", &F_ExportacaoEFD301}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
 
@@ -775,6 +777,8 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
                                            ArquivoDoLeiaute{"013", "TF_ExportacaoEFD301",
                                                             {"0002", "0205", "C855", "C895", "D197", "E112", "E113",
                                                              "E115", "K010", "K260", "K290", "K300", "1110", "1601"}},
+                                           ArquivoDoLeiaute{"014", "TF_ExportacaoEFD303",
+                                                            {"C855", "C895", "K010", "K260", "K290", "K300", "1601"}},
                                            ArquivoDoLeiaute{"015", "TF_ExportacaoEFD306", {}},
                                            ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308", {}},
                                            ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312", {}}),

@@ -2,7 +2,8 @@
 -- DIFAL that C197 and D197 book as other credits or special debits; 011 to 013 take the totals and
 -- the entries alone (013's C197 books the DIFAL as other values), 013 a FUNDERSUL entry as a special
 -- debit only. The special debits: from 012 the FEEF entries, from 013 the FUNDERSUL ones; 011 has
--- none, its FEEF entries are adjustments of the debits.
+-- none, its FEEF entries are adjustments of the debits. 014 counts an inbound rate difference once:
+-- C197's share over the C100 entries, D197's over the D100 ones.
 SELECT 'E110' AS REG,
        replace(to_char(trunc(coalesce(sum(X.VL_TOT_DEBITOS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_TOT_DEBITOS,
        replace(to_char(trunc(coalesce(sum(X.VL_AJ_DEBITOS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_AJ_DEBITOS,
@@ -40,7 +41,8 @@ SELECT 'E110' AS REG,
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_C197, 0) = 1)
-    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'O'
+/*@in 014-014*/    AND NE.REGISTRO_EFD = 'C100'
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'O'
     AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))
        + (SELECT coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0)
    FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS NE
@@ -52,7 +54,8 @@ SELECT 'E110' AS REG,
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_D197, 0) = 1)
-    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'O'
+/*@in 014-014*/    AND NE.REGISTRO_EFD = 'D100'
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'O'
     AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))
        + CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 1 THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -87,7 +90,7 @@ SELECT 'E110' AS REG,
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
     AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'I'
-    AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'C100')
+    AND ((FALSE/*@in 005-013*/ OR TRUE/*@end*//*@in 015-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'C100')
     AND substr(CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
@@ -104,7 +107,7 @@ SELECT 'E110' AS REG,
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND coalesce(EA.GERAR_REGISTRO_D197, 0) = 1
     AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'I'
-    AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'D100')
+    AND ((FALSE/*@in 005-013*/ OR TRUE/*@end*//*@in 015-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'D100')
     AND substr(CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'

@@ -26,5 +26,5 @@ SELECT 'E111' AS REG,
            OR ((FALSE/*@in 016-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
                AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'C')
            OR ((FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG' AND H.ESTORNO = 1 AND H.TIPO = 'C')))
-     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN (/*@in 015-017*/'BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS'/*@end*//*@in 005-013*/''/*@end*/)))
+     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN (/*@in 014-017*/'BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS'/*@end*//*@in 005-013*/''/*@end*/)))
  ORDER BY I.ID_APURACAO_ICMS_ITEM

@@ -17,7 +17,7 @@ SELECT CASE WHEN M.TIPO_MATERIAL = 'P' THEN CAST(PR.CODIGO_PRODUTO AS text) ELSE
                                                       CAST(:data_base AS timestamp))
            WHEN 3 THEN KARDO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp))
          END, 0), 2)
-     ELSE round(coalesce(nullif(KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), /*@in 011-013*/A.CODIGO_EMPRESA/*@end*//*@in 015-015*/CAST(:codigo_empresa AS integer)/*@end*//*@in 016-017*/A.CODIGO_EMPRESA/*@end*/), 0),
+     ELSE round(coalesce(nullif(KARDO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp), /*@in 011-013*/A.CODIGO_EMPRESA/*@end*//*@in 014-015*/CAST(:codigo_empresa AS integer)/*@end*//*@in 016-017*/A.CODIGO_EMPRESA/*@end*/), 0),
                          M.CUSTO_MERCADO, 0), 6)
 END AS VL_UNIT,
        CAST(NULL AS numeric) AS VL_ITEM

@@ -1,0 +1,92 @@
+SELECT 'C100' AS REG,
+       D.IND_OPER,
+       D.IND_EMIT,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE CAST(D.COD_PART AS text) END AS COD_PART,
+       CASE WHEN D.MODELO IN ('01', '1B', '04', '55', '65') THEN D.MODELO ELSE '55' END AS COD_MOD,
+       coalesce(D.COD_SIT, '00') AS COD_SIT,
+       coalesce(substr(kardo.retira_espacos(D.SERIE), 1, 3), ' ') AS SER,
+       substr(CAST(D.DOCUMENTO AS text), 1, 9) AS NUM_DOC,
+       CASE WHEN D.MODELO IN ('55', '65')
+             AND (CAST(:data_inicial AS date) >= DATE '2012-04-01' OR D.IND_EMIT = '0')
+            THEN coalesce(D.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_NFE,
+       CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
+       CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_E_S, 'DDMMYYYY') END AS DT_E_S,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_DOCUMENTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
+       CASE WHEN S.C THEN ' ' ELSE '2' END AS IND_PGTO,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
+       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ABAT_NT,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1' THEN D.TOTAL_ITEM
+                 WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
+                 ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
+       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65' THEN '9' ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
+       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
+       CASE WHEN S.C OR D.MODELO = '65' THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
+       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_PIS_ST,
+       CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_COFINS_ST,
+       D.VALOR_TOTAL, D.TOTAL_ITEM, D.ID_NOTA_FISCAL, D.ID_ENTIDADE, D.UF,
+       CASE WHEN S.C THEN NULL ELSE D.DATA_EMISSAO END AS data_documento, D.DOCUMENTO AS NUMERO
+  FROM (
+SELECT V.ID_NOTA_FISCAL, '1' AS IND_OPER, '0' AS IND_EMIT, max(V.DATA_EMISSAO) AS DATA_E_S,
+       max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
+       max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
+       max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, max(V.VALOR_TOTAL) AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
+       sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
+       sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
+       sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.BASE_CALCULO_ICMS) AS BC_ICMS,
+       sum(V.VALOR_ICMS) AS ICMS, sum(V.BASE_CALCULO_ST) AS BC_ST,
+       sum(CASE WHEN V.BASE_CALCULO_ST = 0 THEN 0 ELSE V.VALOR_ICMS_ST END) AS ICMS_ST,
+       sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,
+       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF
+  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+ WHERE V.REGISTRO_EFD = 'C100'
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
+ GROUP BY V.ID_NOTA_FISCAL
+UNION ALL
+SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
+       greatest(max(V.DATA_SAIDA_ENTRADA), max(V.DATA_EMISSAO)),
+       max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
+       max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
+       max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, max(V.VALOR_TOTAL) AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
+       sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
+       sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
+       sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.BASE_CALCULO_ICMS) AS BC_ICMS,
+       sum(V.VALOR_ICMS) AS ICMS, sum(CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END) AS BC_ST,
+       sum(CASE WHEN CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END = 0 THEN 0 ELSE CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.VALOR_ICMS_ST END END) AS ICMS_ST,
+       sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,
+       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+ WHERE V.REGISTRO_EFD = 'C100'
+   AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+   AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
+ GROUP BY V.ID_NOTA_FISCAL
+) D
+ CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN ('02', '03', '04', '05') AS C) S
+UNION ALL
+SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),
+       substr(CAST(N.NUMERO AS text), 1, 9),
+       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 
+       NULL, NULL, 0, NULL, NULL, NULL, N.NUMERO
+  FROM (SELECT CASE WHEN '014' >= '008' AND I.SERIE IN (PR.SERIE_MATERIA_PRIMA, PR.SERIE_DEVOLUCAO_SAIDA) THEN '0' ELSE '1' END AS IND_OPER,
+               '55' AS MODELO, I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL) AS NUMERO
+          FROM KARDO_MAT.INUTILIZACAO_NFE I
+          LEFT JOIN KARDO_VEN.PARAMETROS PR ON PR.CODIGO_EMPRESA = I.CODIGO_EMPRESA
+         WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+           AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1
+        UNION ALL
+        SELECT '1', '65', I.SERIE, generate_series(I.NUMERO_INICIAL, I.NUMERO_FINAL)
+          FROM KARDO_PDV.INUTILIZACAO_NFCE I
+         WHERE I.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+           AND I.DATA_CRIACAO >= CAST(:data_inicial AS date) AND I.DATA_CRIACAO < CAST(:data_final AS date) + 1
+           AND '014' >= '008') N
+ ORDER BY ID_NOTA_FISCAL, COD_MOD, SER, NUMERO
