@@ -664,6 +664,21 @@ TEST_P(ArquivoPrimeiraGeracao, TheAnalyticTotalsAreTheClosedMonthLessBlockD)
     EXPECT_NEAR(creditos, apuracao[1].toDouble() - creditosD, 0.005);
 }
 
+// A month without invoices (no document of models 01, 1B, 04 and 55, no voided number) writes
+// no document in block C: its utility bill stays out and the block says "no data".
+TEST_P(ArquivoPrimeiraGeracao, WithoutInvoicesBlockCWritesNoOtherDocument)
+{
+    exec("UPDATE kardo_fis.modelo_documento_efd SET codigo = translate(codigo, '0123456789', 'ABCDEFGHIJ')"
+         " WHERE codigo IN ('01', '1B', '04', '55', '65')");
+    exec("DELETE FROM kardo_mat.inutilizacao_nfe");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
+    EXPECT_TRUE(le(esperado(GetParam().versao)).contains("|C500|"));
+}
+
 // A failure in a block leaves the target as it was and no temporary file, shows its message
 // alone (no report, no success text) and tells the launcher the file failed.
 TEST_P(ArquivoPrimeiraGeracao, AFailureInABlockLeavesNoFileAndNoSuccessText)
@@ -715,12 +730,18 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
     });
     confereEstrutura(dois);
     EXPECT_EQ(valoresDoCampo(dois, "H010", 2), (QList<QByteArray>{"M111", "P1003"}));
-    EXPECT_EQ(valoresDoCampo(dois, "0200", 2), (QList<QByteArray>{"M111", "P1003"}));
+    // 0200: the marked items and those of block C's documents, no other of the inventory.
+    confereCodigos(dois, false);
+    EXPECT_TRUE(valoresDoCampo(dois, "0200", 2).contains("M111"));
+    EXPECT_FALSE(valoresDoCampo(dois, "0200", 2).contains("P1002"));
     EXPECT_EQ(linhasDe(dois, "H005").value(0), "|H005|31102026|270,31|");
     const QByteArray nenhum = executa([](Query&) {});
     confereEstrutura(nenhum);
     EXPECT_TRUE(nenhum.contains("|H001|1|\r\n|H990|2|\r\n"));
-    EXPECT_TRUE(linhasDe(nenhum, "0200").isEmpty());
+    // Without a marked item 0200 holds block C's alone.
+    const QList<QByteArray> comMarcados = valoresDoCampo(dois, "0200", 2), semMarcados = valoresDoCampo(nenhum, "0200", 2);
+    EXPECT_EQ(QSet<QByteArray>(semMarcados.cbegin(), semMarcados.cend()),
+              QSet<QByteArray>(comMarcados.cbegin(), comMarcados.cend()) - QSet<QByteArray>({"M111", "P1003"}));
 }
 
 // 003 and 004: the saved inventory is the export company's, built by the inclusion option and
