@@ -92,7 +92,15 @@ void GanchosBlocoC(GeracaoEFD& g)
         if (run.perfil().escreve(QStringLiteral("C197")))
             run.listaNaChave(QStringLiteral("Q_ValidaC197SemC195"), Chave::C197SemC195, QStringLiteral("ID_NOTA_FISCAL"));
     };
-    g.movimentos.insert(QStringLiteral("movimento_C"), [](GeracaoEFD& run) {
+    // The first generation (002 to 004) has documents in block C only in a month with C100: its
+    // other families follow the invoices or nothing.
+    const auto comC100 = [](GeracaoEFD& run) {
+        const No* c100 = BuscaNo(run.perfil().bloco('C')->registros, QStringLiteral("C100"));
+        return c100 && run.temLinhas(*c100);
+    };
+    g.condicoes.insert(QStringLiteral("documentos_c100"), comC100);
+    g.movimentos.insert(QStringLiteral("movimento_C"), [comC100](GeracaoEFD& run) {
+        if (run.perfil().listaEmpresas) return comC100(run) ? 1 : 0;
         for (const No& no : run.perfil().bloco('C')->registros)
             if (run.temLinhas(no)) return 1;
         return 0;

@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 // Lines print as text in failures.
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
@@ -76,6 +80,59 @@ inline QList<QByteArray> valoresDoCampo(const QByteArray& arquivo, const QByteAr
         if (!v.isEmpty()) r << v;
     }
     return r;
+}
+
+// Each code block 0 declares once is used, and each code used is declared.
+inline void confereCodigos(const QByteArray& arquivo, bool comConta)
+{
+    struct Uso {
+        const char* declarado;
+        int campo;  // of the declaring register
+        std::vector<std::pair<const char*, int>> usos;
+    };
+    const Uso usos[] = {
+        {"0150", 2,
+         {{"C100", 4}, {"C113", 4}, {"C160", 2}, {"C500", 4}, {"C510", 18}, {"D100", 4}, {"D500", 4}, {"D510", 17},
+          {"G130", 3}, {"H010", 8}, {"K200", 6}, {"1600", 2}}},
+        {"0190", 2, {{"C170", 6}, {"C470", 5}, {"C510", 6}, {"D510", 6}, {"G140", 5}, {"H010", 3}, {"0200", 6}}},
+        {"0200", 2,
+         {{"C170", 3}, {"C470", 2}, {"C510", 3}, {"D110", 3}, {"D510", 3}, {"G140", 3}, {"H010", 2}, {"K200", 3},
+          {"K220", 3}, {"K220", 4}, {"K230", 5}, {"K235", 3}, {"K235", 5}, {"K250", 3}, {"K255", 3}, {"1105", 7},
+          {"1400", 2}}},
+        {"0400", 2, {{"C170", 12}}},
+        {"0450", 2, {{"C110", 2}, {"C500", 23}, {"D100", 22}, {"D500", 20}}},
+        {"0460", 2, {{"C195", 2}, {"D195", 2}}},
+        {"0300", 2, {{"G125", 2}}},
+        {"0500", 6, {{"H010", 10}, {"0300", 6}}},
+        {"0600", 3, {{"0305", 2}}},
+    };
+    for (const Uso& u : usos) {
+        const QList<QByteArray> declarados = valoresDoCampo(arquivo, u.declarado, u.campo);
+        const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
+        EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
+        QSet<QByteArray> usados;
+        for (const auto& [registro, campo] : u.usos)
+            for (const QByteArray& v : valoresDoCampo(arquivo, registro, campo)) usados << v;
+        // 005 to 007 have no account to choose: their inventory lines carry the configured one.
+        if (QByteArray(u.declarado) == "0500" && !comConta) {
+            EXPECT_TRUE(usados.remove("246"));
+            EXPECT_FALSE(unicos.contains("246"));
+        }
+        EXPECT_EQ(unicos, usados) << u.declarado;
+    }
+}
+
+// The ICMS of analytic lines (CFOP in field 3, ICMS in field 7): the debits of the outbound
+// CFOPs (5, 6, 7) and the credits of the others.
+inline std::pair<double, double> icmsAnalitico(const QByteArray& arquivo, std::initializer_list<const char*> registros)
+{
+    double debitos = 0, creditos = 0;
+    for (const char* r : registros)
+        for (const QByteArray& l : linhasDe(arquivo, r)) {
+            const QList<QByteArray> f = l.split('|');
+            (QByteArray("567").contains(f[3][0]) ? debitos : creditos) += QByteArray(f[7]).replace(',', '.').toDouble();
+        }
+    return {debitos, creditos};
 }
 
 }  // namespace

@@ -627,10 +627,12 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     const QList<QByteArray> r0000 = linhasDe(arquivo, "0000").value(0).split('|');
     EXPECT_EQ(r0000.value(7), "45723174000110");
     EXPECT_EQ(r0000.value(8), "");
-    // Block H carries the inventory; the blocks still to come are opened and closed.
+    // Blocks C and H carry the month; the blocks still to come are opened and closed.
+    EXPECT_TRUE(arquivo.contains("|C001|0|"));
     EXPECT_TRUE(arquivo.contains("|H001|0|"));
-    EXPECT_FALSE(linhasDe(arquivo, "H010").isEmpty());
-    QList<const char*> vazios = {"C", "D", "E", "1"};
+    for (const char* r : {"C100", "C110", "C113", "C170", "C190", "C500", "C510", "C590", "H010"})
+        EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
+    QList<const char*> vazios = {"D", "E", "1"};
     if (QByteArray(GetParam().versao) == "004") vazios << "G";
     for (const char* b : vazios)
         EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
@@ -639,22 +641,42 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     const bool prefixo = QByteArray(GetParam().versao) != "004";
     EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("P1002"), prefixo);
     EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("1002"), !prefixo);
+    confereCodigos(arquivo, false);
+}
 
-    // Each code block 0 declares once is used, and each code used is declared.
-    const struct {
-        const char* declarado;
-        int campo;
-        std::vector<std::pair<const char*, int>> usos;
-    } usos[] = {{"0190", 2, {{"H010", 3}, {"0200", 6}}}, {"0200", 2, {{"H010", 2}}}};
-    for (const auto& u : usos) {
-        const QList<QByteArray> declarados = valoresDoCampo(arquivo, u.declarado, u.campo);
-        const QSet<QByteArray> unicos(declarados.cbegin(), declarados.cend());
-        EXPECT_EQ(unicos.size(), declarados.size()) << u.declarado << " declares a code twice";
-        QSet<QByteArray> usados;
-        for (const auto& [registro, campo] : u.usos)
-            for (const QByteArray& v : valoresDoCampo(arquivo, registro, campo)) usados << v;
-        EXPECT_EQ(unicos, usados) << u.declarado;
-    }
+// With both companies of the closed month in the list, C190 carries their goods documents: its
+// ICMS is the month's debits and credits less those of the transport documents (D190 of the
+// reviewed file of 005, the same companies and month).
+TEST_P(ArquivoPrimeiraGeracao, TheAnalyticTotalsAreTheClosedMonthLessBlockD)
+{
+    executa([](TF_ExportacaoEFDPrimeiraGeracao* w) { w->MemoEmpresa->setPlainText(QStringLiteral("1\n2")); });
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    confereCodigos(arquivo, false);
+    const QStringList apuracao =
+        scalar("SELECT concat_ws(';', valor_saida, valor_entrada) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
+            .split(';');
+    ASSERT_EQ(apuracao.size(), 2);
+    const auto [debitos, creditos] = icmsAnalitico(arquivo, {"C190"});
+    const auto [debitosD, creditosD] = icmsAnalitico(le(esperado("005")), {"D190"});
+    EXPECT_NEAR(debitos, apuracao[0].toDouble() - debitosD, 0.005);
+    EXPECT_NEAR(creditos, apuracao[1].toDouble() - creditosD, 0.005);
+}
+
+// A month without invoices (no document of models 01, 1B, 04 and 55, no voided number) writes
+// no document in block C: its utility bill stays out and the block says "no data".
+TEST_P(ArquivoPrimeiraGeracao, WithoutInvoicesBlockCWritesNoOtherDocument)
+{
+    exec("UPDATE kardo_fis.modelo_documento_efd SET codigo = translate(codigo, '0123456789', 'ABCDEFGHIJ')"
+         " WHERE codigo IN ('01', '1B', '04', '55', '65')");
+    exec("DELETE FROM kardo_mat.inutilizacao_nfe");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
+    EXPECT_TRUE(le(esperado(GetParam().versao)).contains("|C500|"));
 }
 
 // A failure in a block leaves the target as it was and no temporary file, shows its message
@@ -708,12 +730,18 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
     });
     confereEstrutura(dois);
     EXPECT_EQ(valoresDoCampo(dois, "H010", 2), (QList<QByteArray>{"M111", "P1003"}));
-    EXPECT_EQ(valoresDoCampo(dois, "0200", 2), (QList<QByteArray>{"M111", "P1003"}));
+    // 0200: the marked items and those of block C's documents, no other of the inventory.
+    confereCodigos(dois, false);
+    EXPECT_TRUE(valoresDoCampo(dois, "0200", 2).contains("M111"));
+    EXPECT_FALSE(valoresDoCampo(dois, "0200", 2).contains("P1002"));
     EXPECT_EQ(linhasDe(dois, "H005").value(0), "|H005|31102026|270,31|");
     const QByteArray nenhum = executa([](Query&) {});
     confereEstrutura(nenhum);
     EXPECT_TRUE(nenhum.contains("|H001|1|\r\n|H990|2|\r\n"));
-    EXPECT_TRUE(linhasDe(nenhum, "0200").isEmpty());
+    // Without a marked item 0200 holds block C's alone.
+    const QList<QByteArray> comMarcados = valoresDoCampo(dois, "0200", 2), semMarcados = valoresDoCampo(nenhum, "0200", 2);
+    EXPECT_EQ(QSet<QByteArray>(semMarcados.cbegin(), semMarcados.cend()),
+              QSet<QByteArray>(comMarcados.cbegin(), comMarcados.cend()) - QSet<QByteArray>({"M111", "P1003"}));
 }
 
 // 003 and 004: the saved inventory is the export company's, built by the inclusion option and

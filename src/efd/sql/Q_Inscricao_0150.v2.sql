@@ -24,9 +24,9 @@ SELECT CAST(X.ID_ENTIDADE AS bigint) AS cod_part, X.ID_ENTIDADE AS id_entidade, 
   LEFT JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = X.CODIGO_CIDADE
   LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = X.ID_ENTIDADE
  WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/
-/*@in 005-010*/                          UNION
+                          UNION
                           SELECT D.ID_ENTIDADE FROM (/*@inclui participantes_documentos*/
 ) D
-/*@end*/)
+)
 ) P
  ORDER BY P.cod_part, P.codigo_cliente

@@ -1,5 +1,5 @@
 -- The units of the layouts 2.0.x: those collected for the file (key 11), those of its items, as
--- registered, and from 005 those of the documents' item lines.
+-- registered, and those of the documents' item lines.
 SELECT '0190' AS REG, U.CODIGO_UNIDADE_MEDIDA AS UNID, U.DESCRICAO AS DESCR
   FROM KARDO_MAT.UNIDADE_MEDIDA U
  WHERE U.CODIGO_UNIDADE_MEDIDA IN (
@@ -10,8 +10,8 @@ SELECT '0190' AS REG, U.CODIGO_UNIDADE_MEDIDA AS UNID, U.DESCRICAO AS DESCR
 ) I
          JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
          LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
-/*@in 005-010*/       UNION
+       UNION
        SELECT D.UNIDADE FROM (/*@inclui itens_documentos*/
 ) D
-/*@end*/)
+)
  ORDER BY U.CODIGO_UNIDADE_MEDIDA COLLATE "C"

@@ -4,18 +4,20 @@
 -- written 55 and no NFC-e number is voided; 005 to 010 write the freight as the layouts 2.0.x code it
 -- (0 third party, 1 issuer, 2 recipient), 005 and 006 an outbound document's goods as its total
 -- unless it has a discount.
+-- 002 to 004 write the key of their own NF-e alone (none in a cancelled document's reduced line),
+-- the freight 0 as 1, 2 as 2 and any other as 9, and void only NF-e numbers, from 004.
 -- 011's freight codes of an outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2,
 -- third parties' 2 is 0.
 SELECT 'C100' AS REG,
        D.IND_OPER,
        D.IND_EMIT,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE CAST(D.COD_PART AS text) END AS COD_PART,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE CAST(D.COD_PART AS text) END AS COD_PART,
        CASE WHEN D.MODELO IN ('01', '1B', '04', '55'/*@in 008-017*/, '65'/*@end*/) THEN D.MODELO ELSE '55' END AS COD_MOD,
        coalesce(D.COD_SIT, '00') AS COD_SIT,
        coalesce(substr(kardo.retira_espacos(D.SERIE), 1, 3), ' ') AS SER,
        substr(CAST(D.DOCUMENTO AS text), 1, 9) AS NUM_DOC,
-       CASE WHEN D.MODELO IN ('55', '65')
-             AND (CAST(:data_inicial AS date) >= DATE '2012-04-01' OR D.IND_EMIT = '0')
+       CASE WHEN D.MODELO IN ('55', '65')/*@in 002-004*/ AND NOT S.C/*@end*/
+             AND (CAST(:data_inicial AS date) >= DATE '2012-04-01'/*@in 002-004*/ AND FALSE/*@end*/ OR D.IND_EMIT = '0')
             THEN coalesce(D.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_NFE,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_E_S, 'DDMMYYYY') END AS DT_E_S,
@@ -23,21 +25,21 @@ SELECT 'C100' AS REG,
        CASE WHEN S.C THEN ' ' ELSE '2' END AS IND_PGTO,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ABAT_NT,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1'/*@in 005-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
+       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1'/*@in 002-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
                  WHEN D.IND_OPER = '1'/*@end*/ THEN D.TOTAL_ITEM
                  WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
                  ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
-       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN '9'/*@in 005-010*/ WHEN D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*//*@in 011-011*/ WHEN D.IND_OPER = '1' AND D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
+       CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN '9'/*@in 002-004*/ WHEN D.MODALIDADE_FRETE IN (0, 2) THEN CAST(D.MODALIDADE_FRETE / 2 + 1 AS text) WHEN TRUE THEN '9'/*@end*//*@in 005-010*/ WHEN D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*//*@in 011-011*/ WHEN D.IND_OPER = '1' AND D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
        CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
        CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 005-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_PIS_ST,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_COFINS_ST,
        D.VALOR_TOTAL, D.TOTAL_ITEM, D.ID_NOTA_FISCAL, D.ID_ENTIDADE, D.UF,
@@ -67,7 +69,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
        max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
        max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
-       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 005-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 002-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
                  THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/ AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
        sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
        sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
@@ -85,7 +87,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
 /*@end*/ GROUP BY V.ID_NOTA_FISCAL
 ) D
  CROSS JOIN LATERAL (SELECT coalesce(D.COD_SIT, '00') IN ('02', '03', '04', '05') AS C) S
-/*@in 005-016*/UNION ALL
+/*@in 004-016*/UNION ALL
 SELECT 'C100', N.IND_OPER, '0', ' ', N.MODELO, '05', substr(btrim(N.SERIE), 1, 3),
        substr(CAST(N.NUMERO AS text), 1, 9),
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 

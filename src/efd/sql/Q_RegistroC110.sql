@@ -1,5 +1,6 @@
 -- The document's remark: one per document, not for model 65 nor cancelled documents; from 017 an
--- inbound supplies note without one has its fixed text.
+-- inbound supplies note without one has its fixed text. 002 to 004 write it for the documents of
+-- other issuers alone, so their own outbound notes have none.
 SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6, '0') AS COD_INF, substr(btrim(translate(coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA'), E'\r\n', '  ')), 1, 247) AS TXT_COMPL, V.ID_NOTA_FISCAL
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
@@ -8,7 +9,8 @@ SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6,
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-UNION ALL
+/*@in 002-004*/   AND FALSE
+/*@end*/UNION ALL
 SELECT 0, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
@@ -16,7 +18,8 @@ SELECT 0, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-) V
+/*@in 002-004*/   AND V.EMITENTE = 1
+/*@end*/) V
  WHERE (nullif(btrim(V.OBSERVACOES), '') IS NOT NULL
 /*@in 017-017*/        OR (V.TIPO_OPERACAO = 0 AND EXISTS (SELECT 1 FROM KARDO_MAT.NOTA_ENTRADA_DOCUMENTOS ND
                JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ND.SEQUENCIAL_NOTA_ENTRADA

@@ -1,9 +1,10 @@
 -- The bills of register C500 of the group and period with a total: inbound by the later of entry
--- and issue date, outbound by issue date (models 06, 28 and 29 only for profile A).
+-- and issue date, outbound by issue date (models 06, 28 and 29 only for profile A). 002 to 004 know
+-- the models 06 and 28 alone (any other is 06) and a series of three characters.
 SELECT 'C500' AS REG, CAST(D.TIPO_OPERACAO AS text) AS IND_OPER, D.IND_EMIT,
        CASE WHEN S.C THEN ' ' ELSE CAST(D.ID_ENTIDADE AS text) END AS COD_PART,
-       D.MODELO AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
-       coalesce(substr(kardo.retira_espacos(D.SERIE), 1, 4), ' ') AS SER, ' ' AS SUB, ' ' AS COD_CONS,
+       /*@in 002-004*/CASE WHEN D.MODELO = '28' THEN D.MODELO ELSE '06' END/*@end*//*@in 005-017*/D.MODELO/*@end*/ AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
+       coalesce(substr(kardo.retira_espacos(D.SERIE), 1, /*@in 002-004*/3/*@end*//*@in 005-017*/4/*@end*/), ' ') AS SER, ' ' AS SUB, ' ' AS COD_CONS,
        substr(CAST(D.DOCUMENTO AS text), 1, 9) AS NUM_DOC,
        to_char(D.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC, to_char(D.DATA_E_S, 'DDMMYYYY') AS DT_E_S,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FORN,
@@ -36,7 +37,7 @@ SELECT 'C500' AS REG, CAST(D.TIPO_OPERACAO AS text) AS IND_OPER, D.IND_EMIT,
    AND V.VALOR_TOTAL > 0
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND (V.MODELO NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')
-/*@in 005-015*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'
+/*@in 002-015*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'
 /*@end*/UNION ALL
 SELECT 0, V.ID_NOTA_FISCAL, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.DATA_EMISSAO,
        greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) AS DATA_E_S, V.VALOR_TOTAL, V.VALOR_DESCONTO,

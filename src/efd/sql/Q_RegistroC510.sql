@@ -1,7 +1,8 @@
 -- The items of the C500 bill.
+-- 002 and 003 write a product as "P" and its code.
 SELECT 'C510' AS REG,
        CAST(row_number() OVER (PARTITION BY I.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA) AS text) AS NUM_ITEM,
-       I.PRODUTO AS COD_ITEM, ' ' AS COD_CLASS,
+       /*@in 002-003*/CASE WHEN I.PRODUTO LIKE 'M%' THEN '' ELSE 'P' END || /*@end*/I.PRODUTO AS COD_ITEM, ' ' AS COD_CLASS,
        replace(to_char(trunc(I.QUANTIDADE, 3), 'FM9999999990.000'), '.', ',') AS QTD, I.UNIDADE AS UNID,
        replace(to_char(round(coalesce(I.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ITEM, replace(to_char(trunc(coalesce(I.VALOR_DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_DESC, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP,
        replace(to_char(trunc(coalesce(I.BASE_CALCULO_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS, replace(to_char(trunc(coalesce(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS, replace(to_char(trunc(coalesce(I.VALOR_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_ST, replace(to_char(trunc(coalesce(I.ALIQUOTA_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ST, replace(to_char(trunc(coalesce(I.VALOR_ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_ST,
@@ -18,7 +19,7 @@ SELECT 'C510' AS REG,
    AND V.VALOR_TOTAL > 0
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND (V.MODELO NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')
-/*@in 005-015*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'
+/*@in 002-015*/   AND coalesce(V.IND_PERFIL, 'B') <> 'B'
 /*@end*/UNION ALL
 SELECT 0, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.QUANTIDADE, V.UNIDADE, V.TOTAL_ITEM,
        V.VALOR_DESCONTO, V.CST_ICMS, V.CFOP, V.BASE_CALCULO_ICMS, V.ALIQUOTA_ICMS, V.VALOR_ICMS,

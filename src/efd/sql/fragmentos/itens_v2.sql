@@ -1,4 +1,4 @@
--- The items the layouts 2.0.x write: those of the documents' item lines (005 on) and those
+-- The items the layouts 2.0.x write: those of the documents' item lines and those
 -- collected for the file, materials (key 6) as "M" and their code, products (key 10) of their
 -- principal material; with the type and the NCM of each (never made up: an item without NCM has
 -- none). 002 and 003 write a product as "P" and its code.
@@ -16,11 +16,11 @@ SELECT DISTINCT ON (I.COD_ITEM) I.COD_ITEM, I.CODIGO_PRODUTO, M.CODIGO_MATERIAL,
          WHERE PR.PRINCIPAL = 1
            AND /*@in 002-003*/'P' || /*@end*/CAST(PR.CODIGO_PRODUTO AS text) IN (SELECT btrim(K.CARACTER) FROM KARDO.CLAUSULA_IN K
                                                     WHERE K.CHAVE = /*@chave produtos*/)
-/*@in 005-010*/        UNION
+        UNION
         SELECT D.COD_ITEM, D.CODIGO_PRODUTO, D.CODIGO_MATERIAL, NULL, D.NCM
           FROM (/*@inclui itens_documentos*/
 ) D
-/*@end*/) I
+) I
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
   LEFT JOIN KARDO_FIS.TIPO_ITEM_EFD TE ON TE.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD
  ORDER BY I.COD_ITEM, I.DESCRICAO
