@@ -169,8 +169,15 @@ bool TemModelo(const QString& id, const QString& variante)
 
 QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
 {
-    static const QRegularExpression guarda(QStringLiteral(R"(/\*@in (\d{3})-(\d{3})\*/(.*?)/\*@end\*/)"),
-                                           QRegularExpression::DotMatchesEverythingOption);
+    // /*@in 005-010*/ or a list of ranges, /*@in 005-010,014-014*/
+    static const QRegularExpression guarda(
+        QStringLiteral(R"(/\*@in (\d{3}-\d{3}(?:,\d{3}-\d{3})*)\*/(.*?)/\*@end\*/)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const auto naFaixa = [](const QString& faixas, const QString& versao) {
+        for (const QString& faixa : faixas.split(QLatin1Char(',')))
+            if (versao >= faixa.left(3) && versao <= faixa.right(3)) return true;
+        return false;
+    };
     const QString& versao = perfil.versao;
     const QString completo = incluiTrechos(modelo);
     QString texto;
@@ -178,9 +185,9 @@ QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
     for (auto it = guarda.globalMatch(completo); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         texto += completo.mid(desde, m.capturedStart() - desde);
-        if (m.captured(3).contains(QLatin1String("/*@in ")))
+        if (m.captured(2).contains(QLatin1String("/*@in ")))
             throw Error(QStringLiteral("Guarda de leiaute aninhada na consulta do EFD: ") + m.captured(0).left(60));
-        if (versao >= m.captured(1) && versao <= m.captured(2)) texto += m.captured(3);
+        if (naFaixa(m.captured(1), versao)) texto += m.captured(2);
         desde = m.capturedEnd();
     }
     texto += completo.mid(desde);

@@ -129,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "015", false, "abc"},
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "016", false, "ac"},
                       Guarda{"a/*@in 015-015*/b/*@end*/c/*@in 017-017*/d/*@end*/", "017", false, "acd"},
+                      Guarda{"a/*@in 005-010,014-014*/b/*@end*/c", "010", false, "abc"},
+                      Guarda{"a/*@in 005-010,014-014*/b/*@end*/c", "013", false, "ac"},
+                      Guarda{"a/*@in 005-010,014-014*/b/*@end*/c", "014", false, "abc"},
+                      Guarda{"a/*@in 005-010,014-014*/b/*@end*/c", "015", false, "ac"},
                       Guarda{"x /*@versao*/ y", "016", true, "x '016' y"},
                       Guarda{"WHERE /*@periodo greatest(V.A, V.B)*/", "016", false,
                              "WHERE greatest(V.A, V.B) >= CAST(:data_inicial AS date) AND greatest(V.A, V.B) < "
@@ -150,7 +154,7 @@ TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
     efd::Perfil p;
     p.versao = QStringLiteral("016");
     for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
-                               "a/*@in 15-17*/b/*@end*/", "a b/*@end*/",
+                               "a/*@in 15-17*/b/*@end*/", "a/*@in 005-010,*/b/*@end*/", "a b/*@end*/",
                                "K.CHAVE = /*@chave nenhuma*/", "IN (/*@inclui nenhum*/)", "x /*@periodo*/",
                                "x /*@nada*/", "WITH /*@inclui consumo_miudos*/ SELECT 1"})
         EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
