@@ -842,6 +842,48 @@ TEST_F(BlocosDemo, TheEarlierLayoutsListInvalidatedNumbersAndTheBuyer)
     EXPECT_EQ(valores(gera("013"), "C800", 8), QSet<QByteArray>{""});
 }
 
+// A SAT coupon's date and amounts: 014 empties them for a cancelled coupon alone (its PIS and
+// COFINS ST too) and writes those of a coupon of situation 08; the other layouts empty them by
+// the situation code, 08 included, and write the ST amounts as 0.
+struct CasoCupom {
+    const char* versao;
+    QByteArray cancelado;
+    QByteArray extemporaneo;
+};
+
+class CupomSatCancelado : public BlocosDemo, public ::testing::WithParamInterface<CasoCupom> {};
+
+TEST_P(CupomSatCancelado, EmptiesWhatTheLayoutEmpties)
+{
+    exec("UPDATE kardo_fis.empresa SET perfil_efd = 'A' WHERE codigo_empresa IN (1, 2)");
+    exec("INSERT INTO kardo_fin.pdv (sequencial_pdv, codigo_empresa, codigo_pdv, numero_serie_equipamento) "
+         "VALUES (901, 1, '001', '900012345')");
+    exec("UPDATE kardo_nfe.nota_fiscal SET id_modelo_documento_efd = 27 WHERE id_nota_fiscal IN (77, 80)");
+    exec("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 80");
+    exec("UPDATE kardo_nfe.nota_fiscal SET cod_sit = '08' WHERE id_nota_fiscal = 77");
+    exec("UPDATE kardo_mat.nota_saida SET sequencial_pdv = 901 WHERE id_nota_fiscal IN (77, 80)");
+    const QByteArray a = gera(GetParam().versao);
+    // The key is the demo's, left out here.
+    const auto semChave = [](const QByteArray& l) {
+        QList<QByteArray> c = l.split('|');
+        c[11] = "";
+        return c.join('|');
+    };
+    QList<QByteArray> c800;
+    for (const QByteArray& l : linhasDe(a, "C800"))
+        if (l.startsWith("|C800|59|02|") || l.startsWith("|C800|59|08|")) c800 << semChave(l);
+    EXPECT_EQ(c800, (QList<QByteArray>{GetParam().extemporaneo, GetParam().cancelado}));
+    confereEstrutura(a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CupomSatCancelado,
+    ::testing::Values(CasoCupom{"014", "|C800|59|02|20473||||||900012345||||||||",
+                                "|C800|59|08|20471|15102026|434,70|6,31|29,07|59302714616|900012345||0,00|434,70|0,00|52,16|0|0|"},
+                      CasoCupom{"015", "|C800|59|02|20473||||||900012345||||||0|0|",
+                                "|C800|59|08|20471|15102026||||59302714616|900012345||||||0|0|"}),
+    [](const auto& info) { return std::string("Leiaute") + info.param.versao; });
+
 // 015 with the production of block K writes the technical sheet of a product under its 0200:
 // one line per component (a sub-sheet's components in place of the component that brings it),
 // per kilo of net weight when the units differ; the components are declared in block 0.
