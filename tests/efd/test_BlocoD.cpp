@@ -140,6 +140,7 @@ TEST_F(BlocoD, ObservationsAdjustmentsAndTheCstOfD190)
     exec("UPDATE kardo_mat.categoria_nota_entrada SET codigo_ajuste_dif_aliquota = 'SP10090799' WHERE sequencial_categoria_entrada = "
          "(SELECT sequencial_categoria_entrada FROM kardo_mat.nota_entrada WHERE sequencial_nota_entrada = 22)");
     const QStringList d14 = linhas(gera("014"), QStringLiteral("D19"));
+    EXPECT_TRUE(d14.contains(QString::fromUtf8("|D195|000001|Frete de carcaças  MS-SP|")));
     EXPECT_EQ(d14.filter(QStringLiteral("|D197|")), QStringList{"|D197|SP10090799||M114|4950,00|6,00|297,00|0,00|"});
     EXPECT_EQ(d14.indexOf("|D197|SP10090799||M114|4950,00|6,00|297,00|0,00|") - 1,
               d14.indexOf(QRegularExpression(QStringLiteral("\\|D195\\|000001\\|.*"))));

@@ -382,12 +382,14 @@ TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Linguiça toscana', 'Linguiça toscana fina', '2026-10-20 09:00'),"
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Igual', 'Igual', '2026-10-25 09:00'),"
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Antiga', 'Linguiça', '2026-09-20 09:00')"));
-    const QByteArray a = gera();
-    QByteArray linguica;
-    for (const QByteArray& l : linhasDe(a, "0200"))
-        if (l.startsWith("|0200|1005|")) linguica = l;
-    EXPECT_EQ(apos(a, linguica, 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")});
-    EXPECT_EQ(linhasDe(a, "0205").size(), 1);
+    for (const char* versao : {"014", "017"}) {
+        const QByteArray a = gera(versao);
+        QByteArray linguica;
+        for (const QByteArray& l : linhasDe(a, "0200"))
+            if (l.startsWith("|0200|1005|")) linguica = l;
+        EXPECT_EQ(apos(a, linguica, 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")}) << versao;
+        EXPECT_EQ(linhasDe(a, "0205").size(), 1) << versao;
+    }
 }
 
 // Book observations: the rate-difference text first, the adjustment after the first C195 only,
@@ -677,7 +679,7 @@ TEST_F(BlocosDemo, PaperNotesWriteTheirTransportData)
 
 // The first title of a model 01 note and its instalment: a receivable of an outbound note, a
 // payable of an inbound one, a payable paid by a supplier advance (the due date's value, due at
-// the earliest on the note's date).
+// the earliest on the note's date); 014 writes them alike.
 struct CasoTitulo {
     const char* caso;
     const char* fixture;
@@ -693,12 +695,14 @@ TEST_P(TitulosDaNota, WriteTheFirstTitleAndItsInstalment)
                         "WHERE id_nota_fiscal = %1").arg(GetParam().nota));
     exec("INSERT INTO kardo_fin.especie_titulo VALUES ('DUP', 'Duplicata'), ('BOL', 'Boleto')");
     exec(GetParam().fixture);
-    const QByteArray a = gera();
-    QList<QByteArray> titulos = linhasDe(a, "C140") + linhasDe(a, "C141");
-    EXPECT_EQ(titulos, GetParam().linhas);
-    // The instalment follows its title.
-    EXPECT_EQ(apos(a, GetParam().linhas.value(0), 1), QList<QByteArray>{GetParam().linhas.value(1)});
-    confereEstrutura(a);
+    for (const char* versao : {"014", "017"}) {
+        const QByteArray a = gera(versao);
+        QList<QByteArray> titulos = linhasDe(a, "C140") + linhasDe(a, "C141");
+        EXPECT_EQ(titulos, GetParam().linhas) << versao;
+        // The instalment follows its title.
+        EXPECT_EQ(apos(a, GetParam().linhas.value(0), 1), QList<QByteArray>{GetParam().linhas.value(1)}) << versao;
+        confereEstrutura(a);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -769,6 +773,10 @@ TEST_F(BlocosDemo, ReferencedDocumentsOfEachSource)
     EXPECT_FALSE(a16.contains("NOTA SUPRIMENTOS REFERENCIADA"));
     EXPECT_FALSE(a16.contains("|C113|0|1|5|55|1||8849|"));
     EXPECT_TRUE(linhasDe(a16, "C113").contains("|C113|1|0||65|1||20471|15102026||"));
+    // 014 too names the producer as the issuer of its notes, not the settlement's note's supplier (6).
+    const QList<QByteArray> c113de14 = linhasDe(gera("014"), "C113");
+    EXPECT_TRUE(c113de14.contains("|C113|1|1|11|04|1||3381|05102026||"));
+    EXPECT_TRUE(c113de14.contains("|C113|0|0|11|55|2||912|04102026|50261009472635000166550020000009121000009122|"));
     // Before 013 the settled notes of a complement note are not referenced.
     const QByteArray a12 = gera("012");
     EXPECT_TRUE(linhasDe(a12, "C110").contains(c110c));
@@ -1058,6 +1066,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ProdutorRural,
                          ::testing::Values(CasoProdutor{"PropriaDoProdutor017", "017", true, "284160938", "0624175830153"},
                                            CasoProdutor{"DaNota017", "017", false, "286237512", "0624175830153"},
                                            CasoProdutor{"PropriaDoProdutor015", "015", true, "284160938", ""},
+                                           CasoProdutor{"PropriaDoProdutor014", "014", true, "284160938", ""},
                                            CasoProdutor{"SoAPropria015", "015", false, "", ""}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
