@@ -47,8 +47,11 @@ QList<No> RegistrosBlocoC()
     c170.filhos.first().soPrimeiraLinha = true;
     No c160 = registro(QStringLiteral("C160"));
     c160.soPrimeiraLinha = true;
+    // 002: one C176 after a document's items.
+    No c176 = registro(QStringLiteral("C176"));
+    c176.soPrimeiraLinha = true;
     No c100 = registro(QStringLiteral("C100"), {registro(QStringLiteral("C101")), c110, registro(QStringLiteral("C120")),
-                                                c130, c140, c160, c170, c190, c195});
+                                                c130, c140, c160, c170, c176, c190, c195});
     No c460 = registro(QStringLiteral("C460"));
     No c470 = registro(QStringLiteral("C470"));
     c470.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
@@ -60,6 +63,9 @@ QList<No> RegistrosBlocoC()
     c410.vinculos = c420.vinculos = c460.vinculos = c490.vinculos = {reducao};
     No c405 = registro(QStringLiteral("C405"), {c410, c420, c460, c490});
     c405.vinculos = {Vinculo{QStringLiteral("sequencial_pdv"), Vinculo::Origem::Pai, QStringLiteral("SEQUENCIAL_PDV")}};
+    No c320 = registro(QStringLiteral("C320"), {registro(QStringLiteral("C321"))});
+    No c300 = registro(QStringLiteral("C300"), {registro(QStringLiteral("C310")), c320});
+    No c350 = registro(QStringLiteral("C350"), {registro(QStringLiteral("C370")), registro(QStringLiteral("C390"))});
     No c400 = registro(QStringLiteral("C400"), {c405});
     No c500 = registro(QStringLiteral("C500"), {registro(QStringLiteral("C510")), registro(QStringLiteral("C590"))});
     No c855 = registro(QStringLiteral("C855"));
@@ -73,7 +79,7 @@ QList<No> RegistrosBlocoC()
     No c895 = registro(QStringLiteral("C895"));
     c890.vinculos = c895.vinculos = grupoSat;
     No c860 = registro(QStringLiteral("C860"), {c890, c895});
-    return {c100, c400, c500, c800, c860};
+    return {c100, c300, c350, c400, c500, c800, c860};
 }
 
 QList<No> ColetaBlocoC(const Bloco& c)

@@ -205,6 +205,17 @@ const LinhaRegistro Tabela[] = {
     // and voltage group. 002 to 004 write the ECF and utility bills only in a month with C100.
     {"C120", "C100",  5, "002", "002", "",                    "",      Nota,             ""},
     {"C190", "C100", 11, "002", "002", "",                    "",      Nota,             ""},
+    // The consumer sales notes (model 02) of 002 to 004: the daily summaries with their cancelled
+    // numbers, analytic lines and items, and the notes one by one. 002's C176: the last entry
+    // with substitution of an outbound invoice's goods.
+    {"C176", "C100",  9, "002", "002", "",                    "",      Nota,             ""},
+    {"C300", "C001", 11, "002", "004", "",                    "",      "",               ComC100},
+    {"C310", "C300",  2, "002", "004", "",                    "",      "CHAVE_C300",     ""},
+    {"C320", "C300",  9, "002", "004", "",                    "",      "CHAVE_C300",     ""},
+    {"C321", "C320", 10, "002", "004", "",                    "",      "CHAVE_C320",     ""},
+    {"C350", "C001", 12, "002", "004", "",                    "",      "",               ComC100},
+    {"C370", "C350",  7, "002", "004", "",                    "",      Nota,             ""},
+    {"C390", "C350",  9, "002", "004", "",                    "",      Nota,             ""},
     {"C400", "C001",  5, "004", "004", "",                    "",      "",               ComC100},
     {"C500", "C001", 25, "002", "002", "",                    "",      "",               ComC100},
     {"C500", "C001", 27, "003", "004", "",                    "",      "",               ComC100},

@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -677,6 +679,203 @@ TEST_P(ArquivoPrimeiraGeracao, WithoutInvoicesBlockCWritesNoOtherDocument)
     confereEstrutura(arquivo);
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
     EXPECT_TRUE(le(esperado(GetParam().versao)).contains("|C500|"));
+}
+
+namespace {
+
+// The field count of every register of a layout's official table, REG included.
+QHash<QByteArray, int> tabelaOficial(const char* versao)
+{
+    QFile f(QStringLiteral(KARDO_LEIAUTES "/%1.json").arg(QLatin1String(versao)));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QHash<QByteArray, int> r;
+    const QJsonObject registros = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("registers")).toObject();
+    for (auto it = registros.begin(); it != registros.end(); ++it) r.insert(it.key().toLatin1(), it.value().toInt());
+    return r;
+}
+
+// Every line of a file has its register's official field count.
+void confereCampos(const QByteArray& arquivo, const char* versao)
+{
+    const QHash<QByteArray, int> oficial = tabelaOficial(versao);
+    ASSERT_FALSE(oficial.isEmpty()) << versao;
+    for (const QByteArray& linha : arquivo.split('\n')) {
+        if (linha.trimmed().isEmpty()) continue;
+        const QList<QByteArray> campos = linha.trimmed().mid(1, linha.trimmed().size() - 2).split('|');
+        EXPECT_EQ(campos.size(), oficial.value(campos.first(), -1)) << versao << ": " << linha.toStdString();
+    }
+}
+
+// The lines of some registers, in file order, without CR LF.
+QList<QByteArray> linhasDos(const QByteArray& arquivo, const QList<QByteArray>& registros)
+{
+    QList<QByteArray> r;
+    for (const QByteArray& linha : arquivo.split('\n'))
+        if (registros.contains(linha.mid(1, 4))) r << linha.trimmed();
+    return r;
+}
+
+// Consumer sales notes (model 02) of company 1 in the demo's month, in the retail category with
+// every switch of C300 to C390 set. On 15/10 series 1 has notes 101 and 103 standing and 102
+// cancelled, series 2 note 101; on 16/10 series 1 note 104. Note 103's second item (CFOP 5910,
+// no value) is no sale.
+const char* const NotasConsumidor = R"(
+UPDATE kardo_ven.categoria_pedido SET efd_registroc300 = 1, efd_registroc310 = 1, efd_registroc320 = 1,
+       efd_registroc321 = 1, efd_registroc350 = 1, efd_registroc370 = 1, efd_registroc390 = 1
+ WHERE sequencial_categoria_pedido = 4;
+INSERT INTO kardo_mat.natureza_operacao (cfop, nome) VALUES ('5910', 'Remessa em bonificação, doação ou brinde')
+ON CONFLICT DO NOTHING;
+INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao, cnpj_cpf_dest) VALUES
+  (9101, 'S', 3, 'A', '00', 'Normal', '12345678909'), (9102, 'S', 3, 'C', '02', 'Normal', NULL),
+  (9103, 'S', 3, 'A', '00', 'Normal', NULL), (9104, 'S', 3, 'A', '00', 'Normal', NULL),
+  (9105, 'S', 3, 'A', '00', 'Normal', NULL);
+INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
+  (91011, 'P'), (91012, 'P'), (91021, 'P'), (91031, 'P'), (91032, 'P'), (91041, 'P'), (91051, 'P');
+INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, nota_saida, serie, especie,
+       sequencial_categoria_pedido, consumidor_final, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
+  (9101, 9101, 1, 101, '1', 'NFVC', 4, 1, '2026-10-15 09:00', '2026-10-15 09:00', 104.80, 104.80),
+  (9102, 9102, 1, 102, '1', 'NFVC', 4, 1, '2026-10-15 10:00', '2026-10-15 10:00', 29.90, 29.90),
+  (9103, 9103, 1, 103, '1', 'NFVC', 4, 1, '2026-10-15 11:00', '2026-10-15 11:00', 30.00, 30.00),
+  (9104, 9104, 1, 101, '2', 'NFVC', 4, 1, '2026-10-15 12:00', '2026-10-15 12:00', 29.90, 29.90),
+  (9105, 9105, 1, 104, '1', 'NFVC', 4, 1, '2026-10-16 09:00', '2026-10-16 09:00', 60.00, 60.00);
+INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
+       base_calculo_icms, aliquota_icms, valor_icms, valor_pis, valor_cofins) VALUES
+  (91011, 9101, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 2, 29.90, 59.80, 59.80, '5405', '060', 0, 0, 0, 0, 0),
+  (91012, 9101, 1002, 2, 'Contrafilé bovino resfriado', 'KG', 1.5, 30, 45.00, 45.00, '5102', '000', 45.00, 18, 8.10, 0.74, 3.42),
+  (91021, 9102, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060', 0, 0, 0, 0, 0),
+  (91031, 9103, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000', 30.00, 18, 5.40, 0, 0),
+  (91032, 9103, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 1, 0, 0, 0, '5910', '041', 0, 0, 0, 0, 0),
+  (91041, 9104, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060', 0, 0, 0, 0, 0),
+  (91051, 9105, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 2, 30, 60.00, 60.00, '5102', '000', 60.00, 18, 10.80, 0, 0);
+)";
+
+}  // namespace
+
+// The consumer sales notes: a summary per series and day whose cancelled numbers, analytic lines
+// and items are its own series' and day's, the cancelled note in none of the totals; each note
+// standing on its own with its sales items and their analytic lines. 002 and 003 write a product
+// as "P" and its code.
+TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesNotesAreSummedPerSeriesAndDayAndListedOneByOne)
+{
+    exec(QLatin1String(NotasConsumidor));
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    confereCampos(arquivo, GetParam().versao);
+    confereCodigos(arquivo, false);
+    const QByteArray p = QByteArray(GetParam().versao) == "004" ? "" : "P";
+    const QList<QByteArray> esperadas = {
+        "|C300|02|1||101|103|15102026|134,80|0,74|3,42||",
+        "|C310|102|",
+        "|C320|000|5102|18,00|75,00|75,00|13,50|0,00||",
+        "|C321|" + p + "1002|2,500|KG|75,00|0,00|75,00|13,50|0,74|3,42|",
+        "|C320|060|5405|0,00|59,80|0,00|0,00|0,00||",
+        "|C321|" + p + "1008|2,000|SC|59,80|0,00|0,00|0,00|0,00|0,00|",
+        "|C300|02|2||101|101|15102026|29,90|0,00|0,00||",
+        "|C320|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C321|" + p + "1008|1,000|SC|29,90|0,00|0,00|0,00|0,00|0,00|",
+        "|C300|02|1||104|104|16102026|60,00|0,00|0,00||",
+        "|C320|000|5102|18,00|60,00|60,00|10,80|0,00||",
+        "|C321|" + p + "1002|2,000|KG|60,00|0,00|60,00|10,80|0,00|0,00|",
+        "|C350|1||101|15102026|12345678909|104,80|104,80|0,00|0,74|3,42||",
+        "|C370|1|" + p + "1008|2,000|SC|59,80|0,00|",
+        "|C370|2|" + p + "1002|1,500|KG|45,00|0,00|",
+        "|C390|000|5102|18,00|45,00|45,00|8,10|0,00||",
+        "|C390|060|5405|0,00|59,80|0,00|0,00|0,00||",
+        "|C350|1||103|15102026||30,00|30,00|0,00|0,00|0,00||",
+        "|C370|1|" + p + "1002|1,000|KG|30,00|0,00|",
+        "|C390|000|5102|18,00|30,00|30,00|5,40|0,00||",
+        "|C350|2||101|15102026||29,90|29,90|0,00|0,00|0,00||",
+        "|C370|1|" + p + "1008|1,000|SC|29,90|0,00|",
+        "|C390|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C350|1||104|16102026||60,00|60,00|0,00|0,00|0,00||",
+        "|C370|1|" + p + "1002|2,000|KG|60,00|0,00|",
+        "|C390|000|5102|18,00|60,00|60,00|10,80|0,00||",
+    };
+    EXPECT_EQ(linhasDos(arquivo, {"C300", "C310", "C320", "C321", "C350", "C370", "C390"}), esperadas);
+    // After the invoices, before the utility bills.
+    EXPECT_LT(arquivo.lastIndexOf("\n|C190|"), arquivo.indexOf("\n|C300|"));
+    EXPECT_LT(arquivo.lastIndexOf("\n|C390|"), arquivo.indexOf("\n|C500|"));
+}
+
+// Switched off in the category, a family is not written; in a month without invoices neither is.
+TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndTheInvoices)
+{
+    exec(QLatin1String(NotasConsumidor));
+    exec("UPDATE kardo_ven.categoria_pedido SET efd_registroc350 = 0 WHERE sequencial_categoria_pedido = 4");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    QByteArray arquivo = le(caminho());
+    confereCodigos(arquivo, false);
+    EXPECT_EQ(linhasDe(arquivo, "C300").size(), 3);
+    for (const char* r : {"C350", "C370", "C390"}) EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
+
+    exec("UPDATE kardo_fis.modelo_documento_efd SET codigo = translate(codigo, '0123456789', 'ABCDEFGHIJ')"
+         " WHERE codigo IN ('01', '1B', '04', '55', '65')");
+    exec("DELETE FROM kardo_mat.inutilizacao_nfe");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    arquivo = le(caminho());
+    EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
+}
+
+// 002's C176: an outbound invoice of items is followed by the last entry of the month with
+// substitution of the goods it sells, entered by its issue date; an outbound invoice sold before
+// that entry, or of other goods, has none. 003 and 004 write no C176.
+TEST_P(ArquivoPrimeiraGeracao, AnOutboundInvoiceOfTwoNamesTheLastEntryWithSubstitutionOfItsGoods)
+{
+    exec(R"(
+INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao) VALUES
+  (9200, 'E', 1, 'A', '00', 'Normal'), (9201, 'E', 1, 'A', '00', 'Normal'), (9202, 'S', 1, 'A', '00', 'Normal'),
+  (9203, 'S', 1, 'A', '00', 'Normal'), (9204, 'S', 1, 'A', '00', 'Normal');
+INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
+  (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
+INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
+       especie, emitente, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_icms_st, valor_total) VALUES
+  (9200, 9200, 1, 65, 5500, '1', 'NF', 1, 2, '2026-10-01 08:00', '2026-10-02 08:00', 100.00, 10.80, 110.80),
+  (9201, 9201, 1, 65, 5501, '1', 'NF', 1, 2, '2026-10-04 08:00', '2026-10-05 08:00', 290.00, 54.00, 344.00);
+INSERT INTO kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
+       base_calculo_icms_st, aliquota_icms_st, valor_icms_st) VALUES
+  (92001, 9200, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 25, 100.00, 110.80, '1403', '010', 60.00, 18, 10.80),
+  (92011, 9201, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 6, 25, 150.00, 177.00, '1403', '010', 150.00, 18, 27.00),
+  (92012, 9201, 109, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 4, 35, 140.00, 167.00, '1403', '010', 150.00, 18, 27.00);
+INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie,
+       sequencial_categoria_pedido, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
+  (9202, 9202, 1, 65, 7001, '9', 'NF', 1, '2026-10-05 15:00', '2026-10-05 15:00', 119.60, 119.60),
+  (9203, 9203, 1, 65, 7002, '9', 'NF', 1, '2026-10-01 09:00', '2026-10-01 09:00', 29.90, 29.90),
+  (9204, 9204, 1, 65, 7003, '9', 'NF', 1, '2026-10-20 10:00', '2026-10-20 10:00', 30.00, 30.00);
+INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms) VALUES
+  (92021, 9202, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 29.90, 119.60, 119.60, '5405', '060'),
+  (92031, 9203, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060'),
+  (92041, 9204, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000');
+)");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    confereCampos(arquivo, GetParam().versao);
+    confereCodigos(arquivo, false);
+    // Each outbound invoice's registers after its C100 line, up to the next C100.
+    const QList<QByteArray> linhas = linhasDos(arquivo, {"C100", "C170", "C176", "C190"});
+    const auto apos = [&](const QByteArray& numero) {
+        QList<QByteArray> r;
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (!linhas[i].startsWith("|C100|1|0|") || linhas[i].split('|').value(8) != numero) continue;
+            for (qsizetype j = i + 1; j < linhas.size() && !linhas[j].startsWith("|C100|"); ++j) r << linhas[j].left(6);
+        }
+        return r;
+    };
+    const bool dois = QByteArray(GetParam().versao) == "002";
+    EXPECT_EQ(apos("7001"), dois ? (QList<QByteArray>{"|C170|", "|C176|", "|C190|"}) : (QList<QByteArray>{"|C170|", "|C190|"}));
+    EXPECT_EQ(apos("7002"), (QList<QByteArray>{"|C170|", "|C190|"}));
+    EXPECT_EQ(apos("7003"), (QList<QByteArray>{"|C170|", "|C190|"}));
+    const QList<QByteArray> c176 = linhasDe(arquivo, "C176");
+    EXPECT_EQ(c176.contains("|C176|01|5501|1|05102026|65|10,000|30,000|300,000|"), dois) << c176.join('\n').toStdString();
+    EXPECT_EQ(c176.size(), dois ? linhasDe(le(esperado("002")), "C176").size() + 1 : 0);
 }
 
 // A failure in a block leaves the target as it was and no temporary file, shows its message
