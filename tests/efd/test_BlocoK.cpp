@@ -257,6 +257,39 @@ TEST_F(BlocoK, LayoutFourteenWritesItsOwnProductionRules)
     EXPECT_TRUE(linhas(arquivo("015"), QStringLiteral("K220|")).filter(QStringLiteral("|1007|9307|")).isEmpty());
 }
 
+// A leftover weighed back from a reclassification or an outsourced order is no leftover of the own
+// production in 014; 015 nets it out of the day's production of the same product.
+TEST_F(BlocoK, LayoutFourteensLeftoversLeaveOutReclassificationsAndOutsourcedLines)
+{
+    exec(R"(
+insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_fechamento, operacao, origem,
+                                  codigo_produto, producao_conjunta) values
+  (935, 922, '2026-11-09 08:00', '2026-11-09 17:00', 'P', 'M', 9307, 0),
+  (938, 922, '2026-11-10 08:00', '2026-11-10 17:00', 'P', 'M', 9303, 0);
+insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, data_producao,
+                                    peso, id_parametro_lote) values
+  (935, 935, 9307, 'PRD', '2026-11-09', 40, null), (936, 926, 9307, 'PRD', '2026-11-09', 4, 922),
+  (938, 938, 9303, 'PRD', '2026-11-10', 50, null), (939, 927, 9303, 'PRD', '2026-11-10', 5, 922);
+insert into kardo_pec.pesagem_desossa (id_tabela_pcp, id_linha_producao, codigo_produto, data_pesagem, peso,
+                                       id_lote_entrada) values
+  (924, 922, 9307, '2026-11-09 16:00', 4, 936), (924, 922, 9303, '2026-11-10 16:00', 5, 939);
+update kardo_pcp.tabela_pcp set data_encerramento = data_fechamento;
+)");
+    struct Caso {
+        const char* versao;
+        const char* costela;
+        const char* acem;
+    };
+    for (const Caso& c : {Caso{"015", "36", "45"}, Caso{"014", "40", "50"}}) {
+        SCOPED_TRACE(c.versao);
+        const QStringList k230 = linhas(arquivo(c.versao), QStringLiteral("K230|"));
+        EXPECT_EQ(texto(k230.filter(QStringLiteral("|4-20261109|9307|"))),
+                  QStringLiteral("|K230|09112026|09112026|4-20261109|9307|%1|").arg(QLatin1String(c.costela)).toStdString());
+        EXPECT_EQ(texto(k230.filter(QStringLiteral("|4-20261110|9303|"))),
+                  QStringLiteral("|K230|10112026|10112026|4-20261110|9303|%1|").arg(QLatin1String(c.acem)).toStdString());
+    }
+}
+
 // Every item the production registers write is declared in 0200.
 TEST_F(BlocoK, BlockZeroDeclaresEveryProductionItem)
 {
