@@ -218,22 +218,99 @@ INSTANTIATE_TEST_SUITE_P(
                      "|K290|16112026|16112026|4-931|"}}),
     [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.tipoDoc); });
 
+// 014's own rules: the composed entries taken by their entry date and dated by their issue date;
+// joint production among the own orders (014 has no joint production registers); outsourced
+// production by the day its production ended, joint orders included, and a returned material of a
+// product written as that product.
+TEST_F(BlocoK, LayoutFourteenWritesItsOwnProductionRules)
+{
+    exec("UPDATE kardo_mat.nota_entrada SET data_emissao = '2026-10-30' WHERE sequencial_nota_entrada = "
+         "(SELECT sequencial_nota_entrada FROM kardo_mat.item_entrada WHERE id_item_nota = 112)");
+    // The outsourced production ended the day before its orders were closed.
+    exec("UPDATE kardo_pcp.tabela_pcp SET data_encerramento = data_fechamento");
+    exec("UPDATE kardo_pcp.tabela_pcp SET data_encerramento = data_fechamento - interval '1 day' "
+         "WHERE id_tabela_pcp IN (927, 928, 929)");
+    const QByteArray a = arquivo("014");
+    confereEstrutura(a);
+    EXPECT_EQ(texto(linhas(a, QStringLiteral("K")).filter(QRegularExpression(QStringLiteral("^\\|K2[235]")))),
+              texto(QStringList{
+                  // The note issued on 30/10 and entered in November.
+                  "|K220|30102026|1007|9307|5,000|5,000|", "|K220|07112026|M9206|M9208|3,000|3,000|",
+                  "|K220|08112026|9303|9307|100,000|100,000|", "|K220|09112026|9304|9307|12,000|12,000|",
+                  "|K220|10112026|9303|9305|8,000|8,000|",
+                  "|K230|03112026|03112026|4-20261103|9301|484|",
+                  "|K230|04112026|04112026|4-20261104|9304|240|", "|K235|04112026|9301|240,000||",
+                  "|K230|05112026|05112026|4-20261105|9303|100|", "|K235|05112026|9304|100,000||",
+                  "|K235|05112026|M9206|2,500||",
+                  "|K230|06112026|06112026|4-20261106|9305|40|", "|K235|06112026|M9206|1,500||",
+                  // The joint production of 16/11 with its consumption.
+                  "|K230|16112026|16112026|4-20261116|9303|60|", "|K235|16112026|9304|60,000||",
+                  "|K235|16112026|M9206|1,250||", "|K230|16112026|16112026|4-20261116|9307|35|",
+                  "|K230|20112026||4-20261120|9305|10|", "|K235|25112026|M9206|0,750||",
+                  "|K230|03112026|03112026|5-20261103|9302|16|", "|K235|03112026|9301|0,064||",
+                  // Dated by the end of production; the joint orders' return of material 108 is product 1007.
+                  "|K250|11112026|9305|50,000|", "|K255|11112026|M101|11360,000|M9208|",
+                  "|K250|12112026|9303|30,000|", "|K255|12112026|1007|192,000||",
+                  "|K250|12112026|9307|20,000|",
+              }));
+    // 015 takes the composed entry by its issue date, in October.
+    EXPECT_TRUE(linhas(arquivo("015"), QStringLiteral("K220|")).filter(QStringLiteral("|1007|9307|")).isEmpty());
+}
+
+// A leftover weighed back from a reclassification or an outsourced order is no leftover of the own
+// production in 014; 015 nets it out of the day's production of the same product.
+TEST_F(BlocoK, LayoutFourteensLeftoversLeaveOutReclassificationsAndOutsourcedLines)
+{
+    exec(R"(
+insert into kardo_pcp.tabela_pcp (id_tabela_pcp, id_linha_producao, data_programacao, data_fechamento, operacao, origem,
+                                  codigo_produto, producao_conjunta) values
+  (935, 922, '2026-11-09 08:00', '2026-11-09 17:00', 'P', 'M', 9307, 0),
+  (938, 922, '2026-11-10 08:00', '2026-11-10 17:00', 'P', 'M', 9303, 0);
+insert into kardo_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_produto, especie_movimento, data_producao,
+                                    peso, id_parametro_lote) values
+  (935, 935, 9307, 'PRD', '2026-11-09', 40, null), (936, 926, 9307, 'PRD', '2026-11-09', 4, 922),
+  (938, 938, 9303, 'PRD', '2026-11-10', 50, null), (939, 927, 9303, 'PRD', '2026-11-10', 5, 922);
+insert into kardo_pec.pesagem_desossa (id_tabela_pcp, id_linha_producao, codigo_produto, data_pesagem, peso,
+                                       id_lote_entrada) values
+  (924, 922, 9307, '2026-11-09 16:00', 4, 936), (924, 922, 9303, '2026-11-10 16:00', 5, 939);
+update kardo_pcp.tabela_pcp set data_encerramento = data_fechamento;
+)");
+    struct Caso {
+        const char* versao;
+        const char* costela;
+        const char* acem;
+    };
+    for (const Caso& c : {Caso{"015", "36", "45"}, Caso{"014", "40", "50"}}) {
+        SCOPED_TRACE(c.versao);
+        const QStringList k230 = linhas(arquivo(c.versao), QStringLiteral("K230|"));
+        EXPECT_EQ(texto(k230.filter(QStringLiteral("|4-20261109|9307|"))),
+                  QStringLiteral("|K230|09112026|09112026|4-20261109|9307|%1|").arg(QLatin1String(c.costela)).toStdString());
+        EXPECT_EQ(texto(k230.filter(QStringLiteral("|4-20261110|9303|"))),
+                  QStringLiteral("|K230|10112026|10112026|4-20261110|9303|%1|").arg(QLatin1String(c.acem)).toStdString());
+    }
+}
+
 // Every item the production registers write is declared in 0200.
 TEST_F(BlocoK, BlockZeroDeclaresEveryProductionItem)
 {
-    const QByteArray a = arquivo("017");
-    QSet<QString> declarados;
-    for (const QString& l : linhas(a, QStringLiteral("0200|"))) declarados << l.split(QLatin1Char('|')).value(2);
-    // The item fields of each register.
-    const std::map<QString, QList<int>> campos{{"K220", {3, 4}}, {"K230", {5}}, {"K235", {3}}, {"K250", {3}},
-                                               {"K255", {3}},    {"K260", {3}}, {"K265", {2}}, {"K291", {2}},
-                                               {"K292", {2}},    {"K301", {2}}, {"K302", {2}}};
-    QSet<QString> usados;
-    for (const auto& [registro, indices] : campos)
-        for (const QString& l : linhas(a, registro + QLatin1Char('|')))
-            for (int i : indices) usados << l.split(QLatin1Char('|')).value(i);
-    EXPECT_TRUE(usados.contains("M101") && usados.contains("1007") && usados.contains("9301"));
-    for (const QString& c : usados) EXPECT_TRUE(declarados.contains(c)) << c.toStdString();
+    // 014 closes an order by the end of its production.
+    exec("UPDATE kardo_pcp.tabela_pcp SET data_encerramento = data_fechamento");
+    for (const char* versao : {"017", "014"}) {
+        SCOPED_TRACE(versao);
+        const QByteArray a = arquivo(versao);
+        QSet<QString> declarados;
+        for (const QString& l : linhas(a, QStringLiteral("0200|"))) declarados << l.split(QLatin1Char('|')).value(2);
+        // The item fields of each register.
+        const std::map<QString, QList<int>> campos{{"K220", {3, 4}}, {"K230", {5}}, {"K235", {3}}, {"K250", {3}},
+                                                   {"K255", {3}},    {"K260", {3}}, {"K265", {2}}, {"K291", {2}},
+                                                   {"K292", {2}},    {"K301", {2}}, {"K302", {2}}};
+        QSet<QString> usados;
+        for (const auto& [registro, indices] : campos)
+            for (const QString& l : linhas(a, registro + QLatin1Char('|')))
+                for (int i : indices) usados << l.split(QLatin1Char('|')).value(i);
+        EXPECT_TRUE(usados.contains("M101") && usados.contains("1007") && usados.contains("9301"));
+        for (const QString& c : usados) EXPECT_TRUE(declarados.contains(c)) << c.toStdString();
+    }
 }
 
 }  // namespace

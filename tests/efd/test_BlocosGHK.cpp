@@ -314,11 +314,30 @@ TEST_F(BlocosGHK, StockValuesGiveOneLinePerItemOwnershipAndParticipant)
                                        "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|",
                                        "|H990|7|",
                                    }));
-    // 014 counts both warehouses too.
+    // 014 counts both warehouses too, and merges the customer's 3 into the item's one line, as own
+    // stock without participant.
     const QByteArray a14 = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
                                 [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
     EXPECT_EQ(bloco(a14, 'H').filter(QStringLiteral("|H010|9101|")),
-              (QStringList{"|H010|9101|KG|16,000|5,000000|80,00|0|||246|80,00|", "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|"}));
+              (QStringList{"|H010|9101|KG|19,000|5,000000|95,00|0|||246|95,00|"}));
+}
+
+// 014's H010 takes an item's smallest ownership: a product held only by two others is one line of
+// the smaller indicator with its participant.
+TEST_F(BlocosGHK, LayoutFourteenMergesAnItemsHoldingsAtOthers)
+{
+    exec(QString::fromUtf8(Estoque));
+    exec("INSERT INTO kardo_mat.almoxarifado VALUES (95, 1, 'Câmara do fornecedor', 2, 4);"
+         "INSERT INTO kardo_mat.estoque VALUES (95, 9002), (93, 9002);"
+         "DELETE FROM kardo_mat.movimento_estoque WHERE codigo_material = 9002;"
+         "DELETE FROM kardo_mat.estoque WHERE codigo_material = 9002 AND codigo_almoxarifado = 91;"
+         "INSERT INTO kardo_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data_movimento, quantidade, valor)"
+         " VALUES (95, 9002, '2026-11-05', 6, 0), (93, 9002, '2026-11-06', 2, 0)");
+    const QByteArray a = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
+                              [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    EXPECT_EQ(bloco(a, 'H').filter(QStringLiteral("|H010|M9002|")),
+              (QStringList{"|H010|M9002|KG|8,000|1,250000|10,00|1|3||246|10,00|"}));
+    confereFecho(a, 'H');
 }
 
 TEST_F(BlocosGHK, LayoutFifteenTakesTheCnpjGroupAndTheChosenAccount)
@@ -706,7 +725,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "|K200|30112026|M9002|4,000|0||", "|K990|7|"}},
         CasoK{"015", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
                          "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
-                         "|K200|30112026|M9002|4,000|0||", "|K990|7|"}}),
+                         "|K200|30112026|M9002|4,000|0||", "|K990|7|"}},
+        // 014 sums an item's warehouses into one line, own stock when any of them is.
+        CasoK{"014", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|19,000|0||",
+                         "|K200|30112026|9104|2,000|0||", "|K200|30112026|M9002|4,000|0||", "|K990|6|"}}),
     [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.completo); });
 
 }  // namespace

@@ -454,10 +454,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, C197PorLeiaute,
                          });
 
 // 014 counts an inbound note's rate difference once in E110, as other credits or as a special
-// debit by the company's choice, though the company writes both C197 and D197.
+// debit by the company's choice, though the company writes both C197 and D197; only a company that
+// writes the registers counts it at all.
 struct DifalE110 {
     const char* consolidacao;
     int campo;  // VL_AJ_CREDITOS or DEB_ESP
+    int geraRegistros;
+    double acrescimo;
 };
 
 class E110Difal014 : public BlocosDemo, public ::testing::WithParamInterface<DifalE110> {};
@@ -468,9 +471,10 @@ TEST_P(E110Difal014, CountsTheNotesRateDifferenceOnce)
         return linhasDe(arquivo, "E110").value(0).split('|').value(campo).replace(',', '.').toDouble();
     };
     const double antes = valor(gera("014"), GetParam().campo);
-    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_c197 = 1, gerar_registro_d197 = 1,"
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET gerar_registro_c197 = %2, gerar_registro_d197 = %2,"
                         " cons_dif_aliquota_c197 = '%1', cons_dif_aliquota_d197 = '%1' WHERE codigo_empresa IN (1, 2)")
-             .arg(QLatin1String(GetParam().consolidacao)));
+             .arg(QLatin1String(GetParam().consolidacao))
+             .arg(GetParam().geraRegistros));
     exec("UPDATE kardo_mat.item_entrada SET diferencial_aliquota_icms = 6, base_calculo_difal = 100, "
          "valor_icms_diferencial = 6 "
          "WHERE sequencial_nota_entrada = (SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)");
@@ -480,13 +484,17 @@ TEST_P(E110Difal014, CountsTheNotesRateDifferenceOnce)
     exec("INSERT INTO kardo_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES "
          "(902, 48, 'ICMS Dif. Aliquota no vr de 6,00')");
     const QByteArray a = gera("014");
-    EXPECT_NEAR(valor(a, GetParam().campo) - antes, 6, 0.005);
-    EXPECT_EQ(linhasDe(a, "C197").size(), 1);
+    EXPECT_NEAR(valor(a, GetParam().campo) - antes, GetParam().acrescimo, 0.005);
+    EXPECT_EQ(linhasDe(a, "C197").size(), GetParam().geraRegistros);
     confereEstrutura(a);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, E110Difal014, ::testing::Values(DifalE110{"O", 7}, DifalE110{"I", 15}),
-                         [](const auto& info) { return std::string(info.param.consolidacao); });
+INSTANTIATE_TEST_SUITE_P(Casos, E110Difal014,
+                         ::testing::Values(DifalE110{"O", 7, 1, 6}, DifalE110{"I", 15, 1, 6}, DifalE110{"O", 7, 0, 0},
+                                           DifalE110{"I", 15, 0, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.consolidacao) + std::to_string(info.param.geraRegistros);
+                         });
 
 // Adjustments without a book observation are listed in the report, never written alone.
 TEST_F(BlocosDemo, AnAdjustmentWithoutObservationGoesToTheReport)

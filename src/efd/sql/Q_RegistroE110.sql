@@ -3,7 +3,8 @@
 -- the entries alone (013's C197 books the DIFAL as other values), 013 a FUNDERSUL entry as a special
 -- debit only. The special debits: from 012 the FEEF entries, from 013 the FUNDERSUL ones; 011 has
 -- none, its FEEF entries are adjustments of the debits. 014 counts an inbound rate difference once:
--- C197's share over the C100 entries, D197's over the D100 ones.
+-- C197's share over the C100 entries, D197's over the D100 ones, each as other credits only where
+-- the company writes that register.
 SELECT 'E110' AS REG,
        replace(to_char(trunc(coalesce(sum(X.VL_TOT_DEBITOS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_TOT_DEBITOS,
        replace(to_char(trunc(coalesce(sum(X.VL_AJ_DEBITOS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_AJ_DEBITOS,
@@ -40,7 +41,7 @@ SELECT 'E110' AS REG,
 /*@end*/    AND (CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
-    AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_C197, 0) = 1)
+    AND ((FALSE/*@in 005-013,015-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_C197, 0) = 1)
 /*@in 014-014*/    AND NE.REGISTRO_EFD = 'C100'
 /*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'O'
     AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))
@@ -53,7 +54,7 @@ SELECT 'E110' AS REG,
 /*@end*/    AND (CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
-    AND ((FALSE/*@in 005-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_D197, 0) = 1)
+    AND ((FALSE/*@in 005-013,015-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_D197, 0) = 1)
 /*@in 014-014*/    AND NE.REGISTRO_EFD = 'D100'
 /*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'O'
     AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))

@@ -1,9 +1,10 @@
 -- Internal transformations of the period, from five kinds of movement, each summed per origin item,
--- destination item and day: composed entry items of inbound invoices (015: by the issue date), raw-
--- material adjustments of slaughter price lots, lots shipped for a sales order item entered as another
--- product, reclassification orders (not in 009 and 010, which take the entries by their entry date)
--- and closed product transformations (from 013). Only the export company's movements. 011 writes
--- one quantity, the origin's.
+-- destination item and day: composed entry items of inbound invoices (009, 010 and 014 take them by
+-- the entry date and date them by the issue date, the other layouts of 011 to 015 by the issue date,
+-- 016 and 017 by the entry date), raw-material adjustments of slaughter price lots, lots shipped for a
+-- sales order item entered as another product, reclassification orders (not in 009 and 010) and
+-- closed product transformations (from 013). Only the export company's movements. 011 writes one
+-- quantity, the origin's.
 WITH T AS (
 SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_EMISSAO/*@end*//*@in 011-015*/NE.DATA_EMISSAO/*@end*/ AS date) AS DATA,
        CAST(IE.CODIGO_PRODUTO AS text) AS ORI, CAST(IC.CODIGO_PRODUTO AS text) AS DEST,
@@ -11,7 +12,7 @@ SELECT CAST(/*@in 016-017*/NE.DATA_SAIDA_ENTRADA/*@end*//*@in 009-010*/NE.DATA_E
   FROM KARDO_MAT.ITEM_ENTRADA_COMPOSTO IC
   JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = IC.ID_ITEM_NOTA
   JOIN KARDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
- WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 011-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
+ WHERE /*@in 016-017*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*//*@in 011-013,015-015*//*@periodo NE.DATA_EMISSAO*//*@end*//*@in 009-010,014-014*//*@periodo NE.DATA_SAIDA_ENTRADA*//*@end*/
    AND NE.CODIGO_EMPRESA IN (/*@empresas*/)
    AND EXISTS (SELECT 1 FROM KARDO_VEN.PRODUTO PT JOIN KARDO_MAT.MATERIAL MT
                    ON MT.CODIGO_MATERIAL = PT.CODIGO_MATERIAL

@@ -1,7 +1,7 @@
 -- The offal a group of slaughter lines consumed by head: the heads slaughtered on the lines of the
 -- group times each produced item's share in the weight the group produced (none where it produced
 -- no weight; 009 and 010 weigh the lots and weighings of products with a technical sheet); conjunta
--- selects own (0) or joint (1) production orders.
+-- selects own (0) or joint (1) production orders (014, which writes no joint production, takes both).
 WITH F AS (
 SELECT PR.CODIGO_GRUPO
   FROM KARDO_VEN.PRODUTO PR
@@ -30,7 +30,7 @@ SELECT L.PESO
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
  WHERE L.ESPECIE_MOVIMENTO = 'PRD' AND PL.ORIGEM = 'M' AND PL.RENDIMENTO = 1
    AND (L.DATA_CANCELAMENTO IS NULL OR L.DATA_CANCELAMENTO >= L.DATA_PRODUCAO)
-   AND L.DATA_PRODUCAO >= CAST(:data_inicio AS date) AND L.DATA_PRODUCAO < CAST(:data_fim AS date) + 1/*@in 011-017*/
+   AND L.DATA_PRODUCAO >= CAST(:data_inicio AS date) AND L.DATA_PRODUCAO < CAST(:data_fim AS date) + 1/*@in 011-013,015-017*/
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)/*@in 009-010*/
    AND EXISTS (SELECT 1 FROM KARDO_PCP.FICHA_TECNICA FT WHERE FT.CODIGO_PRODUTO = PR.CODIGO_PRODUTO)/*@end*/
@@ -53,7 +53,7 @@ SELECT CC.QUANTIDADE
   JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = CC.CODIGO_PRODUTO
   JOIN F ON F.CODIGO_GRUPO = PR.CODIGO_GRUPO
  WHERE O.ORIGEM = 'M'
-   AND CC.DATA_SALDO >= CAST(:data_inicio AS date) AND CC.DATA_SALDO < CAST(:data_fim AS date) + 1/*@in 011-017*/
+   AND CC.DATA_SALDO >= CAST(:data_inicio AS date) AND CC.DATA_SALDO < CAST(:data_fim AS date) + 1/*@in 011-013,015-017*/
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL

@@ -1,13 +1,14 @@
 -- The production of the period from its three sources, one row per lot, account entry or carcass
--- (P: order, product, quantity, cost order, programming day, closing: in 010 the end of its
+-- (P: order, product, quantity, cost order, programming day, closing: in 010 and 014 the end of its
 -- production), and the leftover per product and programming day (S); conjunta selects own (0) or
 -- joint (1) production orders (010 takes every order, outsourced lines, reclassifications and
--- reprocessing included). It ends inside
+-- reprocessing included; 014, which has no joint production registers, every order but those of
+-- outsourced lines and reclassifications, in the leftovers too). It ends inside
 -- G, the rows with their start and end, at its FROM P: the source goes on with how it takes them.
 P AS (
 SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN L.PESO ELSE L.QUANTIDADE END AS QTD,
        coalesce(F.ORDEM_CUSTO, 1) AS ORDEM_CUSTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,
-       /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/ AS FECHAMENTO
+       /*@in 010-010,014-014*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-013,015-017*/O.DATA_FECHAMENTO/*@end*/ AS FECHAMENTO
   FROM KARDO_PCP.LOTE_ENTRADA L
   JOIN KARDO_PCP.TABELA_PCP O ON O.ID_TABELA_PCP = L.ID_TABELA_PCP
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
@@ -17,13 +18,13 @@ SELECT O.ID_TABELA_PCP, L.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
  WHERE L.ESPECIE_MOVIMENTO = 'PRD'
    AND /*@periodo L.DATA_PRODUCAO*//*@in 011-017*/
    AND coalesce(O.OPERACAO, ' ') <> 'C'/*@end*/
-   AND coalesce(PR.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'/*@in 011-017*/
+   AND coalesce(PR.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'/*@in 011-013,015-017*/
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN C.QUANTIDADE ELSE C.QUANTIDADE2 END,
-       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/
+       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010,014-014*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-013,015-017*/O.DATA_FECHAMENTO/*@end*/
   FROM KARDO_VEN.CONTA_CORRENTE_PRODUTO C
   JOIN KARDO_PCP.TABELA_PCP O ON O.ID_TABELA_PCP = C.ID_TABELA_PCP
   JOIN KARDO_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO
@@ -32,13 +33,13 @@ SELECT O.ID_TABELA_PCP, C.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
   LEFT JOIN KARDO_MAT.FAMILIA_MATERIAL F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
  WHERE O.OPERACAO = 'P'
    AND PR.MOVIMENTACAO_PRODUCAO = 'M'
-   AND /*@periodo C.DATA_SALDO*//*@in 011-017*/
+   AND /*@periodo C.DATA_SALDO*//*@in 011-013,015-017*/
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
 UNION ALL
 SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' THEN CP.PESO1 + CP.PESO2 ELSE 1 END,
-       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-017*/O.DATA_FECHAMENTO/*@end*/
+       coalesce(F.ORDEM_CUSTO, 1), CAST(O.DATA_PROGRAMACAO AS date), /*@in 010-010,014-014*/O.DATA_ENCERRAMENTO/*@end*//*@in 011-013,015-017*/O.DATA_FECHAMENTO/*@end*/
   FROM KARDO_PEC.CARCACA_PESAGEM CP
   JOIN KARDO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = CP.ID_LOTE_ABATE
   JOIN KARDO_PEC.ESPECIE E ON E.CODIGO_ESPECIE = LA.CODIGO_ESPECIE
@@ -52,7 +53,7 @@ SELECT O.ID_TABELA_PCP, E.CODIGO_PRODUTO, CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = '
                    AND CAST(O.DATA_PROGRAMACAO AS date) = CAST(LA.DATA_ABATE AS date)
                  ORDER BY O.DATA_PROGRAMACAO, O.ID_TABELA_PCP LIMIT 1) O ON TRUE
  WHERE LA.DATA_FECHAMENTO IS NOT NULL AND LA.USUARIO_FECHAMENTO IS NOT NULL
-   AND /*@periodo LA.DATA_ABATE*//*@in 011-017*/
+   AND /*@periodo LA.DATA_ABATE*//*@in 011-013,015-017*/
    AND coalesce(O.PRODUCAO_CONJUNTA, 0) = /*@arg conjunta*//*@end*//*@in 011-017*/
    AND coalesce(LP.TIPO_PROCESSO, ' ') <> 'B'/*@end*/
    AND LP.CODIGO_EMPRESA IN (/*@empresas*/)
@@ -68,8 +69,11 @@ SELECT L.CODIGO_PRODUTO, CAST(O.DATA_PROGRAMACAO AS date) AS PROGRAMACAO,
                  JOIN KARDO_PCP.PARAMETRO_LOTE PS ON PS.ID_PARAMETRO_LOTE = LS.ID_PARAMETRO_LOTE
                 WHERE LS.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA AND PS.ORIGEM = 'P' AND PS.RENDIMENTO = 1
                   AND PS.SOBRA_PRODUCAO = 1)
-   AND coalesce(GP.APURACAO_RENDIMENTO, 'P') = 'P'/*@in 011-017*/
-   AND coalesce(O.OPERACAO, ' ') <> 'R'/*@end*/
+   AND coalesce(GP.APURACAO_RENDIMENTO, 'P') = 'P'/*@in 011-013,015-017*/
+   AND coalesce(O.OPERACAO, ' ') <> 'R'/*@end*//*@in 014-014*/
+   AND coalesce(O.OPERACAO, ' ') <> 'C'
+   AND NOT EXISTS (SELECT 1 FROM KARDO_PCP.LINHA_PRODUCAO LS
+                    WHERE LS.ID_LINHA_PRODUCAO = O.ID_LINHA_PRODUCAO AND LS.TIPO_PROCESSO = 'B')/*@end*/
    AND EXISTS (SELECT 1 FROM KARDO_PEC.PESAGEM_DESOSSA PD
                  JOIN KARDO_PCP.TABELA_PCP OD ON OD.ID_TABELA_PCP = PD.ID_TABELA_PCP
                 WHERE PD.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
