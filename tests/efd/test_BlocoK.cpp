@@ -230,6 +230,8 @@ TEST_F(BlocoK, LayoutFourteenWritesItsOwnProductionRules)
     exec("UPDATE kardo_pcp.tabela_pcp SET data_encerramento = data_fechamento");
     exec("UPDATE kardo_pcp.tabela_pcp SET data_encerramento = data_fechamento - interval '1 day' "
          "WHERE id_tabela_pcp IN (927, 928, 929)");
+    // As in 010, deboning and offal are consumed by products with a technical sheet.
+    exec("INSERT INTO kardo_pcp.ficha_tecnica (codigo_produto) VALUES (9302), (9303)");
     const QByteArray a = arquivo("014");
     confereEstrutura(a);
     EXPECT_EQ(texto(linhas(a, QStringLiteral("K")).filter(QRegularExpression(QStringLiteral("^\\|K2[235]")))),
