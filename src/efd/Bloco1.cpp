@@ -50,8 +50,13 @@ void RegistrosBloco1(Perfil& p)
 
 void GanchosBloco1(GeracaoEFD& g)
 {
-    // 1010 always has its row: the block always has data.
-    g.movimentos.insert(QStringLiteral("movimento_1"), [](GeracaoEFD&) { return 1; });
+    // 1010 always has its row: the block always has data; without 1010 (before 006) it has data
+    // when one of its registers has rows.
+    g.movimentos.insert(QStringLiteral("movimento_1"), [](GeracaoEFD& run) {
+        for (const No& n : run.perfil().bloco(QChar('1'))->registros)
+            if (n.registro == QLatin1String("1010") || !run.abre(n).isEmpty()) return 1;
+        return 0;
+    });
     // The indicators of 1010 say which of the block's sources have rows.
     g.ganchos.insert(QStringLiteral("registro1010"), [](GeracaoEFD& run, const No& no, db::Query*) {
         const Bloco* bloco = run.perfil().bloco(QChar('1'));

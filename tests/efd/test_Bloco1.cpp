@@ -75,9 +75,16 @@ TEST_F(Bloco1, AnIndirectExportListsItsPurchasesUnderEachItem)
     EXPECT_EQ(linhas(gera(), QStringLiteral("11")).size(), 4);
 }
 
-// NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and the voided
-// number inside it in 1710.
-TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
+// NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and (from 004) the
+// voided numbers inside it in 1710; 003 and 004 read the window's company list.
+struct Contingencia {
+    const char* versao;
+    QStringList linhas;
+};
+
+class ContingenciaPorLeiaute : public kardo::test::GeracaoBlocos, public ::testing::WithParamInterface<Contingencia> {};
+
+TEST_P(ContingenciaPorLeiaute, RangesWithTheirCancelledAndVoidedNumbers)
 {
     exec(QStringLiteral(
         "INSERT INTO kardo_nfe.parametro_contingencia (id_parametro_contingencia, codigo_empresa, serie, numero_autorizacao)"
@@ -93,13 +100,26 @@ TEST_F(Bloco1, ContingencyRangesWithTheirCancelledAndVoidedNumbers)
         "UPDATE kardo_nfe.nota_fiscal SET forma_emissao = 'FS-DA', id_parametro_contingencia = 1"
         " WHERE id_nota_fiscal IN (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1"
         "                           AND serie = '3' AND nota_saida IN (3, 5));"));
-    const QByteArray arquivo = gera();
-    // Series 3's run passes over its voided number 4, which 1710 lists.
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("17")),
-              (QStringList{"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|", "|1710|20466|20466|",
-                           "|1700|01|55|3||3|5|35260001847|", "|1710|4|4|"}));
-    EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 9, 9), QStringLiteral("S"));
+    // The window's company list, in the run's own session.
+    kardo::db::Query lista(QStringLiteral("Data_Base"));
+    lista.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (1, '', 1)"));
+    lista.execSql();
+    const QByteArray arquivo = gera(GetParam().versao);
+    // Series 3's run passes over its voided number 4, which 1710 lists from 004 on.
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("17")), GetParam().linhas);
+    if (QByteArray(GetParam().versao) >= "006")
+        EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 9, 9), QStringLiteral("S"));
 }
+
+const QStringList ComInutilizadas = {"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|",
+                                     "|1710|20466|20466|", "|1700|01|55|3||3|5|35260001847|", "|1710|4|4|"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, ContingenciaPorLeiaute,
+    ::testing::Values(Contingencia{"003", {"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|",
+                                           "|1700|01|55|3||3|5|35260001847|"}},
+                      Contingencia{"004", ComInutilizadas}, Contingencia{"017", ComInutilizadas}),
+    [](const auto& info) { return std::string("V") + info.param.versao; });
 
 // Card receipts of the coupons per operator (a cancelled coupon of contingency type 1 left
 // out), and in 017 the bank credits per agency, only for a company that reports 1601; 015

@@ -579,12 +579,19 @@ TEST_F(JanelaPrimeiraGeracao, FThreeSearchesAndSavesOnlyInLayoutFour)
 
 namespace {
 
+// A layout's file of the demo's month and where the layouts' blocks D to 1 differ on it.
 struct Arquivo {
     const char* classe;
     const char* versao;
+    bool chaveCte;          // D100 writes the CT-e key (and its type "0") of an outbound CT-e
+    const char* tipoCte08;  // TP_CT-e of the outbound road bill (model 08)
+    const char* item1105;   // the code of the exported item
+    bool blocoG;
 };
 
-const Arquivo Arquivos[] = {{"TF_ExportacaoEFD202", "002"}, {"TF_ExportacaoEFD", "003"}, {"TF_ExportacaoEFD203", "004"}};
+const Arquivo Arquivos[] = {{"TF_ExportacaoEFD202", "002", false, "", "P1004", false},
+                            {"TF_ExportacaoEFD", "003", true, "", "P1004", false},
+                            {"TF_ExportacaoEFD203", "004", true, "0", "1004", true}};
 
 QString esperado(const char* versao)
 {
@@ -629,16 +636,14 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     const QList<QByteArray> r0000 = linhasDe(arquivo, "0000").value(0).split('|');
     EXPECT_EQ(r0000.value(7), "45723174000110");
     EXPECT_EQ(r0000.value(8), "");
-    // Blocks C and H carry the month; the blocks still to come are opened and closed.
-    EXPECT_TRUE(arquivo.contains("|C001|0|"));
-    EXPECT_TRUE(arquivo.contains("|H001|0|"));
-    for (const char* r : {"C100", "C110", "C113", "C170", "C190", "C500", "C510", "C590", "H010"})
+    // Every block carries the month; block G is 004's alone.
+    for (const char* b : {"C", "D", "E", "H", "1"}) EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|0|")) << b;
+    EXPECT_EQ(arquivo.contains("|G001|0|"), GetParam().blocoG);
+    for (const char* r : {"C100", "C110", "C113", "C170", "C190", "C500", "C510", "C590", "D100", "D130", "D160",
+                          "D162", "D190", "D500", "D590", "E100", "E110", "E116", "E200", "E210", "E250", "E500",
+                          "E510", "E520", "H010", "1100", "1105"})
         EXPECT_FALSE(linhasDe(arquivo, r).isEmpty()) << r;
-    QList<const char*> vazios = {"D", "E", "1"};
-    if (QByteArray(GetParam().versao) == "004") vazios << "G";
-    for (const char* b : vazios)
-        EXPECT_TRUE(arquivo.contains("|" + QByteArray(b) + "001|1|\r\n|" + QByteArray(b) + "990|2|\r\n")) << b;
-    EXPECT_EQ(arquivo.contains("|G001|"), QByteArray(GetParam().versao) == "004");
+    for (const char* r : {"G110", "G125"}) EXPECT_EQ(linhasDe(arquivo, r).isEmpty(), !GetParam().blocoG) << r;
     // 002 and 003 write a product as "P" and its code, 004 as its code.
     const bool prefixo = QByteArray(GetParam().versao) != "004";
     EXPECT_EQ(valoresDoCampo(arquivo, "H010", 2).contains("P1002"), prefixo);
@@ -646,10 +651,9 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     confereCodigos(arquivo, false);
 }
 
-// With both companies of the closed month in the list, C190 carries their goods documents: its
-// ICMS is the month's debits and credits less those of the transport documents (D190 of the
-// reviewed file of 005, the same companies and month).
-TEST_P(ArquivoPrimeiraGeracao, TheAnalyticTotalsAreTheClosedMonthLessBlockD)
+// With both companies of the closed month in the list the file is the closed assessment: C190 and
+// D190 carry its debits and credits, E110 its totals, E116 what it has to pay.
+TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
 {
     executa([](TF_ExportacaoEFDPrimeiraGeracao* w) { w->MemoEmpresa->setPlainText(QStringLiteral("1\n2")); });
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
@@ -657,13 +661,57 @@ TEST_P(ArquivoPrimeiraGeracao, TheAnalyticTotalsAreTheClosedMonthLessBlockD)
     confereEstrutura(arquivo);
     confereCodigos(arquivo, false);
     const QStringList apuracao =
-        scalar("SELECT concat_ws(';', valor_saida, valor_entrada) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
+        scalar("SELECT concat_ws(';', valor_saida, valor_entrada, imposto_recolher, saldo_credor_transportar)"
+               " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
             .split(';');
-    ASSERT_EQ(apuracao.size(), 2);
-    const auto [debitos, creditos] = icmsAnalitico(arquivo, {"C190"});
-    const auto [debitosD, creditosD] = icmsAnalitico(le(esperado("005")), {"D190"});
-    EXPECT_NEAR(debitos, apuracao[0].toDouble() - debitosD, 0.005);
-    EXPECT_NEAR(creditos, apuracao[1].toDouble() - creditosD, 0.005);
+    ASSERT_EQ(apuracao.size(), 4);
+    ASSERT_GT(apuracao[2].toDouble(), 0);
+    const auto [debitos, creditos] = icmsAnalitico(arquivo, {"C190", "D190"});
+    EXPECT_NEAR(debitos, apuracao[0].toDouble(), 0.005);
+    EXPECT_NEAR(creditos, apuracao[1].toDouble(), 0.005);
+    const QList<QByteArray> e110 = linhasDe(arquivo, "E110").value(0).split('|');
+    const auto valor = [](QByteArray v) { return v.replace(',', '.').toDouble(); };
+    EXPECT_NEAR(valor(e110.value(2)), apuracao[0].toDouble(), 0.005);
+    EXPECT_NEAR(valor(e110.value(6)), apuracao[1].toDouble(), 0.005);
+    EXPECT_NEAR(valor(e110.value(13)), apuracao[2].toDouble(), 0.005);
+    EXPECT_NEAR(valor(e110.value(14)), apuracao[3].toDouble(), 0.005);
+    EXPECT_EQ(valoresDoCampo(arquivo, "E116", 3), QList<QByteArray>{e110.value(13)});
+}
+
+// The layout's transport documents and exports: the CT-e key and type of D100 (none in 002, the
+// outbound CT-e's in 003 and 004, the type "0" on every outbound document in 004), the freight
+// always "9" and no remark; the exported item's code as block 0 declares it.
+TEST_P(ArquivoPrimeiraGeracao, TheTransportDocumentsAndExportsOfTheLayout)
+{
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    const QList<QByteArray> d100 = linhasDe(arquivo, "D100");
+    ASSERT_EQ(d100.size(), 5);
+    for (const QByteArray& l : d100) {
+        const QList<QByteArray> f = l.split('|');
+        const bool saida = f[2] == "1";
+        const bool chave = GetParam().chaveCte && saida && f[5] == "57";
+        EXPECT_EQ(!f[10].isEmpty(), chave) << l.toStdString();
+        EXPECT_EQ(f[13], chave ? QByteArray("0") : saida && f[5] == "08" ? QByteArray(GetParam().tipoCte08) : QByteArray())
+            << l.toStdString();
+        EXPECT_EQ(f[17], "9") << l.toStdString();
+        EXPECT_EQ(f[22], "") << l.toStdString();
+    }
+    EXPECT_EQ(valoresDoCampo(arquivo, "1105", 7), QList<QByteArray>{GetParam().item1105});
+    EXPECT_TRUE(valoresDoCampo(arquivo, "0200", 2).contains(GetParam().item1105));
+}
+
+// A month without exports (nor, in 004, values added) writes block 1 without data.
+TEST_P(ArquivoPrimeiraGeracao, WithoutExportsBlockOneHasNoData)
+{
+    exec("DELETE FROM kardo_ven.container");
+    exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '0'");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    confereEstrutura(arquivo);
+    EXPECT_TRUE(arquivo.contains("|1001|1|\r\n|1990|2|\r\n"));
 }
 
 // A month without invoices (no document of models 01, 1B, 04 and 55, no voided number) writes

@@ -1,5 +1,6 @@
 -- The communication bills of both directions, one row per document with the sums of its items:
--- outbound by issue date, inbound by the later of entry and issue date.
+-- outbound by issue date, inbound by the later of entry and issue date; outbound ones not in the
+-- profile "B", which 002 always is. 003 writes the subscriber type on every line.
 SELECT 'D500' AS REG,
        X.IND_OPER, X.IND_EMIT, CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
@@ -18,7 +19,7 @@ SELECT 'D500' AS REG,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        ' ' AS COD_CTA,
-       CASE WHEN coalesce(X.SITUACAO_NFE, 'A') IN ('C', 'G') THEN ' ' ELSE '1' END AS TP_ASSINANTE,
+       CASE WHEN coalesce(X.SITUACAO_NFE, 'A') IN ('C', 'G')/*@in 003-003*/ AND FALSE/*@end*/ THEN ' ' ELSE '1' END AS TP_ASSINANTE,
        X.ID_NOTA_FISCAL
   FROM (
 SELECT '1' AS IND_OPER,
@@ -38,10 +39,11 @@ SELECT '1' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D500'
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
+   AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.IND_PERFIL, 'A') <> 'B'
- GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
+/*@in 002-002*/   AND FALSE
+/*@end*/ GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
           V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
 UNION ALL
 SELECT '0' AS IND_OPER,
@@ -61,7 +63,7 @@ SELECT '0' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D500'
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND ((FALSE/*@in 005-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
+   AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
           V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL

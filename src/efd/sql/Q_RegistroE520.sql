@@ -8,6 +8,6 @@ SELECT 'E520' AS REG, replace(to_char(trunc(coalesce(sum(X.ANT), 0), 2), 'FM9999
   FROM (SELECT P.SALDO_CREDOR_PERIODO_ANTERIOR AS ANT, P.VALOR_SAIDA AS DEB, P.VALOR_ENTRADA AS CRED,
                P.SALDO_CREDOR_TRANSPORTAR AS SC, greatest(P.IMPOSTO_RECOLHER, 0) AS SD
           FROM KARDO_FIS.APURACAO_IPI P
-         WHERE P.ID_APURACAO_IPI = CAST(:id_apuracao_icms AS integer)
+         WHERE P.ID_APURACAO_IPI = /*@inclui apuracao_do_arquivo*/
         UNION ALL
         SELECT 0, 0, 0, 0, 0) X

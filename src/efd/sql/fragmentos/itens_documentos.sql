@@ -1,5 +1,5 @@
 -- The items of the documents' item lines (C170, C470, C510, D510) with the item columns 0190, 0200
--- and 0220 read (002 to 004: of block C alone, with the consumer sales items of C321 and C370);
+-- and 0220 read (002 to 004: no ECF coupon's, with the consumer sales items of C321 and C370);
 -- 002 and 003 write a product as "P" and its code.
 SELECT /*@in 002-003*/CASE WHEN V.PRODUTO LIKE 'M%' THEN '' ELSE 'P' END || /*@end*/V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS, V.DESCRICAO, V.CEST, V.GTIN
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
@@ -13,7 +13,7 @@ UNION ALL
 SELECT /*@in 002-003*/CASE WHEN V.PRODUTO LIKE 'M%' THEN '' ELSE 'P' END || /*@end*/V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS, V.DESCRICAO, V.CEST, V.GTIN
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D500')
-/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500')
+/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500', 'D500')
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -1,12 +1,10 @@
 -- The participants of the file's documents, inbound and outbound (model 65 has none), with the
 -- registration, state and tax number the document names.
--- 002 to 004 write the documents of block C alone.
 SELECT 1 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
        kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500')
-/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
 UNION ALL
@@ -14,8 +12,7 @@ SELECT 2 AS ARM, V.ID_ENTIDADE, V.ORIGEM, V.RG_INSCRICAO AS IE, V.UF,
        kardo.so_numero(coalesce(V.CNPJ_CPF_DEST, V.CPF_CNPJ)) AS DOC, V.ID_NOTA_FISCAL AS ORDEM
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500')
-/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
    AND V.MODELO <> '65'

@@ -1,10 +1,10 @@
 -- The documents of the file with a remark (0450): inbound ones (from 017 also the supplies notes
--- without one), outbound ones but model 65. 002 to 004: those of their block C, the remarks of other
--- issuers' invoices and the bills'.
+-- without one), outbound ones but model 65. 002 to 004: the remarks of other issuers' invoices and
+-- those of the bills and communication bills (their transport documents carry none).
 SELECT V.ID_NOTA_FISCAL, /*@in 002-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA')/*@end*/ AS OBSERVACOES
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500') AND (V.REGISTRO_EFD = 'C500' OR V.EMITENTE = 1)
+/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C100', 'C500', 'D500') AND (V.REGISTRO_EFD <> 'C100' OR V.EMITENTE = 1)
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -14,7 +14,7 @@ SELECT V.ID_NOTA_FISCAL, /*@in 002-016*/V.OBSERVACOES/*@end*//*@in 017-017*/coal
 UNION
 SELECT V.ID_NOTA_FISCAL, V.OBSERVACOES FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
-/*@in 002-004*/   AND V.REGISTRO_EFD = 'C500'
+/*@in 002-004*/   AND V.REGISTRO_EFD IN ('C500', 'D500')
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

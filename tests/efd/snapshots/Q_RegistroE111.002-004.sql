@@ -1,0 +1,36 @@
+SELECT 'E111' AS REG,
+       btrim(I.CODIGO_AJUSTE) AS COD_AJ_APUR,
+       CASE WHEN coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' THEN btrim(I.OBSERVACAO) ELSE btrim(H.DESCRICAO) END AS DESCR_COMPL_AJ,
+       replace(to_char(coalesce(I.VALOR, 0), 'FM99999999999999990.00'), '.', ',') AS VL_AJ_APUR,
+       I.ID_APURACAO_ICMS_ITEM
+  FROM KARDO_FIS.APURACAO_ICMS_ITEM I
+  JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+  JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
+  JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+ WHERE I.ID_APURACAO_ICMS = (SELECT X.ID_APURACAO_ICMS
+  FROM KARDO_FIS.APURACAO_ICMS X
+ WHERE X.TIPO = 'P'
+   AND X.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
+   AND CAST(X.DATA_INICIAL AS date) = CAST(:data_inicial AS date)
+   AND CAST(X.DATA_FINAL AS date) = CAST(:data_final AS date)
+   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.RELACIONAMENTO_APURACAO_ICMS R
+                    WHERE R.ID_APURACAO_ICMS_PARCIAL = X.ID_APURACAO_ICMS)
+ ORDER BY X.CODIGO_EMPRESA <> CAST(:codigo_empresa AS integer), X.CODIGO_EMPRESA, X.ID_APURACAO_ICMS
+ LIMIT 1)
+   AND A.TIPO = 'P'
+   AND H.EFD_GIA = 1
+   AND ((coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U') AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'I')
+         AND ((((FALSE OR TRUE) OR NOT (coalesce(I.AUTOMATICO, 0) = 1)) AND H.TIPO IN ('C', 'D', 'E'))
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') IN ('DI', 'EC', 'RE', 'EP') AND H.TIPO IN ('C', 'D', 'E'))
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA' AND H.TIPO IN ('C', 'D', 'E') AND coalesce(H.EXTRA_APURACAO, 0) = 0)
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+             AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 1 AND H.ESTORNO = 1 AND H.TIPO = 'C')
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+             AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'D')
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
+               AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'C')
+           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG' AND H.ESTORNO = 1 AND H.TIPO = 'C')))
+     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN ('')))
+ ORDER BY I.ID_APURACAO_ICMS_ITEM
