@@ -282,6 +282,13 @@ No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes)
     return c;
 }
 
+No ComLinhasDoBloco(No copia)
+{
+    copia.linhasDoBloco = true;
+    for (No& f : copia.filhos) f = ComLinhasDoBloco(f);
+    return copia;
+}
+
 const No* BuscaNo(const QList<No>& nos, const QString& registro)
 {
     for (const No& n : nos) {
