@@ -62,27 +62,27 @@ void inscricoes0150(GeracaoEFD& g)
     q.close();
     for (db::Param& p : q.params()) p.setValue(g.valores().value(p.name().toLower()));
     q.open();
-    Query& inclui = g.fonte(QStringLiteral("Q_Incluir_Inscricao_0150"));
+    inscricoes::Participantes0150 participantes;
     const auto campo = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
     for (q.first(); !q.eof(); q.next()) {
         const qint64 entidade = q.fieldByName(QStringLiteral("id_entidade")).asInteger();
         const QString ie = escolha.escolhe(campo("tipo").trimmed(), campo("origem").trimmed(), campo("ie").trimmed(),
                                            campo("uf").trimmed(), entidade);
-        inclui.paramByName(QStringLiteral("INSCRICAO_ESTADUAL_DEST")).setAsString(ie.isEmpty() ? QStringLiteral(" ") : ie);
-        inclui.paramByName(QStringLiteral("ID_ENTIDADE_DEST")).setValue(q.fieldByName(QStringLiteral("cod_part")).value());
-        inclui.paramByName(QStringLiteral("TIPO_DEST")).setAsString(campo("tipo"));
-        inclui.paramByName(QStringLiteral("NOME_DEST")).setAsString(campo("nome"));
-        inclui.paramByName(QStringLiteral("CODIGO_PAIS_DEST")).setAsString(campo("cod_pais"));
-        inclui.paramByName(QStringLiteral("CNPJ_DEST")).setAsString(campo("CNPJ_DEST"));
-        inclui.paramByName(QStringLiteral("CPF_DEST")).setAsString(campo("CPF_DEST"));
-        inclui.paramByName(QStringLiteral("CODIGO_MUNICIPIO_DEST")).setAsString(campo("cod_mun"));
-        inclui.paramByName(QStringLiteral("SUFRAMA_DEST")).setAsString(campo("SUFRAMA_DEST"));
-        inclui.paramByName(QStringLiteral("LOGRADOURO_DEST")).setAsString(campo("END"));
-        inclui.paramByName(QStringLiteral("NUMERO_DEST")).setAsString(campo("num"));
-        inclui.paramByName(QStringLiteral("BAIRRO_DEST")).setAsString(campo("bairro"));
-        inclui.paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(q.fieldByName(QStringLiteral("codigo_cliente")).value());
-        inclui.execSql();
+        participantes.inclui({{QStringLiteral("INSCRICAO_ESTADUAL_DEST"), ie.isEmpty() ? QStringLiteral(" ") : ie},
+                              {QStringLiteral("ID_ENTIDADE_DEST"), q.fieldByName(QStringLiteral("cod_part")).value()},
+                              {QStringLiteral("TIPO_DEST"), campo("tipo")},
+                              {QStringLiteral("NOME_DEST"), campo("nome")},
+                              {QStringLiteral("CODIGO_PAIS_DEST"), campo("cod_pais")},
+                              {QStringLiteral("CNPJ_DEST"), campo("CNPJ_DEST")},
+                              {QStringLiteral("CPF_DEST"), campo("CPF_DEST")},
+                              {QStringLiteral("CODIGO_MUNICIPIO_DEST"), campo("cod_mun")},
+                              {QStringLiteral("SUFRAMA_DEST"), campo("SUFRAMA_DEST")},
+                              {QStringLiteral("LOGRADOURO_DEST"), campo("END")},
+                              {QStringLiteral("NUMERO_DEST"), campo("num")},
+                              {QStringLiteral("BAIRRO_DEST"), campo("bairro")},
+                              {QStringLiteral("CODIGO_CLIENTE"), q.fieldByName(QStringLiteral("codigo_cliente")).value()}});
     }
+    participantes.grava(QStringLiteral("Data_Base"));
 }
 
 }  // namespace

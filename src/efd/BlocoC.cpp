@@ -86,8 +86,9 @@ QList<No> ColetaBlocoC(const Bloco& c)
 {
     QList<No> nos;
     if (const No* c100 = BuscaNo(c.registros, QStringLiteral("C100")))
-        nos << ParaColeta(*c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
-                                  {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}});
+        nos << ComLinhasDoBloco(ParaColeta(
+            *c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
+                    {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}}));
     return nos;
 }
 

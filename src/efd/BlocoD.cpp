@@ -10,18 +10,21 @@ namespace kardo::efd {
 
 void RegistrosBlocoD(Perfil& p)
 {
-    const auto no = [](const char* registro) {
+    // The children are read for the period, bound to their document by its id.
+    const auto no = [](const char* registro, const QList<No>& filhos = {}) {
         No n;
         n.registro = QLatin1String(registro);
         n.fonte = QStringLiteral("Q_Registro") + n.registro;
         n.vinculos = {Vinculo{QStringLiteral("id_nota_fiscal"), Vinculo::Origem::Pai, QStringLiteral("ID_NOTA_FISCAL")}};
+        n.filhos = filhos;
         return n;
     };
     No d100 = no("D100");
     d100.vinculos.clear();
-    No d195 = no("D195");
-    d195.gancho = QStringLiteral("registroD195");
-    d195.filhos = {no("D197")};
+    // D197 once per document, after its first D195.
+    No d197 = no("D197");
+    d197.soAposPrimeiraDoPai = true;
+    No d195 = no("D195", {d197});
     d100.filhos = {no("D101"), no("D110"), no("D120"), no("D130"), no("D160"), no("D162"), no("D190"), d195};
     No d500 = no("D500");
     d500.vinculos.clear();
@@ -29,9 +32,10 @@ void RegistrosBlocoD(Perfil& p)
     p.bloco(QChar('D'))->registros = {d100, d500};
     // Block 0 declares the items of D197: an inbound transport document's items are in no other
     // register.
-    p.coleta << ParaColeta(d100, {{QStringLiteral("D197"),
-                                   {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
-                                    Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}});
+    p.coleta << ComLinhasDoBloco(ParaColeta(
+        d100, {{QStringLiteral("D197"),
+                {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
+                 Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}}));
 }
 
 void GanchosBlocoD(GeracaoEFD& g)
@@ -39,7 +43,7 @@ void GanchosBlocoD(GeracaoEFD& g)
     g.movimentos.insert(QStringLiteral("movimento_D"), [](GeracaoEFD& run) {
         const Bloco* d = run.perfil().bloco(QChar('D'));
         for (const No& n : d->registros)
-            if (!run.abre(n).isEmpty()) return 1;
+            if (run.temLinhas(n)) return 1;
         return 0;
     });
     // The children chosen by the model of the current D100 document.
@@ -52,20 +56,6 @@ void GanchosBlocoD(GeracaoEFD& g)
     g.condicoes.insert(QStringLiteral("modelo_08"), modelo({"08", "8B"}));
     g.condicoes.insert(QStringLiteral("modelo_08_27"), modelo({"08", "8B", "09", "10", "11", "26", "27"}));
     g.condicoes.insert(QStringLiteral("modelo_d190"), modelo({"07", "08", "8B", "09", "10", "11", "26", "27", "57", "67"}));
-    // D197 once per document, after its first D195.
-    g.ganchos.insert(QStringLiteral("registroD195"), [](GeracaoEFD& run, const No& no, db::Query* pai) {
-        db::Query& q = run.abre(no, pai);
-        bool primeira = true;
-        for (q.first(); !q.eof(); q.next()) {
-            run.escreveLinha(no.registro, q, no.campos);
-            if (primeira)
-                for (const No& f : no.filhos) {
-                    db::Query& d197 = run.abre(f, pai);
-                    for (d197.first(); !d197.eof(); d197.next()) run.escreveLinha(f.registro, d197, f.campos);
-                }
-            primeira = false;
-        }
-    });
 }
 
 }  // namespace kardo::efd

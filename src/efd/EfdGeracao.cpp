@@ -5,6 +5,7 @@
 #include "frame/U_ArquivoTexto.h"
 #include "frame/U_KARDO.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_text.h"
 
 #include <QSet>
 #include <cmath>
@@ -26,15 +27,19 @@ QString textoChave(const QVariant& v)
     return numero ? QString::number(d, 'g', 17) : v.toString();
 }
 
+// Each row's number in the column into the key, in one statement (Null as 0, a fraction
+// rounded, as a row read by the client gives them).
 void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, Chave chave,
                    const QString& coluna)
 {
     Query q(Alias);
-    q.setSql(ExpandeFonte(fonte, perfil));
+    q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, NUMERO)\n"
+                            "SELECT %1, coalesce(round(CAST(X.%2 AS numeric)), 0) FROM (\n%3\n) X")
+                 .arg(int(chave))
+                 .arg(coluna, ExpandeFonte(fonte, perfil)));
     for (Param& p : q.params())
         if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) InsereClausulaIn(int(chave), q.fieldByName(coluna).asInteger());
+    q.execSql();
 }
 
 // The code a number key collects from a column: 0 for Null, a blank or a text that is no whole
@@ -45,6 +50,35 @@ qint64 codigoNumerico(const QVariant& v)
     bool ok = false;
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
     return ok ? n : 0;
+}
+
+// The source of a child bound to its parent by the parameter, for every key at once: the
+// parameter reads each key of the list, the key follows the source's columns.
+QString fontePorChaves(const QString& sql, const QString& parametro)
+{
+    return QStringLiteral("SELECT X.*, L.CHAVE_DO_LOTE FROM unnest(CAST(:chaves_do_lote AS bigint[])) AS L(CHAVE_DO_LOTE)\n"
+                          "CROSS JOIN LATERAL (\n%1\n) X")
+        .arg(db::replaceMarker(sql, parametro, QStringLiteral("L.CHAVE_DO_LOTE")));
+}
+
+// The ids of the parent's rows in the column, as a list literal of the server; Null ids have
+// no children.
+QString listaDeChaves(Query& pai, const QString& coluna, const QString& registro)
+{
+    const int c = pai.fieldByName(coluna).index();
+    QSet<qint64> vistas;
+    QStringList chaves;
+    for (int i = 0; i < pai.recordCount(); ++i) {
+        const QVariant v = pai.valueAt(i, c);
+        if (!v.isValid() || v.isNull()) continue;
+        bool inteiro = false;
+        const qint64 n = v.toString().toLongLong(&inteiro);
+        if (!inteiro) throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(coluna, registro, v.toString()));
+        if (vistas.contains(n)) continue;
+        vistas.insert(n);
+        chaves << QString::number(n);
+    }
+    return QLatin1Char('{') + chaves.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 }  // namespace
@@ -88,6 +122,7 @@ void GeracaoEFD::Executa()
     fontes_.clear();
     existe_.clear();
     lotes_.clear();
+    guardadas_.clear();
     // 3.
     arquivo_.reset();
     arquivo_ = std::make_unique<ReturnFile>(parametros_.caminhoArquivo);
@@ -149,6 +184,9 @@ Query& GeracaoEFD::registro0000() { return fonte(QStringLiteral("Q_Registro0000"
 
 void GeracaoEFD::vincula(Query& q, const No* no, Query* pai)
 {
+    // A source opened again no longer holds the rows the collection left for the block.
+    if (const auto f = fontes_.find(q.objectName()); f != fontes_.end() && f->second.get() == &q)
+        guardadas_.erase(q.objectName());
     q.close();
     for (Param& p : q.params()) {
         const QString nome = p.name().toLower();
@@ -287,8 +325,12 @@ void GeracaoEFD::escreveRegistros(const No& no, Query* pai)
         return;
     }
     Query& q = fonte(no.fonte);
-    vincula(q, &no, pai);
-    q.open();
+    // The block's lines take the rows the collection read of the same source.
+    if (pai || no.soColeta || !guardadas_.erase(no.fonte)) {
+        vincula(q, &no, pai);
+        q.open();
+        if (!pai && no.soColeta && no.linhasDoBloco) guardadas_.insert(no.fonte);
+    }
     bool primeira = true;
     for (q.first(); !q.eof(); q.next()) {
         if (no.soColeta)
@@ -335,6 +377,7 @@ void GeracaoEFD::coletaCodigos()
 // The server stops at the source's first row.
 bool GeracaoEFD::temLinhas(const No& no)
 {
+    if (guardadas_.count(no.fonte)) return !fonte(no.fonte).isEmpty();
     auto& q = existe_[no.fonte];
     if (!q) {
         q = std::make_unique<Query>(Alias);
@@ -348,23 +391,32 @@ bool GeracaoEFD::temLinhas(const No& no)
 }
 
 // One query for the whole period, its rows looked up by the parent row's key: the lines of a
-// query per parent row, whatever the parents' order.
+// query per parent row, whatever the parents' order. A child bound to its parent by one
+// parameter is read for all the parent's keys in one statement.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
+    const Vinculo* doPai = nullptr;
+    for (const Vinculo& v : no.vinculos)
+        if (v.origem == Vinculo::Origem::Pai) {
+            if (doPai) throw Error(QStringLiteral("Registro em lote com mais de um valor do pai: ") + no.registro);
+            doPai = &v;
+        }
+    const QString colunaPai = doPai ? doPai->coluna : no.chaveLote;
     // One batch per source (a register can be written by several); the code collection reads
-    // its own copy: the lines still need theirs from the start.
-    Lote& lote = lotes_[(no.soColeta ? QStringLiteral("#") : QString()) + no.fonte];
+    // its own copy, unless the block's lines take its rows.
+    Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte];
     if (!lote.consulta) {
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
         q.setObjectName(no.fonte);
-        q.setSql(ExpandeFonte(no.fonte, perfil_));
-        vincula(q, nullptr, nullptr);
+        q.setSql(doPai ? fontePorChaves(ExpandeFonte(no.fonte, perfil_), doPai->parametro) : ExpandeFonte(no.fonte, perfil_));
+        vincula(q, &no, nullptr);
+        if (doPai) q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, colunaPai, no.registro));
         q.open();
-        const int coluna = q.fieldByName(no.chaveLote).index();
+        const int coluna = doPai ? q.fieldCount() - 1 : q.fieldByName(no.chaveLote).index();
         for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(no.chaveLote).value()));
+    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(colunaPai).value()));
     Query& q = *lote.consulta;
     bool primeira = true;
     for (int i : linhas) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace kardo::db {
 class Query;
@@ -127,6 +128,8 @@ private:
         QHash<QString, QList<int>> linhas;
     };
     std::map<QString, Lote> lotes_;  // by source
+    // The sources whose rows, read by the collection, wait for the block's lines.
+    std::set<QString> guardadas_;
 };
 
 }  // namespace kardo::efd

@@ -282,6 +282,13 @@ No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes)
     return c;
 }
 
+No ComLinhasDoBloco(No copia)
+{
+    copia.linhasDoBloco = true;
+    for (No& f : copia.filhos) f = ComLinhasDoBloco(f);
+    return copia;
+}
+
 const No* BuscaNo(const QList<No>& nos, const QString& registro)
 {
     for (const No& n : nos) {
@@ -325,8 +332,7 @@ QStringList FontesDoPerfil(const Perfil& perfil)
                             QStringLiteral("Q_entidade"),
                             QStringLiteral("Q_inscricao_estadual_0015"),
                             QStringLiteral("Q_Incluir_inscricao_estadual_0015"),
-                            QStringLiteral("Q_Inscricao_0150"),
-                            QStringLiteral("Q_Incluir_Inscricao_0150")};
+                            QStringLiteral("Q_Inscricao_0150")};
     for (const Bloco& b : perfil.blocos) {
         if (b.fechamentoPorConsulta) fontes.insert(QStringLiteral("Q_Registro") + b.fechamento());
         // A block without registers opens without its query.

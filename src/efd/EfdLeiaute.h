@@ -56,6 +56,9 @@ struct No {
     // A node of the code collection: its rows write nothing and run these actions.
     bool soColeta = false;
     QList<Coleta> coletas;
+    // A collection copy whose rows the block's lines take again (its sources read nothing the
+    // run writes before the block): the source is read once for both.
+    bool linhasDoBloco = false;
     // -- From the register table, for the profile's layout
     // How many columns become fields (N; 0 or less: up to the "#FIM#" column).
     int campos = 0;
@@ -69,6 +72,8 @@ struct No {
 // The code collection's copy of a register tree: the nodes that have actions (by register) or
 // children with actions, the same sources and bindings, collect actions in place of lines.
 No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes);
+// The copy with linhasDoBloco on every node.
+No ComLinhasDoBloco(No copia);
 // The register of a tree by its code; null when absent.
 const No* BuscaNo(const QList<No>& nos, const QString& registro);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <utility>
 
@@ -33,6 +35,22 @@ private:
     bool validar_;
     Entidade entidade_;
     Invalida invalida_;
+};
+
+// The participants of register 0150 into the session's work table
+// (KARDO_NFE.TEMP_INSCRICAO_ESTADUAL_0150), all of them in one statement.
+class Participantes0150 {
+public:
+    // One row, by the work table's columns (INSCRICAO_ESTADUAL_DEST, ID_ENTIDADE_DEST, TIPO_DEST,
+    // NOME_DEST, CODIGO_PAIS_DEST, CNPJ_DEST, CPF_DEST, CODIGO_MUNICIPIO_DEST, SUFRAMA_DEST,
+    // LOGRADOURO_DEST, NUMERO_DEST, BAIRRO_DEST, CODIGO_CLIENTE); a missing value or an empty text
+    // is Null, as a bound parameter is.
+    void inclui(const QVariantMap& colunas);
+    // The rows gathered; nothing when there is none.
+    void grava(const QString& alias) const;
+
+private:
+    QJsonArray linhas_;
 };
 
 }  // namespace kardo::inscricoes

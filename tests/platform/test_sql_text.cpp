@@ -40,6 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DO $body$ BEGIN x := :y; END $body$; SELECT :w", "DO $body$ BEGIN x := :y; END $body$; SELECT $1",
              {"w"}}));
 
+// A marker of the name in any case is replaced; other markers, casts, literals and comments stay.
+TEST(ReplaceMarker, ReplacesOnlyTheNamedMarker)
+{
+    const QString sql = QStringLiteral("SELECT ':id' /* :id */, a::int FROM t WHERE a = CAST(:ID AS integer) AND b = :id_2"
+                                       " AND c = :id -- :id\n");
+    EXPECT_EQ(kardo::db::replaceMarker(sql, QStringLiteral("id"), QStringLiteral("L.K")).toStdString(),
+              "SELECT ':id' /* :id */, a::int FROM t WHERE a = CAST(L.K AS integer) AND b = :id_2 AND c = L.K -- :id\n");
+}
+
 TEST(SqlText, NotifiesEveryChangeAndKeepsLines)
 {
     int changes = 0;

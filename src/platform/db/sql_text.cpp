@@ -79,17 +79,15 @@ QString dollarTag(const QString& s, qsizetype i)
     return {};
 }
 
-}  // namespace
-
-ParsedSql parseSql(const QString& s)
+// The text with each bind marker ":name" replaced by what the function gives for the name.
+QString rewriteMarkers(const QString& s, const std::function<QString(const QString&)>& marker)
 {
-    ParsedSql out;
-    std::unordered_map<QString, qsizetype> numbers;
-    out.sql.reserve(s.size());
+    QString out;
+    out.reserve(s.size());
     const qsizetype n = s.size();
     qsizetype i = 0;
     auto copyUntil = [&](qsizetype end) {
-        out.sql += s.mid(i, end - i);
+        out += s.mid(i, end - i);
         i = end;
     };
     while (i < n) {
@@ -150,19 +148,36 @@ ParsedSql parseSql(const QString& s)
         } else if (c == QLatin1Char(':') && !next.isNull() && isNameChar(next)) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(s[j])) ++j;
-            const QString name = s.mid(i + 1, j - i - 1);
-            // A hash keeps long IN lists linear: one lookup per marker.
-            const auto [it, added] = numbers.try_emplace(name.toUpper(), out.paramNames.size());
-            if (added) out.paramNames.append(name);
-            const qsizetype number = it->second;
-            out.sql += QLatin1Char('$') + QString::number(number + 1);
+            out += marker(s.mid(i + 1, j - i - 1));
             i = j;
         } else {
-            out.sql += c;
+            out += c;
             ++i;
         }
     }
     return out;
+}
+
+}  // namespace
+
+ParsedSql parseSql(const QString& s)
+{
+    ParsedSql out;
+    std::unordered_map<QString, qsizetype> numbers;
+    out.sql = rewriteMarkers(s, [&](const QString& name) {
+        // A hash keeps long IN lists linear: one lookup per marker.
+        const auto [it, added] = numbers.try_emplace(name.toUpper(), out.paramNames.size());
+        if (added) out.paramNames.append(name);
+        return QLatin1Char('$') + QString::number(it->second + 1);
+    });
+    return out;
+}
+
+QString replaceMarker(const QString& text, const QString& name, const QString& replacement)
+{
+    return rewriteMarkers(text, [&](const QString& other) {
+        return other.compare(name, Qt::CaseInsensitive) == 0 ? replacement : QLatin1Char(':') + other;
+    });
 }
 
 }  // namespace kardo::db

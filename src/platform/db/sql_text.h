@@ -41,4 +41,7 @@ struct ParsedSql {
 
 ParsedSql parseSql(const QString& text);
 
+// The statement with every marker of the name (any case) replaced by the text, the others kept.
+QString replaceMarker(const QString& text, const QString& name, const QString& replacement);
+
 }  // namespace kardo::db

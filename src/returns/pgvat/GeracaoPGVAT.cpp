@@ -121,25 +121,25 @@ void GeracaoPGVAT::inscricoes0150()
 
     Query q(alias_);
     AbreConsulta(q, QStringLiteral("Q_Inscricao_0150"));
-    Query inclui(alias_);
-    inclui.setSql(textoSql(QStringLiteral("Q_Incluir_Inscricao_0150")));
     const auto campo = [&q](const char* nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
     const struct {
-        const char* parametro;
         const char* coluna;
+        const char* campo;
     } colunas[] = {{"TIPO_DEST", "TIPO"},          {"NOME_DEST", "NOME"},          {"CODIGO_PAIS_DEST", "COD_PAIS"},
                    {"CNPJ_DEST", "CNPJ_DEST"},     {"CPF_DEST", "CPF_DEST"},       {"CODIGO_MUNICIPIO_DEST", "COD_MUN"},
                    {"SUFRAMA_DEST", "SUFRAMA_DEST"}, {"LOGRADOURO_DEST", "END"},   {"NUMERO_DEST", "NUM"},
                    {"BAIRRO_DEST", "BAIRRO"}};
+    inscricoes::Participantes0150 participantes;
     for (q.first(); !q.eof(); q.next()) {
         const QString ie = escolha.escolhe(campo("TIPO").trimmed(), campo("ORIGEM").trimmed(), campo("IE").trimmed(),
                                            campo("UF").trimmed(), q.fieldByName(QStringLiteral("ID_ENTIDADE")).asInteger());
-        inclui.paramByName(QStringLiteral("INSCRICAO_ESTADUAL_DEST")).setAsString(ie.isEmpty() ? QStringLiteral(" ") : ie);
-        inclui.paramByName(QStringLiteral("ID_ENTIDADE_DEST")).setValue(q.fieldByName(QStringLiteral("COD_PART")).value());
-        for (const auto& c : colunas) inclui.paramByName(QLatin1String(c.parametro)).setAsString(campo(c.coluna));
-        inclui.paramByName(QStringLiteral("CODIGO_CLIENTE")).setValue(q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).value());
-        inclui.execSql();
+        QVariantMap linha{{QStringLiteral("INSCRICAO_ESTADUAL_DEST"), ie.isEmpty() ? QStringLiteral(" ") : ie},
+                          {QStringLiteral("ID_ENTIDADE_DEST"), q.fieldByName(QStringLiteral("COD_PART")).value()},
+                          {QStringLiteral("CODIGO_CLIENTE"), q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).value()}};
+        for (const auto& c : colunas) linha.insert(QLatin1String(c.coluna), campo(c.campo));
+        participantes.inclui(linha);
     }
+    participantes.grava(alias_);
 }
 
 void GeracaoPGVAT::Executa(ReturnFile& arquivo)
