@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTemporaryDir>
@@ -587,11 +588,14 @@ struct Arquivo {
     const char* tipoCte08;  // TP_CT-e of the outbound road bill (model 08)
     const char* item1105;   // the code of the exported item
     bool blocoG;
+    const char* emitenteEntrada;  // D100's IND_EMIT of an inbound document its note calls our own
+    const char* volumes;          // D162's QTD_VOL of 2,6 volumes
+    const char* origemCarga;      // D160's COD_MUN_ORI of a freight collected in its delivery city
 };
 
-const Arquivo Arquivos[] = {{"TF_ExportacaoEFD202", "002", false, "", "P1004", false},
-                            {"TF_ExportacaoEFD", "003", true, "", "P1004", false},
-                            {"TF_ExportacaoEFD203", "004", true, "0", "1004", true}};
+const Arquivo Arquivos[] = {{"TF_ExportacaoEFD202", "002", false, "", "P1004", false, "1", "3", "3509502"},
+                            {"TF_ExportacaoEFD", "003", true, "", "P1004", false, "1", "3", "3509502"},
+                            {"TF_ExportacaoEFD203", "004", true, "0", "1004", true, "0", "2", "3550308"}};
 
 QString esperado(const char* versao)
 {
@@ -652,7 +656,8 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
 }
 
 // With both companies of the closed month in the list the file is the closed assessment: C190 and
-// D190 carry its debits and credits, E110 its totals, E116 what it has to pay.
+// D190 carry its debits and credits, E110 its totals, E116 what it has to pay, E520 its IPI
+// adjustments as E530 lists them.
 TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
 {
     executa([](TF_ExportacaoEFDPrimeiraGeracao* w) { w->MemoEmpresa->setPlainText(QStringLiteral("1\n2")); });
@@ -676,6 +681,18 @@ TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
     EXPECT_NEAR(valor(e110.value(13)), apuracao[2].toDouble(), 0.005);
     EXPECT_NEAR(valor(e110.value(14)), apuracao[3].toDouble(), 0.005);
     EXPECT_EQ(valoresDoCampo(arquivo, "E116", 3), QList<QByteArray>{e110.value(13)});
+    // E520's other debits and other credits are its E530 lines of each side (a credit reversal
+    // is a debit, a debit reversal a credit).
+    double lados[2] = {0, 0};
+    for (const QByteArray& l : linhasDe(arquivo, "E530")) {
+        const QList<QByteArray> f = l.split('|');
+        lados[f.value(2) == "1" ? 1 : 0] += valor(f.value(3));
+    }
+    EXPECT_GT(lados[0], 0);
+    EXPECT_GT(lados[1], 0);
+    const QList<QByteArray> e520 = linhasDe(arquivo, "E520").value(0).split('|');
+    EXPECT_NEAR(valor(e520.value(5)), lados[0], 0.005);
+    EXPECT_NEAR(valor(e520.value(6)), lados[1], 0.005);
 }
 
 // The layout's transport documents and exports: the CT-e key and type of D100 (none in 002, the
@@ -700,6 +717,29 @@ TEST_P(ArquivoPrimeiraGeracao, TheTransportDocumentsAndExportsOfTheLayout)
     }
     EXPECT_EQ(valoresDoCampo(arquivo, "1105", 7), QList<QByteArray>{GetParam().item1105});
     EXPECT_TRUE(valoresDoCampo(arquivo, "0200", 2).contains(GetParam().item1105));
+}
+
+// An inbound transport document is a third party's in 002 and 003 whatever its note says, in 004
+// its note's issuer; the cargo leaves from the freight's collection city in 002 and 003, from the
+// sender's city in 004; the transported document's volume count is cut in 004, rounded before.
+TEST_P(ArquivoPrimeiraGeracao, TheIssuerOfAnInboundTransportAndTheCargoOfAnOutboundOne)
+{
+    exec("UPDATE kardo_mat.nota_entrada SET emitente = 0 WHERE nota_entrada = 30219");
+    exec("UPDATE kardo_pec.frete_ctrc SET id_cidade_coleta = id_cidade_entrega");
+    exec("UPDATE kardo_mat.nota_saida SET quantidade_volumes = 2.6 WHERE nota_saida = 20477");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = le(caminho());
+    QMap<QByteArray, QByteArray> emitentes;
+    for (const QByteArray& l : linhasDe(arquivo, "D100")) {
+        const QList<QByteArray> f = l.split('|');
+        if (f[2] == "0") emitentes[f[9]] = f[3];
+    }
+    EXPECT_EQ(emitentes.value("30219"), GetParam().emitenteEntrada);
+    EXPECT_EQ(emitentes.value("30220"), "1");
+    EXPECT_EQ(valoresDoCampo(arquivo, "D160", 5), QList<QByteArray>{GetParam().origemCarga});
+    EXPECT_EQ(valoresDoCampo(arquivo, "D160", 8), QList<QByteArray>{"3509502"});
+    EXPECT_EQ(valoresDoCampo(arquivo, "D162", 8), QList<QByteArray>{GetParam().volumes});
 }
 
 // A month without exports (nor, in 004, values added) writes block 1 without data.

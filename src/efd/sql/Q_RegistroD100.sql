@@ -3,7 +3,7 @@
 -- identification and blank their values; 017 leaves out situations 04 and 05 (denied, unused). The key
 -- is written for models 57 and 67 (016 and 015: 57 only), unless cancelled or denied; 002 writes
 -- neither key nor CT-e type, 003 and 004 the key of an outbound document alone, 004 the type "0" on
--- every outbound one. 002 to 004 write every freight as "9" and no remark. 004 to 016 also write the
+-- every outbound one; 002 and 003 write every inbound document as issued by a third party. 002 to 004 write every freight as "9" and no remark. 004 to 016 also write the
 -- CT-e number voids of the period.
 SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
@@ -61,7 +61,7 @@ SELECT '1' AS IND_OPER,
           V.MUNICIPIO_DESTINO_FRETE, V.CODIGO_MUNICIPIO, V.EMITENTE, V.ID_NOTA_FISCAL, T.CHAVE_ACESSO, CI.CODIGO_MUNICIPIO_IBGE, CE.CODIGO_MUNICIPIO_IBGE, CF.CODIGO_MUNICIPIO_IBGE
 UNION ALL
 SELECT '0' AS IND_OPER,
-       CAST(coalesce(V.EMITENTE, 1) AS text) AS IND_EMIT,
+       /*@in 002-003*/'1'/*@end*//*@in 004-017*/CAST(coalesce(V.EMITENTE, 1) AS text)/*@end*/ AS IND_EMIT,
        V.COD_PART, V.MODELO AS COD_MOD, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE,
        V.CHAVE_ACESSO AS CHAVE,
        V.DATA_EMISSAO,

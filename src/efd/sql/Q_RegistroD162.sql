@@ -1,9 +1,11 @@
+-- The transported documents of the D100 document's freights; 004 cuts the volume count, the others
+-- round it.
 SELECT DISTINCT ON (FR.ID_FRETE_CTRC) 'D162' AS REG, G.MODELO AS COD_MOD, substr(btrim(G.SERIE), 1, 3) AS SER,
        CAST(G.DOCUMENTO AS text) AS NUM_DOC,
        to_char(G.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,
        replace(to_char(trunc(coalesce(G.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_DOC,
        replace(to_char(trunc(coalesce(G.TOTAL_PRODUTOS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_MERC,
-       CAST(CAST(coalesce(G.QUANTIDADE_VOLUMES, 0) AS bigint) AS text) AS QTD_VOL,
+       CAST(CAST(/*@in 004-004*/trunc(/*@end*/coalesce(G.QUANTIDADE_VOLUMES, 0)/*@in 004-004*/)/*@end*/ AS bigint) AS text) AS QTD_VOL,
        replace(to_char(trunc(coalesce(G.PESO_BRUTO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS PESO_BRT,
        replace(to_char(trunc(coalesce(G.PESO_LIQUIDO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS PESO_LIQ
   FROM KARDO_PEC.FRETE_CTRC FR

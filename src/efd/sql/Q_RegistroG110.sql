@@ -1,5 +1,6 @@
 -- One row when the scope has instalments in the period, from 013 each cut to 2 decimals. The ratio
--- of outbound taxed and exported values is 0 when the outbound total is 0.
+-- of outbound taxed and exported values is 0 when the outbound total is 0. 004 takes an invoice's
+-- total once, on its first item, for the exports and for the total.
 WITH P AS (
 SELECT DISTINCT CC.ID_CONTA_CORRENTE_CIAP, /*@in 013-017*/trunc(/*@end*/CC.VALOR_PARCELA/*@in 013-017*/, 2)/*@end*/ AS VALOR
   FROM KARDO_FIS.CONTA_CORRENTE_CIAP CC
@@ -10,7 +11,7 @@ SELECT DISTINCT CC.ID_CONTA_CORRENTE_CIAP, /*@in 013-017*/trunc(/*@end*/CC.VALOR
 ),
 S AS (
 SELECT V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.SUB_OPERACAO_CATEGORIA, V.VALOR_ICMS, V.BASE_CALCULO_ICMS,
-       V.TOTAL_ITEM,
+       V.TOTAL_ITEM/*@in 004-004*/, V.VALOR_TOTAL/*@end*/,
        row_number() OVER (PARTITION BY V.ID_NOTA_FISCAL ORDER BY V.ID_ITEM_NOTA) AS ORDEM
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.CODIGO_EMPRESA IN (/*@empresas*/)
@@ -21,9 +22,9 @@ SELECT V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.SUB_OPERACAO_CATEGORIA, V.VALOR_ICMS,
 T AS (
 SELECT coalesce(sum(CASE WHEN coalesce(S.SUB_OPERACAO_CATEGORIA, ' ') <> 'exp' AND S.VALOR_ICMS > 0
                          THEN S.BASE_CALCULO_ICMS
-                         WHEN S.SUB_OPERACAO_CATEGORIA = 'exp' AND S.ORDEM = 1 THEN S.TOTAL_ITEM
+                         WHEN S.SUB_OPERACAO_CATEGORIA = 'exp' AND S.ORDEM = 1 THEN /*@in 004-004*/S.VALOR_TOTAL/*@end*//*@in 005-017*/S.TOTAL_ITEM/*@end*/
                          ELSE 0 END), 0) AS TRIBUTADO,
-       coalesce(sum(S.TOTAL_ITEM), 0) AS TOTAL
+       coalesce(sum(/*@in 004-004*/CASE WHEN S.ORDEM = 1 THEN S.VALOR_TOTAL ELSE 0 END/*@end*//*@in 005-017*/S.TOTAL_ITEM/*@end*/), 0) AS TOTAL
   FROM S
 ),
 R AS (
