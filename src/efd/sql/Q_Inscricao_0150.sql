@@ -1,6 +1,7 @@
 -- The participants of the file's documents, one arm per kind of document, with the registration
 -- the document names; a participant that is not a legal person has the producer registration of
--- its rural property.
+-- its rural property. Each participant's first row (by kind, then document) is chosen before its
+-- registration is looked up, so the lookups run once per participant, not once per item.
 SELECT DISTINCT ON (P.cod_part) P.*
   FROM (
 SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_entidade, E.TIPO_PESSOA AS tipo,
@@ -32,12 +33,14 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
        coalesce(substr(btrim(E.BAIRRO), 1, 60), ' ') AS bairro,
        CL.CODIGO_CLIENTE AS codigo_cliente,
        A.ORDEM
-  FROM (/*@inclui participantes_documentos*/
+  FROM (SELECT DISTINCT ON (D.ID_ENTIDADE) D.*
+          FROM (/*@inclui participantes_documentos*/
 UNION ALL
 SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ), 0
   FROM KARDO_VEN.ENTIDADE X
  WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)
-) A
+) D
+         ORDER BY D.ID_ENTIDADE, D.ARM, D.ORDEM) A
   JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE
   LEFT JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = E.CODIGO_CIDADE
   LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = E.ID_ENTIDADE
