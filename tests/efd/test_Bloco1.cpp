@@ -107,8 +107,9 @@ TEST_P(ContingenciaPorLeiaute, RangesWithTheirCancelledAndVoidedNumbers)
     const QByteArray arquivo = gera(GetParam().versao);
     // Series 3's run passes over its voided number 4, which 1710 lists from 004 on.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("17")), GetParam().linhas);
-    if (QByteArray(GetParam().versao) >= "006")
+    if (QByteArray(GetParam().versao) >= "006") {
         EXPECT_EQ(linhas(arquivo, QStringLiteral("1010"))[0].section(QLatin1Char('|'), 9, 9), QStringLiteral("S"));
+    }
 }
 
 const QStringList ComInutilizadas = {"|1700|02|55|1||20464|20466|351234|", "|1710|20465|20465|",
