@@ -63,7 +63,9 @@ TEST_F(ReturnFileTest, CommitRenamesTheWholeFileOverTheTargetAndCountsByRecord)
     const QString temporario = QFileInfo(f.temporaryPath()).fileName();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^retorno\\.txt\\.[a-z0-9]{8}\\.tmp$")).match(temporario).hasMatch())
         << temporario.toStdString();
-    EXPECT_EQ(entries(), QStringList({"retorno.txt", "retorno.txt.lock", temporario}));
+    QStringList durante{"retorno.txt", "retorno.txt.lock", temporario};
+    durante.sort();
+    EXPECT_EQ(entries(), durante);
     EXPECT_EQ(f.count(QStringLiteral("54")), 2);
     EXPECT_EQ(f.count(QStringLiteral("10")), 1);
     EXPECT_EQ(f.count(QStringLiteral("90")), 0);
