@@ -353,11 +353,13 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.dataFinal = v_DataFinal;
     p.caminhoArquivo = v_caminhoArquivo;
     p.finalidade = cxRadioGroup1->itemIndex();
+    QString aviso;
     try {
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         resultado_ = ResultadoGeracao::Gerado;
+        aviso = geracao.aviso();
         relatorioInconsistencias();
     } catch (const efd::SemExercicio& e) {
         resultado_ = ResultadoGeracao::Falhou;
@@ -370,6 +372,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
         throw;
     }
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 // clerk reads them.
 #include "assessment/janela_modal.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 #include "EfdTeste.h"
 #include "efd/U_ExportacaoEFD.h"
 #include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
@@ -384,7 +385,7 @@ TEST_P(RecusaAntesDoArquivo, TheChecksOfThePeriodTheCompaniesAndThePath)
         for (int c : codigos) esperada << QString::number(c);
         EXPECT_EQ(chave1(), esperada.join(','));
     }
-    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt.tmp"))));
+    EXPECT_EQ(kardo::test::deixadosAoLado(pasta.filePath(QStringLiteral("EFD.txt"))), QStringList());
     EXPECT_TRUE(w->B_Imprime->isEnabled());
 }
 
@@ -1023,7 +1024,7 @@ TEST_P(ArquivoPrimeiraGeracao, AFailureInABlockLeavesNoFileAndNoSuccessText)
     ASSERT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(mensagens.first().contains("unidade_medida")) << mensagens.first().toStdString();
     EXPECT_EQ(le(caminho()), "anterior\r\n");
-    EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+    EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoPrimeiraGeracao, ::testing::ValuesIn(Arquivos),
