@@ -377,8 +377,7 @@ TEST_F(Sintegra, AnItemWithoutCfopIsWrittenAndReportedAndTheButtonOpensTheSideFi
     Abertos abertos;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
     janela->b_Inconsistencia->click();
-    EXPECT_EQ(abertos.arquivos, (QStringList{QFileInfo(lado("54")).fileName(), QFileInfo(lado("71")).fileName()}))
-        << QDir(pasta.path()).entryList().join(QLatin1Char('|')).toStdString() << " / " << mensagens.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(abertos.arquivos, (QStringList{QFileInfo(lado("54")).fileName(), QFileInfo(lado("71")).fileName()}));
     // A missing side file is reported, and the other still opens.
     QFile::remove(lado("54"));
     abertos.arquivos.clear();
