@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using kardo::db::Query;
@@ -271,13 +272,26 @@ void ExportacaoDIEF::editaAnexo()
         EXPECT_EQ(mensagens, c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
     }
     EXPECT_EQ(linha.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("ICMS - Diferencial de alíquota"));
-    // A refund above the value would make the total negative: refused as it is typed.
+    // Letters or a number beyond the column are refused as they are typed; the row keeps no value.
+    for (const char* texto : {"abc", "99999999999999999"}) {
+        SCOPED_TRACE(texto);
+        mensagens.clear();
+        d->dbeValor->selectAll();
+        QTest::keyClicks(d->dbeValor, QString::fromLatin1(texto));
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d->dbeValor, &saida);
+        EXPECT_EQ(mensagens.size(), 1) << mensagens.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(linha.fieldByName(QStringLiteral("VALOR")).isNull());
+    }
+    // A refund above the value would make the total negative: refused as it is typed, the total
+    // as it was.
+    const QVariant totalAntes = linha.fieldByName(QStringLiteral("VALOR_TOTAL")).value();
     mensagens.clear();
     linha.fieldByName(QStringLiteral("VALOR")).setValue(1234.0);
     linha.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(1234.56);
     ui::guard([&] { d->CalculaTotal(); });
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("O Ressarcimento/Compensação não pode ser maior que o Valor ICMS no Anexo III !")});
-    EXPECT_TRUE(linha.fieldByName(QStringLiteral("VALOR_TOTAL")).isNull());
+    EXPECT_EQ(linha.fieldByName(QStringLiteral("VALOR_TOTAL")).value(), totalAntes);
     linha.fieldByName(QStringLiteral("VALOR")).setValue(100.0);
     linha.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(30.0);
     d->CalculaTotal();
