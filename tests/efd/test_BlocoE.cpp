@@ -107,14 +107,16 @@ TEST_P(FeefPorEstado, GoesToE115OnlyInTheFourteenStates)
 {
     apuracaoVazia();
     exec(QStringLiteral("UPDATE kardo_fis.empresa SET uf = '%1' WHERE codigo_empresa = 5").arg(GetParam().uf));
+    // The state's eight-character code, built apart: "%1090001" would read as placeholder %10.
+    const QString codigo = QLatin1String(GetParam().uf) + QStringLiteral("090001");
     exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
                         " valor, codigo_ajuste, observacao, origem, automatico)"
-                        " VALUES (900, 900, 11, 150.25, '%1090001', '  FEEF de outubro  ', 'F', 0)")
-             .arg(GetParam().uf));
+                        " VALUES (900, 900, 11, 150.25, '%1', '  FEEF de outubro  ', 'F', 0)")
+             .arg(codigo));
     const QByteArray arquivo = geraVazia();
     const QString linha = QLatin1String(GetParam().registro) == QLatin1String("E111")
-                              ? QStringLiteral("|E111|%1090001|FEEF de outubro|150,25|").arg(GetParam().uf)
-                              : QStringLiteral("|E115|%1090001|150,25|FEEF de outubro|").arg(GetParam().uf);
+                              ? QStringLiteral("|E111|%1|FEEF de outubro|150,25|").arg(codigo)
+                              : QStringLiteral("|E115|%1|150,25|FEEF de outubro|").arg(codigo);
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E11")).filter(QRegularExpression("^\\|E11[15]\\|")), QStringList{linha});
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")),
               QStringList{QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")});

@@ -25,11 +25,11 @@ insert into kardo_ven.grupo_produto (codigo_grupo, descricao, codigo_familia) va
   (921, 'Carcaças', 921), (922, 'Miúdos', 922), (923, 'Cortes', null), (924, 'Quartos', null);
 insert into kardo_pcp.grupo_materia_prima values (923, 924);
 insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
-                                codigo_familia) values
-  (9201, 'Bovino em carcaça', 'P', 'KG', 2, 921), (9202, 'Fígado bovino', 'P', 'KG', 6, 922),
-  (9203, 'Acém', 'P', 'KG', 5, 921), (9204, 'Dianteiro bovino', 'P', 'KG', 4, 921),
-  (9205, 'Linguiça toscana', 'P', 'KG', 5, 921), (9206, 'Sal grosso', 'M', 'KG', 2, null),
-  (9207, 'Costela bovina', 'P', 'KG', 5, 921), (9208, 'Sal refinado', 'M', 'KG', 2, null);
+                                codigo_familia, codigo_ncm) values
+  (9201, 'Bovino em carcaça', 'P', 'KG', 2, 921, '0201.10.00'), (9202, 'Fígado bovino', 'P', 'KG', 6, 922, '0206.29.90'),
+  (9203, 'Acém', 'P', 'KG', 5, 921, '0201.30.00'), (9204, 'Dianteiro bovino', 'P', 'KG', 4, 921, '0201.10.00'),
+  (9205, 'Linguiça toscana', 'P', 'KG', 5, 921, '1601.00.00'), (9206, 'Sal grosso', 'M', 'KG', 2, null, '2501.00.19'),
+  (9207, 'Costela bovina', 'P', 'KG', 5, 921, '0201.10.00'), (9208, 'Sal refinado', 'M', 'KG', 2, null, '2501.00.19');
 insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida, codigo_grupo,
                                movimentacao_producao) values
   (9301, 9201, 'Bovino em carcaça', 'KG', 921, null), (9302, 9202, 'Fígado bovino', 'KG', 922, null),

@@ -39,11 +39,11 @@ namespace {
 const char* const Estoque = R"(
 insert into kardo_mat.familia_material values (901, 'Carnes', 1), (902, 'Uso e consumo', 0);
 insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
-                                codigo_familia, custo_mercado) values
-  (9001, 'Picanha bovina', 'P', 'KG', 5, 901, null),
-  (9002, 'Sal grosso', 'M', 'KG', 2, 901, 1.25),
-  (9003, 'Detergente', 'M', 'UN', 8, 902, null),
-  (9004, 'Fraldinha', 'P', 'KG', 5, 901, null);
+                                codigo_familia, custo_mercado, codigo_ncm) values
+  (9001, 'Picanha bovina', 'P', 'KG', 5, 901, null, '0201.30.00'),
+  (9002, 'Sal grosso', 'M', 'KG', 2, 901, 1.25, '2501.00.19'),
+  (9003, 'Detergente', 'M', 'UN', 8, 902, null, null),
+  (9004, 'Fraldinha', 'P', 'KG', 5, 901, null, '0201.30.00');
 insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida) values
   (9101, 9001, 'Picanha bovina resfriada', 'KG'), (9104, 9004, 'Fraldinha resfriada', 'KG');
 insert into kardo_mat.almoxarifado values
@@ -400,7 +400,7 @@ TEST_F(BlocosGHK, LayoutThirteenWritesTheSavedOwnershipAndParticipant)
     exec(QString::fromUtf8(Estoque));
     // A material in stock at company 2 only.
     exec("insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,"
-         " codigo_familia, custo_mercado) values (9005, 'Filme de embalagem', 'M', 'UN', 2, 901, 9.99);"
+         " codigo_familia, custo_mercado, codigo_ncm) values (9005, 'Filme de embalagem', 'M', 'UN', 2, 901, 9.99, '3923.21.90');"
          "insert into kardo_mat.estoque values (94, 9005);"
          "insert into kardo_mat.movimento_estoque (codigo_almoxarifado, codigo_material, data_movimento, quantidade, valor)"
          " values (94, 9005, '2026-11-05', 2, 30)");
@@ -792,9 +792,9 @@ insert into kardo_ven.grupo_produto values (91, 'Cortes desossados'), (92, 'Quar
 insert into kardo_pcp.grupo_materia_prima values (91, 92);
 update kardo_mat.familia_material set ordem_custo = 3 where codigo_familia = 901;
 insert into kardo_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
-                                codigo_familia) values
-  (9005, 'Acém', 'P', 'KG', 5, 901), (9006, 'Dianteiro bovino', 'P', 'KG', 2, 901),
-  (9007, 'Traseiro bovino', 'P', 'KG', 2, 901);
+                                codigo_familia, codigo_ncm) values
+  (9005, 'Acém', 'P', 'KG', 5, 901, '0201.30.00'), (9006, 'Dianteiro bovino', 'P', 'KG', 2, 901, '0201.10.00'),
+  (9007, 'Traseiro bovino', 'P', 'KG', 2, 901, '0201.10.00');
 insert into kardo_ven.produto (codigo_produto, codigo_material, descricao, codigo_unidade_medida, codigo_grupo) values
   (9105, 9005, 'Acém em peça', 'KG', 91), (9106, 9006, 'Dianteiro', 'KG', 92), (9107, 9007, 'Traseiro', 'KG', 92);
 insert into kardo_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao) values (95, 1, 'Desossa');

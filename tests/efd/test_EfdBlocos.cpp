@@ -78,7 +78,7 @@ protected:
     {
         efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), parametros());
         g.Executa();
-        return le(parametros().caminhoArquivo);
+        return leGerado(parametros().caminhoArquivo, QLatin1String(versao));
     }
     QTemporaryDir pasta;
     kardo::test::BibliotecaInscricao biblioteca;
@@ -693,8 +693,8 @@ TEST_F(BlocosDemo, PaperNotesWriteTheirTransportData)
     // Participant 11 is a carrier.
     exec("UPDATE kardo_mat.nota_entrada SET id_entidade = 11 WHERE id_nota_fiscal = 48");
     const QByteArray a = gera();
-    // Volumes rounded, weights cut to two decimals.
-    EXPECT_EQ(linhasDe(a, "C160"), (QList<QByteArray>{"|C160||||0,00|0,00||", "|C160|9|EZT4H19|12|856,80|840,12|SP|"}));
+    // Volumes rounded (0 without a count), weights cut to two decimals.
+    EXPECT_EQ(linhasDe(a, "C160"), (QList<QByteArray>{"|C160|||0|0,00|0,00||", "|C160|9|EZT4H19|12|856,80|840,12|SP|"}));
     confereEstrutura(a);
 }
 

@@ -295,6 +295,7 @@ protected:
         efd::GeracaoEFD g(p, parametros());
         g.movimentos.insert("movimento_C", [](efd::GeracaoEFD&) { return 1; });
         g.Executa();
+        // Made-up C100/C170 lines of the test's own sources: no field check.
         return le(parametros().caminhoArquivo);
     }
 };
@@ -834,7 +835,7 @@ protected:
         auto p = inicia(arquivo);
         const Fim f = termina(*p);
         EXPECT_EQ(f.codigo, 0) << f.erro.toStdString();
-        const QByteArray bytes = le(arquivo);
+        const QByteArray bytes = leGerado(arquivo, QStringLiteral("017"));
         QFile::remove(arquivo);
         return bytes;
     }

@@ -340,8 +340,8 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
 {
     exec("UPDATE kardo_fis.empresa SET fone = '(11) 98765-4321' WHERE codigo_empresa = 1");
     exec("UPDATE kardo_mat.material SET codigo_ncm = NULL WHERE codigo_material = 111");
-    exec("INSERT INTO kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao) "
-         "VALUES (501, 1, '1.1.04.001', '1.1.04.001', 'Estoque de mercadorias')");
+    exec("INSERT INTO kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao, grupo_contas) "
+         "VALUES (501, 1, '1.1.04.001', '1.1.04.001', 'Estoque de mercadorias', '01')");
     TF_ExportacaoEFD& w = janela();
     w.CheckBox2->setChecked(true);
     w.CheckBox2Click();
@@ -351,7 +351,7 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
     }
     w.B_Imprime->click();
     ASSERT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = leGerado(caminho(), QLatin1String(GetParam().versao));
     EXPECT_EQ(valoresDoCampo(arquivo, "0005", 8), QList<QByteArray>{"11987654321"});
     const QList<QByteArray> sal = linhasDe(arquivo, "0200|M111");
     ASSERT_EQ(sal.size(), 1);
@@ -367,7 +367,7 @@ TEST_P(Leiaute2, TelephoneNcmAndAccountAreWrittenAsTheyAre)
         const QList<QByteArray> contas = valoresDoCampo(arquivo, "H010", 10);
         EXPECT_EQ(QSet<QByteArray>(contas.cbegin(), contas.cend()), QSet<QByteArray>{"1.1.04.001"});
         // The inventory's account beside the CIAP assets' one.
-        EXPECT_TRUE(linhasDe(arquivo, "0500").contains("|0500|31102026||A|4|1.1.04.001|Estoque de mercadorias|"));
+        EXPECT_TRUE(linhasDe(arquivo, "0500").contains("|0500|31102026|01|A|4|1.1.04.001|Estoque de mercadorias|"));
         EXPECT_EQ(valoresDoCampo(arquivo, "0500", 6), (QList<QByteArray>{"1.1.04.001", "1.3.2.02"}));
     }
 }
