@@ -1,8 +1,9 @@
 -- The own ICMS assessment: its stored totals, the adjustments of the EFD codes and the inbound
 -- DIFAL that C197 and D197 book as other credits or special debits; 011 to 013 take the totals and
--- the entries alone (013's C197 books the DIFAL as other values), 013 a FUNDERSUL entry as a special
--- debit only. The special debits: from 012 the FEEF entries, from 013 the FUNDERSUL ones; 011 has
--- none, its FEEF entries are adjustments of the debits. 014 counts an inbound rate difference once:
+-- the entries alone (013's C197 books the DIFAL as other values). A FUNDERSUL entry is a special
+-- debit only, counted once (011 and 012: an adjustment of the debits). The special debits: from 012
+-- the FEEF entries, from 013 the FUNDERSUL ones; 011 has none, its FEEF entries are adjustments of
+-- the debits. 014 counts an inbound rate difference once:
 -- C197's share over the C100 entries, D197's over the D100 ones, each as other credits only where
 -- the company writes that register.
 SELECT 'E110' AS REG,
@@ -26,9 +27,8 @@ SELECT 'E110' AS REG,
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
             AND H.EFD_GIA = 1
-            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'
-/*@in 002-013*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'
-/*@end*/            AND H.TIPO = 'D'
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U')
+            AND H.TIPO = 'D'
             AND coalesce(H.ESTORNO, 0) = 0
             AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('3', '4', '5')
             AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) END AS VL_AJ_DEBITOS,
@@ -37,7 +37,7 @@ SELECT 'E110' AS REG,
           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
             AND H.EFD_GIA = 1
 /*@in 002-010,012-017*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'
-/*@end*//*@in 002-010,013-013*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'
+/*@end*//*@in 002-010,013-017*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'
 /*@end*//*@in 017-017*/            AND coalesce(H.EXTRA_APURACAO, 0) = 0
 /*@end*//*@in 016-017*/            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) = '0'
             AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) = '0'

@@ -1,6 +1,8 @@
 -- The adjustment entries of an own assessment: a qualifying history, one line per entry; a FEEF
 -- entry is information of E115 in its fourteen states, except in 011 to 013, which have no E115;
--- from 012 it is described by its observation. A FUNDERSUL entry is no adjustment from 013.
+-- from 012 it is described by its observation. A FUNDERSUL entry is no adjustment from 013. From
+-- 016 an automatic entry that E110 counts in its total adjustments of debits or credits is listed
+-- whatever the assessment's switches, so that each total is the sum of its lines.
 SELECT 'E111' AS REG,
        btrim(I.CODIGO_AJUSTE) AS COD_AJ_APUR,
        CASE WHEN coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'/*@in 011-011*/ AND FALSE/*@end*/ THEN btrim(I.OBSERVACAO) ELSE btrim(H.DESCRICAO) END AS DESCR_COMPL_AJ,
@@ -46,6 +48,13 @@ SELECT 'E111' AS REG,
 /*@end*/               AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1
                AND coalesce(H.ESTORNO, 0) = 0
                AND H.TIPO = 'C')
+           OR (:desde_016
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND ((H.TIPO = 'C' AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '02')
+                    OR (H.TIPO = 'D'
+/*@in 017-017*/                        AND coalesce(H.EXTRA_APURACAO, 0) = 0
+/*@end*/                        AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '00')))
            OR (:desde_017
                AND coalesce(I.AUTOMATICO, 0) = 1
                AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG'

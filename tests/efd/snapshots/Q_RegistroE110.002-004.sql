@@ -19,8 +19,7 @@ SELECT 'E110' AS REG,
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
             AND H.EFD_GIA = 1
-            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'
-            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U')
             AND H.TIPO = 'D'
             AND coalesce(H.ESTORNO, 0) = 0
             AND substr(CASE WHEN FALSE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('3', '4', '5')

@@ -41,6 +41,12 @@ SELECT 'E111' AS REG,
                AND H.TIPO = 'C')
            OR (FALSE
                AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND ((H.TIPO = 'C' AND substr(CASE WHEN FALSE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '02')
+                    OR (H.TIPO = 'D'
+                        AND substr(CASE WHEN FALSE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '00')))
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
                AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG'
                AND H.ESTORNO = 1
                AND H.TIPO = 'C')))

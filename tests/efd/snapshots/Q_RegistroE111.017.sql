@@ -45,6 +45,13 @@ SELECT 'E111' AS REG,
                AND H.TIPO = 'C')
            OR (TRUE
                AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND ((H.TIPO = 'C' AND substr(CASE WHEN TRUE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '02')
+                    OR (H.TIPO = 'D'
+                        AND coalesce(H.EXTRA_APURACAO, 0) = 0
+                        AND substr(CASE WHEN TRUE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '00')))
+           OR (TRUE
+               AND coalesce(I.AUTOMATICO, 0) = 1
                AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG'
                AND H.ESTORNO = 1
                AND H.TIPO = 'C')))
