@@ -20,8 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPalette>
 #include <QButtonGroup>
+#include <QPalette>
 #include <algorithm>
 #include <tuple>
 #include <QCheckBox>
@@ -364,6 +364,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.dataFinal = v_DataFinal;
     p.caminhoArquivo = v_caminhoArquivo;
     p.finalidade = cxRadioGroup1->itemIndex();
+    QString aviso;
     try {
         // A price table typed but not taken is taken now, or refused with its message.
         if (perfil_.janela.confereTabelaPreco && CheckBox2->isChecked() && cxRadioGroup2ValorUnitario->itemIndex() == 2
@@ -372,6 +373,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
+        aviso = geracao.aviso();
     } catch (const efd::SemExercicio& e) {
         resultado_ = ResultadoGeracao::Falhou;
         ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
@@ -385,6 +387,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     // The file is complete: a failing report is an error of its own and leaves it generated.
     resultado_ = ResultadoGeracao::Gerado;
     relatorioInconsistencias();
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
 }

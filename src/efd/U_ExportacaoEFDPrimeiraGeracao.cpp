@@ -577,10 +577,12 @@ void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
     p.finalidade = cxRadioGroup1->itemIndex();
     // The run either completes the file or leaves the target as it was: a failure shows its
     // message alone, with no report and no success text.
+    QString aviso;
     try {
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
+        aviso = geracao.aviso();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
@@ -589,6 +591,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
     if (Q_Inscricao)
         efd::OfereceRelatorio(this, {Q_Inscricao, RB_Inscricao}, perfil_.janela.perguntaRelatorio, p.codigoEmpresa, 0,
                               p.dataInicial, p.dataFinal);
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (CheckBox1->isChecked()) B_Imprime->setEnabled(false);
 }

@@ -31,15 +31,18 @@ void TF_ExportacaoRetorno::GeraArquivo()
 {
     resultado_ = ResultadoGeracao::NaoGerado;
     VerificaAntesDeGerar();
+    QString aviso;
     try {
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());
         EscreveArquivo(arquivo);
         ConcluiArquivo(arquivo);
+        aviso = arquivo.notice();
         resultado_ = AposGravar();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
     }
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     InformaConclusao();
 }
 

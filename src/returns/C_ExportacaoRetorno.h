@@ -11,7 +11,8 @@
 // contract. A run checks what it needs first (a refusal there is "not run" and writes nothing),
 // then writes the return into a ReturnFile; "generated" and "Processamento Concluído!" come only
 // once the file has its name, and a failure at any record leaves neither the file nor its
-// ".tmp" ("failed", the error shown by the handler that started the run).
+// temporary file ("failed", the error shown by the handler that started the run). The notice
+// of a lock taken over shows as a warning before the message of a generated file.
 class TF_ExportacaoRetorno : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
     Q_OBJECT
 public:

@@ -118,7 +118,7 @@ protected:
         }
         w.B_Imprime->click();
         EXPECT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado);
-        return le(caminho());
+        return leGerado(caminho(), QLatin1String(GetParam().versao));
     }
 
     QTemporaryDir pasta;
@@ -257,7 +257,7 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
             << antigo;
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // The participant left in key 13 is none of the month's.
-    EXPECT_FALSE(le(caminho()).contains("|0150|23|"));
+    EXPECT_FALSE(leGerado(caminho(), QLatin1String(GetParam().versao)).contains("|0150|23|"));
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 23"), "0");
 }
 
@@ -412,7 +412,7 @@ TEST_P(Leiaute2, TheIpiPartAndTheObligationToPayFollowTheLayout)
     exec("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1, imposto_recolher = 0 WHERE id_apuracao_icms = 2");
     efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
     g.Executa();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = leGerado(caminho(), QLatin1String(GetParam().versao));
     confereEstrutura(arquivo);
     for (const char* r : {"E500", "E510", "E520", "E530"}) EXPECT_EQ(!linhasDe(arquivo, r).isEmpty(), caso->ipi) << r;
     const QList<QByteArray> e116 = linhasDe(arquivo, "E116");

@@ -4,6 +4,7 @@
 // clerk reads them.
 #include "assessment/janela_modal.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 #include "EfdTeste.h"
 #include "efd/U_ExportacaoEFD.h"
 #include "efd/U_ExportacaoEFDPrimeiraGeracao.h"
@@ -22,8 +23,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -436,7 +435,7 @@ TEST_P(RecusaAntesDoArquivo, TheChecksOfThePeriodTheCompaniesAndThePath)
         for (int c : codigos) esperada << QString::number(c);
         EXPECT_EQ(chave1(), esperada.join(','));
     }
-    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("EFD.txt.tmp"))));
+    EXPECT_EQ(kardo::test::deixadosAoLado(pasta.filePath(QStringLiteral("EFD.txt"))), QStringList());
     EXPECT_TRUE(w->B_Imprime->isEnabled());
 }
 
@@ -609,6 +608,8 @@ QString esperado(const char* versao)
 class ArquivoPrimeiraGeracao : public JanelaPrimeiraGeracao, public ::testing::WithParamInterface<Arquivo> {
 protected:
     QString caminho() const { return pasta.filePath(QStringLiteral("EFD-12.txt")); }
+    // The written file, its fields checked against the layout's table.
+    QByteArray gerado() const { return leGerado(caminho(), QLatin1String(GetParam().versao)); }
     // The launch, the steps before "&Gerar Arquivo" and the run.
     void executa(const std::function<void(TF_ExportacaoEFDPrimeiraGeracao*)>& antes = {})
     {
@@ -627,7 +628,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
         QFile f(esperado(GetParam().versao));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -662,7 +663,7 @@ TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
 {
     executa([](TF_ExportacaoEFDPrimeiraGeracao* w) { w->MemoEmpresa->setPlainText(QStringLiteral("1\n2")); });
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     confereCodigos(arquivo, false);
     const QStringList apuracao =
@@ -702,7 +703,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheTransportDocumentsAndExportsOfTheLayout)
 {
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     const QList<QByteArray> d100 = linhasDe(arquivo, "D100");
     ASSERT_EQ(d100.size(), 5);
     for (const QByteArray& l : d100) {
@@ -729,7 +730,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheIssuerOfAnInboundTransportAndTheCargoOfAnOutbo
     exec("UPDATE kardo_mat.nota_saida SET quantidade_volumes = 2.6 WHERE nota_saida = 20477");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     QMap<QByteArray, QByteArray> emitentes;
     for (const QByteArray& l : linhasDe(arquivo, "D100")) {
         const QList<QByteArray> f = l.split('|');
@@ -749,7 +750,7 @@ TEST_P(ArquivoPrimeiraGeracao, WithoutExportsBlockOneHasNoData)
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '0'");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     EXPECT_TRUE(arquivo.contains("|1001|1|\r\n|1990|2|\r\n"));
 }
@@ -763,36 +764,13 @@ TEST_P(ArquivoPrimeiraGeracao, WithoutInvoicesBlockCWritesNoOtherDocument)
     exec("DELETE FROM kardo_mat.inutilizacao_nfe");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
     EXPECT_TRUE(le(esperado(GetParam().versao)).contains("|C500|"));
 }
 
 namespace {
-
-// The field count of every register of a layout's official table, REG included.
-QHash<QByteArray, int> tabelaOficial(const char* versao)
-{
-    QFile f(QStringLiteral(KARDO_LEIAUTES "/%1.json").arg(QLatin1String(versao)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QHash<QByteArray, int> r;
-    const QJsonObject registros = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("registers")).toObject();
-    for (auto it = registros.begin(); it != registros.end(); ++it) r.insert(it.key().toLatin1(), it.value().toInt());
-    return r;
-}
-
-// Every line of a file has its register's official field count.
-void confereCampos(const QByteArray& arquivo, const char* versao)
-{
-    const QHash<QByteArray, int> oficial = tabelaOficial(versao);
-    ASSERT_FALSE(oficial.isEmpty()) << versao;
-    for (const QByteArray& linha : arquivo.split('\n')) {
-        if (linha.trimmed().isEmpty()) continue;
-        const QList<QByteArray> campos = linha.trimmed().mid(1, linha.trimmed().size() - 2).split('|');
-        EXPECT_EQ(campos.size(), oficial.value(campos.first(), -1)) << versao << ": " << linha.toStdString();
-    }
-}
 
 // The lines of some registers, in file order, without CR LF.
 QList<QByteArray> linhasDos(const QByteArray& arquivo, const QList<QByteArray>& registros)
@@ -849,9 +827,8 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesNotesAreSummedPerSeriesAndDayAndL
     exec(QLatin1String(NotasConsumidor));
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
-    confereCampos(arquivo, GetParam().versao);
     confereCodigos(arquivo, false);
     const QByteArray p = QByteArray(GetParam().versao) == "004" ? "" : "P";
     const QList<QByteArray> esperadas = {
@@ -895,7 +872,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     exec("UPDATE kardo_ven.categoria_pedido SET efd_registroc350 = 0 WHERE sequencial_categoria_pedido = 4");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    QByteArray arquivo = le(caminho());
+    QByteArray arquivo = gerado();
     confereCodigos(arquivo, false);
     EXPECT_EQ(linhasDe(arquivo, "C300").size(), 3);
     for (const char* r : {"C350", "C370", "C390"}) EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
@@ -905,7 +882,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     exec("DELETE FROM kardo_mat.inutilizacao_nfe");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    arquivo = le(caminho());
+    arquivo = gerado();
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
 }
 
@@ -945,7 +922,6 @@ INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, c
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     const QByteArray arquivo = le(caminho());
     confereEstrutura(arquivo);
-    confereCampos(arquivo, GetParam().versao);
     confereCodigos(arquivo, false);
     // Each outbound invoice's registers after its C100 line, up to the next C100.
     const QList<QByteArray> linhas = linhasDos(arquivo, {"C100", "C170", "C176", "C190"});
@@ -982,7 +958,7 @@ TEST_P(ArquivoPrimeiraGeracao, AFailureInABlockLeavesNoFileAndNoSuccessText)
     ASSERT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(mensagens.first().contains("unidade_medida")) << mensagens.first().toStdString();
     EXPECT_EQ(le(caminho()), "anterior\r\n");
-    EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+    EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoPrimeiraGeracao, ::testing::ValuesIn(Arquivos),
@@ -1004,7 +980,7 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
             EXPECT_FALSE(w->B_Imprime->isEnabled());
         });
         EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        return le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        return leGerado(pasta.filePath(QStringLiteral("EFD-12.txt")), QStringLiteral("002"));
     };
     const QByteArray dois = executa([](Query& q) {
         for (q.first(); !q.eof(); q.next()) {
@@ -1088,7 +1064,8 @@ TEST_F(JanelaPrimeiraGeracao, TheSavedInventoryOfThreeAndFourIsTheExportCompanys
             EXPECT_FALSE(w->B_Imprime->isEnabled());
         });
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        const QByteArray arquivo = le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        const QByteArray arquivo =
+            leGerado(pasta.filePath(QStringLiteral("EFD-12.txt")), classe == QByteArray("TF_ExportacaoEFD") ? QStringLiteral("003") : QStringLiteral("004"));
         confereEstrutura(arquivo);
         EXPECT_EQ(linhasDe(arquivo, "H005").value(0), "|H005|31102026|20,00|");
         EXPECT_TRUE(linhasDe(arquivo, "H010").contains("|H010|M111|KG|10,000|2,000000|20,00|0|||246|"));

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/textfile/return_file.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -229,7 +230,7 @@ TEST_F(DimeArquivo, RefusesWhatTheFileCannotHold)
         if (c.quadros) c.quadros(*this);
         EXPECT_EQ(gera(4, 43), c.erro);
         EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("DIME.txt"))));
-        EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("DIME.txt.tmp"))));
+        EXPECT_EQ(kardo::test::deixadosAoLado(pasta.filePath(QStringLiteral("DIME.txt"))), QStringList());
         if (c.desfaz) exec(QLatin1String(c.desfaz));
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,7 +220,7 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
         EXPECT_EQ(mensagens, c.mensagens);
         EXPECT_EQ(janela->resultadoGeracao(), c.resultado);
         EXPECT_EQ(le(caminho()), "antigo\r\n");
-        EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+        EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
         exec(QStringLiteral("UPDATE kardo_fis.empresa SET cep = '01310-100' WHERE codigo_empresa = 1"));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -201,7 +202,7 @@ TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
                                 "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000301\r\n")
                   .toLatin1());
     EXPECT_FALSE(QFile::exists(lado(sintegra::ArquivoInconsistencia54)));
-    EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+    EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
 }
 
 // Record 50's amounts of each note are the C190 sums of that note in the EFD file of the month.
@@ -326,7 +327,7 @@ TEST_F(Sintegra, RunsThatAreNotThePeriodsFileLeaveWhatWasThere)
         }
         EXPECT_EQ(mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
         EXPECT_EQ(le(caminho()) == "antigo\r\n", !c.escreve);
-        EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+        EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
         if (c.confere) c.confere(le(caminho()));
     }
 }
