@@ -192,8 +192,11 @@ TEST_F(Bloco1, ACardPaymentThroughAnotherOperatorIsLeftOutBeforeThirteen)
     exec(QStringLiteral("INSERT INTO kardo_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor, id_entidade_operadora)"
                         " VALUES (1, 1, 50, 1)"));
     for (const auto& [versao, linha] : {std::pair{"011", "|1600|43|545,5|412,75|"}, std::pair{"012", "|1600|43|545,5|412,75|"},
-                                        std::pair{"013", "|1600|43|595,5|412,75|"}})
-        EXPECT_EQ(linhas(gera(versao), QStringLiteral("1600")), QStringList{QLatin1String(linha)}) << versao;
+                                        std::pair{"013", "|1600|43|595,5|412,75|"}}) {
+        const QByteArray arquivo = gera(versao);
+        kardo::test::ConfereCampos(QLatin1String(versao), arquivo, QStringLiteral("1600"));
+        EXPECT_EQ(linhas(arquivo, QStringLiteral("1600")), QStringList{QLatin1String(linha)}) << versao;
+    }
 }
 
 }  // namespace

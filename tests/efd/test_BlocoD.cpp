@@ -241,8 +241,11 @@ TEST_F(BlocoD, LayoutsElevenToThirteenWriteTheBillsTotalAndBlankACancelledOnesDa
     exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 1708"));
     for (const Caso& c : {Caso{"011", "|D500|0|1||21|02|1||118604|05102026|||||||||||||||"},
                           Caso{"013", "|D500|0|1||21|02|1||118604|05102026|||||||||||||||"},
-                          Caso{"017", "|D500|0|1||21|02|1||118604|05102026|08102026|||||||||001708|||||"}})
-        EXPECT_EQ(linhas(gera(c.versao), QStringLiteral("D500")).value(0), QLatin1String(c.linha)) << c.versao;
+                          Caso{"017", "|D500|0|1||21|02|1||118604|05102026|08102026|||||||||001708|||||"}}) {
+        const QByteArray arquivo = gera(c.versao);
+        kardo::test::ConfereCampos(QLatin1String(c.versao), arquivo, QStringLiteral("D500 cancelado"));
+        EXPECT_EQ(linhas(arquivo, QStringLiteral("D500")).value(0), QLatin1String(c.linha)) << c.versao;
+    }
 }
 
 }  // namespace

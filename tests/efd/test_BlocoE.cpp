@@ -154,6 +154,7 @@ TEST_P(Contribuicoes, AreAdjustmentsOrSpecialDebitsOnceAndPaidByTheLayout)
                         " FROM (VALUES %1) L (id, valor, origem, vencimento)")
              .arg(QLatin1String(GetParam().lancamentos)));
     const QByteArray arquivo = geraVazia(GetParam().versao);
+    kardo::test::ConfereCampos(QLatin1String(GetParam().versao), arquivo, QStringLiteral("contribuicoes"));
     const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
     ASSERT_EQ(e110.size(), 17);
     EXPECT_EQ(e110[4], QLatin1String(GetParam().ajustesDebito));
@@ -213,6 +214,7 @@ TEST_P(AjustesAutomaticos, AreTheE111LinesOfTheTotalsThatCountThem)
                         " VALUES (900, 900, 5, 8539.94, 'BA020720', 1, 'CP'), (901, 900, 1, 12.5, 'BA000001', 1, 'CP'),"
                         " (902, 900, 4, 100, 'BA020001', 0, NULL)"));
     const QByteArray arquivo = geraVazia(GetParam());
+    kardo::test::ConfereCampos(QLatin1String(GetParam()), arquivo, QStringLiteral("ajustes automaticos"));
     const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
     ASSERT_EQ(e110.size(), 17);
     const auto centavos = [](const QString& valor) { return QString(valor).remove(QLatin1Char(',')).toLongLong(); };
@@ -243,6 +245,7 @@ TEST_P(ForaDaEfd, AnEntryOfAHistoryOutsideTheFileIsNoFigure)
                         " valor, codigo_ajuste, origem, automatico)"
                         " VALUES (900, 900, 90, 15, 'BA000001', 'M', 0), (901, 900, 90, 10, 'BA000002', 'F', 0)"));
     const QByteArray arquivo = geraVazia(GetParam());
+    kardo::test::ConfereCampos(QLatin1String(GetParam()), arquivo, QStringLiteral("fora da efd"));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E110")),
               QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
     EXPECT_TRUE(linhas(arquivo, QStringLiteral("E111")).isEmpty());

@@ -339,6 +339,7 @@ TEST_F(BlocosGHK, LayoutFourteenKeepsAnItemsHoldingsAtOthersApart)
          " VALUES (95, 9002, '2026-11-05', 6, 0), (93, 9002, '2026-11-06', 2, 0)");
     const QByteArray a = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
                               [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    kardo::test::ConfereCampos(QStringLiteral("014"), a, QStringLiteral("H010 de terceiros"));
     EXPECT_EQ(bloco(a, 'H').filter(QStringLiteral("|H010|M9002|")),
               (QStringList{"|H010|M9002|KG|2,000|1,250000|2,50|1|3||246|2,50|",
                            "|H010|M9002|KG|6,000|1,250000|7,50|2|4||246|7,50|"}));
