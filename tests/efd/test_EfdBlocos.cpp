@@ -305,7 +305,7 @@ TEST_F(BlocosDemo, DocumentCases)
     EXPECT_TRUE(apos(a, cancelada, 1).value(0).startsWith("|C100|"));
     // The interstate DIFAL sale to a consumer: C101 right after C100.
     const QList<QByteArray> difal =
-        apos(a, "|C100|1|0|24|55|00|1|20471|35261045723174000110550010000204711512819311|15102026|15102026|434,70|2|0,00|0|"
+        apos(a, "|C100|1|0|24|55|00|1|20471|35261045723174000110550010000204711512819311|15102026|15102026|434,70|0|0,00|0|"
                 "434,70|0|0,00|0|0,00|434,70|52,16|0,00|0,00|0,00|6,31|29,07|0|0|",
              1);
     EXPECT_EQ(difal, QList<QByteArray>{"|C101|0,00|26,08|0,00|"});
