@@ -413,6 +413,14 @@ select d.sequencial, d.id_nota_fiscal, 1, d.id_entidade, d.numero, '1', m.especi
   from g_doc d join g_mix m on m.k = d.k join g_soma s on s.n = d.n
  where d.tipo = 'S';
 
+-- The CT-e of the transport services issued: São Paulo to the taker's city, in the note's situation.
+insert into kardo_fis.cte (id_nota_fiscal, chave_acesso, situacao, id_cidade_inicio, id_cidade_fim)
+select d.id_nota_fiscal, d.chave, d.situacao, 1, e.codigo_cidade
+  from g_doc d
+  join g_mix m on m.k = d.k
+  join kardo_ven.entidade e on e.id_entidade = d.id_entidade
+ where d.tipo = 'S' and m.modelo = 26;
+
 insert into kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada,
                                     serie, especie, emitente, origem, sequencial_categoria_entrada, data_emissao,
                                     data_saida_entrada, valor_produtos, valor_desconto, base_calculo_icms, valor_icms,

@@ -128,6 +128,9 @@ create table if not exists kardo_pdv.cupom_recebimento (
   id_cartao_tarifa     integer,
   valor                numeric(15,2) not null default 0
 );
+-- the card operator a card payment went through
+alter table kardo_pdv.cupom_recebimento add column if not exists id_entidade_operadora integer
+  references kardo_ven.entidade (id_entidade);
 
 -- Bank agencies, current accounts and their movements.
 create table if not exists kardo_fin.agencia (

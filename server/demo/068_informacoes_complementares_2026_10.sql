@@ -17,12 +17,12 @@ insert into kardo_pdv.cupom (id_cupom, codigo_empresa, data_emissao, situacao, t
   (3, 2, '2026-10-16 17:20:02', 'D', 1, 2, 96.20),
   (4, 2, '2026-10-30 10:18:47', 'A', 0, 2, 227.10)
 on conflict do nothing;
-insert into kardo_pdv.cupom_recebimento (id_cupom_recebimento, id_cupom, id_cartao_tarifa, valor) values
-  (1, 1, 1, 318.40),
-  (2, 2, 2, 412.75),
-  (3, 2, null, 100.00),
-  (4, 3, 1, 96.20),
-  (5, 4, 1, 227.10)
+insert into kardo_pdv.cupom_recebimento (id_cupom_recebimento, id_cupom, id_cartao_tarifa, valor, id_entidade_operadora) values
+  (1, 1, 1, 318.40, 43),
+  (2, 2, 2, 412.75, 43),
+  (3, 2, null, 100.00, null),
+  (4, 3, 1, 96.20, 43),
+  (5, 4, 1, 227.10, 43)
 on conflict do nothing;
 select setval('kardo_pdv.sq_cupom', greatest((select max(id_cupom) from kardo_pdv.cupom), (select last_value from kardo_pdv.sq_cupom)));
 select setval('kardo_pdv.sq_cupom_recebimento',

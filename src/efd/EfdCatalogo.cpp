@@ -194,6 +194,16 @@ QString ExpandeModelo(const QString& modelo, const Perfil& perfil)
     for (const char* resto : {"/*@in", "/*@end*/"})
         if (texto.contains(QLatin1String(resto)))
             throw Error(QStringLiteral("Guarda de leiaute mal formada na consulta do EFD: ") + QLatin1String(resto));
+    // The layout's named conditions: :ate_015 holds up to 015, :desde_016 from 016 on.
+    static const QRegularExpression condicao(QStringLiteral(R"(:(ate|desde)_(\w*))"));
+    static const QRegularExpression leiaute(QStringLiteral(R"(^\d{3}$)"));
+    for (QRegularExpressionMatch m = condicao.match(texto); m.hasMatch(); m = condicao.match(texto, m.capturedStart())) {
+        const QString limite = m.captured(2);
+        if (!leiaute.match(limite).hasMatch())
+            throw Error(QStringLiteral("Condição de leiaute mal formada na consulta do EFD: ") + m.captured(0));
+        const bool vale = m.captured(1) == QLatin1String("ate") ? versao <= limite : versao >= limite;
+        texto.replace(m.capturedStart(), m.capturedLength(), vale ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    }
     static const QRegularExpression chave(QStringLiteral(R"(/\*@chave (\w+)\*/)"));
     for (auto it = chave.globalMatch(texto); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();

@@ -11,6 +11,8 @@
 // src/efd/sql/fragmentos/<name>.sql (a fragment may include fragments that include none).
 //
 //   /*@in 016-017*/ ... /*@end*/   kept for layouts 016 to 017 (one layout: /*@in 016-016*/)
+//   :ate_015, :desde_016           a condition of the layout, written as TRUE or FALSE: up to
+//                                  015, from 016 on
 //   /*@inclui nome*/               the text of the fragment "nome" (one level down at most)
 //   /*@periodo V.DATA_EMISSAO*/    the day column within the run's period (data_inicial to
 //                                  data_final, whole days)

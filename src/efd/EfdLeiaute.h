@@ -102,6 +102,8 @@ struct OpcoesJanela {
     bool valorUnitario = true;  // the valuation of the inventory and the price table
     bool itensInativos = true;  // "Não incluir Itens Inativos"
     bool contaContabil = true;  // the account of the inventory lines
+    // The run first takes the price table typed but not yet taken (valuation by price table): 014.
+    bool confereTabelaPreco = false;
     // The edit-items box by its name: "CheckBox1" (005-008) grows the window to 835 x 621 and
     // holds "&Gerar Arquivo" until the inventory is processed; "chkRegistroH010" expands it
     // (ajustaTela) and holds nothing.

@@ -19,7 +19,9 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QPalette>
 #include <algorithm>
 #include <tuple>
 #include <QCheckBox>
@@ -88,6 +90,14 @@ const char* const ContasDaEmpresa =
     "   AND (C.CODIGO_EMPRESA = %1\n"
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KARDO_FIS.FILIAL F\n"
     "                                 WHERE F.CODIGO_EMPRESA_FILIAL = %1))";
+
+// An edit the window turns off takes the menu's colour, one it turns on the window's.
+void pintaCampo(QWidget* campo, bool normal)
+{
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(normal ? QPalette::Base : QPalette::Window));
+    campo->setPalette(p);
+}
 
 }  // namespace
 
@@ -260,6 +270,7 @@ void TF_ExportacaoEFD::montaJanela()
     Upd_InventarioEFD = gradeInventario->Upd_InventarioEFD;
     DS_InventarioEFD = gradeInventario->DS_InventarioEFD;
     Adiciona3 = gradeInventario->Adiciona3;
+    Modifica3 = gradeInventario->Modifica3;
     Exclui3 = gradeInventario->Exclui3;
     botoes->addWidget(b_AdicionaProduto);
     botoes->addWidget(b_ExcluiProduto);
@@ -355,23 +366,27 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.finalidade = cxRadioGroup1->itemIndex();
     QString aviso;
     try {
+        // A price table typed but not taken is taken now, or refused with its message.
+        if (perfil_.janela.confereTabelaPreco && CheckBox2->isChecked() && cxRadioGroup2ValorUnitario->itemIndex() == 2
+            && nSeq_TabelaPreco == 0)
+            Ed_TabelaPrecoExit();
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
-        resultado_ = ResultadoGeracao::Gerado;
         aviso = geracao.aviso();
-        relatorioInconsistencias();
     } catch (const efd::SemExercicio& e) {
         resultado_ = ResultadoGeracao::Falhou;
         ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
         ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
         kardo::abortSilently();
     } catch (const std::exception&) {
-        // The file is complete once generated: a failing report leaves it for the launcher.
-        if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
+        resultado_ = ResultadoGeracao::Falhou;
         ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
         throw;
     }
+    // The file is complete: a failing report is an error of its own and leaves it generated.
+    resultado_ = ResultadoGeracao::Gerado;
+    relatorioInconsistencias();
     if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
@@ -421,6 +436,7 @@ void TF_ExportacaoEFD::CheckBox2Click()
         // The field and the held account go together.
         if (o.contaContabil) limpaConta();
         DBEdtConta->setEnabled(false);
+        pintaCampo(DBEdtConta, false);
         b_conta_contabil->setEnabled(false);
         if (!edicaoRetemArquivo()) ajustaTela(false);
         return;
@@ -432,6 +448,7 @@ void TF_ExportacaoEFD::CheckBox2Click()
     cxRadioGroup2ValorUnitario->setVisible(o.valorUnitario);
     lblValorUnitarioBaseado->setVisible(o.valorUnitario);
     DBEdtConta->setEnabled(o.contaContabil);
+    pintaCampo(DBEdtConta, true);
     b_conta_contabil->setEnabled(o.contaContabil);
     chkItensInativos->setEnabled(o.itensInativos);
     if (o.trava == efd::OpcoesJanela::Trava::Nenhuma) {
@@ -498,6 +515,7 @@ void TF_ExportacaoEFD::SpeedButton1Click()
 {
     // 1.
     cxdDataBase->setEnabled(false);
+    pintaCampo(cxdDataBase, false);
     B_Imprime->setEnabled(true);
     // 2. to 6.
     gradeInventario->processa(cxRadioGroup3->itemIndex(), opcoesInventario(), cxdDataBase->text(), edicaoRetemArquivo());
@@ -581,6 +599,7 @@ void TF_ExportacaoEFD::chkRegistroH010Click()
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     cxdDataBase->setEnabled(true);
+    pintaCampo(cxdDataBase, true);
 }
 
 void TF_ExportacaoEFD::cxdDataBaseExit()

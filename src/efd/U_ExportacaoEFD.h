@@ -100,6 +100,7 @@ public:
     kardo::db::Query* Q_InventarioEFD;
     kardo::db::UpdateSql* Upd_InventarioEFD;
     QAction* Adiciona3;
+    QAction* Modifica3;
     QAction* Exclui3;
     kardo::ui::DataSource* DS_InventarioEFD;
     kardo::db::Query* Q_Inscricao;

@@ -127,12 +127,15 @@ GradeInventarioEFD::GradeInventarioEFD(QWidget* janela, const Perfil& perfil, ui
 
     connect(b_AdicionaProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_AdicionaProdutoClick(); }));
     connect(b_ExcluiProduto, &QAbstractButton::clicked, this, ui::guarded([this](bool) { b_ExcluiProdutoClick(); }));
-    // The grid's popup: each item acts only while its button may.
+    // The grid's popup: each item acts only while its button may; "Modifica" never does.
     Adiciona3 = new QAction(QStringLiteral("Adiciona"), cxGrid1);
     Adiciona3->setShortcut(QKeySequence(Qt::Key_Insert));
+    Modifica3 = new QAction(QStringLiteral("Modifica"), cxGrid1);
+    Modifica3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    Modifica3->setEnabled(false);
     Exclui3 = new QAction(QStringLiteral("Exclui"), cxGrid1);
     Exclui3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    for (QAction* a : {Adiciona3, Exclui3}) {
+    for (QAction* a : {Adiciona3, Modifica3, Exclui3}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         cxGrid1->addAction(a);
     }

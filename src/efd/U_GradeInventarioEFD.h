@@ -41,6 +41,7 @@ public:
     db::UpdateSql* Upd_InventarioEFD;
     ui::DataSource* DS_InventarioEFD;
     QAction* Adiciona3;
+    QAction* Modifica3;
     QAction* Exclui3;
     // The stock or saved inventory the inclusion option reads (Q_Inventario of the layout).
     db::Query* Q_Inventario = nullptr;

@@ -185,4 +185,18 @@ TEST_F(Bloco1, CardAndBankReceipts)
     EXPECT_EQ(linhas(gera("015"), QStringLiteral("160")), (QStringList{"|1600|1|100,5|20|", "|1600|43|545,5|412,75|"}));
 }
 
+// 011 and 012 take a card payment only where it went through its fee's operator; 013 asks only for
+// the fee.
+TEST_F(Bloco1, ACardPaymentThroughAnotherOperatorIsLeftOutBeforeThirteen)
+{
+    exec(QStringLiteral("INSERT INTO kardo_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor, id_entidade_operadora)"
+                        " VALUES (1, 1, 50, 1)"));
+    for (const auto& [versao, linha] : {std::pair{"011", "|1600|43|545,5|412,75|"}, std::pair{"012", "|1600|43|545,5|412,75|"},
+                                        std::pair{"013", "|1600|43|595,5|412,75|"}}) {
+        const QByteArray arquivo = gera(versao);
+        kardo::test::ConfereCampos(QLatin1String(versao), arquivo, QStringLiteral("1600"));
+        EXPECT_EQ(linhas(arquivo, QStringLiteral("1600")), QStringList{QLatin1String(linha)}) << versao;
+    }
+}
+
 }  // namespace

@@ -225,4 +225,27 @@ TEST_F(BlocoD, ACommunicationBillTaken)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("D100")).size(), 4);
 }
 
+// 011 to 013 write a communication bill's total as its services' value, and a cancelled bill (situation
+// 02) without its entry date and observation code; the other layouts keep the items' sum and both.
+TEST_F(BlocoD, LayoutsElevenToThirteenWriteTheBillsTotalAndBlankACancelledOnesDates)
+{
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET valor_total = 800 WHERE nota_entrada = 118604"));
+    struct Caso {
+        const char* versao;
+        const char* linha;
+    };
+    for (const Caso& c : {Caso{"011", "|D500|0|1|41|21|00|1||118604|05102026|08102026|800,00|0,00|800,00|"},
+                          Caso{"013", "|D500|0|1|41|21|00|1||118604|05102026|08102026|800,00|0,00|800,00|"},
+                          Caso{"017", "|D500|0|1|41|21|00|1||118604|05102026|08102026|800,00|0,00|749,00|"}})
+        EXPECT_TRUE(linhas(gera(c.versao), QStringLiteral("D500")).value(0).startsWith(QLatin1String(c.linha))) << c.versao;
+    exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET situacao_nfe = 'C', cod_sit = '02' WHERE id_nota_fiscal = 1708"));
+    for (const Caso& c : {Caso{"011", "|D500|0|1||21|02|1||118604|05102026|||||||||||||||"},
+                          Caso{"013", "|D500|0|1||21|02|1||118604|05102026|||||||||||||||"},
+                          Caso{"017", "|D500|0|1||21|02|1||118604|05102026|08102026|||||||||001708|||||"}}) {
+        const QByteArray arquivo = gera(c.versao);
+        kardo::test::ConfereCampos(QLatin1String(c.versao), arquivo, QStringLiteral("D500 cancelado"));
+        EXPECT_EQ(linhas(arquivo, QStringLiteral("D500")).value(0), QLatin1String(c.linha)) << c.versao;
+    }
+}
+
 }  // namespace

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Estados, FeefPorEstado,
 // entries are adjustments of the debits (E110's VL_TOT_AJ_DEBITOS), described by their history, and
 // E116 pays neither. 012 sets FEEF apart as a special debit, describes it by its observation and
 // pays it on the 5th of the next month; a FUNDERSUL entry is still an adjustment. 013 makes FEEF and
-// FUNDERSUL entries special debits only, and E116 pays FUNDERSUL on each of its due dates.
+// FUNDERSUL entries special debits only, and E116 pays FUNDERSUL on each of its due dates; so do 014
+// to 017, where a company of the fourteen states also informs the FUNDERSUL entries in E115. Counted
+// once: never also an adjustment of the debits.
 struct ContribuicaoE110 {
     const char* versao;
     const char* caso;
@@ -140,6 +142,7 @@ struct ContribuicaoE110 {
     const char* debitosEspeciais;
     QStringList e111;
     QStringList e116;
+    QStringList e115 = {};
 };
 
 class Contribuicoes : public BlocoE, public ::testing::WithParamInterface<ContribuicaoE110> {};
@@ -149,44 +152,109 @@ TEST_P(Contribuicoes, AreAdjustmentsOrSpecialDebitsOnceAndPaidByTheLayout)
     apuracaoVazia();
     exec(QStringLiteral("INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
                         " valor, codigo_ajuste, observacao, origem, automatico, data_vencimento)"
-                        " SELECT L.id, 900, 11, L.valor, 'BA090001', '  Contribuição de outubro  ', L.origem, 0, L.vencimento"
+                        " SELECT L.id, 900, 11, L.valor, 'BA000001', '  Contribuição de outubro  ', L.origem, 0, L.vencimento"
                         " FROM (VALUES %1) L (id, valor, origem, vencimento)")
              .arg(QLatin1String(GetParam().lancamentos)));
     const QByteArray arquivo = geraVazia(GetParam().versao);
+    kardo::test::ConfereCampos(QLatin1String(GetParam().versao), arquivo, QStringLiteral("contribuicoes"));
     const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
     ASSERT_EQ(e110.size(), 17);
     EXPECT_EQ(e110[4], QLatin1String(GetParam().ajustesDebito));
     EXPECT_EQ(e110[15], QLatin1String(GetParam().debitosEspeciais));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E111")), GetParam().e111);
     EXPECT_EQ(linhas(arquivo, QStringLiteral("E116")), GetParam().e116);
-    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E115")).isEmpty());
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E115")), GetParam().e115);
 }
 
 const char* const Feef = "(900, 150.25, 'F', NULL::date)";
 const char* const Fundersul = "(900, 50, 'U', DATE '2026-11-10'), (901, 30, 'U', DATE '2026-11-20'), (902, 20, 'U', DATE '2026-11-10')";
+const QStringList PagaFundersul = {
+    QString::fromUtf8("|E116|090|70,00|10112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|"),
+    QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")};
+const QStringList InformaFundersul = {"|E115|BA000001|50,00|Recolhimento do FEEF|", "|E115|BA000001|30,00|Recolhimento do FEEF|",
+                                      "|E115|BA000001|20,00|Recolhimento do FEEF|"};
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Contribuicoes,
     ::testing::Values(
-        ContribuicaoE110{"011", "Feef", Feef, "150,25", "0,00", {"|E111|BA090001|Recolhimento do FEEF|150,25|"}, {}},
+        ContribuicaoE110{"011", "Feef", Feef, "150,25", "0,00", {"|E111|BA000001|Recolhimento do FEEF|150,25|"}, {}},
         ContribuicaoE110{"011", "Fundersul", Fundersul, "100,00", "0,00",
-                         {"|E111|BA090001|Recolhimento do FEEF|50,00|", "|E111|BA090001|Recolhimento do FEEF|30,00|",
-                          "|E111|BA090001|Recolhimento do FEEF|20,00|"},
+                         {"|E111|BA000001|Recolhimento do FEEF|50,00|", "|E111|BA000001|Recolhimento do FEEF|30,00|",
+                          "|E111|BA000001|Recolhimento do FEEF|20,00|"},
                          {}},
         ContribuicaoE110{"012", "Feef", Feef, "0,00", "150,25",
-                         {QString::fromUtf8("|E111|BA090001|Contribuição de outubro|150,25|")},
+                         {QString::fromUtf8("|E111|BA000001|Contribuição de outubro|150,25|")},
                          {QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")}},
         ContribuicaoE110{"012", "Fundersul", Fundersul, "100,00", "0,00",
-                         {"|E111|BA090001|Recolhimento do FEEF|50,00|", "|E111|BA090001|Recolhimento do FEEF|30,00|",
-                          "|E111|BA090001|Recolhimento do FEEF|20,00|"},
+                         {"|E111|BA000001|Recolhimento do FEEF|50,00|", "|E111|BA000001|Recolhimento do FEEF|30,00|",
+                          "|E111|BA000001|Recolhimento do FEEF|20,00|"},
                          {}},
         ContribuicaoE110{"013", "Feef", Feef, "0,00", "150,25",
-                         {QString::fromUtf8("|E111|BA090001|Contribuição de outubro|150,25|")},
+                         {QString::fromUtf8("|E111|BA000001|Contribuição de outubro|150,25|")},
                          {QString::fromUtf8("|E116|090|150,25|05112026|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|102026|")}},
         ContribuicaoE110{"013", "Fundersul", Fundersul, "0,00", "100,00", {},
                          {QString::fromUtf8("|E116|090|70,00|10112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|"),
-                          QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")}}),
+                          QString::fromUtf8("|E116|090|30,00|20112026|910||||Recolhimento da contribuição destinada ao FUNDERSUL|102026|")}},
+        ContribuicaoE110{"014", "Fundersul", Fundersul, "0,00", "100,00", {}, PagaFundersul, InformaFundersul},
+        ContribuicaoE110{"015", "Fundersul", Fundersul, "0,00", "100,00", {}, PagaFundersul, InformaFundersul},
+        ContribuicaoE110{"016", "Fundersul", Fundersul, "0,00", "100,00", {}, PagaFundersul, InformaFundersul},
+        ContribuicaoE110{"017", "Fundersul", Fundersul, "0,00", "100,00", {}, PagaFundersul, InformaFundersul}),
     [](const auto& info) { return std::string(info.param.caso) + info.param.versao; });
+
+// An automatic entry that E110 counts in its total adjustments is an E111 line, whatever the
+// assessment's switches: each total is the sum of the E111 lines of its codes (character 4 "0"
+// debits, "2" credits; 015 tests no code).
+class AjustesAutomaticos : public BlocoE, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AjustesAutomaticos, AreTheE111LinesOfTheTotalsThatCountThem)
+{
+    apuracaoVazia();
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET saida_registro_e111 = 0, devolucao_saida_e111 = 0"
+                        " WHERE id_apuracao_icms = 900;"
+                        "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
+                        " valor, codigo_ajuste, automatico, tipo_ajuste)"
+                        " VALUES (900, 900, 5, 8539.94, 'BA020720', 1, 'CP'), (901, 900, 1, 12.5, 'BA000001', 1, 'CP'),"
+                        " (902, 900, 4, 100, 'BA020001', 0, NULL)"));
+    const QByteArray arquivo = geraVazia(GetParam());
+    kardo::test::ConfereCampos(QLatin1String(GetParam()), arquivo, QStringLiteral("ajustes automaticos"));
+    const QStringList e110 = linhas(arquivo, QStringLiteral("E110")).value(0).split('|');
+    ASSERT_EQ(e110.size(), 17);
+    const auto centavos = [](const QString& valor) { return QString(valor).remove(QLatin1Char(',')).toLongLong(); };
+    qint64 debitos = 0;
+    qint64 creditos = 0;
+    for (const QString& linha : linhas(arquivo, QStringLiteral("E111"))) {
+        const QStringList f = linha.split('|');
+        (f[2].mid(3, 1) == QLatin1String("2") ? creditos : debitos) += centavos(f[4]);
+    }
+    EXPECT_EQ(e110[4], QStringLiteral("12,50"));
+    EXPECT_EQ(e110[8], QStringLiteral("8639,94"));
+    EXPECT_EQ(debitos, centavos(e110[4]));
+    EXPECT_EQ(creditos, centavos(e110[8]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, AjustesAutomaticos, ::testing::Values("015", "016", "017"));
+
+// 011 to 013 count only the entries whose history is of the EFD and GIA (EFD_GIA 1), in E110, E111
+// and E116 alike: an entry of a history outside them is none of their figures.
+class ForaDaEfd : public BlocoE, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForaDaEfd, AnEntryOfAHistoryOutsideTheFileIsNoFigure)
+{
+    apuracaoVazia();
+    exec(QStringLiteral("INSERT INTO kardo_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia)"
+                        " VALUES (90, 'Outros débitos - Controle interno', 'D', 0, 0, 0);"
+                        "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms,"
+                        " valor, codigo_ajuste, origem, automatico)"
+                        " VALUES (900, 900, 90, 15, 'BA000001', 'M', 0), (901, 900, 90, 10, 'BA000002', 'F', 0)"));
+    const QByteArray arquivo = geraVazia(GetParam());
+    kardo::test::ConfereCampos(QLatin1String(GetParam()), arquivo, QStringLiteral("fora da efd"));
+    EXPECT_EQ(linhas(arquivo, QStringLiteral("E110")),
+              QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E111")).isEmpty());
+    EXPECT_TRUE(linhas(arquivo, QStringLiteral("E116")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, ForaDaEfd, ::testing::Values("011", "012", "013"));
 
 // A negative figure of the assessment is never written as an amount: a FUNDERSUL due date whose
 // entries sum below zero is no obligation, a DIFAL balance below zero is written as zero, and the

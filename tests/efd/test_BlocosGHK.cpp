@@ -18,9 +18,13 @@
 #include "support/db_fixture.h"
 #include "EfdTeste.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -314,17 +318,17 @@ TEST_F(BlocosGHK, StockValuesGiveOneLinePerItemOwnershipAndParticipant)
                                        "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|",
                                        "|H990|7|",
                                    }));
-    // 014 counts both warehouses too, and merges the customer's 3 into the item's one line, as own
-    // stock without participant.
+    // 014 alike: the customer's 3 are not the company's own stock.
     const QByteArray a14 = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
                                 [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
     EXPECT_EQ(bloco(a14, 'H').filter(QStringLiteral("|H010|9101|")),
-              (QStringList{"|H010|9101|KG|19,000|5,000000|95,00|0|||246|95,00|"}));
+              (QStringList{"|H010|9101|KG|16,000|5,000000|80,00|0|||246|80,00|",
+                           "|H010|9101|KG|3,000|5,000000|15,00|1|3||246|15,00|"}));
 }
 
-// 014's H010 takes an item's smallest ownership: a product held only by two others is one line of
-// the smaller indicator with its participant.
-TEST_F(BlocosGHK, LayoutFourteenMergesAnItemsHoldingsAtOthers)
+// 014's H010 keeps an item's holdings at others apart: a supplier's stock held by the company and
+// the company's stock held by a participant are a line each, with their indicator and participant.
+TEST_F(BlocosGHK, LayoutFourteenKeepsAnItemsHoldingsAtOthersApart)
 {
     exec(QString::fromUtf8(Estoque));
     exec("INSERT INTO kardo_mat.almoxarifado VALUES (95, 1, 'Câmara do fornecedor', 2, 4);"
@@ -335,8 +339,10 @@ TEST_F(BlocosGHK, LayoutFourteenMergesAnItemsHoldingsAtOthers)
          " VALUES (95, 9002, '2026-11-05', 6, 0), (93, 9002, '2026-11-06', 2, 0)");
     const QByteArray a = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
                               [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
+    kardo::test::ConfereCampos(QStringLiteral("014"), a, QStringLiteral("H010 de terceiros"));
     EXPECT_EQ(bloco(a, 'H').filter(QStringLiteral("|H010|M9002|")),
-              (QStringList{"|H010|M9002|KG|8,000|1,250000|10,00|1|3||246|10,00|"}));
+              (QStringList{"|H010|M9002|KG|2,000|1,250000|2,50|1|3||246|2,50|",
+                           "|H010|M9002|KG|6,000|1,250000|7,50|2|4||246|7,50|"}));
     confereFecho(a, 'H');
 }
 
@@ -544,6 +550,45 @@ TEST_F(JanelaInventario, TheInclusionOptionsBuildLoadAndEmptyTheSavedInventory)
     // Nothing saved for the base date: the last processing is rebuilt from the stock.
     processa(1, kardo::ui::Yes);
     EXPECT_EQ(salvos(), "4");
+}
+
+// The grid's popup: "Adiciona" (Insert), "Modifica" (Alt+Enter, never enabled) and "Exclui"
+// (Ctrl+Delete).
+TEST_F(JanelaInventario, TheGridsPopupNeverModifies)
+{
+    QStringList itens;
+    for (const QAction* a : w->cxGrid1->actions())
+        itens << a->text() + QLatin1Char('/') + a->shortcut().toString(QKeySequence::PortableText) + QLatin1Char('/')
+                     + (a->isEnabled() ? QLatin1String("on") : QLatin1String("off"));
+    EXPECT_EQ(itens, (QStringList{"Adiciona/Ins/on", "Modifica/Alt+Return/off", "Exclui/Ctrl+Del/on"}));
+    processa(0, kardo::ui::Yes);
+    EXPECT_FALSE(w->Modifica3->isEnabled());
+}
+
+// An edit the window turns off takes the menu's colour, one it turns on the window's: the account
+// with block H, the base date while the inventory is being processed.
+TEST_F(JanelaInventario, TheDateAndAccountEditsTakeTheColourOfTheirState)
+{
+    const QColor normal = QApplication::palette().color(QPalette::Base);
+    const QColor menu = QApplication::palette().color(QPalette::Window);
+    ASSERT_NE(normal, menu);
+    const auto cor = [](const QWidget* campo) { return campo->palette().color(QPalette::Base); };
+    EXPECT_EQ(cor(w->DBEdtConta), normal);
+    w->CheckBox2->setChecked(false);
+    w->CheckBox2Click();
+    EXPECT_EQ(cor(w->DBEdtConta), menu);
+    w->CheckBox2->setChecked(true);
+    w->CheckBox2Click();
+    EXPECT_EQ(cor(w->DBEdtConta), normal);
+    w->chkRegistroH010->setChecked(true);
+    w->chkRegistroH010Click();
+    processa(0, kardo::ui::Yes);
+    EXPECT_EQ(cor(w->cxdDataBase), menu);
+    EXPECT_FALSE(w->cxdDataBase->isEnabled());
+    w->chkRegistroH010->setChecked(false);
+    w->chkRegistroH010Click();
+    EXPECT_EQ(cor(w->cxdDataBase), normal);
+    EXPECT_TRUE(w->cxdDataBase->isEnabled());
 }
 
 TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesTheProducts)
@@ -775,9 +820,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoK{"015", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
                          "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
                          "|K200|30112026|M9002|4,000|0||", "|K990|7|"}},
-        // 014 sums an item's warehouses into one line, own stock when any of them is.
-        CasoK{"014", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|19,000|0||",
-                         "|K200|30112026|9104|2,000|0||", "|K200|30112026|M9002|4,000|0||", "|K990|6|"}}),
+        // 014 alike: a line per item, indicator and participant.
+        CasoK{"014", 2, {"|K001|0|", "|K100|01112026|30112026|", "|K200|30112026|9101|16,000|0||",
+                         "|K200|30112026|9101|3,000|1|3|", "|K200|30112026|9104|2,000|0||",
+                         "|K200|30112026|M9002|4,000|0||", "|K990|7|"}}),
     [](const auto& info) { return std::string("V") + info.param.versao + "_" + std::to_string(info.param.completo); });
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST(EfdCatalogo, Layouts011And012DifferFromTheNextOnlyInTheSourcesOfTheirOwnRul
         return r.join(QLatin1Char(' ')).toStdString();
     };
     EXPECT_EQ(diferentes("012", "013"),
-              "Q_Inscricao Q_Registro0000 Q_Registro0190 Q_Registro0200 Q_RegistroC100 Q_RegistroC113 Q_RegistroC197 "
+              "Q_Inscricao Q_Registro0000 Q_Registro0190 Q_Registro0200 Q_Registro1600 Q_RegistroC100 Q_RegistroC113 "
+              "Q_RegistroC197 "
               "Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 Q_RegistroG110 Q_RegistroG125 Q_RegistroK220");
     EXPECT_EQ(diferentes("011", "012"),
               "Q_Inscricao Q_Registro0000 Q_RegistroC100 Q_RegistroC170 Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 "
@@ -138,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "WHERE greatest(V.A, V.B) >= CAST(:data_inicial AS date) AND greatest(V.A, V.B) < "
                              "CAST(:data_final AS date) + 1"},
                       Guarda{"a/*@in 016-017*/ /*@periodo V.D*//*@end*/b", "015", false, "ab"},
+                      Guarda{"CASE WHEN :ate_015 THEN a END", "015", false, "CASE WHEN TRUE THEN a END"},
+                      Guarda{"CASE WHEN :ate_015 THEN a END", "016", false, "CASE WHEN FALSE THEN a END"},
+                      Guarda{"(:desde_016 AND b) OR :desde_016", "015", false, "(FALSE AND b) OR FALSE"},
+                      Guarda{"(:desde_016 AND b) OR :desde_016", "016", false, "(TRUE AND b) OR TRUE"},
+                      Guarda{"x = :data_inicial", "016", false, "x = :data_inicial"},
                       Guarda{"K.CHAVE = /*@chave participantes*/ OR K.CHAVE = /*@chave itens_k291*/", "015", false,
                              "K.CHAVE = 13 OR K.CHAVE = 92"},
                       Guarda{"IN (/*@empresas*/)", "017", false,
@@ -147,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_"
                              "empresa AS numeric), 1) G)"}));
 
-// A guard, a key or a marker the expander cannot read would keep or drop the wrong text: it raises
-// instead.
+// A guard, a layout condition, a key or a marker the expander cannot read would keep or drop the
+// wrong text: it raises instead.
 TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
 {
     efd::Perfil p;
@@ -156,7 +162,8 @@ TEST(EfdCatalogo, AMalformedGuardOrAnUnknownKeyRaises)
     for (const char* modelo : {"a/*@in 015-017*/b/*@in 016-016*/c/*@end*/d/*@end*/", "a/*@in 015-017*/b",
                                "a/*@in 15-17*/b/*@end*/", "a/*@in 005-010,*/b/*@end*/", "a b/*@end*/",
                                "K.CHAVE = /*@chave nenhuma*/", "IN (/*@inclui nenhum*/)", "x /*@periodo*/",
-                               "x /*@nada*/", "WITH /*@inclui consumo_miudos*/ SELECT 1"})
+                               "x /*@nada*/", "WITH /*@inclui consumo_miudos*/ SELECT 1", "CASE WHEN :ate_15 THEN 1 END",
+                               "WHERE :desde_0160"})
         EXPECT_ANY_THROW(efd::ExpandeModelo(QString::fromLatin1(modelo), p)) << modelo;
 }
 

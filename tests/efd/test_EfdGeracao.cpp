@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grid/data_grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
@@ -596,6 +597,64 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, LancamentoQueFalha,
                                            LeiauteDoPeriodo{"014", &F_ExportacaoEFD303},
                                            LeiauteDoPeriodo{"013", &F_ExportacaoEFD301}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
+
+// 014 locks the saved inventory where the company's block K is in force at the base date: its start
+// date itself locks, the day before does not, and leaving the date field sets the lock again.
+TEST_F(JanelaEFD, TheBlockKStartLocksTheInventoryFromItsOwnDay)
+{
+    exec("CREATE OR REPLACE FUNCTION pkg_apuracao_icms.buscaversaoefdfiscal(p_data timestamp) RETURNS text"
+         " LANGUAGE sql IMMUTABLE AS $$ SELECT '014' $$");
+    exec("UPDATE kardo_fis.empresa SET data_vigencia_bloco_k = '2026-10-31' WHERE codigo_empresa = 1");
+    lanca([&](TF_ExportacaoEFD& j) {
+        j.CheckBox2->setChecked(true);
+        j.CheckBox2Click();
+        struct Caso {
+            QDate dataBase;
+            bool trancado;
+        };
+        for (const Caso& c : {Caso{QDate(2026, 10, 31), true}, Caso{QDate(2026, 10, 30), false},
+                              Caso{QDate(2026, 11, 1), true}, Caso{QDate(2026, 10, 1), false}}) {
+            j.setDataBase(c.dataBase);
+            j.cxdDataBaseExit();
+            EXPECT_EQ(j.chkRegistroH010->isEnabled(), !c.trancado) << c.dataBase.toString().toStdString();
+            EXPECT_EQ(j.cxGrid1->readOnly(), c.trancado) << c.dataBase.toString().toStdString();
+            EXPECT_EQ(j.b_AdicionaProduto->isHidden(), c.trancado) << c.dataBase.toString().toStdString();
+        }
+    }, &F_ExportacaoEFD303);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// The inconsistency report failing after a complete file is an error of its own: the file stays
+// generated, and the run does not say it failed to write it.
+TEST_F(JanelaEFD, AReportThatFailsAfterTheFileLeavesItGenerated)
+{
+    lanca([&](TF_ExportacaoEFD& j) {
+        j.Q_Inscricao->setSql(QStringLiteral("SELECT 1 / 0 AS RELATORIO"));
+        j.B_Imprime->click();
+        EXPECT_EQ(j.resultadoGeracao(), ResultadoGeracao::Gerado);
+    });
+    EXPECT_FALSE(mensagens.contains("Erro ao tentar gerar o arquivo!")) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
+    EXPECT_TRUE(le(parametros().caminhoArquivo).startsWith("|0000|017|"));
+}
+
+// 014 takes a price table typed but not yet taken before the file: a table it refuses ends the run
+// with its message, and no file is written.
+TEST_F(JanelaEFD, LayoutFourteenRefusesATypedPriceTableBeforeTheFile)
+{
+    exec("CREATE OR REPLACE FUNCTION pkg_apuracao_icms.buscaversaoefdfiscal(p_data timestamp) RETURNS text"
+         " LANGUAGE sql IMMUTABLE AS $$ SELECT '014' $$");
+    lanca([&](TF_ExportacaoEFD& j) {
+        j.CheckBox2->setChecked(true);
+        j.cxRadioGroup2ValorUnitario->setItemIndex(2);
+        j.cxRadioGroup2ValorUnitarioClick();
+        j.Ed_TabelaPreco->setText(QStringLiteral("99"));
+        j.B_Imprime->click();
+        EXPECT_EQ(j.resultadoGeracao(), ResultadoGeracao::Falhou);
+    }, &F_ExportacaoEFD303);
+    EXPECT_EQ(mensagens, (QStringList{"Tabela de Preço não cadastrada ou está cancelada!", "Erro ao tentar gerar o arquivo!"}));
+    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo));
+}
 
 TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
 {

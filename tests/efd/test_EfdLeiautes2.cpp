@@ -302,9 +302,9 @@ TEST_P(Leiaute2, BlockKFollowsTheAssessmentsSwitches)
         const char* k009;
         const char* k010;
     };
-    const char* const inteiro009 = "K001|0 K100 K200x7 K230 K235 K230x5 K990|17";
-    const char* const inteiro010 = "K001|0 K100 K200x7 K230x2 K235 K230x4 K235 K990|18";
-    const char* const saldos010 = "K001|0 K100 K200x7 K990|10";
+    const char* const inteiro009 = "K001|0 K100 K200x8 K230 K235 K230x5 K990|18";
+    const char* const inteiro010 = "K001|0 K100 K200x8 K230x2 K235 K230x4 K235 K990|19";
+    const char* const saldos010 = "K001|0 K100 K200x8 K990|11";
     const Caso casos[] = {
         {1, 0, inteiro009, inteiro010},
         {1, 1, inteiro009, saldos010},

@@ -1,5 +1,5 @@
 SELECT 'D195' AS REG, lpad(right(CAST(O.ID_OBSERVACAO_LIVRO AS text), 6), 6, '0') AS COD_OBS,
-       CASE WHEN (FALSE/*@in 005-015*/ OR TRUE/*@end*/) THEN substr(replace(O.DESCRICAO, chr(13), ' '), 1, 247)
+       CASE WHEN :ate_015 THEN substr(replace(O.DESCRICAO, chr(13), ' '), 1, 247)
             ELSE substr(btrim(replace(replace(O.DESCRICAO, chr(13), ' '), chr(10), ' ')), 1, 247) END AS TXT_COMPL,
        O.ID_NOTA_FISCAL
   FROM KARDO_FIS.OBSERVACAO_LIVRO O

@@ -1,22 +1,27 @@
 -- The communication bills of both directions, one row per document with the sums of its items:
 -- outbound by issue date, inbound by the later of entry and issue date; outbound ones not in the
--- profile "B", which 002 always is. 003 writes the subscriber type on every line.
+-- profile "B", which 002 always is. 003 writes the subscriber type on every line. 011 to 013 blank
+-- the entry/exit date and the observation code of a cancelled document and write its total as the
+-- services' value.
 SELECT 'D500' AS REG,
        X.IND_OPER, X.IND_EMIT, CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
        substr(kardo.retira_espacos(X.SERIE), 1, 3) AS SER, ' ' AS SUB, CAST(X.DOCUMENTO AS text) AS NUM_DOC,
        to_char(X.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,
-       to_char(X.DT_A_P, 'DDMMYYYY') AS DT_A_P,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
+/*@in 002-010,014-017*/       to_char(X.DT_A_P, 'DDMMYYYY') AS DT_A_P,
+/*@end*//*@in 011-013*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE to_char(X.DT_A_P, 'DDMMYYYY') END AS DT_A_P,
+/*@end*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.SERVICOS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV_NT,
+/*@in 002-010,014-017*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.SERVICOS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
+/*@end*//*@in 011-013*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
+/*@end*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV_NT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_TERC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_DA,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.BASE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       coalesce(X.COD_OBS, ' ') AS COD_INF,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
+/*@in 002-010,014-017*/       coalesce(X.COD_OBS, ' ') AS COD_INF,
+/*@end*//*@in 011-013*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
+/*@end*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        ' ' AS COD_CTA,
        CASE WHEN coalesce(X.SITUACAO_NFE, 'A') IN ('C', 'G')/*@in 003-003*/ AND FALSE/*@end*/ THEN ' ' ELSE '1' END AS TP_ASSINANTE,
@@ -40,8 +45,8 @@ SELECT '1' AS IND_OPER,
  WHERE V.REGISTRO_EFD = 'D500'
 /*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D500']
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
-   AND /*@periodo V.DATA_EMISSAO*/
+/*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
+/*@end*/   AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.IND_PERFIL, 'A') <> 'B'
 /*@in 002-002*/   AND FALSE
 /*@end*/ GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
@@ -65,8 +70,8 @@ SELECT '0' AS IND_OPER,
  WHERE V.REGISTRO_EFD = 'D500'
 /*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D500']
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
-   AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
+/*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
+/*@end*/   AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
           V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
 ) X

@@ -1,8 +1,9 @@
 -- The own ICMS assessment: its stored totals, the adjustments of the EFD codes and the inbound
 -- DIFAL that C197 and D197 book as other credits or special debits; 011 to 013 take the totals and
--- the entries alone (013's C197 books the DIFAL as other values), 013 a FUNDERSUL entry as a special
--- debit only. The special debits: from 012 the FEEF entries, from 013 the FUNDERSUL ones; 011 has
--- none, its FEEF entries are adjustments of the debits. 014 counts an inbound rate difference once:
+-- the entries alone (013's C197 books the DIFAL as other values). A FUNDERSUL entry is a special
+-- debit only, counted once (011 and 012: an adjustment of the debits). The special debits: from 012
+-- the FEEF entries, from 013 the FUNDERSUL ones; 011 has none, its FEEF entries are adjustments of
+-- the debits. 014 counts an inbound rate difference once:
 -- C197's share over the C100 entries, D197's over the D100 ones, each as other credits only where
 -- the company writes that register.
 SELECT 'E110' AS REG,
@@ -21,15 +22,27 @@ SELECT 'E110' AS REG,
        replace(to_char(trunc(coalesce(sum(X.VL_SLD_CREDOR_TRANSPORTAR), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_SLD_CREDOR_TRANSPORTAR,
        replace(to_char(trunc(coalesce(sum(X.DEB_ESP), 0), 2), 'FM9999999999999990.00'), '.', ',') AS DEB_ESP
   FROM (SELECT A.VALOR_SAIDA AS VL_TOT_DEBITOS,
-       CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN 0 ELSE (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
+       CASE WHEN :ate_015 THEN 0
+            ELSE (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'/*@in 002-013*/ AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'/*@end*/ AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('3', '4', '5') AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) END AS VL_AJ_DEBITOS,
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U')
+            AND H.TIPO = 'D'
+            AND coalesce(H.ESTORNO, 0) = 0
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('3', '4', '5')
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) END AS VL_AJ_DEBITOS,
        (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            /*@in 002-010*/AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'/*@end*//*@in 012-017*/AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'/*@end*//*@in 002-010*/ AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'/*@end*//*@in 013-013*/ AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'/*@end*/ AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(H.EXTRA_APURACAO, 0) = 0)
-            AND ((FALSE/*@in 002-015*/ OR TRUE/*@end*/) OR (substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) = '0' AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) = '0'))) AS VL_TOT_AJ_DEBITOS,
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+/*@in 002-010,012-017*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'F'
+/*@end*//*@in 002-010,013-017*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'U'
+/*@end*//*@in 017-017*/            AND coalesce(H.EXTRA_APURACAO, 0) = 0
+/*@end*//*@in 016-017*/            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) = '0'
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) = '0'
+/*@end*/            AND H.TIPO = 'D'
+            AND coalesce(H.ESTORNO, 0) = 0) AS VL_TOT_AJ_DEBITOS,
        coalesce(A.ESTORNO_CREDITO, 0) AS VL_ESTORNOS_CRED,
        A.VALOR_ENTRADA AS VL_TOT_CREDITOS,
        (SELECT coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0)
@@ -38,38 +51,57 @@ SELECT 'E110' AS REG,
     AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
     AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
 /*@in 002-013*/    AND FALSE
-/*@end*/    AND (CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@end*/    AND (CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
-    AND ((FALSE/*@in 002-013,015-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_C197, 0) = 1)
-/*@in 014-014*/    AND NE.REGISTRO_EFD = 'C100'
-/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'O'
-    AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))
+/*@in 014-014,016-017*/    AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
+/*@end*//*@in 014-014*/    AND NE.REGISTRO_EFD = 'C100'
+/*@end*//*@in 017-017*/    AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'O')
        + (SELECT coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0)
    FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS NE
   WHERE NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
     AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
     AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
 /*@in 002-013*/    AND FALSE
-/*@end*/    AND (CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@end*/    AND (CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
-    AND ((FALSE/*@in 002-013,015-015*/ OR TRUE/*@end*/) OR coalesce(EA.GERAR_REGISTRO_D197, 0) = 1)
-/*@in 014-014*/    AND NE.REGISTRO_EFD = 'D100'
-/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'O'
-    AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0))
-       + CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 1 THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
+/*@in 014-014,016-017*/    AND coalesce(EA.GERAR_REGISTRO_D197, 0) = 1
+/*@end*//*@in 014-014*/    AND NE.REGISTRO_EFD = 'D100'
+/*@end*//*@in 017-017*/    AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'O')
+       + CASE WHEN :desde_017 AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 1
+              THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-            AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA' AND H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 0 AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('0', '1', '2') AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8') AND coalesce(H.EXTRA_APURACAO, 0) = 0 AND coalesce(H.EFD_GIA, 0) <> 1) ELSE 0 END
-       + CASE WHEN (FALSE/*@in 016-017*/ OR TRUE/*@end*/) THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
+            AND coalesce(I.AUTOMATICO, 0) = 1
+            AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA'
+            AND H.TIPO = 'C'
+            AND coalesce(H.ESTORNO, 0) = 0
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('0', '1', '2')
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')
+            AND coalesce(H.EXTRA_APURACAO, 0) = 0
+            AND coalesce(H.EFD_GIA, 0) <> 1)
+              ELSE 0 END
+       + CASE WHEN :desde_016
+              THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            AND H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 0 AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('0', '1', '2') AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) ELSE 0 END AS VL_AJ_CREDITOS,
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+            AND H.TIPO = 'C'
+            AND coalesce(H.ESTORNO, 0) = 0
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) IN ('0', '1', '2')
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8'))
+              ELSE 0 END AS VL_AJ_CREDITOS,
        (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            AND H.TIPO = 'C' AND coalesce(H.ESTORNO, 0) = 0 AND ((FALSE/*@in 002-015*/ OR TRUE/*@end*/) OR (substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) = '0' AND substr(CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) = '2'))) AS VL_TOT_AJ_CREDITOS,
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+/*@in 016-017*/            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 1) = '0'
+            AND substr(CASE WHEN :desde_017 THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 4, 1) = '2'
+/*@end*/            AND H.TIPO = 'C'
+            AND coalesce(H.ESTORNO, 0) = 0) AS VL_TOT_AJ_CREDITOS,
        coalesce(A.ESTORNO_DEBITO, 0) AS VL_ESTORNOS_DEB,
        A.SALDO_CREDOR_PERIODO_ANTERIOR AS VL_SLD_CREDOR_ANT,
        A.SALDO_DEVEDOR AS VL_SLD_APURADO,
@@ -78,46 +110,59 @@ SELECT 'E110' AS REG,
        A.SALDO_CREDOR_TRANSPORTAR AS VL_SLD_CREDOR_TRANSPORTAR,
        (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') IN ('F', 'U') AND (H.TIPO = 'D' OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'U') AND coalesce(H.ESTORNO, 0) = 0/*@in 011-011*/ AND FALSE/*@end*//*@in 012-012*/ AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'/*@end*/)
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') IN ('F', 'U')
+/*@in 011-011*/            AND FALSE
+/*@end*//*@in 012-012*/            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'
+/*@end*/            AND (H.TIPO = 'D' OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'U')
+            AND coalesce(H.ESTORNO, 0) = 0)
        + (SELECT coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0)
    FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS NE
   WHERE NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
     AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
     AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
 /*@in 002-013*/    AND FALSE
-/*@end*/    AND (CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@end*/    AND (CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
-    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'I'
-    AND ((FALSE/*@in 002-013*/ OR TRUE/*@end*//*@in 015-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'C100')
-    AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
-    AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR (coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0
-                AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0)))
+/*@in 014-014,016-017*/    AND NE.REGISTRO_EFD = 'C100'
+/*@end*//*@in 017-017*/    AND coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0
+    AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_C197, 'I') = 'I'
+    AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7'
+    AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0')
        + (SELECT coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0)
    FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS NE
   WHERE NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
     AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
     AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
 /*@in 002-013*/    AND FALSE
-/*@end*/    AND (CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@end*/    AND (CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END) IS NOT NULL
     AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
     AND coalesce(EA.GERAR_REGISTRO_D197, 0) = 1
-    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'I'
-    AND ((FALSE/*@in 002-013*/ OR TRUE/*@end*//*@in 015-015*/ OR TRUE/*@end*/) OR NE.REGISTRO_EFD = 'D100')
-    AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
-    AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR (coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0
-                AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0)))
-       + CASE WHEN (FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1 THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
+/*@in 014-014,016-017*/    AND NE.REGISTRO_EFD = 'D100'
+/*@end*//*@in 017-017*/    AND coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0
+    AND coalesce(EA.GERA_AJUSTE_DIFAL_E110, 0) = 0
+/*@end*/    AND coalesce(EA.CONS_DIF_ALIQUOTA_D197, 'I') = 'I'
+    AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7'
+    AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0')
+       + CASE WHEN :desde_017 AND coalesce(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1
+              THEN (SELECT coalesce(sum(I.VALOR), 0) FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND H.EFD_GIA = 1
-            AND H.TIPO = 'D' AND H.EXTRA_APURACAO = 1 AND coalesce(H.ESTORNO, 0) = 0 AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U')) ELSE 0 END AS DEB_ESP
+          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+            AND H.EFD_GIA = 1
+            AND H.TIPO = 'D'
+            AND H.EXTRA_APURACAO = 1
+            AND coalesce(H.ESTORNO, 0) = 0
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U'))
+              ELSE 0 END AS DEB_ESP
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
  WHERE A.ID_APURACAO_ICMS = /*@inclui apuracao_do_arquivo*/

@@ -10,5 +10,8 @@ SELECT 'E115' AS REG, btrim(I.CODIGO_AJUSTE) AS COD_INF_ADIC, replace(to_char(co
    AND H.EFD_GIA = 1
    AND EA.UF IN ('BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS')
    AND coalesce(H.ESTORNO, 0) = 0
-   AND (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') IN ('F', 'U') OR ((FALSE/*@in 017-017*/ OR TRUE/*@end*/) AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'I' AND H.TIPO = 'T'))
+   AND (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') IN ('F', 'U')
+        OR (:desde_017
+            AND coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'I'
+            AND H.TIPO = 'T'))
  ORDER BY I.ID_APURACAO_ICMS_ITEM

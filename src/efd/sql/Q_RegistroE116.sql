@@ -10,7 +10,17 @@ SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_ch
  WHERE A.ID_APURACAO_ICMS = /*@inclui apuracao_do_arquivo*/
    AND A.IMPOSTO_RECOLHER >/*@in 002-007*/=/*@end*/ 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
+SELECT 'E116',
+       CASE WHEN :ate_015 THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','),
+       '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'),
+       CASE WHEN :ate_015 THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       2
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -23,7 +33,17 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
 /*@end*/ GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
+SELECT 'E116',
+       CASE WHEN :ate_015 THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','),
+       coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '),
+       CASE WHEN :ate_015 THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Recolhimento da contribuição destinada ao FUNDERSUL',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -36,7 +56,17 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
 /*@end*/ GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
+SELECT 'E116',
+       CASE WHEN :ate_015 THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','),
+       '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'),
+       CASE WHEN :ate_015 THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Diferencial de Aliquota',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       4
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN KARDO_FIS.V_NOTA_ENTRADA_ICMS NE ON NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
@@ -44,12 +74,13 @@ SELECT 'E116', CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN '090' ELSE 
   LEFT JOIN KARDO_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = PL.ID_TABELA_OBRIGACAO_DIFAL
  WHERE A.ID_APURACAO_ICMS = /*@inclui apuracao_do_arquivo*/
    AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
-   AND ((FALSE/*@in 002-016*/ OR TRUE/*@end*/) OR coalesce(EA.GERA_REGISTRO_E116_DIFAL, 0) = 1)
-   AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
+/*@in 017-017*/   AND coalesce(EA.GERA_REGISTRO_E116_DIFAL, 0) = 1
+/*@end*/   AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
    AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
 /*@in 002-013*/   AND FALSE
-/*@end*/   AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE/*@in 002-015*/ OR TRUE/*@end*/) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+/*@end*/   AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7'
+   AND substr(CASE WHEN :ate_015 THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
    AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_DIFAL, A.DATA_FINAL

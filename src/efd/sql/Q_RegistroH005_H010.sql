@@ -1,6 +1,4 @@
--- H010 per item, ownership and participant: stock held at third parties keeps its own line. 014
--- merges an item's holdings into one line: the smallest ownership, and its participant (none when
--- any of them is own stock).
+-- H010 per item, ownership and participant: stock held at third parties keeps its own line.
 SELECT 'H010' AS REG, Y.COD_ITEM, Y.UNID,
        replace(to_char(coalesce(Y.QTD, 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
        replace(to_char(coalesce(Y.VL_UNIT, 0), 'FM99999999999999990.000000'), '.', ',') AS VL_UNIT,
@@ -17,14 +15,15 @@ SELECT 'H010' AS REG, Y.COD_ITEM, Y.UNID,
        Y.QTD AS QUANTIDADE, Y.DESCRICAO, Y.TIPO_MATERIAL, Y.CODIGO_MATERIAL,
        CASE WHEN Y.TIPO_MATERIAL = 'M' THEN Y.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL
   FROM (
-SELECT X.COD_ITEM, X.DESCRICAO, btrim(X.UNID) AS UNID, X.TIPO_MATERIAL, X.CODIGO_MATERIAL, /*@in 011-013,015-017*/X.IND_PROP, X.ID_ENTIDADE,/*@end*//*@in 014-014*/min(X.IND_PROP) AS IND_PROP,
-       CASE WHEN min(X.IND_PROP) = 0 THEN NULL ELSE min(X.ID_ENTIDADE) END AS ID_ENTIDADE,/*@end*/
+SELECT X.COD_ITEM, X.DESCRICAO, btrim(X.UNID) AS UNID, X.TIPO_MATERIAL, X.CODIGO_MATERIAL, X.IND_PROP,
+       CASE WHEN X.IND_PROP = 0 THEN NULL ELSE X.ID_ENTIDADE END AS ID_ENTIDADE,
        trunc(sum(X.QTD), 3) AS QTD, trunc(max(X.VL_UNIT), 6) AS VL_UNIT,
        coalesce(sum(X.VL_ITEM), trunc(sum(X.QTD) * trunc(max(X.VL_UNIT), 6), 2)) AS VALOR_ITEM
   FROM (
 /*@inclui linhas_inventario*/
 ) X
- GROUP BY X.COD_ITEM, X.DESCRICAO, btrim(X.UNID), X.TIPO_MATERIAL, X.CODIGO_MATERIAL/*@in 011-013,015-017*/, X.IND_PROP, X.ID_ENTIDADE/*@end*/
+ GROUP BY X.COD_ITEM, X.DESCRICAO, btrim(X.UNID), X.TIPO_MATERIAL, X.CODIGO_MATERIAL, X.IND_PROP,
+          CASE WHEN X.IND_PROP = 0 THEN NULL ELSE X.ID_ENTIDADE END
 HAVING sum(X.QTD) > 0
 ) Y
  ORDER BY Y.COD_ITEM COLLATE "C", Y.IND_PROP, CAST(Y.ID_ENTIDADE AS text) COLLATE "C"

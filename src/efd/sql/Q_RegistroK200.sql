@@ -1,19 +1,16 @@
 -- The stock balance at the period end per item, indicator and participant; a product without the
--- principal flag counts as principal (layout 015: every product of the material). 009, 010 and 014
--- sum an item's warehouses into one line: the smallest indicator, and the smallest participant (none
--- for an own warehouse). The quantity is the balance in the material's stock unit, its weight for an
--- item kept by weight.
+-- principal flag counts as principal (layout 015: every product of the material). The quantity is
+-- the balance in the material's stock unit, its weight for an item kept by weight.
 SELECT 'K200' AS REG, to_char(CAST(:data_final AS date), 'DDMMYYYY') AS DT_EST, X.COD_ITEM,
        replace(to_char(coalesce(sum(X.QTD), 0), 'FM99999999999999990.000'), '.', ',') AS QTD,
-/*@in 009-010,014-014*/       min(X.IND_EST) AS IND_EST, min(CASE WHEN X.IND_EST = '0' THEN ' ' ELSE X.COD_PART END) AS COD_PART,
-/*@end*//*@in 011-013,015-017*/       X.IND_EST, CASE WHEN X.IND_EST = '0' THEN ' ' ELSE X.COD_PART END AS COD_PART,
-/*@end*/       X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL,
+       X.IND_EST, X.COD_PART,
+       X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL,
        CASE WHEN left(X.COD_ITEM, 1) = 'M' THEN X.CODIGO_MATERIAL ELSE 0 END AS ITEM_MATERIAL
   FROM (
 SELECT substr(CASE WHEN M.TIPO_MATERIAL = 'P' AND PR.CODIGO_PRODUTO IS NOT NULL THEN CAST(PR.CODIGO_PRODUTO AS text)
                    ELSE 'M' || M.CODIGO_MATERIAL END, 1, 60) AS COD_ITEM,
        CAST(coalesce(A.TERCEIROS, 0) AS text) AS IND_EST,
-       coalesce(CAST(A.ID_ENTIDADE_RELACIONADA AS text), ' ') AS COD_PART,
+       CASE WHEN coalesce(A.TERCEIROS, 0) = 0 THEN ' ' ELSE coalesce(CAST(A.ID_ENTIDADE_RELACIONADA AS text), ' ') END AS COD_PART,
        M.CODIGO_MATERIAL, M.CODIGO_UNIDADE_MEDIDA AS UNIDADE, M.TIPO_MATERIAL,
        KARDO_MAT.SALDO_ESTOQUE_ATUAL(A.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO, M.CODIGO_MATERIAL,
                                      CAST(:data_final AS timestamp)) AS QTD
@@ -26,6 +23,6 @@ SELECT substr(CASE WHEN M.TIPO_MATERIAL = 'P' AND PR.CODIGO_PRODUTO IS NOT NULL 
 /*@end*/ WHERE A.CODIGO_EMPRESA IN (/*@empresas*/)
    AND T.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')
 ) X
- GROUP BY X.COD_ITEM,/*@in 011-013,015-017*/ X.IND_EST, X.COD_PART,/*@end*/ X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL
+ GROUP BY X.COD_ITEM, X.IND_EST, X.COD_PART, X.CODIGO_MATERIAL, X.UNIDADE, X.TIPO_MATERIAL
 HAVING sum(X.QTD) >/*@in 009-009*/=/*@end*/ 0
- ORDER BY X.COD_ITEM COLLATE "C"/*@in 011-013,015-017*/, X.IND_EST/*@end*/
+ ORDER BY X.COD_ITEM COLLATE "C", X.IND_EST, X.COD_PART COLLATE "C"

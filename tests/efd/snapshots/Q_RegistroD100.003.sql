@@ -3,14 +3,14 @@ SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
        substr(btrim(X.SERIE), 1, 3) AS SER, ' ' AS SUB, substr(CAST(X.DOCUMENTO AS text), 1, 9) AS NUM_DOC,
        coalesce(CASE WHEN X.COD_MOD IN ('55', '57', '67') AND X.SAIDA = 1 AND coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-             AND (X.SAIDA = 1 OR (X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT ((FALSE OR TRUE)))))
-             AND (coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G') OR (X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT ((FALSE OR TRUE)))))
+             AND (X.SAIDA = 1 OR X.COD_MOD = '57' OR (X.COD_MOD = '67' AND FALSE))
+             AND (coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G') OR X.COD_MOD = '57' OR (X.COD_MOD = '67' AND FALSE))
         THEN X.CHAVE END, ' ') AS CHV_CTE,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE to_char(X.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE to_char(X.DT_A_P, 'DDMMYYYY') END AS DT_A_P,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE CASE WHEN (CASE WHEN X.COD_MOD IN ('55', '57', '67') AND X.SAIDA = 1 AND coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-             AND (X.SAIDA = 1 OR (X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT ((FALSE OR TRUE)))))
-             AND (coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G') OR (X.COD_MOD = '57' OR (X.COD_MOD = '67' AND NOT ((FALSE OR TRUE)))))
+             AND (X.SAIDA = 1 OR X.COD_MOD = '57' OR (X.COD_MOD = '67' AND FALSE))
+             AND (coalesce(X.SITUACAO_NFE, 'A') NOT IN ('C', 'G') OR X.COD_MOD = '57' OR (X.COD_MOD = '67' AND FALSE))
         THEN X.CHAVE END) IS NOT NULL THEN '0' ELSE ' ' END END AS TP_CTE, ' ' AS CHV_CTE_REF,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
@@ -21,8 +21,8 @@ SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_NT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') OR TRUE THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
        ' ' AS COD_CTA,
-       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND NOT ((FALSE OR TRUE)))) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_ORIG, ' ') ELSE ' ' END AS COD_MUN_ORIG,
-       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND NOT ((FALSE OR TRUE)))) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_DEST, ' ') ELSE ' ' END AS COD_MUN_DEST,
+       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND FALSE)) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_ORIG, ' ') ELSE ' ' END AS COD_MUN_ORIG,
+       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND FALSE)) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_DEST, ' ') ELSE ' ' END AS COD_MUN_DEST,
        X.ID_NOTA_FISCAL, X.SAIDA, CAST(X.DOCUMENTO AS numeric) AS NUMERO
   FROM (
 SELECT '1' AS IND_OPER,
@@ -47,7 +47,6 @@ SELECT '1' AS IND_OPER,
  WHERE V.REGISTRO_EFD = 'D100'
    AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D100']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
-   AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO,
           V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL, V.MODALIDADE_FRETE, V.COD_OBS, V.MUNICIPIO_ORIGEM_FRETE,
@@ -75,7 +74,6 @@ SELECT '0' AS IND_OPER,
  WHERE V.REGISTRO_EFD = 'D100'
    AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D100']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
-   AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO,
           V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL, V.MODALIDADE_FRETE, V.COD_OBS, V.MUNICIPIO_ORIGEM_FRETE,

@@ -10,18 +10,49 @@ SELECT 'E111' AS REG,
  WHERE I.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
    AND A.TIPO = 'P'
    AND H.EFD_GIA = 1
-   AND ((coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U') AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.ORIGEM), ''), 'M') <> 'I')
-         AND ((((FALSE OR TRUE) OR NOT (coalesce(I.AUTOMATICO, 0) = 1)) AND H.TIPO IN ('C', 'D', 'E'))
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') IN ('DI', 'EC', 'RE', 'EP') AND H.TIPO IN ('C', 'D', 'E'))
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA' AND H.TIPO IN ('C', 'D', 'E') AND coalesce(H.EXTRA_APURACAO, 0) = 0)
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
-             AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
-               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 1 AND H.ESTORNO = 1 AND H.TIPO = 'C')
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
-             AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
-               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'D')
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND ((FALSE OR TRUE) OR coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') NOT IN ('DA', 'EG'))
-               AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1 AND coalesce(H.ESTORNO, 0) = 0 AND H.TIPO = 'C')
-           OR ((FALSE) AND coalesce(I.AUTOMATICO, 0) = 1 AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG' AND H.ESTORNO = 1 AND H.TIPO = 'C')))
-     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F' AND NOT (coalesce(I.AUTOMATICO, 0) = 1) AND H.TIPO = 'D' AND coalesce(H.ESTORNO, 0) = 0 AND EA.UF NOT IN ('BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS')))
+   AND ((coalesce(nullif(btrim(I.ORIGEM), ''), 'M') NOT IN ('F', 'U')
+         AND ((H.TIPO IN ('C', 'D', 'E')
+               AND (TRUE OR NOT (coalesce(I.AUTOMATICO, 0) = 1)))
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') IN ('DI', 'EC', 'RE', 'EP')
+               AND H.TIPO IN ('C', 'D', 'E'))
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'DA'
+               AND H.TIPO IN ('C', 'D', 'E')
+               AND coalesce(H.EXTRA_APURACAO, 0) = 0)
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 1
+               AND H.ESTORNO = 1
+               AND H.TIPO = 'C')
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_E111, 0) = 1
+               AND coalesce(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) = 0
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND H.TIPO = 'D')
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(A.SAIDA_REGISTRO_E111, 0) = 1
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND H.TIPO = 'C')
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(H.ESTORNO, 0) = 0
+               AND ((H.TIPO = 'C' AND substr(CASE WHEN FALSE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '02')
+                    OR (H.TIPO = 'D'
+                        AND substr(CASE WHEN FALSE THEN btrim(I.CODIGO_AJUSTE) ELSE I.CODIGO_AJUSTE END, 3, 2) = '00')))
+           OR (FALSE
+               AND coalesce(I.AUTOMATICO, 0) = 1
+               AND coalesce(nullif(btrim(I.TIPO_AJUSTE), ''), 'CP') = 'EG'
+               AND H.ESTORNO = 1
+               AND H.TIPO = 'C')))
+     OR (coalesce(nullif(btrim(I.ORIGEM), ''), 'M') = 'F'
+         AND NOT (coalesce(I.AUTOMATICO, 0) = 1)
+         AND H.TIPO = 'D'
+         AND coalesce(H.ESTORNO, 0) = 0
+         AND EA.UF NOT IN ('BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS')))
  ORDER BY I.ID_APURACAO_ICMS_ITEM

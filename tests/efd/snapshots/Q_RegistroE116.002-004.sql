@@ -15,7 +15,17 @@ SELECT 'E116' AS REG, coalesce(T.CODIGO_OBRIGACAO, ' ') AS COD_OR, replace(to_ch
  LIMIT 1)
    AND A.IMPOSTO_RECOLHER >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE OR TRUE) THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', to_char(A.DATA_FINAL, 'MMYYYY'), 2
+SELECT 'E116',
+       CASE WHEN TRUE THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','),
+       '05' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'),
+       CASE WHEN TRUE THEN '9800' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FEEF), ''), '9800') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       2
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -36,7 +46,17 @@ SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FEEF, A.DATA_FINAL
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','), coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '), CASE WHEN (FALSE OR TRUE) THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Recolhimento da contribuição destinada ao FUNDERSUL', to_char(A.DATA_FINAL, 'MMYYYY'), 3
+SELECT 'E116',
+       CASE WHEN TRUE THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(I.VALOR), 0), 'FM99999999999999990.00'), '.', ','),
+       coalesce(to_char(I.DATA_VENCIMENTO, 'DDMMYYYY'), ' '),
+       CASE WHEN TRUE THEN '910' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_FUNDERSUL), ''), '910') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Recolhimento da contribuição destinada ao FUNDERSUL',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       3
   FROM KARDO_FIS.APURACAO_ICMS_ITEM I
   JOIN KARDO_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
   JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS
@@ -57,7 +77,17 @@ SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_FUNDERSUL, A.DATA_FINAL, I.DATA_VENCIMENTO
 HAVING sum(I.VALOR) >= 0
 UNION ALL
-SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END, replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','), '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'), CASE WHEN (FALSE OR TRUE) THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END, ' ' AS NUM_PROC, ' ' AS IND_PROC, ' ' AS PROC, 'Diferencial de Aliquota', to_char(A.DATA_FINAL, 'MMYYYY'), 4
+SELECT 'E116',
+       CASE WHEN TRUE THEN '090' ELSE coalesce(nullif(btrim(T.CODIGO_OBRIGACAO), ''), '090') END,
+       replace(to_char(coalesce(sum(trunc(NE.VALOR_ICMS_DIFERENCIAL, 2)), 0), 'FM99999999999999990.00'), '.', ','),
+       '10' || to_char(A.DATA_FINAL + interval '1 month', 'MMYYYY'),
+       CASE WHEN TRUE THEN '11410' ELSE coalesce(nullif(btrim(PL.CODIGO_RECEITA_DIFAL), ''), '1141') END,
+       ' ' AS NUM_PROC,
+       ' ' AS IND_PROC,
+       ' ' AS PROC,
+       'Diferencial de Aliquota',
+       to_char(A.DATA_FINAL, 'MMYYYY'),
+       4
   FROM KARDO_FIS.APURACAO_ICMS A
   JOIN KARDO_FIS.EMPRESA EA ON EA.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   JOIN KARDO_FIS.V_NOTA_ENTRADA_ICMS NE ON NE.CODIGO_EMPRESA = A.CODIGO_EMPRESA
@@ -74,12 +104,12 @@ SELECT 'E116', CASE WHEN (FALSE OR TRUE) THEN '090' ELSE coalesce(nullif(btrim(T
  ORDER BY X.CODIGO_EMPRESA <> CAST(:codigo_empresa AS integer), X.CODIGO_EMPRESA, X.ID_APURACAO_ICMS
  LIMIT 1)
    AND coalesce(EA.GERAR_REGISTRO_C197, 0) = 1
-   AND ((FALSE OR TRUE) OR coalesce(EA.GERA_REGISTRO_E116_DIFAL, 0) = 1)
    AND coalesce(NE.COD_SIT, ' ') NOT IN ('02', '03', '04', '05')
    AND NE.DIFERENCIAL_ALIQUOTA_ICMS > 0
    AND FALSE
-   AND substr(CASE WHEN (FALSE OR TRUE) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
-            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7' AND substr(CASE WHEN (FALSE OR TRUE) THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+   AND substr(CASE WHEN TRUE THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
+            ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 3, 1) = '7'
+   AND substr(CASE WHEN TRUE THEN nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')
             ELSE coalesce(nullif(btrim(NE.COD_AJUSTE_DIFAL), ''), nullif(btrim(NE.CODIGO_AJUSTE_DIF_ALIQUOTA), '')) END, 4, 1) = '0'
    AND NE.DATA_SAIDA_ENTRADA >= A.DATA_INICIAL AND NE.DATA_SAIDA_ENTRADA < CAST(A.DATA_FINAL AS date) + 1
  GROUP BY T.CODIGO_OBRIGACAO, PL.CODIGO_RECEITA_DIFAL, A.DATA_FINAL

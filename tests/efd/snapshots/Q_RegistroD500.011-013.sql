@@ -3,16 +3,16 @@ SELECT 'D500' AS REG,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
        substr(kardo.retira_espacos(X.SERIE), 1, 3) AS SER, ' ' AS SUB, CAST(X.DOCUMENTO AS text) AS NUM_DOC,
        to_char(X.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,
-       to_char(X.DT_A_P, 'DDMMYYYY') AS DT_A_P,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE to_char(X.DT_A_P, 'DDMMYYYY') END AS DT_A_P,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.SERVICOS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV_NT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_TERC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_DA,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.BASE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       coalesce(X.COD_OBS, ' ') AS COD_INF,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        ' ' AS COD_CTA,
@@ -36,7 +36,6 @@ SELECT '1' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D500'
    AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
-   AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.IND_PERFIL, 'A') <> 'B'
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
@@ -59,7 +58,6 @@ SELECT '0' AS IND_OPER,
   LEFT JOIN KARDO_FIN.CIDADE CE ON CE.ID_CIDADE = PE.CODIGO_CIDADE
  WHERE V.REGISTRO_EFD = 'D500'
    AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
-   AND ((FALSE OR TRUE) OR coalesce(V.COD_SIT, '00') NOT IN ('04', '05'))
    AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= CAST(:data_inicial AS date) AND greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < CAST(:data_final AS date) + 1
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
           V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
