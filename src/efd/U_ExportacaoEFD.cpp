@@ -6,6 +6,7 @@
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_GradeInventarioEFD.h"
+#include "frame/U_Erro.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_RelatorioInconsistencias.h"
@@ -353,22 +354,20 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.dataFinal = v_DataFinal;
     p.caminhoArquivo = v_caminhoArquivo;
     p.finalidade = cxRadioGroup1->itemIndex();
+    if (!kardo::ConfirmaSubstituicao(p.caminhoArquivo)) kardo::abortSilently();
     try {
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         resultado_ = ResultadoGeracao::Gerado;
         relatorioInconsistencias();
-    } catch (const efd::SemExercicio& e) {
-        resultado_ = ResultadoGeracao::Falhou;
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
-        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
-        kardo::abortSilently();
-    } catch (const std::exception&) {
+    } catch (const kardo::Abort&) {
+        if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
+        throw;
+    } catch (const std::exception& e) {
         // The file is complete once generated: a failing report leaves it for the launcher.
         if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
-        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
-        throw;
+        kardo::FalhaGeracaoArquivo(e);
     }
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);

@@ -72,6 +72,8 @@ protected:
         ClerkDemoDatabaseTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            // The file of an earlier run at the path is replaced; the question is tested apart.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             mensagens << r.text;
             return unsigned(resposta);
         });
@@ -201,8 +203,9 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
          {QStringLiteral("A empresa 1 não tem CEP ou cidade cadastrados: o registro 0000 do arquivo PGVAT não pode ser "
                          "gerado. Por favor, verifique!")},
          ResultadoGeracao::NaoGerado},
-        {"the library of the check missing", nullptr, true,
-         "DllInscE32.Dll Checagem Inscrição Estadual não carregada", {QStringLiteral("Erro ao tentar gerar o arquivo!")},
+        // One error box with the reason; the error stops there.
+        {"the library of the check missing", nullptr, true, "",
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\nDllInscE32.Dll Checagem Inscrição Estadual não carregada")},
          ResultadoGeracao::Falhou},
     };
     for (const auto& c : casos) {
