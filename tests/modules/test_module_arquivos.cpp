@@ -270,10 +270,11 @@ TEST_F(ArquivosDoModulo, EveryFileOfEveryClosedPeriodFromTheModulesOwnWindows)
             EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".tmp")));
             EXPECT_EQ(coluna(id, QStringLiteral("upper(usuario_geracao_%1)").arg(QLatin1String(a.carimbo))), clerk);
             EXPECT_EQ(coluna(id, QStringLiteral("(data_geracao_%1::date = current_date)::int").arg(QLatin1String(a.carimbo))), "1");
-            if (a.coluna)
+            if (a.coluna) {
                 EXPECT_EQ(coluna(id, QStringLiteral("md5(%1)").arg(QLatin1String(a.coluna))),
                           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()))
                     << "the stored file is the file written";
+            }
         }
     }
 }
