@@ -8,7 +8,8 @@
 -- close stamps are the server's own (the session's user and the server's
 -- clock, whatever the client sends), and every close and reopen writes an
 -- audit row. A row is never inserted closed. The generation stamps and the
--- stored files are written only by kardo_fis.grava_arquivo_gerado. The owner
+-- stored files are written only by kardo_fis.grava_arquivo_gerado, which audits
+-- each of them. The owner
 -- of the schema, who loads the scripts and the demo data, is exempt.
 set client_min_messages = warning;
 
@@ -112,14 +113,20 @@ as $$
   select coalesce(jsonb_object_agg(c.key, c.value), '{}') from jsonb_each(p_linha) c where c.key = any (p_colunas)
 $$;
 
+-- The assessment in an audit row: " Apuração: id Empresa: c Período: DD/MM/YYYY a DD/MM/YYYY".
+create or replace function kardo_fis.descricao_auditoria(p_linha kardo_fis.apuracao_icms) returns text
+  language sql stable
+as $$
+  select ' Apuração: ' || p_linha.id_apuracao_icms || ' Empresa: ' || p_linha.codigo_empresa
+         || ' Período: ' || to_char(p_linha.data_inicial, 'DD/MM/YYYY') || ' a '
+         || to_char(p_linha.data_final, 'DD/MM/YYYY')
+$$;
+
 -- One audit row of a close or a reopen.
 create or replace function kardo_fis.registra_fechamento(p_acao text, p_linha kardo_fis.apuracao_icms) returns void
   language sql
 as $$
-  select kardo.grava_log_kardo('KARDO_FIS.APURACAO_ICMS', p_acao,
-           ' Apuração: ' || p_linha.id_apuracao_icms || ' Empresa: ' || p_linha.codigo_empresa
-           || ' Período: ' || to_char(p_linha.data_inicial, 'DD/MM/YYYY') || ' a '
-           || to_char(p_linha.data_final, 'DD/MM/YYYY'))
+  select kardo.grava_log_kardo('KARDO_FIS.APURACAO_ICMS', p_acao, kardo_fis.descricao_auditoria(p_linha))
 $$;
 
 create or replace function kardo_fis.tg_apuracao_icms_fechada() returns trigger
@@ -218,9 +225,14 @@ create or replace trigger tg_apuracao_icms_fechada
   before insert or update or delete on kardo_fis.apuracao_icms
   for each row execute function kardo_fis.tg_apuracao_icms_fechada();
 
--- Records a generated file of a closed assessment: the session's user and the
--- server's time in the stamps of its kind, and the file's bytes in the row's
--- column of that kind (DMA and DIME keep none; Null keeps the stored file).
+-- Records a generated file of a closed assessment of a company the session may
+-- use (kardo.permissao_empresa, as the windows list them): the session's user and
+-- the server's time in the stamps of its kind, and the file's bytes in the row's
+-- column of that kind (DMA and DIME keep none); a kind whose file is kept takes
+-- no empty or missing file. Every call writes an audit row (form
+-- KARDO_FIS.APURACAO_ICMS, action "Geração de Arquivo"), whatever the audit
+-- setting: the assessment, the kind and, for a kept file, its size and the hex
+-- SHA-256 of its bytes.
 create or replace function kardo_fis.grava_arquivo_gerado(p_id_apuracao_icms integer, p_tipo text, p_arquivo bytea)
   returns void
   language plpgsql
@@ -230,30 +242,43 @@ as $$
 declare
   v_tipo constant text := upper(btrim(p_tipo));
   v_coluna text;
-  v_fechamento timestamp(0);
+  v_linha kardo_fis.apuracao_icms;
+  v_observacao text;
 begin
   if v_tipo is null or v_tipo not in ('EFD', 'SINTEGRA', 'GIA', 'DMA', 'DIME', 'PGVAT', 'DIEF') then
     raise exception 'Tipo de arquivo desconhecido: %.', p_tipo;
   end if;
-  select a.data_fechamento into v_fechamento
+  select a.* into v_linha
     from kardo_fis.apuracao_icms a
    where a.id_apuracao_icms = p_id_apuracao_icms
      for update;
   if not found then
     raise exception 'Apuração % não cadastrada.', p_id_apuracao_icms;
   end if;
-  if v_fechamento is null then
+  if kardo.permissao_empresa(v_linha.codigo_empresa) <> 1 then
+    raise exception 'Operação não permitida! O usuário não tem permissão para a empresa %.', v_linha.codigo_empresa;
+  end if;
+  if v_linha.data_fechamento is null then
     raise exception 'Atenção! Para gerar o Arquivo % é necessário que a Apuração ICMS para este período esteja Fechada! Por favor, verifique! ',
       v_tipo;
   end if;
   v_coluna := case v_tipo when 'EFD' then 'arquivo_efd_fiscal' when 'GIA' then 'arquivo_gia'
                           when 'SINTEGRA' then 'arquivo_sintegra' when 'PGVAT' then 'arquivo_pgvat'
                           when 'DIEF' then 'arquivo_dief' end;
+  v_observacao := kardo_fis.descricao_auditoria(v_linha) || ' Arquivo: ' || v_tipo;
+  if v_coluna is not null then
+    if coalesce(length(p_arquivo), 0) = 0 then
+      raise exception 'O arquivo % gerado está vazio e não foi gravado na apuração.', v_tipo;
+    end if;
+    v_observacao := v_observacao || ' Tamanho: ' || length(p_arquivo) || ' bytes SHA-256: '
+                    || encode(sha256(p_arquivo), 'hex');
+  end if;
   execute format('update kardo_fis.apuracao_icms set usuario_geracao_%1$s = upper(session_user), '
                  'data_geracao_%1$s = kardo.sysdate()%2$s where id_apuracao_icms = $1',
                  lower(v_tipo),
-                 case when p_arquivo is not null and v_coluna is not null then format(', %I = $2', v_coluna) else '' end)
+                 case when v_coluna is not null then format(', %I = $2', v_coluna) else '' end)
     using p_id_apuracao_icms, p_arquivo;
+  perform kardo.grava_log_kardo('KARDO_FIS.APURACAO_ICMS', 'Geração de Arquivo', v_observacao);
 end
 $$;
 

@@ -65,8 +65,8 @@ create table if not exists kardo_fis.inventario_efd (
   codigo_conta_contabil integer
 );
 create index if not exists ix_inventario_efd_periodo on kardo_fis.inventario_efd (codigo_empresa, data_base);
--- A saved row names a registered item and unit, a quantity that is not negative and an
--- ownership of 0, 1 or 2.
+-- A saved row names a registered item and unit, a quantity, unit value and item value that
+-- are not negative and an ownership of 0, 1 or 2.
 do $$
 declare
   r record;
@@ -77,6 +77,8 @@ begin
       ('fk_inventario_efd_unidade',
        'foreign key (unidade) references kardo_mat.unidade_medida (codigo_unidade_medida)'),
       ('ck_inventario_efd_quantidade', 'check (quantidade >= 0)'),
+      ('ck_inventario_efd_valor_unitario', 'check (valor_unitario >= 0)'),
+      ('ck_inventario_efd_valor_item', 'check (valor_item >= 0)'),
       ('ck_inventario_efd_ind_prop', 'check (ind_prop in (''0'', ''1'', ''2''))')) as t(nome, definicao)
   loop
     if not exists (select 1 from pg_catalog.pg_constraint

@@ -107,10 +107,8 @@ GeracaoEFD::GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros)
     GanchosBloco1(*this);
 }
 
-// A run that did not reach its end leaves no file behind: the return file removes its ".tmp".
+// A run that did not reach its end leaves no file behind: the return file removes its own.
 GeracaoEFD::~GeracaoEFD() = default;
-
-QString GeracaoEFD::caminhoTemporario() const { return parametros_.caminhoArquivo + QStringLiteral(".tmp"); }
 
 void GeracaoEFD::Executa()
 {

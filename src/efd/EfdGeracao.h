@@ -37,9 +37,9 @@ public:
 
 // One generation run of the EFD file of a layout: the checks before the file, the blocks by
 // the profile, block 9 and the counts. No widgets: the export window shows the messages and
-// the report. The file is written beside the target under a temporary name and takes the
-// target's name only once block 9 is written; a failed run removes it and leaves the target
-// as it was.
+// the report. The file is written beside the target under a temporary name of the run's own,
+// with the target locked against a second run, and takes the target's name only once block 9 is
+// written; a failed run removes it and leaves the target as it was.
 class GeracaoEFD {
 public:
     GeracaoEFD(const Perfil& perfil, ParametrosEFD parametros);
@@ -98,7 +98,8 @@ public:
     // The values every source may bind by name (codigo_empresa, id_apuracao_icms, data_inicial,
     // data_final, codigo_finalidade).
     const QVariantMap& valores() const { return valores_; }
-    QString caminhoTemporario() const;
+    // What the run has to tell besides its outcome (the file's notice); empty when nothing.
+    QString aviso() const { return arquivo_ ? arquivo_->notice() : QString(); }
 
 private:
     void verificaDocumentos();

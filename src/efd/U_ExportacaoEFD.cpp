@@ -355,11 +355,13 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.caminhoArquivo = v_caminhoArquivo;
     p.finalidade = cxRadioGroup1->itemIndex();
     if (!kardo::ConfirmaSubstituicao(p.caminhoArquivo)) kardo::abortSilently();
+    QString aviso;
     try {
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         resultado_ = ResultadoGeracao::Gerado;
+        aviso = geracao.aviso();
         relatorioInconsistencias();
     } catch (const kardo::Abort&) {
         if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
@@ -369,6 +371,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         if (resultado_ != ResultadoGeracao::Gerado) resultado_ = ResultadoGeracao::Falhou;
         kardo::FalhaGeracaoArquivo(e);
     }
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (chkRegistroH010->isChecked()) B_Imprime->setEnabled(false);
 }

@@ -270,9 +270,16 @@ void TF_ExportacaoEFDPrimeiraGeracao::Mostra()
 void TF_ExportacaoEFDPrimeiraGeracao::GerenciarExportacaoEFD(int CodigoEmpresa, const QString& caminhoArquivo,
                                                              const QDate& dataInicial, const QDate& dataFinal)
 {
-    // 1. to 4.
+    // 1. to 4. The list holds the establishment: every company of the launching company's CNPJ,
+    // whose documents the assessment of block E sums.
     empresaLancamento_ = CodigoEmpresa;
-    MemoEmpresa->appendPlainText(QString::number(CodigoEmpresa));
+    Query grupo(Alias);
+    grupo.setSql(QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
+                                "CAST(:codigo_empresa AS numeric), 1) G ORDER BY G.CODIGO_EMPRESA"));
+    grupo.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(CodigoEmpresa);
+    grupo.open();
+    for (grupo.first(); !grupo.eof(); grupo.next()) MemoEmpresa->appendPlainText(grupo.field(0).asString());
+    if (grupo.isEmpty()) MemoEmpresa->appendPlainText(QString::number(CodigoEmpresa));
     Edit_Data_Inicial->setDate(dataInicial);
     Edit_Data_Final->setDate(dataFinal);
     setDataBase(dataFinal);
@@ -579,10 +586,12 @@ void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
     if (!kardo::ConfirmaSubstituicao(p.caminhoArquivo)) kardo::abortSilently();
     // The run either completes the file or leaves the target as it was: a failure shows its
     // message alone, with no report and no success text.
+    QString aviso;
     try {
         efd::GeracaoEFD geracao(perfil_, p);
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
+        aviso = geracao.aviso();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
@@ -591,6 +600,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
     if (Q_Inscricao)
         efd::OfereceRelatorio(this, {Q_Inscricao, RB_Inscricao}, perfil_.janela.perguntaRelatorio, p.codigoEmpresa, 0,
                               p.dataInicial, p.dataFinal);
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::Ok);
     if (CheckBox1->isChecked()) B_Imprime->setEnabled(false);
 }

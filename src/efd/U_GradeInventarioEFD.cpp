@@ -28,6 +28,12 @@ const QString Alias = QStringLiteral("Data_Base");
 // A constant text of the code as an SQL literal.
 QString literal(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
+// The saved inventory takes no negative quantity or value (nor does its table).
+void recusaNegativo(const QVariant& valor, const QString& mensagem)
+{
+    if (!valor.isNull() && valor.toDouble() < 0) throw Error(mensagem);
+}
+
 }  // namespace
 
 GradeInventarioEFD::GradeInventarioEFD(QWidget* janela, const Perfil& perfil, ui::DataGrid* grade,
@@ -294,6 +300,7 @@ bool GradeInventarioEFD::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant&
 
 bool GradeInventarioEFD::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valor)
 {
+    recusaNegativo(valor, QStringLiteral("A quantidade não pode ser negativa!"));
     Query& q = *Q_InventarioEFD;
     if (q.state() == Query::State::Browse) q.edit();
     q.fieldByName(QStringLiteral("VL_ITEM")).setValue(valor.toDouble() * q.fieldByName(QStringLiteral("VL_UNIT")).asFloat());
@@ -302,6 +309,7 @@ bool GradeInventarioEFD::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& valo
 
 bool GradeInventarioEFD::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& valor)
 {
+    recusaNegativo(valor, QStringLiteral("O valor unitário não pode ser negativo!"));
     Query& q = *Q_InventarioEFD;
     if (q.state() == Query::State::Browse) q.edit();
     q.fieldByName(QStringLiteral("VL_ITEM")).setValue(q.fieldByName(QStringLiteral("QTD")).asFloat() * valor.toDouble());

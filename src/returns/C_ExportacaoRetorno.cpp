@@ -34,15 +34,18 @@ void TF_ExportacaoRetorno::GeraArquivo()
     resultado_ = ResultadoGeracao::NaoGerado;
     VerificaAntesDeGerar();
     if (!kardo::ConfirmaSubstituicao(parametros_.caminhoArquivo)) kardo::abortSilently();
+    QString aviso;
     try {
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());
         EscreveArquivo(arquivo);
         ConcluiArquivo(arquivo);
+        aviso = arquivo.notice();
         resultado_ = AposGravar();
     } catch (...) {
         resultado_ = ResultadoGeracao::Falhou;
         throw;
     }
+    if (!aviso.isEmpty()) ui::MessageDlg(aviso, ui::MsgType::Warning, ui::Ok);
     InformaConclusao();
 }
 

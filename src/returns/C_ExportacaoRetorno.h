@@ -11,7 +11,8 @@
 // contract. A run checks what it needs first (a refusal there is "not run" and writes nothing),
 // then writes the return into a ReturnFile; "generated" and "Processamento Concluído!" come only
 // once the file has its name, and a failure at any record leaves neither the file nor its
-// ".tmp" ("failed", the error shown by the handler that started the run).
+// temporary file ("failed", the error shown by the handler that started the run). The notice
+// of a lock taken over shows as a warning before the message of a generated file.
 class TF_ExportacaoRetorno : public TF_Print_Form5, public kardo::arquivos::JanelaExportacao {
     Q_OBJECT
 public:
@@ -43,7 +44,7 @@ protected:
     // Once the file has its name: what else the run writes, and the outcome it reports (a file
     // that is not the period's whole return is written but reported as not run).
     virtual kardo::arquivos::ResultadoGeracao AposGravar() { return kardo::arquivos::ResultadoGeracao::Gerado; }
-    // Whether the last line ends with CR LF (the Sintegra file's does not).
+    // Whether the last line ends with CR LF.
     virtual kardo::ReturnFile::LastLine UltimaLinha() const { return kardo::ReturnFile::LastLine::Ended; }
 
 private:

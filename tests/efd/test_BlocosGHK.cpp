@@ -498,6 +498,13 @@ protected:
         BlocosGHK::TearDown();
     }
     QString salvos() { return scalar("SELECT count(*) FROM kardo_fis.inventario_efd WHERE codigo_empresa = 1"); }
+    // A value typed into the grid's cell of the current row, as its editor hands it back.
+    bool celula(const char* campo, const QVariant& valor)
+    {
+        kardo::ui::DataGrid& g = *w->cxGrid1;
+        return g.viewModel()->setData(g.viewModel()->index(w->Q_InventarioEFD->recNo(), g.columnIndex(QLatin1String(campo))),
+                                      valor, Qt::EditRole);
+    }
     // The inclusion option chosen and the inventory button pressed, the confirmation answered.
     void processa(int opcao, unsigned resposta)
     {
@@ -569,7 +576,20 @@ TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesThePro
                               "|H010|9101|KG|3,000|7,500000|22,50|1|3||246|22,50|",
                               "|H010|9104|KG|2,000|20,000000|40,00|0|||246|40,00|",
                               "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|", "|H990|7|"}));
+    // An emptied field or "0" lets the held table go as a refused one does.
+    for (const char* nenhuma : {"", "0", " "}) {
+        w->Ed_TabelaPreco->setText(QStringLiteral("12"));
+        w->Ed_TabelaPrecoExit();
+        ASSERT_EQ(w->nSeq_TabelaPreco, 5);
+        w->Ed_TabelaPreco->setText(QLatin1String(nenhuma));
+        w->Ed_TabelaPrecoExit();
+        EXPECT_EQ(w->nSeq_TabelaPreco, 0) << '"' << nenhuma << '"';
+        EXPECT_EQ(w->Ed_TabelaPreco->text(), "0");
+        EXPECT_EQ(w->L_DescricaoTabela->text(), "<Nenhuma>");
+    }
     // Another option hides the table and lets it go.
+    w->Ed_TabelaPreco->setText(QStringLiteral("12"));
+    w->Ed_TabelaPrecoExit();
     w->cxRadioGroup2ValorUnitario->setItemIndex(0);
     w->cxRadioGroup2ValorUnitarioClick();
     EXPECT_FALSE(w->Ed_TabelaPreco->isVisible());
@@ -597,10 +617,6 @@ TEST_F(JanelaInventario, TheGridAddsEditsAndRemovesSavedItemsAndTheFileWritesThe
                                    "9104/Próprio/", "M9002/Próprio/"}));
     EXPECT_EQ(g.footerText(g.columnIndex("COD_ITEM")), "4");
     EXPECT_EQ(g.footerText(g.columnIndex("VL_ITEM")), "130,00");
-    const auto celula = [&](const char* campo, const QVariant& valor) {
-        return g.viewModel()->setData(g.viewModel()->index(q.recNo(), g.columnIndex(QLatin1String(campo))), valor,
-                                      Qt::EditRole);
-    };
 
     // A typed code that matches no item empties description and unit, without a message.
     mensagens.clear();
@@ -678,6 +694,39 @@ TEST_F(JanelaInventario, TheGridAddsEditsAndRemovesSavedItemsAndTheFileWritesThe
                                                        "|H010|M9003|UN|3,000|1,333333|4,00|0|||246|4,00|", "|H990|6|"})
                                               .join('\n')
                                               .toStdString());
+}
+
+// A negative quantity or unit value is refused at its cell: the row keeps its values and its
+// total, and zero is taken.
+TEST_F(JanelaInventario, TheGridRefusesANegativeQuantityOrUnitValue)
+{
+    processa(0, kardo::ui::Yes);
+    Query& q = *w->Q_InventarioEFD;
+    for (q.first(); !q.eof() && q.fieldByName("COD_ITEM").asString() != "M9002";) q.next();
+    ASSERT_FALSE(q.eof());
+    const struct {
+        const char* campo;
+        const char* valor;
+        QString mensagem;
+    } casos[] = {
+        {"QTD", "-1", QStringLiteral("A quantidade não pode ser negativa!")},
+        {"VL_UNIT", "-0,000001", QStringLiteral("O valor unitário não pode ser negativo!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        mensagens.clear();
+        EXPECT_FALSE(celula(c.campo, QLatin1String(c.valor)));
+        EXPECT_EQ(mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(q.fieldByName("QTD").asString() + "/" + q.fieldByName("VL_UNIT").asString() + "/"
+                      + q.fieldByName("VL_ITEM").asString(),
+                  "4/1,25/5");
+    }
+    mensagens.clear();
+    EXPECT_TRUE(celula("VL_UNIT", "0"));
+    q.post();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT valor_unitario || '/' || valor_item FROM kardo_fis.inventario_efd WHERE codigo_material = 9002"),
+              "0.000000/0.00");
 }
 
 // -- Block K

@@ -20,12 +20,15 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -103,7 +106,7 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
 {
     efd::GeracaoEFD g(*efd::PerfilEFD(GetParam().versao), parametros());
     g.Executa();
-    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    const QByteArray arquivo = leGerado(parametros().caminhoArquivo, QLatin1String(GetParam().versao));
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
     // Registers without lines (D101 here) get no 9900 line; empty blocks (B, and H not
@@ -127,7 +130,7 @@ TEST_F(GeracaoDemo, AProfileWithoutBlockBIsLayoutFifteenWithoutItsLines)
     const auto linhas = [this](const efd::Perfil& perfil) {
         efd::GeracaoEFD g(perfil, parametros());
         g.Executa();
-        return le(parametros().caminhoArquivo);
+        return leGerado(parametros().caminhoArquivo, perfil.versao);
     };
     const QByteArray com = linhas(*efd::PerfilEFD("015"));
     const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1", true}));
@@ -149,7 +152,7 @@ TEST_F(GeracaoDemo, BlockNineListsRegistersByCodeAsTextDigitsFirst)
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
     QStringList ordem;
-    for (const QByteArray& l : le(parametros().caminhoArquivo).split('\n'))
+    for (const QByteArray& l : leGerado(parametros().caminhoArquivo, QStringLiteral("017")).split('\n'))
         if (l.startsWith("|9900|")) ordem << QString::fromLatin1(l.split('|')[2]);
     // Bytewise order of the codes, then the three lines block 9 writes for itself.
     ASSERT_GT(ordem.size(), 3);
@@ -211,7 +214,7 @@ TEST_P(RunQueFalha, LeavesThePreviousFileUntouched)
     EXPECT_TRUE(falhou);
     EXPECT_EQ(semExercicio, GetParam().semExercicio);
     EXPECT_EQ(le(parametros().caminhoArquivo), "arquivo anterior\r\n");
-    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo + ".tmp"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EFD-10.txt"}) << "left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -528,7 +531,7 @@ TEST_F(JanelaEFD, LaunchedFromTheAssessmentItsStoredBytesAreTheFileOnDisk)
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(mensagens, QStringList{"Processamento Concluído!"});
-    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    const QByteArray arquivo = leGerado(parametros().caminhoArquivo, QStringLiteral("017"));
     EXPECT_EQ(arquivo, le(esperado("017")));
     EXPECT_EQ(scalar("SELECT encode(arquivo_efd_fiscal, 'hex') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
               QString(arquivo.toHex()));
@@ -587,7 +590,7 @@ TEST_P(LancamentoQueFalha, ReportsFailedLeavesThePreviousFileAndStampsNothing)
     EXPECT_EQ(tipos, (QList<ui::MsgType>{ui::MsgType::Confirmation, ui::MsgType::Error}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(le(parametros().caminhoArquivo), "arquivo anterior\r\n");
-    EXPECT_FALSE(QFile::exists(parametros().caminhoArquivo + ".tmp"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EFD-10.txt"}) << "left beside it";
     EXPECT_EQ(scalar("SELECT usuario_geracao_efd || convert_from(arquivo_efd_fiscal, 'UTF8') FROM kardo_fis.apuracao_icms "
                      "WHERE id_apuracao_icms = 2"),
               "ANTESantigo");
@@ -667,7 +670,7 @@ protected:
         pedeArquivoCompleto(*w);
         w->B_Imprime->click();
         EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
-        return le(p.caminhoArquivo);
+        return leGerado(p.caminhoArquivo, QLatin1String(GetParam().versao));
     }
     QTemporaryDir pasta;
     kardo::test::BibliotecaInscricao biblioteca;
@@ -789,5 +792,113 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, ArquivoCompleto,
                                            ArquivoDoLeiaute{"016", "TF_ExportacaoEFD308", {}},
                                            ArquivoDoLeiaute{"017", "TF_ExportacaoEFD312", {}}),
                          [](const auto& info) { return std::string("V") + info.param.versao; });
+
+}  // namespace
+
+// -- Runs in processes of their own, each with its own session, into one target
+
+namespace {
+
+class GeracaoEmProcessos : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+    }
+    struct Fim {
+        int codigo;
+        QString saida, erro;
+    };
+    // A run of the closed 10/2026 into the file; with pausa it waits before block H, blocks 0
+    // to G written, until its input gets a line.
+    std::unique_ptr<QProcess> inicia(const QString& arquivo, bool pausa = false)
+    {
+        auto p = std::make_unique<QProcess>();
+        QStringList args{databaseName(), arquivo};
+        if (pausa) args << QStringLiteral("pausa");
+        p->start(QStringLiteral(GERA_EFD_PROCESSO), args);
+        EXPECT_TRUE(p->waitForStarted(30000));
+        if (pausa) {
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(90000)) break;
+            EXPECT_EQ(p->readLine().trimmed().toStdString(), "escrevendo") << p->readAllStandardError().toStdString();
+        }
+        return p;
+    }
+    Fim termina(QProcess& p)
+    {
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(90000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    }
+    // The file of a run with its target to itself (then removed).
+    QByteArray sozinha()
+    {
+        const QString arquivo = pasta.filePath(QStringLiteral("sozinha.txt"));
+        auto p = inicia(arquivo);
+        const Fim f = termina(*p);
+        EXPECT_EQ(f.codigo, 0) << f.erro.toStdString();
+        const QByteArray bytes = le(arquivo);
+        QFile::remove(arquivo);
+        return bytes;
+    }
+    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString alvo() const { return pasta.filePath(QStringLiteral("EFD.txt")); }
+
+    QTemporaryDir pasta;
+    kardo::test::BibliotecaInscricao biblioteca;
+};
+
+TEST_F(GeracaoEmProcessos, ASecondRunIntoTheTargetIsRefusedAndTheFirstWritesItsWholeFile)
+{
+    const QByteArray inteiro = sozinha();
+    ASSERT_FALSE(inteiro.isEmpty());
+    confereEstrutura(inteiro);
+
+    auto primeira = inicia(alvo(), true);
+    auto segunda = inicia(alvo());
+    const Fim recusada = termina(*segunda);
+    EXPECT_EQ(recusada.codigo, 1);
+    EXPECT_EQ(recusada.erro.toStdString(),
+              QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração (computador %2). Aguarde o término "
+                             "dela ou escolha outro arquivo.")
+                  .arg(alvo(), QSysInfo::machineHostName())
+                  .toStdString());
+    primeira->write("\n");
+    const Fim gravada = termina(*primeira);
+    EXPECT_EQ(gravada.codigo, 0) << gravada.erro.toStdString();
+    EXPECT_TRUE(gravada.saida.isEmpty()) << gravada.saida.toStdString();
+    EXPECT_TRUE(le(alvo()) == inteiro) << "not the file of a run alone";
+    EXPECT_EQ(arquivos(), QStringList{"EFD.txt"});
+}
+
+TEST_F(GeracaoEmProcessos, TheLockOfAKilledRunIsTakenOverByTheNextWhichWritesAWholeFile)
+{
+    const QByteArray inteiro = sozinha();
+    ASSERT_FALSE(inteiro.isEmpty());
+
+    auto morta = inicia(alvo(), true);
+    morta->kill();
+    ASSERT_TRUE(morta->waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(alvo() + QStringLiteral(".lock")));
+    const QStringList deixados = arquivos();
+
+    auto seguinte = inicia(alvo());
+    const Fim f = termina(*seguinte);
+    EXPECT_EQ(f.codigo, 0) << f.erro.toStdString();
+    EXPECT_EQ(f.saida.toStdString(), QStringLiteral("A geração anterior do arquivo \"%1\" (computador %2) não terminou; a "
+                                                    "trava que ela deixou foi retirada por esta geração.")
+                                         .arg(alvo(), QSysInfo::machineHostName())
+                                         .toStdString());
+    EXPECT_TRUE(le(alvo()) == inteiro) << "not the file of a run alone";
+    // The killed run's own file stays (no run removes another's); the lock went with the rename.
+    QStringList esperados = deixados;
+    esperados.removeAll(QStringLiteral("EFD.txt.lock"));
+    esperados << QStringLiteral("EFD.txt");
+    esperados.sort();
+    EXPECT_EQ(arquivos(), esperados);
+}
 
 }  // namespace

@@ -2,16 +2,22 @@
 #include "platform/textfile/return_file.h"
 
 #include "platform/core/errors.h"
+#include "platform/limite_tamanho.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kardo {
 namespace {
@@ -25,13 +31,22 @@ protected:
         if (!f.open(QIODevice::ReadOnly)) return "<no file>";
         return f.readAll().toStdString();
     }
-    void writeOld() const
+    void write(const QString& name, const QByteArray& bytes) const
     {
-        QFile f(path());
+        QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("antigo\r\n");
+        f.write(bytes);
     }
-    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files); }
+    void writeOld() const { write(QStringLiteral("retorno.txt"), "antigo\r\n"); }
+    // The user's own file under the name the temporary file once had.
+    void writeUsersTmp() const { write(QStringLiteral("retorno.txt.tmp"), "do usuário\r\n"); }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString refusal() const
+    {
+        return QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração (computador %2). Aguarde o "
+                              "término dela ou escolha outro arquivo.")
+            .arg(path(), QSysInfo::machineHostName());
+    }
 
     QTemporaryDir dir_;
 };
@@ -44,7 +59,13 @@ TEST_F(ReturnFileTest, CommitRenamesTheWholeFileOverTheTargetAndCountsByRecord)
     f.writeLine(QStringLiteral("54"), QStringLiteral("54B"));
     f.writeLine(QStringLiteral("54"), QStringLiteral("54C"));
     EXPECT_EQ(contents(), "antigo\r\n") << "the target changed before the commit";
-    EXPECT_EQ(entries(), QStringList({"retorno.txt", "retorno.txt.tmp"}));
+    // Beside the target while the run writes: its lock and its own file.
+    const QString temporario = QFileInfo(f.temporaryPath()).fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^retorno\\.txt\\.[a-z0-9]{8}\\.tmp$")).match(temporario).hasMatch())
+        << temporario.toStdString();
+    QStringList durante{"retorno.txt", "retorno.txt.lock", temporario};
+    durante.sort();
+    EXPECT_EQ(entries(), durante);
     EXPECT_EQ(f.count(QStringLiteral("54")), 2);
     EXPECT_EQ(f.count(QStringLiteral("10")), 1);
     EXPECT_EQ(f.count(QStringLiteral("90")), 0);
@@ -52,6 +73,7 @@ TEST_F(ReturnFileTest, CommitRenamesTheWholeFileOverTheTargetAndCountsByRecord)
     f.commit();
     EXPECT_EQ(contents(), "10A\r\n54B\r\n54C\r\n");
     EXPECT_EQ(entries(), QStringList{"retorno.txt"});
+    EXPECT_TRUE(f.notice().isEmpty());
 }
 
 TEST_F(ReturnFileTest, AnOpenLastLineEndsWithoutLineEnd)
@@ -63,7 +85,8 @@ TEST_F(ReturnFileTest, AnOpenLastLineEndsWithoutLineEnd)
     EXPECT_EQ(contents(), "90A\r\n90B");
 }
 
-TEST_F(ReturnFileTest, WhateverStopsTheRunLeavesTheTargetAsItWasAndNoTemporaryFile)
+// The target as it was, the user's own "retorno.txt.tmp" kept, and nothing of the run left.
+TEST_F(ReturnFileTest, WhateverStopsTheRunLeavesTheTargetAndTheUsersFilesAndNothingOfItsOwn)
 {
     const struct {
         const char* name;
@@ -80,38 +103,148 @@ TEST_F(ReturnFileTest, WhateverStopsTheRunLeavesTheTargetAsItWasAndNoTemporaryFi
              ReturnFile f(p);
              f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
          }},
+        {"a write that fails",
+         [](const QString& p) {
+             ReturnFile f(p);
+             test::LimiteDeTamanho limite(1024);
+             for (int i = 0; i < 100; ++i) f.writeLine(QStringLiteral("10"), QString(100, QLatin1Char('x')));
+             f.commit();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeOld();
+        writeUsersTmp();
         try {
             c.run(path());
         } catch (const Error&) {
         }
         EXPECT_EQ(contents(), "antigo\r\n");
-        EXPECT_EQ(entries(), QStringList{"retorno.txt"});
+        EXPECT_EQ(contents(QStringLiteral("retorno.txt.tmp")), "do usuário\r\n");
+        EXPECT_EQ(entries(), QStringList({"retorno.txt", "retorno.txt.tmp"}));
     }
 }
 
-TEST_F(ReturnFileTest, AFailedRenameIsRaisedAndRemovesTheTemporaryFile)
+TEST_F(ReturnFileTest, EveryFailureNamesTheTarget)
 {
-    // A folder at the target's name cannot be replaced by a file.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("retorno.txt")));
-    ReturnFile f(path());
-    f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+    const struct {
+        const char* name;
+        QString target;
+        std::function<void(const QString&)> run;
+        QString message;
+    } cases[] = {
+        {"a folder that does not exist", path(QStringLiteral("nao_existe/retorno.txt")),
+         [](const QString& p) { ReturnFile f(p); },
+         QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: a pasta não existe.")},
+        {"a write that fails", path(),
+         [](const QString& p) {
+             ReturnFile f(p);
+             test::LimiteDeTamanho limite(1024);
+             for (int i = 0; i < 100; ++i) f.writeLine(QStringLiteral("10"), QString(100, QLatin1Char('x')));
+             f.commit();
+         },
+         QStringLiteral("Erro ao gravar o arquivo \"%1\": o arquivo excede o tamanho máximo permitido.")},
+        // A folder at the target's name cannot be replaced by a file.
+        {"a rename that fails", path(QStringLiteral("pasta")),
+         [](const QString& p) {
+             ASSERT_TRUE(QDir().mkdir(p));
+             ReturnFile f(p);
+             f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+             f.commit();
+         },
+         QStringLiteral("Não foi possível gravar o arquivo \"%1\": o caminho é uma pasta.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.run(c.target);
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.message.arg(c.target).toStdString());
+        }
+        EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    }
+}
+
+TEST_F(ReturnFileTest, ASecondRunForTheTargetIsRefusedAndTheFirstWritesItsWholeFile)
+{
+    writeOld();
+    ReturnFile primeira(path());
+    primeira.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+    const QStringList durante = entries();
     try {
-        f.commit();
-        FAIL() << "committed over a folder";
+        ReturnFile segunda(path());
+        segunda.writeLine(QStringLiteral("10"), QStringLiteral("10B"));
+        segunda.commit();
+        FAIL() << "two runs into one target";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o caminho é uma pasta.").arg(path()));
+        EXPECT_EQ(e.message().toStdString(), refusal().toStdString());
     }
-    EXPECT_FALSE(f.committed());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("retorno.txt.tmp"))));
+    EXPECT_EQ(entries(), durante) << "the refused run touched the first one's files";
+    primeira.writeLine(QStringLiteral("90"), QStringLiteral("90A"));
+    primeira.commit();
+    EXPECT_EQ(contents(), "10A\r\n90A\r\n");
+    // Released with the rename: the next run takes the target.
+    ReturnFile terceira(path());
+    EXPECT_TRUE(terceira.notice().isEmpty());
 }
 
-TEST_F(ReturnFileTest, AFolderThatDoesNotExistIsRefusedAtTheStart)
+// A lock file left behind: by a process that ended on this computer, or by another computer.
+TEST_F(ReturnFileTest, ALockWhoseRunIsGoneIsTakenOverAndSaidSo)
 {
-    EXPECT_THROW(ReturnFile(path(QStringLiteral("nao_existe/retorno.txt"))), Error);
+    const auto deOutroComputador = [this](qint64 segundos) {
+        write(QStringLiteral("retorno.txt.lock"), "4242\nkardo\noutro-computador\n");
+        QFile f(path(QStringLiteral("retorno.txt.lock")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
+    };
+    const QString tomada = QStringLiteral("A geração anterior do arquivo \"%1\" (computador %2) não terminou; a trava que "
+                                          "ela deixou foi retirada por esta geração.");
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        QString notice;  // empty: refused
+        QString refusal;
+    } cases[] = {
+        {"a process that ended mid-file",
+         [this] {
+             const pid_t filho = fork();
+             if (filho == 0) {
+                 ReturnFile f(path());
+                 f.writeLine(QStringLiteral("10"), QStringLiteral("10A"));
+                 f.text().flush();
+                 _exit(0);  // as if killed: nothing of the run is cleaned up
+             }
+             ASSERT_GT(filho, 0);
+             ASSERT_EQ(waitpid(filho, nullptr, 0), filho);
+         },
+         tomada.arg(path(), QSysInfo::machineHostName()), {}},
+        {"another computer, three hours ago", [&] { deOutroComputador(3 * 3600); },
+         tomada.arg(path(), QStringLiteral("outro-computador")), {}},
+        {"another computer, an hour ago", [&] { deOutroComputador(3600); }, {},
+         QStringLiteral("O arquivo \"%1\" está sendo gravado por outra geração (computador outro-computador). Aguarde o "
+                        "término dela ou escolha outro arquivo.")
+             .arg(path())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& e : entries()) QFile::remove(path(e));
+        c.leave();
+        ASSERT_TRUE(QFile::exists(path(QStringLiteral("retorno.txt.lock"))));
+        try {
+            ReturnFile f(path());
+            f.writeLine(QStringLiteral("10"), QStringLiteral("10B"));
+            f.commit();
+            EXPECT_EQ(f.notice().toStdString(), c.notice.toStdString());
+            EXPECT_EQ(contents(), "10B\r\n");
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("retorno.txt.lock"))));
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.refusal.toStdString());
+            EXPECT_EQ(contents(), "<no file>");
+            EXPECT_EQ(entries(), QStringList{"retorno.txt.lock"}) << "the lock of a run that may still write is kept";
+        }
+    }
 }
 
 // -- The fixed-width records

@@ -1,14 +1,13 @@
 #include "platform/textfile/text_file.h"
 
 #include "platform/core/errors.h"
+#include "platform/limite_tamanho.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 namespace kardo {
 namespace {
@@ -136,26 +135,7 @@ TEST_F(TextFileTest, FailedWriteIsRaisedAtCloseNamingTheFile)
     EXPECT_FALSE(f.isOpen());
 }
 
-// A file that can grow only so far: writes beyond the limit fail with EFBIG.
-class LimiteDeTamanho {
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &antes_);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit novo = antes_;
-        novo.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~LimiteDeTamanho()
-    {
-        setrlimit(RLIMIT_FSIZE, &antes_);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit antes_{};
-};
+using test::LimiteDeTamanho;
 
 TEST_F(TextFileTest, AFailedFlushIsRaisedThereAndANewFileIsRemoved)
 {

@@ -199,7 +199,8 @@ TEST_F(ExportacaoRetorno, ARunWithoutTheWindowStampsOnlyAFileThatHasItsName)
             erro = e.message();
         }
         EXPECT_EQ(conteudo(), c.arquivo);
-        EXPECT_FALSE(nomes().contains(QStringLiteral("retorno.txt.tmp")));
+        for (const QString& n : QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_EQ(n, QStringLiteral("retorno.txt")) << "left beside the target";
         if (c.arquivo == Completo) {
             EXPECT_EQ(nomesNaConclusao, QStringList{"retorno.txt"}) << "concluded before the rename";
             EXPECT_EQ(registro(QStringLiteral("gia")), sessionUser() + QLatin1Char(' ') + QLatin1String(Completo));

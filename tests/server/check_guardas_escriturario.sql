@@ -10,6 +10,9 @@ begin
 end $$;
 grant kardo_user to kardo_check_escriturario;
 
+-- The login may use company 1 only (the demo's companies 3 to 5 have closed periods too).
+insert into kardo.permissao_empresa_usuario (usuario, codigo_empresa) values ('KARDO_CHECK_ESCRITURARIO', 1);
+
 -- A valid saved inventory row of the closed 10/2026, for the cases to spoil.
 insert into kardo_fis.inventario_efd (id_inventario_efd, codigo_empresa, data_inicial, data_final, data_base,
                                       codigo_produto, codigo_material, unidade, quantidade, valor_unitario,
@@ -161,6 +164,26 @@ begin
        'Por favor, verifique! '),
       ('unknown kind', array['select kardo_fis.grava_arquivo_gerado(2, ''efd_fiscal = null, total_debito'', null)'],
        null, 'Tipo de arquivo desconhecido: efd_fiscal = null, total_debito.'),
+      ('forged file of a company outside the session''s permissions',
+       array['select kardo_fis.grava_arquivo_gerado(41, ''EFD'', convert_to(''|0000|FORJADO|'', ''LATIN1''))'], null,
+       'Operação não permitida! O usuário não tem permissão para a empresa 3.'),
+      ('stamp without its file', array['select kardo_fis.grava_arquivo_gerado(2, ''EFD'', null)'], null,
+       'O arquivo EFD gerado está vazio e não foi gravado na apuração.'),
+      ('empty file', array['select kardo_fis.grava_arquivo_gerado(2, ''pgvat'', ''''::bytea)'], null,
+       'O arquivo PGVAT gerado está vazio e não foi gravado na apuração.'),
+      -- the demo has the audit log off
+      ('an audit row per generated file',
+       array['select kardo_fis.grava_arquivo_gerado(2, ''efd'', ''\x7c30303030''::bytea)',
+             'select kardo_fis.grava_arquivo_gerado(2, ''DIEF'', ''\x7c''::bytea)',
+             'select kardo_fis.grava_arquivo_gerado(2, ''DMA'', ''\x7c''::bytea)'],
+       'select string_agg(l.observacao, E''\n'' order by l.observacao) from kardo.log_kardo l '
+       'where l.usuario = upper(session_user) and l.form = ''KARDO_FIS.APURACAO_ICMS'' '
+       'and l.action = ''Geração de Arquivo'' and l.data > localtimestamp - interval ''1 minute''',
+       ' Apuração: 2 Empresa: 1 Período: 01/10/2026 a 31/10/2026 Arquivo: DIEF Tamanho: 1 bytes SHA-256: '
+       'cbe5cfdf7c2118a9c3d78ef1d684f3afa089201352886449a06a6511cfef74a7' || E'\n'
+       ' Apuração: 2 Empresa: 1 Período: 01/10/2026 a 31/10/2026 Arquivo: DMA' || E'\n'
+       ' Apuração: 2 Empresa: 1 Período: 01/10/2026 a 31/10/2026 Arquivo: EFD Tamanho: 5 bytes SHA-256: '
+       '8975f4c31d0a91783667ad736beb5ee6f5c7866ff4c2ac7c9ba3e2387a95d05f'),
       -- the saved EFD inventory of the closed month
       ('inventory of an unknown product',
        array['insert into kardo_fis.inventario_efd (codigo_empresa, data_inicial, data_final, data_base, '
@@ -176,6 +199,12 @@ begin
       ('negative inventory quantity', array['update kardo_fis.inventario_efd set quantidade = -5 '
                                             'where id_inventario_efd = 9401'],
        null, '%violates check constraint "ck_inventario_efd_quantidade"'),
+      ('negative inventory unit value', array['update kardo_fis.inventario_efd set valor_unitario = -0.000001 '
+                                              'where id_inventario_efd = 9401'],
+       null, '%violates check constraint "ck_inventario_efd_valor_unitario"'),
+      ('negative inventory item value', array['update kardo_fis.inventario_efd set valor_item = -100 '
+                                              'where id_inventario_efd = 9401'],
+       null, '%violates check constraint "ck_inventario_efd_valor_item"'),
       ('inventory value NaN', array['update kardo_fis.inventario_efd set valor_unitario = ''NaN'' '
                                     'where id_inventario_efd = 9401'],
        null, '%violates check constraint "ck_valor_unitario_numero"'),
@@ -235,5 +264,6 @@ begin
 end $$;
 
 delete from kardo_fis.inventario_efd where id_inventario_efd = 9401;
+delete from kardo.permissao_empresa_usuario where usuario = 'KARDO_CHECK_ESCRITURARIO';
 revoke kardo_user from kardo_check_escriturario;
 drop role kardo_check_escriturario;

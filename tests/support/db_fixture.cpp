@@ -26,7 +26,26 @@ db::ConnectionSettings clusterSettings(const QString& dbname)
     return s;
 }
 
+db::ConnectionSettings clerkSettingsOf(const QString& dbname)
+{
+    db::ConnectionSettings s = clusterSettings(dbname);
+    s.user = env("KARDO_TEST_CLERK", "kardo_fiscal");
+    s.password = env("KARDO_TEST_CLERK_PASSWORD");
+    return s;
+}
+
 }  // namespace
+
+std::unique_ptr<db::Database> openClerkSession(const QString& alias, const QString& dbname)
+{
+    auto d = std::make_unique<db::Database>(alias);
+    // As the host does after the login (and after a reconnect): the clerk's login holds no
+    // rights of its own.
+    d->afterConnect = [](db::Database& c) { c.execDirect(QStringLiteral("SET ROLE kardo_user")); };
+    d->afterReconnect = d->afterConnect;
+    d->open(clerkSettingsOf(dbname));
+    return d;
+}
 
 void execAdmin(const QString& sql)
 {
@@ -61,26 +80,13 @@ void DatabaseTest::TearDown()
 
 db::ConnectionSettings DatabaseTest::settings() const { return clusterSettings(name_); }
 
-db::ConnectionSettings DatabaseTest::clerkSettings() const
-{
-    db::ConnectionSettings s = clusterSettings(name_);
-    s.user = env("KARDO_TEST_CLERK", "kardo_fiscal");
-    s.password = env("KARDO_TEST_CLERK_PASSWORD");
-    return s;
-}
+db::ConnectionSettings DatabaseTest::clerkSettings() const { return clerkSettingsOf(name_); }
 
 std::unique_ptr<db::Database> DatabaseTest::openAs(const QString& alias, bool clerk) const
 {
+    if (clerk) return openClerkSession(alias, name_);
     auto d = std::make_unique<db::Database>(alias);
-    if (!clerk) {
-        d->open(settings());
-        return d;
-    }
-    // As the host does after the login (and after a reconnect): the clerk's login holds no
-    // rights of its own.
-    d->afterConnect = [](db::Database& c) { c.execDirect(QStringLiteral("SET ROLE kardo_user")); };
-    d->afterReconnect = d->afterConnect;
-    d->open(clerkSettings());
+    d->open(settings());
     return d;
 }
 

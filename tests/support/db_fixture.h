@@ -64,5 +64,8 @@ protected:
 
 // Admin statements on the cluster's maintenance database.
 void execAdmin(const QString& sql);
+// The clerk's session on a test database, KARDO_USER enabled as the host leaves it (for a helper
+// process that acts as another clerk on the test's database).
+std::unique_ptr<db::Database> openClerkSession(const QString& alias, const QString& dbname);
 
 }  // namespace kardo::test

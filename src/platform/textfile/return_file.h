@@ -5,12 +5,21 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 namespace kardo {
 
-// The file of a return or of the EFD: written beside the target as "<target>.tmp" through a
-// TextFile and renamed over the target only by commit(), so a government program never reads
-// half a file. Any failure, and a file dropped before commit(), removes the ".tmp" and leaves
-// the target as it was. Lines are counted per record type for the count records.
+// The file of a return or of the EFD. A run holds the lock "<target>.lock" beside the target from
+// before its first line until the file has the target's name, so a second run for the same target
+// (another window, another computer on a shared folder) is refused at once; a lock whose run is
+// gone (its process ended, on this computer; older than the longest run, on another) is taken over
+// and the run says so in its notice. The lines go into a file of this run's own, created beside
+// the target under a unique name, which only commit() renames over the target, so a government
+// program never reads half a file. Any failure, and a file dropped before commit(), removes that
+// file and the lock, and leaves the target as it was. Lines are counted per record type for the
+// count records. Messages name the target.
 class ReturnFile {
 public:
     enum class LastLine { Ended, Open };  // Open: no line end after the last line
@@ -37,14 +46,22 @@ public:
     bool committed() const { return committed_; }
 
     QString target() const { return target_; }
-    QString temporaryPath() const { return target_ + QStringLiteral(".tmp"); }
+    QString temporaryPath() const { return temporary_; }
+    static QString lockPath(const QString& target) { return target + QStringLiteral(".lock"); }
+    // What the user should hear besides the outcome: the lock of a run that did not end, taken
+    // over; empty otherwise.
+    QString notice() const { return notice_; }
 
 private:
+    void lock();
     void discard();
 
     QString target_;
+    QString temporary_;
     LastLine last_;
+    std::unique_ptr<QLockFile> lock_;
     TextFile file_;
+    QString notice_;
     QHash<QString, int> counts_;
     int lines_ = 0;
     bool committed_ = false;

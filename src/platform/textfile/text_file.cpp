@@ -24,6 +24,7 @@ QString motivo(int erro)
     case EROFS: return QStringLiteral("o disco ou a pasta só permite leitura");
     case EFBIG: return QStringLiteral("o arquivo excede o tamanho máximo permitido");
     case ENOENT: return QStringLiteral("a pasta não existe");
+    case EEXIST: return QStringLiteral("o arquivo já existe");
     case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
     case EISDIR: return QStringLiteral("o caminho é uma pasta");
     case ENAMETOOLONG: return QStringLiteral("o nome do arquivo é longo demais");
@@ -56,6 +57,11 @@ char encodeCp1252(char16_t c)
 }  // namespace
 
 QString TextFile::reason(int error) { return motivo(error); }
+
+Error TextFile::cannotOpen(const QString& name, int error)
+{
+    return Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.").arg(name, motivo(error)));
+}
 
 QByteArray TextFile::toWindows1252(const QString& text)
 {
@@ -96,17 +102,20 @@ TextFile::~TextFile()
     }
 }
 
-void TextFile::open(const QString& path, Mode mode)
+void TextFile::open(const QString& path, Mode mode, const QString& shownAs)
 {
     close();
     file_.setFileName(path);
+    shown_ = shownAs.isEmpty() ? path : shownAs;
     QIODevice::OpenMode flags = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    flags |= mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate;
+    switch (mode) {
+    case Mode::Rewrite: flags |= QIODevice::Truncate; break;
+    case Mode::Append: flags |= QIODevice::Append; break;
+    case Mode::New: flags |= QIODevice::NewOnly; break;
+    }
     errno = 0;
-    if (!file_.open(flags))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.")
-                        .arg(path, motivo(errno)));
-    created_ = mode == Mode::Rewrite;
+    if (!file_.open(flags)) throw cannotOpen(shown_, errno);
+    created_ = mode != Mode::Append;
     unwinding_ = std::uncaught_exceptions();
     buffer_.reserve(kBufferSize);
 }
@@ -123,15 +132,14 @@ void TextFile::discard()
 
 void TextFile::fail(const QString& action, int error)
 {
-    const QString path = file_.fileName();
     discard();
-    throw Error(QStringLiteral("Erro ao %1 o arquivo \"%2\": %3.").arg(action, path, motivo(error)));
+    throw Error(QStringLiteral("Erro ao %1 o arquivo \"%2\": %3.").arg(action, shown_, motivo(error)));
 }
 
 void TextFile::requireOpen() const
 {
     if (!file_.isOpen())
-        throw Error(QStringLiteral("Arquivo \"%1\" não está aberto para gravação!").arg(file_.fileName()));
+        throw Error(QStringLiteral("Arquivo \"%1\" não está aberto para gravação!").arg(shown_));
 }
 
 void TextFile::write(const QString& text)

@@ -46,6 +46,21 @@ void executa(const QString& alias, const QString& sql)
     q.execSql();
 }
 
+// The amounts, rates and quantities of the layout are unsigned: a negative one is refused.
+void recusaNegativo(Query& q, const QString& registro, int colunas, const QString& nota)
+{
+    for (int i = 0; i < colunas; ++i) {
+        const QString nome = q.field(i).fieldName().toUpper();
+        if (!nome.startsWith(QLatin1String("VL_")) && !nome.startsWith(QLatin1String("ALIQ_")) && nome != QLatin1String("QTD"))
+            continue;
+        const QString valor = q.field(i).asString().trimmed();
+        if (!valor.startsWith(QLatin1Char('-'))) continue;
+        throw Error(QStringLiteral("Arquivo PGVAT, registro %1: campo %2, valor \"%3\": valor negativo num campo sem sinal.%4")
+                        .arg(registro, nome, valor,
+                             nota.isEmpty() ? QString() : QStringLiteral(" Nota %1.").arg(nota.trimmed())));
+    }
+}
+
 }  // namespace
 
 GeracaoPGVAT::GeracaoPGVAT(ParametrosPGVAT parametros, QString alias) : p_(std::move(parametros)), alias_(std::move(alias)) {}
@@ -74,8 +89,9 @@ void GeracaoPGVAT::VerificaEmpresa() const
 }
 
 // The current row of the query, its first columns.
-void GeracaoPGVAT::escreve(ReturnFile& arquivo, Query& q, const QString& registro, int colunas)
+void GeracaoPGVAT::escreve(ReturnFile& arquivo, Query& q, const QString& registro, int colunas, const QString& nota)
 {
+    recusaNegativo(q, registro, colunas, nota);
     GravaLinhaRegistro(q, colunas, Separador, 0, arquivo.text());
     arquivo.countLine(registro);
     ++linhasBloco_;
@@ -172,11 +188,12 @@ void GeracaoPGVAT::Executa(ReturnFile& arquivo)
         Query q(alias_);
         q.setSql(textoSql(QStringLiteral("Q_Registro") + itens));
         for (notas.first(); !notas.eof(); notas.next()) {
-            escreve(arquivo, notas, registro, colunas);
+            const QString nota = notas.fieldByName(QStringLiteral("NUM_DOC")).asString();
+            escreve(arquivo, notas, registro, colunas, nota);
             q.close();
             q.paramByName(QStringLiteral("id_nota_fiscal")).setValue(notas.fieldByName(QStringLiteral("ID_NOTA_FISCAL")).value());
             q.open();
-            for (q.first(); !q.eof(); q.next()) escreve(arquivo, q, itens, colunasItens);
+            for (q.first(); !q.eof(); q.next()) escreve(arquivo, q, itens, colunasItens, nota);
         }
         registraContagem(registro, arquivo.count(registro));
         registraContagem(itens, arquivo.count(itens));

@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/textfile/return_file.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 
 #include <QFile>
 #include <QMap>
@@ -189,7 +190,7 @@ TEST_F(GiaSaoPaulo, WhatAFieldCannotTakeRefusesTheRunNamingItsLine)
         SCOPED_TRACE(c.nome);
         exec(QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica; %1; COMMIT").arg(c.sql));
         EXPECT_EQ(gera(outubro(c.v0210)), QStringLiteral("ERRO: ") + c.erro);
-        EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+        EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
         if (!c.desfaz.isEmpty()) exec(QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica; %1; COMMIT").arg(c.desfaz));
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
+#include "support/deixados.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,15 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
          {QStringLiteral("A empresa 1 não tem CEP ou cidade cadastrados: o registro 0000 do arquivo PGVAT não pode ser "
                          "gerado. Por favor, verifique!")},
          ResultadoGeracao::NaoGerado},
+        // The layout has no negative amounts: refused as the other returns refuse them.
+        {"a negative ICMS",
+         "UPDATE kardo_ven.item_saida_produto i SET valor_icms = CASE WHEN i.id_item_nota = n.primeiro THEN -1000 ELSE 0 END "
+         "FROM (SELECT min(v.id_item_nota) AS primeiro, min(v.sequencial_nota_saida) AS nota FROM kardo_fis.v_nota_saida_icms v "
+         "WHERE v.documento = 20466) n WHERE i.sequencial_nota_saida = n.nota",
+         false, "",
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\nArquivo PGVAT, registro 5400: campo VL_ICMS, valor \"-1000,00\": "
+                         "valor negativo num campo sem sinal. Nota 20466.")},
+         ResultadoGeracao::Falhou},
         // One error box with the reason; the error stops there.
         {"the library of the check missing", nullptr, true, "",
          {QStringLiteral("Erro ao tentar gerar o arquivo!\r\nDllInscE32.Dll Checagem Inscrição Estadual não carregada")},
@@ -222,7 +232,7 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
         EXPECT_EQ(mensagens, c.mensagens);
         EXPECT_EQ(janela->resultadoGeracao(), c.resultado);
         EXPECT_EQ(le(caminho()), "antigo\r\n");
-        EXPECT_FALSE(QFile::exists(caminho() + QStringLiteral(".tmp")));
+        EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
         exec(QStringLiteral("UPDATE kardo_fis.empresa SET cep = '01310-100' WHERE codigo_empresa = 1"));
     }
 }
