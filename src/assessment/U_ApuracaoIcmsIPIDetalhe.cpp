@@ -58,6 +58,16 @@ void corTexto(QWidget* w, const QColor& cor)
 // Queries whose work comes later have no statement yet; only those with one are opened.
 bool temSql(const Query* q) { return !q->sql().text().trimmed().isEmpty(); }
 
+// A hidden tab is disabled too: this tab bar's arrow keys would still land on it. Only a change
+// is passed on: a tab bar off screen forgets its pending relayout when told a visibility a tab
+// already has.
+void mostraAba(QTabWidget* abas, QWidget* aba, bool visivel)
+{
+    const int i = abas->indexOf(aba);
+    if (abas->isTabVisible(i) != visivel) abas->setTabVisible(i, visivel);
+    abas->setTabEnabled(i, visivel);
+}
+
 void defineParametro(Query* q, const QString& nome, const QVariant& valor)
 {
     q->setParamIfPresent(nome, valor);
@@ -478,13 +488,11 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     rgpAtividade->setEnabled(nulo(valorDe(MainTable, QStringLiteral("DATA_FECHAMENTO"))));
     dtpDataInicial->setFocus();
 
-    // 7. The state returns of Santa Catarina and Bahia. Only a change is passed on: a tab bar
-    // off screen forgets its pending relayout when told a visibility a tab already has.
+    // 7. The state returns of Santa Catarina and Bahia.
     const QString uf = valorDe(&empresa(), QStringLiteral("UF")).toString().trimmed();
     for (const auto& [aba, visivel] : {std::pair<QWidget*, bool>{tbsDIME, uf == QLatin1String("SC")},
                                        std::pair<QWidget*, bool>{tbsDMA, uf == QLatin1String("BA")}})
-        if (PgcArquivos->isTabVisible(PgcArquivos->indexOf(aba)) != visivel)
-            PgcArquivos->setTabVisible(PgcArquivos->indexOf(aba), visivel);
+        mostraAba(PgcArquivos, aba, visivel);
 
     // 8.
     const bool aberta = ApuracaoFechada(idApuracao());
@@ -991,9 +999,7 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
 {
     // What was typed into a panel is kept before the summaries are read again.
     postaResumos();
-    const auto mostra = [this](QWidget* aba, bool visivel) {
-        cxPageControl1->setTabVisible(cxPageControl1->indexOf(aba), visivel);
-    };
+    const auto mostra = [this](QWidget* aba, bool visivel) { mostraAba(cxPageControl1, aba, visivel); };
     reabre(Q_ResumoIcmsST);
     const bool st = temLinha(Q_ResumoIcmsST);
     mostra(tbsICMSST, st);
@@ -1030,7 +1036,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(int CodigoEmpresa, int Id
                                                  DataFinal))
         return;
     reabre(Q_ResumoFundersul);
-    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFundersul), temLinha(Q_ResumoFundersul));
+    mostraAba(cxPageControl1, tbsFundersul, temLinha(Q_ResumoFundersul));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(int CodigoEmpresa, int IdApuracao, int IdParcial,
@@ -1041,7 +1047,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(int CodigoEmpresa, int I
                                              DataVencimento);
     reabreResumoFundeinfra();
     const bool mostra = GeraContribuicaoFundeinfra();
-    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFundeInfra), mostra);
+    mostraAba(cxPageControl1, tbsFundeInfra, mostra);
     if (mostra) cxPageControl1->setCurrentWidget(tbsFundeInfra);
 }
 
@@ -1068,7 +1074,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsST(int IdApuracao)
 {
     kardo::apuracao::GerarApuracaoIcmsST(linhaEtapa(), IdApuracao);
     reabre(Q_ResumoIcmsST);
-    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsICMSST), temLinha(Q_ResumoIcmsST));
+    mostraAba(cxPageControl1, tbsICMSST, temLinha(Q_ResumoIcmsST));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(int IdApuracao)
@@ -1076,8 +1082,8 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(int IdApuracao)
     kardo::apuracao::GerarApuracaoDIFAL(linhaEtapa(), IdApuracao);
     reabre(Q_ResumoDIFAL);
     reabre(Q_ResumoFCP);
-    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsDIFAL), temLinha(Q_ResumoDIFAL));
-    cxPageControl1->setTabVisible(cxPageControl1->indexOf(tbsFCP), temLinha(Q_ResumoFCP));
+    mostraAba(cxPageControl1, tbsDIFAL, temLinha(Q_ResumoDIFAL));
+    mostraAba(cxPageControl1, tbsFCP, temLinha(Q_ResumoFCP));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(int IdApuracao, const QDateTime& DataApuracao)

@@ -36,6 +36,7 @@ namespace kardo::apuracao {
 
 void NumeracaoLivro::numera(int pagina)
 {
+    ++folhasNumeradas;
     if (livro == 0) livro = livroRel;
     folha = (pagina - 1) + folhaInicioRel;
     const bool passou = numeroPaginas != 0 && folha > numeroPaginas;
@@ -626,6 +627,7 @@ void TF_Apuracao_icms_ipi::montaRelatorios()
         r->beforePrint = [this](rpt::Report&) {
             numeracao_.folha = 0;
             numeracao_.livro = 0;
+            numeracao_.folhasNumeradas = 0;
             numeracao_.folhaInicioRel = folhaInicioPasse_;
             numeracao_.numeroPaginas = ValorConfiguracao(QStringLiteral("numero_pagina_livro_entrada")).toInt();
             numeracao_.paginaInicial = ValorConfiguracao(QStringLiteral("pagina_inicial_livro_entrada")).toInt();
@@ -784,7 +786,13 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender)
             abreComPeriodo(Q_ResumoCFOPIPI, DataInicial, DataFinal, CodigoEmpresa);
             abreComPeriodo(Q_ResumoCFOPIPISaida, DataInicial, DataFinal, CodigoEmpresa);
         }
+        const int folhaInicio = numeracao_.folhaInicioRel;
         imprime(Sender, relatorio);
+        // A register that numbered no sheet leaves the book and sheet where they were.
+        if (numeracao_.folhasNumeradas == 0) {
+            numeracao_.folhaInicioRel = folhaInicio;
+            continue;
+        }
         numeracao_.folhaInicioRel = numeracao_.folha + 1;
         numeracao_.livroRel = numeracao_.livro;
     }

@@ -32,6 +32,7 @@ struct NumeracaoLivro {
     int livroRel = 0;
     int numeroPaginas = 0;
     int paginaInicial = 2;
+    int folhasNumeradas = 0;  // by the register's current pass
 
     // The numbers of the register's page (1-based); a page may be numbered more than once.
     void numera(int pagina);

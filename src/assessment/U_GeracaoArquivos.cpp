@@ -238,6 +238,7 @@ void TGeracaoArquivos::EscolheCaminho(const QString& tipo)
     pedido.defaultExtension = QStringLiteral("TXT");
     pedido.directory = QDir::homePath();
     pedido.fileName = nome;
+    pedido.askBeforeReplacing = false;  // the file's window asks before it replaces the file
     const QString escolhido = ui::SaveDialog(pedido);
     if (!escolhido.isEmpty()) janela_.campoCaminho(tipo)->setText(escolhido);
 }

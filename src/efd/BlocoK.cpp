@@ -11,13 +11,15 @@ namespace kardo::efd {
 
 namespace {
 
-const QString TemBlocoK = QStringLiteral("tem_bloco_k");
+// Compile-time names: the profiles are built while the module loads, before this unit's
+// dynamic initialisation.
+constexpr QLatin1StringView TemBlocoK{"tem_bloco_k"};
 // The production registers: block K with data in its complete layout.
-const QString ProducaoK = QStringLiteral("producao_k");
+constexpr QLatin1StringView ProducaoK{"producao_k"};
 // The offal consumption of an order of the layout's own K230 (not of its offal orders').
-const QString MiudosK230 = QStringLiteral("miudos_k230");
+constexpr QLatin1StringView MiudosK230{"miudos_k230"};
 // The work table of the server's block K package, filled before the production is collected.
-const QString TabelaK230 = QStringLiteral("tabela_k230");
+constexpr QLatin1StringView TabelaK230{"tabela_k230"};
 
 // The layout takes its production orders from the server's block K package (009): the offal
 // orders have their own source, and the consumption is found through the package's work table.

@@ -6,6 +6,7 @@
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_GradeInventarioEFD.h"
+#include "frame/U_Erro.h"
 #include "frame/U_KARDO.h"
 #include "frame/U_PesquisaGlobal5.h"
 #include "frame/U_RelatorioInconsistencias.h"
@@ -364,6 +365,7 @@ void TF_ExportacaoEFD::B_ImprimeClick()
     p.dataFinal = v_DataFinal;
     p.caminhoArquivo = v_caminhoArquivo;
     p.finalidade = cxRadioGroup1->itemIndex();
+    if (!kardo::ConfirmaSubstituicao(p.caminhoArquivo)) kardo::abortSilently();
     QString aviso;
     try {
         // A price table typed but not taken is taken now, or refused with its message.
@@ -374,15 +376,14 @@ void TF_ExportacaoEFD::B_ImprimeClick()
         efd::PreparaBlocoH(geracao, opcoesInventario());
         geracao.Executa();
         aviso = geracao.aviso();
-    } catch (const efd::SemExercicio& e) {
+    } catch (const kardo::Abort&) {
+        // A step that stopped with its own message (a refused price table) ends as a failed run.
         resultado_ = ResultadoGeracao::Falhou;
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::Ok);
-        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
-        kardo::abortSilently();
-    } catch (const std::exception&) {
-        resultado_ = ResultadoGeracao::Falhou;
-        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
+        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Error, ui::Ok);
         throw;
+    } catch (const std::exception& e) {
+        resultado_ = ResultadoGeracao::Falhou;
+        kardo::FalhaGeracaoArquivo(e);
     }
     // The file is complete: a failing report is an error of its own and leaves it generated.
     resultado_ = ResultadoGeracao::Gerado;

@@ -369,6 +369,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::SpeedButton2Click()
     pedido.filters = {QStringLiteral("Arquivo Texto (*.txt *.TXT)"), QStringLiteral("Todos (*.*)")};
     pedido.defaultExtension = QStringLiteral("TXT");
     pedido.directory = QDir::rootPath();
+    pedido.askBeforeReplacing = false;  // the run asks
     pedido.fileName = QStringLiteral("EFD-%1.txt").arg(Edit_Data_Inicial->date().month(), 2, 10, QLatin1Char('0'));
     const QString escolhido = ui::SaveDialog(pedido);
     if (!escolhido.isEmpty()) Edit1->setText(escolhido);
@@ -582,6 +583,7 @@ void TF_ExportacaoEFDPrimeiraGeracao::B_ImprimeClick()
     p.dataFinal = Edit_Data_Final->date();
     p.caminhoArquivo = Edit1->text();
     p.finalidade = cxRadioGroup1->itemIndex();
+    if (!kardo::ConfirmaSubstituicao(p.caminhoArquivo)) kardo::abortSilently();
     // The run either completes the file or leaves the target as it was: a failure shows its
     // message alone, with no report and no success text.
     QString aviso;

@@ -8,6 +8,7 @@
 #include "platform/ui/toolbar.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -125,8 +126,11 @@ void CentraNaTela(QWidget* janela)
 {
     QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
     if (!tela) return;
+    const QRect area = tela->availableGeometry();
+    // Never above or left of the screen: the title bar and toolbar stay within reach.
     QRect r = janela->frameGeometry();
-    r.moveCenter(tela->availableGeometry().center());
+    r.moveCenter(area.center());
+    r.moveTopLeft(QPoint(std::max(r.left(), area.left()), std::max(r.top(), area.top())));
     janela->move(r.topLeft());
 }
 

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -70,12 +71,20 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
 
 TF_Print_Form5::~TF_Print_Form5() = default;
 
-QWidget* TF_Print_Form5::CriaCorpo(const QMargins& margens)
+QWidget* TF_Print_Form5::CriaCorpo(const QMargins& margens, bool rolavel)
 {
     auto* corpo = new QWidget(this);
     (new QVBoxLayout(corpo))->setContentsMargins(margens);
     auto* janela = static_cast<QVBoxLayout*>(layout());
-    janela->insertWidget(1, corpo, 1);
+    if (rolavel) {
+        auto* rolagem = new QScrollArea(this);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setWidgetResizable(true);
+        rolagem->setWidget(corpo);
+        janela->insertWidget(1, rolagem, 1);
+    } else {
+        janela->insertWidget(1, corpo, 1);
+    }
     janela->setStretch(janela->count() - 1, 0);
     return corpo;
 }

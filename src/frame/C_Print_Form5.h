@@ -69,8 +69,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     // A body under the toolbar that takes the height the form's stretch had; its layout is a
-    // QVBoxLayout with the given margins.
-    QWidget* CriaCorpo(const QMargins& margens = QMargins(8, 6, 8, 6));
+    // QVBoxLayout with the given margins. A body that scrolls does not widen the window beyond
+    // the size it is given.
+    QWidget* CriaCorpo(const QMargins& margens = QMargins(8, 6, 8, 6), bool rolavel = false);
 
 private:
     void ExecutaGuardado(void (TF_Print_Form5::*handler)());

@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 
 #include <QAction>
@@ -41,6 +42,12 @@ QString MensagemDoErro(const std::exception& e)
 {
     if (const auto* erro = dynamic_cast<const Error*>(&e)) return erro->message();
     return QString::fromLocal8Bit(e.what());
+}
+
+void FalhaGeracaoArquivo(const std::exception& e)
+{
+    ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!") + crlf + MensagemDoErro(e), ui::MsgType::Error, ui::Ok);
+    abortSilently();
 }
 
 TF_Erro::TF_Erro(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)

@@ -51,4 +51,8 @@ extern TF_Erro* F_Erro;
 // The text of an error, in the system's own words when it is one of ours.
 QString MensagemDoErro(const std::exception& e);
 
+// A file run that failed: one error box, "Erro ao tentar gerar o arquivo!" with its reason, then
+// the silent stop.
+[[noreturn]] void FalhaGeracaoArquivo(const std::exception& e);
+
 }  // namespace kardo

@@ -298,13 +298,16 @@ QString EscolheArquivoExportacao()
                                  QStringLiteral("Null")};
     pedido.askBeforeReplacing = false;  // asked below, in the system's words
     const QString nome = ui::SaveDialog(pedido);
-    if (nome.isEmpty()) return {};
-    if (QFileInfo::exists(nome)
-        && ui::MessageDlg(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::MsgType::Confirmation,
-                          ui::Yes | ui::No)
-               != ui::Yes)
-        return {};
+    if (nome.isEmpty() || !ConfirmaSubstituicao(nome)) return {};
     return nome;
+}
+
+bool ConfirmaSubstituicao(const QString& caminho)
+{
+    return !QFileInfo::exists(caminho.trimmed())
+           || ui::MessageDlg(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::MsgType::Confirmation,
+                             ui::Yes | ui::No)
+                  == ui::Yes;
 }
 
 void ExportaGridExcel(ui::GridExportSource& grid)

@@ -56,6 +56,9 @@ bool RegistroAlterado(db::Query* query);
 
 void ExportaGridExcel(ui::GridExportSource& grid);
 QString EscolheArquivoExportacao();
+// An existing file is replaced only when the user says so ("Arquivo já existe. Deseja
+// substituí-lo?"); true when there is none.
+bool ConfirmaSubstituicao(const QString& caminho);
 
 QString SubstituiTexto(const QString& texto, const QString& procurado, const QString& substituto);
 QString JuntaLinhas(const QString& texto);

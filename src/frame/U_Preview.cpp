@@ -18,11 +18,15 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
+
+// The room above a page brought to the top of the view.
+constexpr int MargemTopo = 10;
 
 QToolButton* toolButton(QWidget* parent, const QString& caption, const QString& hint)
 {
@@ -166,6 +170,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QWidget(parent, Qt::Window)
         ppViewer1StatusChange();
     });
     NumEdit1->installEventFilter(this);
+    // Fitting the pages to a new size centres the page: the page is shown from its top again.
+    if (QGraphicsView* v = view()) v->installEventFilter(this);
 }
 
 TF_Preview::~TF_Preview()
@@ -215,8 +221,7 @@ void TF_Preview::NumEdit1Enter()
     if (Executed) return;
     if (!generated_) ppViewer1->updatePreview();
     Executed = true;
-    ppViewer1PageChange();
-    ppViewer1StatusChange();
+    gotoPage(1);
 }
 
 void TF_Preview::NumEdit1Exit() { gotoPage(int(NumEdit1->Value())); }
@@ -236,7 +241,11 @@ void TF_Preview::SpeedButton6Click() { gotoPage(ppViewer1->pageCount()); }
 // The viewer tells of page changes only when scrolling brings them.
 void TF_Preview::gotoPage(int page)
 {
-    if (page >= 1 && page <= ppViewer1->pageCount()) ppViewer1->setCurrentPage(page);
+    if (page >= 1 && page <= ppViewer1->pageCount()) {
+        ppViewer1->setCurrentPage(page);
+        // The page opens at its top, also when it is the current one already.
+        scrollBy(0, pageRect(page).top() - MargemTopo);
+    }
     ppViewer1PageChange();
     ppViewer1StatusChange();
 }
@@ -355,5 +364,7 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* e)
             return taken;
         }
     }
+    if (e->type() == QEvent::Resize && watched == view())
+        QTimer::singleShot(0, this, [this] { gotoPage(ppViewer1->currentPage()); });
     return QWidget::eventFilter(watched, e);
 }

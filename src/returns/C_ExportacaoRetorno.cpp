@@ -1,5 +1,7 @@
 #include "returns/C_ExportacaoRetorno.h"
 
+#include "frame/U_KARDO.h"
+#include "platform/core/errors.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/toolbar.h"
 
@@ -31,6 +33,7 @@ void TF_ExportacaoRetorno::GeraArquivo()
 {
     resultado_ = ResultadoGeracao::NaoGerado;
     VerificaAntesDeGerar();
+    if (!kardo::ConfirmaSubstituicao(parametros_.caminhoArquivo)) kardo::abortSilently();
     QString aviso;
     try {
         kardo::ReturnFile arquivo(parametros_.caminhoArquivo, UltimaLinha());

@@ -238,6 +238,56 @@ TEST_F(JanelaApuracao, TabsFollowTheCompanyOfEachPeriodOpened)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// A company of SP: the arrow keys over every tab bar of the window land only on tabs shown
+// (the DIME and DMA tabs and the summaries without rows are hidden).
+TEST_F(JanelaApuracao, TheArrowKeysNeverReachAHiddenTab)
+{
+    for (int id : {2, 3})
+        altera(1, id, [&](Detalhe& d) {
+            int ocultas = 0;
+            for (QTabWidget* abas : d.findChildren<QTabWidget*>()) {
+                QTabBar* barra = abas->tabBar();
+                int visiveis = 0;
+                for (int i = 0; i < abas->count(); ++i) {
+                    visiveis += abas->isTabVisible(i);
+                    ocultas += !abas->isTabVisible(i);
+                    if (!abas->isTabVisible(i))
+                        EXPECT_FALSE(abas->isTabEnabled(i)) << abas->widget(i)->objectName().toStdString();
+                }
+                // A tab bar with every tab hidden (a period without ST, DIFAL and the funds) shows nothing.
+                if (visiveis == 0) continue;
+                for (int tecla : {Qt::Key_Right, Qt::Key_Left})
+                    for (int i = 0; i < abas->count(); ++i) {
+                        QTest::keyClick(barra, Qt::Key(tecla));
+                        EXPECT_TRUE(abas->isTabVisible(abas->currentIndex()))
+                            << abas->objectName().toStdString() << " reached "
+                            << abas->widget(abas->currentIndex())->objectName().toStdString();
+                    }
+            }
+            EXPECT_GE(ocultas, 2) << "at least the DIME and DMA tabs are hidden";
+        });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// A date that does not exist, typed and left with Tab: the system's message, the focus stays
+// with what was typed, and the row keeps its date.
+TEST_F(JanelaApuracao, AnImpossibleStartDateIsRefusedAndKeepsTheFocus)
+{
+    altera(1, 3, [&](Detalhe& d) {
+        const QVariant antes = d.MainTable->fieldByName(QStringLiteral("DATA_INICIAL")).value();
+        QApplication::setActiveWindow(&d);
+        d.dtpDataInicial->setFocus();
+        mensagens.clear();
+        QTest::keyClicks(d.dtpDataInicial, "31022026");
+        QTest::keyClick(d.dtpDataInicial, Qt::Key_Tab);
+        EXPECT_EQ(mensagens, QStringList{"'31/02/2026' não é uma data válida."});
+        EXPECT_TRUE(d.dtpDataInicial->hasFocus());
+        EXPECT_EQ(d.dtpDataInicial->findChild<QLineEdit*>()->text(), "31/02/2026");
+        EXPECT_EQ(d.MainTable->fieldByName(QStringLiteral("DATA_INICIAL")).value(), antes);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // The accountant's CPF typed as it is written goes in as its digits, with no refusal.
 TEST_F(JanelaApuracao, TheAccountantsCpfIsTypedWithItsPunctuation)
 {

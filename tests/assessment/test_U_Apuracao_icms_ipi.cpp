@@ -181,6 +181,31 @@ TEST_F(LivroApuracao, TheNextRegisterGoesOnFromTheLastSheetAndRollsOverIntoTheNe
     EXPECT_EQ(janela_->numeracao().livro, 6);
 }
 
+// 09/2026 has no ST: its empty register numbers no sheet, and DIFAL goes on from IPI's last.
+TEST_F(LivroApuracao, AnEmptyStRegisterLeavesTheBookAndSheetToTheDifalRegister)
+{
+    janela_->DataInicial = QDate(2026, 9, 1);
+    janela_->DataFinal = QDate(2026, 9, 30);
+    janela_->CodigoApuracao = 1;
+    const auto numeracaoDoDifal = [this](bool st) {
+        preenche(QStringLiteral("4"), QStringLiteral("3"), janela_->chkICMS);
+        janela_->chkIPI->setChecked(true);
+        janela_->chkST->setChecked(st);
+        janela_->chkDifal->setChecked(true);
+        const QStringList difal = imprime();
+        const QString primeira = difal.isEmpty() ? QString() : difal[0].simplified();
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Registro de Apuração do DIFAL"))) << primeira.toStdString();
+        return QStringLiteral("Livro: ") + primeira.section(QStringLiteral("Livro: "), 1).section(' ', 0, 0) +
+               QStringLiteral(" Folha: ") + primeira.section(QStringLiteral("Folha: "), 1).section(' ', 0, 0);
+    };
+    const QString semSt = numeracaoDoDifal(false);
+    const QString comSt = numeracaoDoDifal(true);
+    ASSERT_TRUE(mensagens_.isEmpty()) << mensagens_.join('\n').toStdString();
+    EXPECT_TRUE(semSt.startsWith(QStringLiteral("Livro: 004 Folha: 0"))) << semSt.toStdString();
+    EXPECT_NE(semSt, QStringLiteral("Livro: 004 Folha: 003")) << "ICMS and IPI took the first sheets";
+    EXPECT_EQ(comSt, semSt);
+}
+
 TEST_F(LivroApuracao, TheStRegisterHasOneSectionPerStateWithThatStatesEntries)
 {
     exec(QStringLiteral(

@@ -452,12 +452,14 @@ struct Recusa {
     int id;
     std::function<void(Detalhe&)> gera;
     const char* mensagem;
+    const char* prepara = nullptr;  // a statement run first
 };
 
 class RecusaSemRegistro : public GeracaoArquivos, public ::testing::WithParamInterface<Recusa> {};
 
 TEST_P(RecusaSemRegistro, SaysSoAndStampsNothing)
 {
+    if (GetParam().prepara) exec(QLatin1String(GetParam().prepara));
     geracaoAnterior(GetParam().id);
     altera(GetParam().empresa, GetParam().id, [&](Detalhe& d) { GetParam().gera(d); });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
@@ -483,12 +485,17 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"AbertaGIA", 1, 3, [](Detalhe& d) { d.b_GerarArquivoGIA->click(); },
                "Atenção! Para gerar o Arquivo GIA é necessário que a Apuração ICMS para este período esteja Fechada! Por "
                "favor, verifique! "},
-        Recusa{"AbertaDMA", 1, 3, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); },
+        // The DMA and DIME tabs are those of a company of BA and of SC, on a reopened period.
+        Recusa{"AbertaDMA", 5, 45, [](Detalhe& d) { d.b_GerarArquivoDMA->click(); },
                "Atenção! Para gerar o Arquivo DMA é necessário que a Apuração ICMS para este período esteja Fechada! Por "
-               "favor, verifique! "},
-        Recusa{"AbertaDIME", 1, 3, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
+               "favor, verifique! ",
+               "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+               "WHERE id_apuracao_icms = 45"},
+        Recusa{"AbertaDIME", 4, 43, [](Detalhe& d) { d.b_GerarArquivoDIME->click(); },
                "Atenção! Para gerar o Arquivo DIME é necessário que a Apuração ICMS para este período esteja Fechada! Por "
-               "favor, verifique! "},
+               "favor, verifique! ",
+               "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+               "WHERE id_apuracao_icms = 43"},
         Recusa{"AbertaPGVAT", 1, 3, [](Detalhe& d) { d.b_GerarArquivoPGVAT->click(); },
                "Atenção! Para gerar o Arquivo PGVAT é necessário que a Apuração ICMS para este período esteja Fechada! "
                "Por favor, verifique! "},
@@ -801,6 +808,7 @@ TEST_F(GeracaoArquivos, PathButtonsProposeTheKindsNameInTheHomeFolder)
     });
     QStringList campos;
     altera(1, 2, [&](Detalhe& d) {
+        // The DMA and DIME tabs of a company of SP are out of reach.
         for (ui::SpeedButton* b : {d.b_diretorioEFD, d.b_diretorioSintegra, d.b_diretorioGIA, d.b_diretorioDMA,
                                    d.b_diretorioDIME, d.b_diretorioPGVAT, d.b_DiretorioDIEF})
             b->click();
@@ -808,11 +816,20 @@ TEST_F(GeracaoArquivos, PathButtonsProposeTheKindsNameInTheHomeFolder)
                              d.EdtSalvarEmDIME, d.EdtSalvarEmPGVAT, d.edtSalvarEmDIEF})
             campos << e->text();
     });
-    EXPECT_EQ(propostos, (QStringList{"EFD-10.txt", "Sintegra-10.txt", "NOVAGIA-10.txt", "ADMA.txt", "DIME.txt",
-                                      "PGVAT-10.txt", "DIEF.txt"}));
+    // Bahia's DMA and Santa Catarina's DIME, each in its own company's window.
+    altera(5, 45, [&](Detalhe& d) {
+        d.b_diretorioDMA->click();
+        campos << d.EdtSalvarEmDma->text();
+    });
+    altera(4, 43, [&](Detalhe& d) {
+        d.b_diretorioDIME->click();
+        campos << d.EdtSalvarEmDIME->text();
+    });
+    EXPECT_EQ(propostos, (QStringList{"EFD-10.txt", "Sintegra-10.txt", "NOVAGIA-10.txt", "PGVAT-10.txt", "DIEF.txt",
+                                      "ADMA.txt", "DIME.txt"}));
     EXPECT_EQ(pastas, QStringList(7, QDir::homePath()));
-    EXPECT_EQ(campos, (QStringList{"/tmp/EFD-10.txt", "/tmp/Sintegra-10.txt", "/tmp/NOVAGIA-10.txt", "", "/tmp/DIME.txt",
-                                   "/tmp/PGVAT-10.txt", "/tmp/DIEF.txt"}));
+    EXPECT_EQ(campos, (QStringList{"/tmp/EFD-10.txt", "/tmp/Sintegra-10.txt", "/tmp/NOVAGIA-10.txt", "", "",
+                                   "/tmp/PGVAT-10.txt", "/tmp/DIEF.txt", "", "/tmp/DIME.txt"}));
 }
 
 }  // namespace

@@ -382,6 +382,8 @@ protected:
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
             mensagens << r.text;
             if (aoResponder) aoResponder(r);
+            // The file of an earlier run at the path is replaced.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             if (!respostas.isEmpty()) return respostas.takeFirst();
             return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
         });
@@ -575,15 +577,19 @@ TEST_P(LancamentoQueFalha, ReportsFailedLeavesThePreviousFileAndStampsNothing)
         f.write("arquivo anterior\r\n");
     }
     bool aberta = false;
+    QList<ui::MsgType> tipos;
+    aoResponder = [&](const ui::MessageRequest& r) { tipos << r.type; };
     lanca([&](TF_ExportacaoEFD& j) {
         aberta = j.perfil().versao == QLatin1String(GetParam().versao);
         j.B_Imprime->click();
         EXPECT_EQ(j.resultadoGeracao(), ResultadoGeracao::Falhou);
     }, GetParam().janela);
     EXPECT_TRUE(aberta);
-    EXPECT_EQ(mensagens, (QStringList{"Não existe Configuração do Exercício cadastrada para o Ano relativo ao período "
-                                      "selecionado! ",
-                                      "Erro ao tentar gerar o arquivo!"}));
+    // The earlier file is to be replaced; the failure is one box, an error, with its reason.
+    EXPECT_EQ(mensagens, (QStringList{"Arquivo já existe. Deseja substituí-lo?",
+                                      "Erro ao tentar gerar o arquivo!\r\nNão existe Configuração do Exercício cadastrada "
+                                      "para o Ano relativo ao período selecionado! "}));
+    EXPECT_EQ(tipos, (QList<ui::MsgType>{ui::MsgType::Confirmation, ui::MsgType::Error}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(le(parametros().caminhoArquivo), "arquivo anterior\r\n");
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EFD-10.txt"}) << "left beside it";

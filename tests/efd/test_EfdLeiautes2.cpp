@@ -67,6 +67,8 @@ protected:
         kardo::InicializaBiblioteca();
         efd::RegistraJanelasEFD();
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            // The file of an earlier run at the path is replaced; the question is tested apart.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             mensagens << r.text;
             return r.type == ui::MsgType::Confirmation ? unsigned(ui::No) : unsigned(ui::Ok);
         });

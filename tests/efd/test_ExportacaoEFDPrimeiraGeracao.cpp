@@ -141,6 +141,8 @@ protected:
         kardo::InicializaBiblioteca();
         kardo::efd::RegistraJanelasEFDPrimeiraGeracao();
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            // The file of an earlier run at the path is replaced; the question is tested apart.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             mensagens << r.text;
             return respostas.isEmpty() ? unsigned(ui::Ok) : respostas.takeFirst();
         });

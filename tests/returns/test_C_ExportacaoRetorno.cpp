@@ -87,6 +87,7 @@ protected:
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
             mensagens << r.text;
             if (r.text == QStringLiteral("Processamento Concluído!")) nomesNaConclusao = QDir(pasta.path()).entryList(QDir::Files);
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return substitui;
             return unsigned(ui::Ok);
         });
         for (const char* c : {"TF_ExportacaoNovaGIA0210", "TF_ExportacaoSintegra"})
@@ -131,7 +132,42 @@ protected:
     std::map<const char*, CriadorJanelaExportacao> anteriores;
     QList<Execucao> execucoes;
     QStringList mensagens, erros, nomesNaConclusao;
+    unsigned substitui = ui::Yes;
 };
+
+// A file at the typed path is replaced only when the clerk says so.
+TEST_F(ExportacaoRetorno, AnExistingFileIsReplacedOnlyWhenTheClerkSaysSo)
+{
+    const struct {
+        const char* nome;
+        bool antigo;
+        unsigned resposta;
+        std::string arquivo;
+        bool perguntado, registrado;
+    } casos[] = {
+        {"no file there", false, ui::No, Completo, false, true},
+        {"answered No", true, ui::No, "antigo\r\n", true, false},
+        {"answered Yes", true, ui::Yes, Completo, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho());
+        if (c.antigo) arquivoAntigo();
+        mensagens.clear();
+        substitui = c.resposta;
+        TGeracaoArquivos geracao(*janela);
+        try {
+            geracao.GeraGIA();
+        } catch (const kardo::Abort&) {
+        }
+        EXPECT_EQ(conteudo(), c.arquivo);
+        EXPECT_EQ(mensagens.contains(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")), c.perguntado);
+        EXPECT_EQ(mensagens.contains(QStringLiteral("Processamento Concluído!")), c.registrado);
+        EXPECT_EQ(registro(QStringLiteral("gia")).startsWith(QStringLiteral("ANTES")), !c.registrado);
+        exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET usuario_geracao_gia = 'ANTES', arquivo_gia = 'antigo' "
+                            "WHERE id_apuracao_icms = 2"));
+    }
+}
 
 TEST_F(ExportacaoRetorno, ARunWithoutTheWindowStampsOnlyAFileThatHasItsName)
 {

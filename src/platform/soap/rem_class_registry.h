@@ -12,7 +12,7 @@ namespace kardo::soap {
 
 enum class MultiRefOption { Default };
 
-inline const QString xmlSchemaNamespace = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+inline constexpr QLatin1StringView xmlSchemaNamespace{"http://www.w3.org/2001/XMLSchema"};
 
 struct XmlTypeName {
     QString ns;

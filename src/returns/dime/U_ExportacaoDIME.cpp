@@ -242,7 +242,8 @@ void TF_ExportacaoDIME::montaJanela()
     B_Visualiza->setToolTip(QStringLiteral("Gerar arquivo"));
     B_Imprime->hide();
 
-    auto* corpo = CriaCorpo();
+    // The answers and quadros are wider than a 1280-pixel screen: the body scrolls.
+    auto* corpo = CriaCorpo(QMargins(8, 6, 8, 6), true);
     auto* v = static_cast<QVBoxLayout*>(corpo->layout());
 
     // The top panel: the kind of declaration and the fixed answers.

@@ -2,6 +2,7 @@
 
 #include "returns/pgvat/GeracaoPGVAT.h"
 
+#include "frame/U_Erro.h"
 #include "frame/U_RelatorioInconsistencias.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
@@ -83,9 +84,8 @@ void TF_ExportacaoPGVAT::gera(Clique clique)
         clique();
     } catch (const kardo::Abort&) {
         throw;
-    } catch (...) {
-        ui::MessageDlg(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::Ok);
-        throw;
+    } catch (const std::exception& e) {
+        kardo::FalhaGeracaoArquivo(e);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -115,6 +117,40 @@ TEST(TF_Preview, PageNavigationFollowsTheButtonsAndTheTypedPage)
         for (int i = 0; i < 200 && f.currentPage() == 1; ++i) QTest::keyClick(f.NumEdit1, Qt::Key_PageDown);
         EXPECT_EQ(f.currentPage(), 2);
     });
+}
+
+// Where the top of the first page is in the view: 0 at the view's top edge.
+int topoDaPrimeiraPagina(TF_Preview& f)
+{
+    auto* v = f.ppViewer1->findChild<QGraphicsView*>();
+    QGraphicsItem* primeira = nullptr;
+    for (QGraphicsItem* item : v->scene()->items())
+        if (!item->parentItem() && (!primeira || item->pos().y() < primeira->pos().y())) primeira = item;
+    return v->mapFromScene(primeira->sceneBoundingRect()).boundingRect().top();
+}
+
+TEST(TF_Preview, OpensAtTheTopOfTheFirstPageAndFirstPageBringsItBack)
+{
+    ThreePages t;
+    TF_Preview f;
+    bool visto = false;
+    QTimer::singleShot(50, &f, [&] {
+        visto = true;
+        const int aoAbrir = topoDaPrimeiraPagina(f);
+        EXPECT_TRUE(aoAbrir >= 0 && aoAbrir <= 20) << aoAbrir;
+        QTest::keyClick(f.NumEdit1, Qt::Key_Down);
+        QTest::keyClick(f.NumEdit1, Qt::Key_Down);
+        EXPECT_LT(topoDaPrimeiraPagina(f), aoAbrir) << "scrolled down within page 1";
+        f.SpeedButton3->click();
+        EXPECT_EQ(f.currentPage(), 1);
+        EXPECT_EQ(topoDaPrimeiraPagina(f), aoAbrir) << "|< brings the top of page 1 back";
+        f.SpeedButton6->click();
+        f.SpeedButton3->click();
+        EXPECT_EQ(topoDaPrimeiraPagina(f), aoAbrir);
+        f.B_Sair->click();
+    });
+    f.Execute(&t.report);
+    EXPECT_TRUE(visto);
 }
 
 TEST(TF_Preview, PrintsTheReportOnItsPrinter)

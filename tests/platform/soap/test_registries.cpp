@@ -108,7 +108,7 @@ TEST(RemotableTypeRegistry, ComesWithTheXmlSchemaTypes)
             }
         }
     }
-    EXPECT_EQ(r.findType(xmlSchemaNamespace, u"decimal"), builtinType(u"decimal"));
+    EXPECT_EQ(r.findType(QString(xmlSchemaNamespace), u"decimal"), builtinType(u"decimal"));
     EXPECT_EQ(r.dump(), QStringLiteral("\n"));  // the dump holds the units' entries only
 }
 

@@ -73,6 +73,8 @@ protected:
         ClerkDemoDatabaseTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            // The file of an earlier run at the path is replaced; the question is tested apart.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             mensagens << r.text;
             return unsigned(resposta);
         });
@@ -207,10 +209,13 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
          "UPDATE kardo_ven.item_saida_produto i SET valor_icms = CASE WHEN i.id_item_nota = n.primeiro THEN -1000 ELSE 0 END "
          "FROM (SELECT min(v.id_item_nota) AS primeiro, min(v.sequencial_nota_saida) AS nota FROM kardo_fis.v_nota_saida_icms v "
          "WHERE v.documento = 20466) n WHERE i.sequencial_nota_saida = n.nota",
-         false, "Arquivo PGVAT, registro 5400: campo VL_ICMS, valor \"-1000,00\": valor negativo num campo sem sinal. Nota 20466.",
-         {QStringLiteral("Erro ao tentar gerar o arquivo!")}, ResultadoGeracao::Falhou},
-        {"the library of the check missing", nullptr, true,
-         "DllInscE32.Dll Checagem Inscrição Estadual não carregada", {QStringLiteral("Erro ao tentar gerar o arquivo!")},
+         false, "",
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\nArquivo PGVAT, registro 5400: campo VL_ICMS, valor \"-1000,00\": "
+                         "valor negativo num campo sem sinal. Nota 20466.")},
+         ResultadoGeracao::Falhou},
+        // One error box with the reason; the error stops there.
+        {"the library of the check missing", nullptr, true, "",
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\nDllInscE32.Dll Checagem Inscrição Estadual não carregada")},
          ResultadoGeracao::Falhou},
     };
     for (const auto& c : casos) {

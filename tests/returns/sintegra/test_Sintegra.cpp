@@ -65,6 +65,8 @@ protected:
         ClerkDemoDatabaseTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            // The file of an earlier run at the path is replaced; the question is tested apart.
+            if (r.text == QStringLiteral("Arquivo já existe. Deseja substituí-lo?")) return unsigned(ui::Yes);
             mensagens << r.text;
             return unsigned(ui::Ok);
         });

@@ -236,13 +236,27 @@ void DBDateEdit::focusOutEvent(QFocusEvent* event)
     const QString text = lineEdit()->text();
     const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     QDateEdit::focusOutEvent(event);
-    if (leaving && !text.trimmed().isEmpty() && !typedDate(text).isValid()) {
-        // The field shows its date again; the message comes at once and the focus comes back,
-        // so what is typed next goes into this field.
-        setFocus(Qt::OtherFocusReason);
-        guard([&text] { MessageDlg(refusalOfText(text, db::FieldType::Date), MsgType::Warning, Ok); });
-        setFocus(Qt::OtherFocusReason);
-    }
+    if (leaving) refuseInvalidText(text);
+}
+
+// Tab leaves the field, as it does the other fields, and refuses a date that does not exist
+// (the date edit's own Tab moves between its sections and puts the old date back).
+bool DBDateEdit::focusNextPrevChild(bool next)
+{
+    if (refuseInvalidText()) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool DBDateEdit::refuseInvalidText(const QString& typed)
+{
+    const QString text = typed.isNull() ? lineEdit()->text() : typed;
+    if (text.trimmed().isEmpty() || typedDate(text).isValid()) return false;
+    // The field shows its date again; the message comes at once and the focus comes back,
+    // so what is typed next goes into this field.
+    setFocus(Qt::OtherFocusReason);
+    guard([&text] { MessageDlg(refusalOfText(text, db::FieldType::Date), MsgType::Warning, Ok); });
+    setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)

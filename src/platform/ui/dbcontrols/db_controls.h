@@ -75,12 +75,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void fixup(QString& input) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
 
 private:
     void type(QChar c);
+    // A typed text that is no date: the message, and the focus stays. The field's text when
+    // none is given.
+    bool refuseInvalidText(const QString& typed = QString());
 };
 
 // Fixed items, each with the value stored for it (its text when no values are given).

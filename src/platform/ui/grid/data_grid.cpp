@@ -25,8 +25,10 @@ namespace kardo::ui {
 
 namespace {
 
-const QString GroupByBoxKey = QStringLiteral("GroupByBox");
-const QString GroupByBoxBuiltIn = QStringLiteral("Drag a column header here to group by that column");
+// Compile-time texts: the dialogs the module creates at load build their grids before this
+// unit's dynamic initialisation.
+constexpr QLatin1StringView GroupByBoxKey{"GroupByBox"};
+constexpr QLatin1StringView GroupByBoxBuiltIn{"Drag a column header here to group by that column"};
 
 // F3 on a widget acts as the button of a button-edit cell.
 class TeclaF3 : public QObject {
@@ -316,7 +318,7 @@ QString DataGrid::groupByBoxText() const
 {
     if (groupColumns().isEmpty()) {
         const GridLocalizer* localizer = activeGridLocalizer();
-        return localizer ? localizer->text(GroupByBoxKey, GroupByBoxBuiltIn) : GroupByBoxBuiltIn;
+        return localizer ? localizer->text(GroupByBoxKey, GroupByBoxBuiltIn) : QString(GroupByBoxBuiltIn);
     }
     QStringList captions;
     for (int c : groupColumns()) captions << column(c).caption;
