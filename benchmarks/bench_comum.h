@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -71,6 +73,18 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Points the module's settings at the state-registration library the participants are checked
+// with (as the tests do): an ini file in the folder, named by KARDO_MODULE_INI.
+inline void apontaBibliotecaInscricao(const QString& pasta, const char* biblioteca)
+{
+    const QString ini = QDir(pasta).filePath(QStringLiteral("modulo.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(ini));
+    f.write(QByteArray("[InscricaoEstadual]\nBiblioteca=") + biblioteca + "\n");
+    f.close();
+    qputenv("KARDO_MODULE_INI", ini.toLocal8Bit());
 }
 
 // Opens the module's connection as the tests make it, or stops with the server's message.

@@ -118,13 +118,7 @@ int main(int argc, char** argv)
     // The module's settings: the state-registration library the participants are checked with.
     QTemporaryDir temporaria;
     const QString pasta = o.pasta.isEmpty() ? temporaria.path() : o.pasta;
-    {
-        const QString ini = QDir(pasta).filePath(QStringLiteral("modulo.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(ini));
-        f.write("[InscricaoEstadual]\nBiblioteca=" DLLINSCE32_PATH "\n");
-        qputenv("KARDO_MODULE_INI", ini.toLocal8Bit());
-    }
+    bench::apontaBibliotecaInscricao(pasta, DLLINSCE32_PATH);
 
     const QDate fim = o.mes.addMonths(1).addDays(-1);
     const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"

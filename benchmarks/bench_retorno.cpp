@@ -104,6 +104,8 @@ int main(int argc, char** argv)
     bench::abre(base);
     QTemporaryDir temporaria;
     const QString pasta = o.pasta.isEmpty() ? temporaria.path() : o.pasta;
+    // The PGVAT checks its participants' registrations.
+    bench::apontaBibliotecaInscricao(pasta, DLLINSCE32_PATH);
     const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
     const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
 
