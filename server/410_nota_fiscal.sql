@@ -25,6 +25,10 @@ create table if not exists kardo_nfe.nota_fiscal (
     (situacao_nfe = 'C') = (cod_sit in ('02', '03')) and (situacao_nfe = 'G') = (cod_sit = '04'))
 );
 
+-- Payment form of the invoice (the NF-e's indPag): 0 cash, 1 term, 2 other; empty when not given
+alter table kardo_nfe.nota_fiscal add column if not exists forma_pagamento smallint
+  check (forma_pagamento in (0, 1, 2));
+
 -- One row per invoice item, whichever table holds it: E kardo_mat.item_entrada,
 -- P kardo_ven.item_saida_produto, S kardo_mat.item_nota_servico.
 create sequence if not exists kardo_nfe.sq_item_nota;

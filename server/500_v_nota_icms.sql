@@ -77,6 +77,14 @@ as $$
          end::smallint
 $$;
 
+-- IND_PGTO of a payment form in the layouts up to 2012-06: 0 cash "0", 1 term "1", 2 other
+-- "9" (no payment); empty for a form not given.
+create or replace function kardo_fis.ind_pgto_forma(p_forma numeric) returns text
+  language sql immutable parallel safe
+as $$
+  select case p_forma when 0 then '0' when 1 then '1' when 2 then '9' end
+$$;
+
 -- Where a CFOP's operation takes place: 'DE' inside the state, 'FE' in another state,
 -- 'EX' abroad
 create or replace function kardo_fis.tipo_natureza_cfop(p_cfop text) returns text
@@ -273,7 +281,10 @@ select
   coalesce(cp.registro_88_grf, 0::smallint)              as registro_88_grf,
   it.valor_icms_st                                       as valor_icms_st_total,
   nat.operacao_st_dief,
-  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida) as numero_declaracao_exp
+  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida) as numero_declaracao_exp,
+  -- the payment form, and as IND_PGTO of the layouts up to 2012-06 (2 other: 9 no payment)
+  nf.forma_pagamento,
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto
 from kardo_mat.nota_saida ns
 join kardo_ven.item_saida_produto it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -434,7 +445,9 @@ select
   coalesce(cp.registro_88_grf, 0::smallint),
   it.valor_icms_st,
   nat.operacao_st_dief,
-  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida)
+  kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida),
+  nf.forma_pagamento,
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento)
 from kardo_mat.nota_saida ns
 join kardo_mat.item_nota_servico it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -604,7 +617,9 @@ select
   coalesce(cat.registro_88_grf, 0::smallint)             as registro_88_grf,
   it.valor_icms_st                                       as valor_icms_st_total,
   nat.operacao_st_dief,
-  null::varchar                                          as numero_declaracao_exp
+  null::varchar                                          as numero_declaracao_exp,
+  nf.forma_pagamento,
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto
 from kardo_mat.nota_entrada ne
 join kardo_mat.item_entrada it on it.sequencial_nota_entrada = ne.sequencial_nota_entrada
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal

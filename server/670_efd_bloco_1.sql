@@ -13,7 +13,14 @@ insert into kardo_fin.pais (codigo_bacen, nome, codigo_siscomex) values
   ('0639', 'Argentina', '063'), ('3417', 'Hong Kong', null)
 on conflict do nothing;
 
--- An export invoice: its declaration, bill of lading and clearance.
+-- An export order: the company that sells abroad.
+create sequence if not exists kardo_ven.sq_ordem_venda;
+create table if not exists kardo_ven.ordem_venda (
+  id_ordem_venda integer primary key default nextval('kardo_ven.sq_ordem_venda'),
+  codigo_empresa integer not null references kardo_fis.empresa (codigo_empresa)
+);
+
+-- An export invoice: its order, declaration, bill of lading and clearance.
 create sequence if not exists kardo_ven.sq_invoice;
 create table if not exists kardo_ven.invoice (
   id_invoice          integer primary key default nextval('kardo_ven.sq_invoice'),
@@ -25,7 +32,8 @@ create table if not exists kardo_ven.invoice (
   numero_bl           varchar(20),
   data_bl             timestamp(0),
   data_averbacao_sd   timestamp(0),
-  codigo_pais_destino varchar(5) references kardo_fin.pais (codigo_bacen)
+  codigo_pais_destino varchar(5) references kardo_fin.pais (codigo_bacen),
+  id_ordem_venda      integer references kardo_ven.ordem_venda (id_ordem_venda)
 );
 
 -- A container of an export invoice, loaded with the goods of one outbound note; an indirect

@@ -28,6 +28,41 @@ begin
 end
 $$;
 
+-- The registers a document's category switches on ('C100', '0150', ...; upper case), empty when
+-- its livro_fiscal is 0 or the category does not exist: an inbound document's entry category
+-- (tipo_documento 0), an outbound one's order category (1). The files of 002 to 004 choose their
+-- documents by it.
+create or replace function kardo_fis.registros_categoria(p_tipo_documento numeric, p_categoria numeric)
+  returns text[]
+  language sql stable parallel safe
+as $$
+  select coalesce((select array_agg(upper(substr(s.key, 13)) order by s.key)
+                     from jsonb_each_text(c.linha) s
+                    where s.key like 'efd\_registro%' and s.value = '1'
+                      and c.linha ->> 'livro_fiscal' = '1'), '{}')
+    from (select to_jsonb(e) as linha from kardo_mat.categoria_nota_entrada e
+           where p_tipo_documento = 0 and e.sequencial_categoria_entrada = p_categoria
+          union all
+          select to_jsonb(o) from kardo_ven.categoria_pedido o
+           where p_tipo_documento = 1 and o.sequencial_categoria_pedido = p_categoria
+          union all
+          select null::jsonb) c
+   order by c.linha is null
+   limit 1
+$$;
+
+-- The same for a document by its id, through its inbound or outbound note.
+create or replace function kardo_fis.registros_nota(p_id_nota_fiscal numeric)
+  returns text[]
+  language sql stable parallel safe
+as $$
+  select coalesce((select kardo_fis.registros_categoria(0, e.sequencial_categoria_entrada)
+                     from kardo_mat.nota_entrada e where e.id_nota_fiscal = p_id_nota_fiscal),
+                  (select kardo_fis.registros_categoria(1, s.sequencial_categoria_pedido)
+                     from kardo_mat.nota_saida s where s.id_nota_fiscal = p_id_nota_fiscal),
+                  '{}')
+$$;
+
 -- The tax rows of a note: one row per tax (codigo_tipo_imposto 1 ICMS, 2 IPI, and on outbound
 -- notes the withholdings 5 IRRF, 6 social security, 11 ISSQN of kardo_fis.tributacao_saida),
 -- book column (codigo_tipo_tributacao: 1 taxed, with its base and tax; 2 exempt or not taxed;

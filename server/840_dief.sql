@@ -31,6 +31,14 @@ create table if not exists kardo_fis.dief_anexo_iii (
   constraint uq_dief_anexo_iii_receita unique (id_apuracao_icms, id_dief_outras_obrigacoes),
   constraint ck_dief_anexo_iii_total check (valor_total = valor - ressarcimento)
 );
+-- A refund above the value would give a negative total, which annex III cannot declare.
+do $$
+begin
+  if not exists (select 1 from pg_constraint where conname = 'ck_dief_anexo_iii_total_positivo') then
+    alter table kardo_fis.dief_anexo_iii add constraint ck_dief_anexo_iii_total_positivo check (valor_total >= 0);
+  end if;
+end
+$$;
 
 -- The ledger's movement per account, branch (0 or empty: the head office) and month.
 create sequence if not exists kardo_fis.sq_saldo_conta;

@@ -121,13 +121,16 @@ insert into kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codig
   (1708, 1702, 122, null, 1, 'Serviço de comunicação de dados (link de internet)', null, null, 'UN', 1, 749.00, 749.00, 0, 0, 749.00, '1303', '090', 0, 0, 0, 0, 749.00, 0, 0, 0, null, 0, 0, 0, 0, 0, '70', 0, 0, 0, '70', 0, 0, 0, 0, 0, 0)
 on conflict do nothing;
 
--- The export: its declaration (DU-E), bill of lading and clearance, and the container.
-insert into kardo_ven.invoice (id_invoice, numero_invoice, tipo_declaracao_exp, numero_declaracao, data_declaracao, numero_re, numero_bl, data_bl, data_averbacao_sd, codigo_pais_destino) values
-  (1, 'VT-2026/014', 2, '26BR0014728365', '2026-10-07 00:00:00', null, 'MSCUSN2610418', '2026-10-14 00:00:00', '2026-10-16 00:00:00', '1600')
+-- The export: its order, declaration (DU-E), bill of lading and clearance, and the container.
+insert into kardo_ven.ordem_venda (id_ordem_venda, codigo_empresa) values (14, 1)
+on conflict do nothing;
+insert into kardo_ven.invoice (id_invoice, numero_invoice, tipo_declaracao_exp, numero_declaracao, data_declaracao, numero_re, numero_bl, data_bl, data_averbacao_sd, codigo_pais_destino, id_ordem_venda) values
+  (1, 'VT-2026/014', 2, '26BR0014728365', '2026-10-07 00:00:00', null, 'MSCUSN2610418', '2026-10-14 00:00:00', '2026-10-16 00:00:00', '1600', 14)
 on conflict do nothing;
 insert into kardo_ven.container (id_container, id_invoice, numero_container, sequencial_nota_saida, situacao, exportacao_indireta, codigo_fornecedor_ind) values
   (1, 1, 'MSKU7741283', 1701, 'F', 0, null)
 on conflict do nothing;
+select setval('kardo_ven.sq_ordem_venda', greatest((select max(id_ordem_venda) from kardo_ven.ordem_venda), (select last_value from kardo_ven.sq_ordem_venda)));
 select setval('kardo_ven.sq_invoice', greatest((select max(id_invoice) from kardo_ven.invoice), (select last_value from kardo_ven.sq_invoice)));
 select setval('kardo_ven.sq_container', greatest((select max(id_container) from kardo_ven.container), (select last_value from kardo_ven.sq_container)));
 

@@ -56,11 +56,12 @@ select setval('kardo_fis.sq_hist_icms_doc_itens',
                        (select last_value from kardo_fis.sq_hist_icms_doc_itens)));
 
 -- The DIFAL and FCP rows of the closed months as the DIFAL step wrote them (sales to final
--- consumers in RJ, outbound note 16, and MG, outbound note 45), with the due date the clerk typed.
-insert into kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem, valor_saida_difal, valor_saida_fcp, valor_entrada_difal, valor_entrada_fcp, saldo_credor_periodo_anterior, total_debito, outro_debito, total_credito, outro_credito, estorno_credito, estorno_debito, saldo_devedor, imposto_recolher, saldo_credor_transportar, deducao, data_vencimento_recolher) values
-  (1, 1, 'RJ', 'D', 36.94, 0, 0, 0, 0, 36.94, 0, 0, 0, 0, 0, 36.94, 36.94, 0, 0, '2026-10-09 00:00:00'),
-  (2, 1, 'RJ', 'F', 0, 9.23, 0, 0, 0, 9.23, 0, 0, 0, 0, 0, 9.23, 9.23, 0, 0, '2026-10-09 00:00:00'),
-  (3, 2, 'MG', 'D', 26.08, 0, 0, 0, 0, 26.08, 0, 0, 0, 0, 0, 26.08, 26.08, 0, 0, '2026-11-09 00:00:00')
+-- consumers in RJ, outbound note 16, and MG, outbound note 45), with the payment fields the
+-- clerk typed: the due date and the GNRE revenue code by assessment (DIFAL 100110, FCP 100137).
+insert into kardo_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem, valor_saida_difal, valor_saida_fcp, valor_entrada_difal, valor_entrada_fcp, saldo_credor_periodo_anterior, total_debito, outro_debito, total_credito, outro_credito, estorno_credito, estorno_debito, saldo_devedor, imposto_recolher, saldo_credor_transportar, deducao, data_vencimento_recolher, codigo_receita_efd) values
+  (1, 1, 'RJ', 'D', 36.94, 0, 0, 0, 0, 36.94, 0, 0, 0, 0, 0, 36.94, 36.94, 0, 0, '2026-10-09 00:00:00', '100110'),
+  (2, 1, 'RJ', 'F', 0, 9.23, 0, 0, 0, 9.23, 0, 0, 0, 0, 0, 9.23, 9.23, 0, 0, '2026-10-09 00:00:00', '100137'),
+  (3, 2, 'MG', 'D', 26.08, 0, 0, 0, 0, 26.08, 0, 0, 0, 0, 0, 26.08, 26.08, 0, 0, '2026-11-09 00:00:00', '100110')
 on conflict do nothing;
 
 -- The ST row of 10/2026 as the ST step wrote it (the sale to PR under the substitute

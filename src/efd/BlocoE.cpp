@@ -47,10 +47,10 @@ void RegistrosBlocoE(Perfil& p)
 
 void GanchosBlocoE(GeracaoEFD& g)
 {
-    // The IPI part only for an industrial activity (IND_ATIV 0 of the 0000 line); before 008 always.
+    // The IPI part only for an industrial activity (IND_ATIV 0 of the 0000 line); the register
+    // table asks it from 008 on.
     g.condicoes.insert(QStringLiteral("atividade_industrial"), [](GeracaoEFD& run) {
-        return run.perfil().versao < QLatin1String("008")
-               || run.registro0000().fieldByName(QStringLiteral("IND_ATIV")).asString() == QLatin1String("0");
+        return run.registro0000().fieldByName(QStringLiteral("IND_ATIV")).asString() == QLatin1String("0");
     });
 }
 

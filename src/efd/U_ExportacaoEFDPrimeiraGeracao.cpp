@@ -270,9 +270,16 @@ void TF_ExportacaoEFDPrimeiraGeracao::Mostra()
 void TF_ExportacaoEFDPrimeiraGeracao::GerenciarExportacaoEFD(int CodigoEmpresa, const QString& caminhoArquivo,
                                                              const QDate& dataInicial, const QDate& dataFinal)
 {
-    // 1. to 4.
+    // 1. to 4. The list holds the establishment: every company of the launching company's CNPJ,
+    // whose documents the assessment of block E sums.
     empresaLancamento_ = CodigoEmpresa;
-    MemoEmpresa->appendPlainText(QString::number(CodigoEmpresa));
+    Query grupo(Alias);
+    grupo.setSql(QStringLiteral("SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas("
+                                "CAST(:codigo_empresa AS numeric), 1) G ORDER BY G.CODIGO_EMPRESA"));
+    grupo.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(CodigoEmpresa);
+    grupo.open();
+    for (grupo.first(); !grupo.eof(); grupo.next()) MemoEmpresa->appendPlainText(grupo.field(0).asString());
+    if (grupo.isEmpty()) MemoEmpresa->appendPlainText(QString::number(CodigoEmpresa));
     Edit_Data_Inicial->setDate(dataInicial);
     Edit_Data_Final->setDate(dataFinal);
     setDataBase(dataFinal);

@@ -30,8 +30,10 @@ void gravaLinha(const QStringList& valores, bool fechaUltimo, const QString& sep
     for (qsizetype i = 0; i < valores.size(); ++i) {
         QString valor = valores[i];
         if (apara) valor = TiraControles(valor);
-        // No value adds a line or a field to the file: the layouts forbid these characters in a field.
-        valor.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // No value adds a line or a field to the file, nor carries a control character (a TAB, 0x01):
+        // the layouts forbid them in a field.
+        for (QChar& c : valor)
+            if (c.unicode() < 0x20) c = QLatin1Char(' ');
         if (!separador.isEmpty()) valor.replace(separador, QStringLiteral(" "));
         linha += valor;
         if (fechaUltimo || i < valores.size() - 1) linha += separador;

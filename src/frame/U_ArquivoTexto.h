@@ -20,6 +20,8 @@ class Query;
 // Mode 1: separator first, values trimmed, separator after every value (EFD).
 // Mode 0: no separator at either end, values as they are (PGVAT).
 // Mode 9: as 1 without the leading separator. Other modes: as 0 with a closing separator.
+// In every mode a control character (line ends, TAB, 0x01 ...) or the separator inside a value
+// is written as a blank.
 void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int modo, TextFile& arquivo);
 // The same line from a list of values, for a line that has no query row.
 void GravaLinhaRegistro(const QStringList& valores, const QString& separador, int modo, TextFile& arquivo);

@@ -44,7 +44,7 @@ protected:
     // Once the file has its name: what else the run writes, and the outcome it reports (a file
     // that is not the period's whole return is written but reported as not run).
     virtual kardo::arquivos::ResultadoGeracao AposGravar() { return kardo::arquivos::ResultadoGeracao::Gerado; }
-    // Whether the last line ends with CR LF (the Sintegra file's does not).
+    // Whether the last line ends with CR LF.
     virtual kardo::ReturnFile::LastLine UltimaLinha() const { return kardo::ReturnFile::LastLine::Ended; }
 
 private:

@@ -22,4 +22,9 @@ struct PeriodoRetorno {
 // and DATA_FINAL (the month's first and last day).
 void AbrePeriodo(db::Query& q, const QString& sql, const PeriodoRetorno& p);
 
+// Refuses, before the file has a line, a company of another state than the return's ("BA" for
+// the DMA): the message names the return, the company and its state; a company that does not
+// exist is refused too.
+void ExigeEmpresaDoEstado(int empresa, const QString& uf, const QString& retorno);
+
 }  // namespace kardo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConferenciaCampos.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -15,13 +17,21 @@
 // Lines print as text in failures.
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
 
-// What the EFD tests share: reading a written file and the frame's structural check.
+// What the EFD tests share: reading a written file, its field check and the frame's structural check.
 namespace {
 
 inline QByteArray le(const QString& caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file the engine wrote, read after the check of its fields against its layout's official table.
+inline QByteArray leGerado(const QString& caminho, const QString& versao)
+{
+    const QByteArray arquivo = le(caminho);
+    kardo::test::ConfereCampos(versao, arquivo, QStringLiteral("%1 of %2").arg(caminho.section(QLatin1Char('/'), -1), versao));
+    return arquivo;
 }
 
 // The frame's own rules over a whole file: every block opened and closed with its line count,

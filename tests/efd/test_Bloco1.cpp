@@ -75,6 +75,31 @@ TEST_F(Bloco1, AnIndirectExportListsItsPurchasesUnderEachItem)
     EXPECT_EQ(linhas(gera(), QStringLiteral("11")).size(), 4);
 }
 
+// The demo's export (a DU-E with an RE, its container made an indirect export) as each layout
+// family declares it: 002 to 010 the export order itself, dated by the bill of lading, as a direct
+// export; 011 to 013 the declaration with the RE of any declaration type; from 014 the RE only
+// of a declaration of type 0. 002 takes the exports whose order is the run's company's.
+TEST_F(Bloco1, TheExportAsEachLayoutFamilyDeclaresIt)
+{
+    exec(QStringLiteral("UPDATE kardo_ven.invoice SET numero_re = '26/1234567-001-9' WHERE id_invoice = 1;"
+                        "UPDATE kardo_ven.container SET exportacao_indireta = 1 WHERE id_container = 1"));
+    // The window's company list of 002 to 004, in the run's own session.
+    kardo::db::Query lista(QStringLiteral("Data_Base"));
+    lista.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (1, '', 1)"));
+    lista.execSql();
+    const QString ordem = QStringLiteral("|1100|0|14|14102026|0|261234567001|14102026|MSCUSN2610418|14102026|16102026|10|160|");
+    const QString declaracao =
+        QStringLiteral("|1100|2|26BR0014728365|07102026|1|261234567001|14102026|MSCUSN2610418|14102026|16102026|10|160|");
+    const QString dueSemRe = QStringLiteral("|1100|2|26BR0014728365|07102026|1|||MSCUSN2610418|14102026|16102026|10|160|");
+    const std::pair<const char*, QString> casos[] = {{"002", ordem},      {"004", ordem},      {"005", ordem},
+                                                     {"010", ordem},      {"011", declaracao}, {"013", declaracao},
+                                                     {"014", dueSemRe},   {"017", dueSemRe}};
+    for (const auto& [versao, linha] : casos) EXPECT_EQ(linhas(gera(versao), QStringLiteral("1100")), QStringList{linha}) << versao;
+    exec(QStringLiteral("UPDATE kardo_ven.ordem_venda SET codigo_empresa = 2 WHERE id_ordem_venda = 14"));
+    EXPECT_TRUE(linhas(gera("002"), QStringLiteral("1100")).isEmpty());
+    EXPECT_EQ(linhas(gera("005"), QStringLiteral("1100")), QStringList{ordem});
+}
+
 // NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and (from 004) the
 // voided numbers inside it in 1710; 003 and 004 read the window's company list.
 struct Contingencia {

@@ -576,7 +576,20 @@ TEST_F(JanelaInventario, ThePriceTableFieldHoldsOnlyATableInForceAndValuesThePro
                               "|H010|9101|KG|3,000|7,500000|22,50|1|3||246|22,50|",
                               "|H010|9104|KG|2,000|20,000000|40,00|0|||246|40,00|",
                               "|H010|M9002|KG|4,000|1,250000|5,00|0|||246|5,00|", "|H990|7|"}));
+    // An emptied field or "0" lets the held table go as a refused one does.
+    for (const char* nenhuma : {"", "0", " "}) {
+        w->Ed_TabelaPreco->setText(QStringLiteral("12"));
+        w->Ed_TabelaPrecoExit();
+        ASSERT_EQ(w->nSeq_TabelaPreco, 5);
+        w->Ed_TabelaPreco->setText(QLatin1String(nenhuma));
+        w->Ed_TabelaPrecoExit();
+        EXPECT_EQ(w->nSeq_TabelaPreco, 0) << '"' << nenhuma << '"';
+        EXPECT_EQ(w->Ed_TabelaPreco->text(), "0");
+        EXPECT_EQ(w->L_DescricaoTabela->text(), "<Nenhuma>");
+    }
     // Another option hides the table and lets it go.
+    w->Ed_TabelaPreco->setText(QStringLiteral("12"));
+    w->Ed_TabelaPrecoExit();
     w->cxRadioGroup2ValorUnitario->setItemIndex(0);
     w->cxRadioGroup2ValorUnitarioClick();
     EXPECT_FALSE(w->Ed_TabelaPreco->isVisible());

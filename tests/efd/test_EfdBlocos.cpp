@@ -100,6 +100,19 @@ TEST_F(BlocosDemo, BlockZeroOpensWithTheCompanyAndTheAccountant)
     EXPECT_TRUE(a.contains("\r\n|B001|1|\r\n|B990|2|\r\n|C001|0|\r\n"));
 }
 
+// A participant's country is its five-digit code from 011 on, as before: the importer in China
+// "01600", the others "01058" (the official field's size 5, not exact, would let "1058" pass).
+TEST_F(BlocosDemo, TheParticipantsCountryHasItsFiveDigits)
+{
+    for (const char* versao : {"011", "012", "013", "014", "015", "016", "017"}) {
+        QMap<QByteArray, QByteArray> paises;
+        for (const QByteArray& l : linhasDe(gera(versao), "0150")) paises.insert(l.split('|')[2], l.split('|')[4]);
+        ASSERT_TRUE(paises.contains("42")) << versao;
+        EXPECT_EQ(paises.take("42"), "01600") << versao;
+        for (auto it = paises.cbegin(); it != paises.cend(); ++it) EXPECT_EQ(it.value(), "01058") << versao << " " << it.key().toStdString();
+    }
+}
+
 // A purchase in boxes of a spice sold by the unit (12 to the box) and a purchase in kilograms of
 // a charcoal without a conversion: 015 writes the conversion alone, without the bar code; 016
 // and 017 also the unit without a factor (factor 1), with the bar code.
@@ -292,7 +305,7 @@ TEST_F(BlocosDemo, DocumentCases)
     EXPECT_TRUE(apos(a, cancelada, 1).value(0).startsWith("|C100|"));
     // The interstate DIFAL sale to a consumer: C101 right after C100.
     const QList<QByteArray> difal =
-        apos(a, "|C100|1|0|24|55|00|1|20471|35261045723174000110550010000204711512819311|15102026|15102026|434,70|2|0,00|0|"
+        apos(a, "|C100|1|0|24|55|00|1|20471|35261045723174000110550010000204711512819311|15102026|15102026|434,70|0|0,00|0|"
                 "434,70|0|0,00|0|0,00|434,70|52,16|0,00|0,00|0,00|6,31|29,07|0|0|",
              1);
     EXPECT_EQ(difal, QList<QByteArray>{"|C101|0,00|26,08|0,00|"});
@@ -365,7 +378,7 @@ TEST_F(BlocosDemo, AProducerEntryDeclaresAProductOfKeyTenWithoutDipamCode)
         k.execSql();
         efd::GeracaoEFD g(perfil, parametros());
         g.Executa();
-        const QByteArray a = le(parametros().caminhoArquivo);
+        const QByteArray a = leGerado(parametros().caminhoArquivo, perfil.versao);
         QByteArray linha;
         for (const QByteArray& l : linhasDe(a, "0200"))
             if (l.startsWith("|0200|1999|")) linha = l;
@@ -593,7 +606,7 @@ TEST_F(BlocosDemo, APeriodWithoutDocumentsOpensBlockCWithoutData)
     p.dataFinal = QDate(2020, 1, 31);
     efd::GeracaoEFD g(*efd::PerfilEFD(QStringLiteral("017")), p);
     g.Executa();
-    const QByteArray a = le(p.caminhoArquivo);
+    const QByteArray a = leGerado(p.caminhoArquivo, QStringLiteral("017"));
     EXPECT_TRUE(a.contains("\r\n|C001|1|\r\n|C990|2|\r\n"));
     EXPECT_FALSE(a.contains("|9900|C100|"));
     confereEstrutura(a);

@@ -106,7 +106,7 @@ TEST_P(FramePorLeiaute, OpensWithItsLayoutCodeAndKeepsTheFrame)
 {
     efd::GeracaoEFD g(*efd::PerfilEFD(GetParam().versao), parametros());
     g.Executa();
-    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    const QByteArray arquivo = leGerado(parametros().caminhoArquivo, QLatin1String(GetParam().versao));
     EXPECT_TRUE(arquivo.startsWith(GetParam().inicio)) << arquivo.left(60).toStdString();
     confereEstrutura(arquivo);
     // Registers without lines (D101 here) get no 9900 line; empty blocks (B, and H not
@@ -130,7 +130,7 @@ TEST_F(GeracaoDemo, AProfileWithoutBlockBIsLayoutFifteenWithoutItsLines)
     const auto linhas = [this](const efd::Perfil& perfil) {
         efd::GeracaoEFD g(perfil, parametros());
         g.Executa();
-        return le(parametros().caminhoArquivo);
+        return leGerado(parametros().caminhoArquivo, perfil.versao);
     };
     const QByteArray com = linhas(*efd::PerfilEFD("015"));
     const QByteArray sem = linhas(efd::MontaPerfil({"015", "TF_Teste", "Teste", "0CDEGHK1", true}));
@@ -152,7 +152,7 @@ TEST_F(GeracaoDemo, BlockNineListsRegistersByCodeAsTextDigitsFirst)
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
     QStringList ordem;
-    for (const QByteArray& l : le(parametros().caminhoArquivo).split('\n'))
+    for (const QByteArray& l : leGerado(parametros().caminhoArquivo, QStringLiteral("017")).split('\n'))
         if (l.startsWith("|9900|")) ordem << QString::fromLatin1(l.split('|')[2]);
     // Bytewise order of the codes, then the three lines block 9 writes for itself.
     ASSERT_GT(ordem.size(), 3);
@@ -529,7 +529,7 @@ TEST_F(JanelaEFD, LaunchedFromTheAssessmentItsStoredBytesAreTheFileOnDisk)
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     EXPECT_EQ(mensagens, QStringList{"Processamento Concluído!"});
-    const QByteArray arquivo = le(parametros().caminhoArquivo);
+    const QByteArray arquivo = leGerado(parametros().caminhoArquivo, QStringLiteral("017"));
     EXPECT_EQ(arquivo, le(esperado("017")));
     EXPECT_EQ(scalar("SELECT encode(arquivo_efd_fiscal, 'hex') FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2"),
               QString(arquivo.toHex()));
@@ -664,7 +664,7 @@ protected:
         pedeArquivoCompleto(*w);
         w->B_Imprime->click();
         EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado);
-        return le(p.caminhoArquivo);
+        return leGerado(p.caminhoArquivo, QLatin1String(GetParam().versao));
     }
     QTemporaryDir pasta;
     kardo::test::BibliotecaInscricao biblioteca;

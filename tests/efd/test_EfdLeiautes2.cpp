@@ -1,5 +1,6 @@
 // The layouts 005 to 010 (2.0.x): their windows over the one export window, their runs and the
 // demo's closed month kept per layout.
+#include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/U_ExportacaoEFD.h"
@@ -118,7 +119,7 @@ protected:
         }
         w.B_Imprime->click();
         EXPECT_EQ(janela_->resultadoGeracao(), ResultadoGeracao::Gerado);
-        return le(caminho());
+        return leGerado(caminho(), QLatin1String(GetParam().versao));
     }
 
     QTemporaryDir pasta;
@@ -257,7 +258,7 @@ TEST_P(Leiaute2, NoScratchRowOfAnEarlierRunRemainsInTheRunsKeys)
             << antigo;
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 5"), "1");
     // The participant left in key 13 is none of the month's.
-    EXPECT_FALSE(le(caminho()).contains("|0150|23|"));
+    EXPECT_FALSE(leGerado(caminho(), QLatin1String(GetParam().versao)).contains("|0150|23|"));
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 13 AND numero = 23"), "0");
 }
 
@@ -412,7 +413,7 @@ TEST_P(Leiaute2, TheIpiPartAndTheObligationToPayFollowTheLayout)
     exec("UPDATE kardo_fis.apuracao_icms SET atividade_preponderante = 1, imposto_recolher = 0 WHERE id_apuracao_icms = 2");
     efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(GetParam().versao)), parametros());
     g.Executa();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = leGerado(caminho(), QLatin1String(GetParam().versao));
     confereEstrutura(arquivo);
     for (const char* r : {"E500", "E510", "E520", "E530"}) EXPECT_EQ(!linhasDe(arquivo, r).isEmpty(), caso->ipi) << r;
     const QList<QByteArray> e116 = linhasDe(arquivo, "E116");
@@ -420,6 +421,125 @@ TEST_P(Leiaute2, TheIpiPartAndTheObligationToPayFollowTheLayout)
     if (caso->obrigacao && !e116.isEmpty()) {
         EXPECT_TRUE(e116[0].startsWith("|E116|000|0,00|20112026|")) << e116[0].toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The account field lets the held account go whenever it is emptied, reads "0" or is refused,
+// so a run never writes an account the window no longer shows.
+TEST_P(Leiaute2, TheAccountFieldLetsTheHeldAccountGoWhenEmptiedZeroOrRefused)
+{
+    if (!GetParam().conta) GTEST_SKIP() << "no account before 008";
+    exec("INSERT INTO kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao) "
+         "VALUES (501, 1, '1.1.04.001', 'Estoque de mercadorias')");
+    TF_ExportacaoEFD& w = janela();
+    w.CheckBox2->setChecked(true);
+    w.CheckBox2Click();
+    struct Caso {
+        const char* texto;
+        bool recusado;
+    };
+    for (const Caso& c : {Caso{"", false}, Caso{"0", false}, Caso{"9.9.99", true}}) {
+        w.DBEdtConta->setText(QStringLiteral("1.1.04.001"));
+        w.DBEdtContaExit();
+        ASSERT_EQ(w.contaDoInventario(), "1.1.04.001");
+        mensagens.clear();
+        w.DBEdtConta->setText(QLatin1String(c.texto));
+        if (c.recusado)
+            EXPECT_ANY_THROW(w.DBEdtContaExit());
+        else
+            w.DBEdtContaExit();
+        EXPECT_EQ(mensagens.size(), c.recusado ? 1 : 0) << c.texto;
+        EXPECT_TRUE(w.vconta_contabil.isNull()) << c.texto;
+        EXPECT_TRUE(w.contaDoInventario().isEmpty()) << c.texto;
+        EXPECT_TRUE(w.DBEdtConta->text().isEmpty() && w.lblContaContabil->text().isEmpty()) << c.texto;
+    }
+}
+
+// C100's IND_PGTO is the invoice's payment form in every layout: cash "0", term "1", and the
+// other form "9" (no payment) up to 005, "2" from 006; a form not given leaves it empty.
+class PagamentoC100 : public kardo::test::ClerkDemoDatabaseTest {
+protected:
+    // A source's rows of the demo's month for company 1 (002 to 004 through their company list),
+    // bound by name.
+    static std::vector<std::map<QString, QString>> linhas(const QString& versao, const char* fonte,
+                                                          QVariantMap valores = {})
+    {
+        valores.insert(QStringLiteral("data_inicial"), QDate(2026, 10, 1));
+        valores.insert(QStringLiteral("data_final"), QDate(2026, 10, 31));
+        valores.insert(QStringLiteral("codigo_empresa"), 1);
+        kardo::db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(efd::ExpandeFonte(QLatin1String(fonte), *efd::PerfilEFD(versao)));
+        for (kardo::db::Param& p : q.params()) p.setValue(valores.value(p.name().toLower()));
+        q.open();
+        std::vector<std::map<QString, QString>> r;
+        for (q.first(); !q.eof(); q.next()) {
+            std::map<QString, QString> linha;
+            for (const char* c : {"ID_NOTA_FISCAL", "ID_ITEM_NOTA", "IND_PGTO", "IND_MOV"})
+                if (q.findField(QLatin1String(c))) linha[QLatin1String(c)] = q.fieldByName(QLatin1String(c)).asString().trimmed();
+            r.push_back(linha);
+        }
+        return r;
+    }
+    void SetUp() override
+    {
+        ClerkDemoDatabaseTest::SetUp();
+        kardo::db::Query lista(QStringLiteral("Data_Base"));
+        lista.setSql(QStringLiteral("INSERT INTO kardo.clausula_in (chave, numero) VALUES (1, 1)"));
+        lista.execSql();
+        ASSERT_TRUE(efd::VersoesEFD().contains("002") && efd::VersoesEFD().contains("017"));
+    }
+};
+
+TEST_F(PagamentoC100, TheInvoicesPaymentFormInEveryLayout)
+{
+    struct Caso {
+        int nota;
+        const char* forma;
+        const char* ate005;
+        const char* desde006;
+    };
+    const Caso casos[] = {{49, "0", "0", "0"}, {55, "1", "1", "1"}, {58, "2", "9", "2"}, {66, "NULL", "", ""}};
+    for (const Caso& c : casos)
+        exec(QStringLiteral("UPDATE kardo_nfe.nota_fiscal SET forma_pagamento = %1 WHERE id_nota_fiscal = %2")
+                 .arg(QLatin1String(c.forma))
+                 .arg(c.nota));
+    for (const QString& versao : efd::VersoesEFD()) {
+        std::map<int, QString> pagamento;
+        for (const auto& l : linhas(versao, "Q_RegistroC100")) pagamento[l.at("ID_NOTA_FISCAL").toInt()] = l.at("IND_PGTO");
+        for (const Caso& c : casos) {
+            ASSERT_TRUE(pagamento.count(c.nota)) << versao.toStdString() << " " << c.nota;
+            EXPECT_EQ(pagamento[c.nota], QLatin1String(versao <= QLatin1String("005") ? c.ate005 : c.desde006))
+                << versao.toStdString() << " form " << c.forma;
+        }
+    }
+}
+
+// C170's IND_MOV is the item's own indicator (an item without movement is declared 1), but in
+// 011, which writes 1 for every item.
+TEST_F(PagamentoC100, TheItemsMovementIndicatorInEveryLayout)
+{
+    struct Caso {
+        int item;
+        int movimento;
+        const char* escrito;
+        const char* em011;
+    };
+    const Caso casos[] = {{71, 1, "1", "1"}, {57, 0, "0", "1"}};
+    for (const Caso& c : casos)
+        exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET ind_mov = %1 WHERE id_item_nota = %2").arg(c.movimento).arg(c.item));
+    for (const QString& versao : efd::VersoesEFD())
+        for (const Caso& c : casos) {
+            const QString nota = scalar(QStringLiteral("SELECT id_nota_fiscal FROM kardo_fis.v_nota_entrada_icms "
+                                                       "WHERE id_item_nota = %1").arg(c.item));
+            QStringList escritos;
+            for (const auto& l : linhas(versao, "Q_RegistroC170", {{"id_nota_fiscal", nota.toInt()}}))
+                if (l.at("ID_ITEM_NOTA") == QString::number(c.item)) escritos << l.at("IND_MOV");
+            EXPECT_EQ(escritos, QStringList{QLatin1String(versao == QLatin1String("011") ? c.em011 : c.escrito)})
+                << versao.toStdString() << " item " << c.item;
+        }
 }
 
 }  // namespace

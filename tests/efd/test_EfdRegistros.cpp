@@ -1,8 +1,10 @@
+#include "ConferenciaCampos.h"
 #include "efd/EfdLeiaute.h"
 #include "efd/EfdRegistros.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -18,31 +20,67 @@ QHash<QString, int> tabelaOficial(const QString& versao)
     if (!f.open(QIODevice::ReadOnly)) return {};
     QHash<QString, int> r;
     const QJsonObject registros = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("registers")).toObject();
-    for (auto it = registros.begin(); it != registros.end(); ++it) r.insert(it.key(), it.value().toInt());
+    for (auto it = registros.begin(); it != registros.end(); ++it)
+        r.insert(it.key(), int(it.value().toObject().value(QLatin1String("fields")).toArray().size()));
     return r;
 }
 
-// Every line of the kept file of each layout has the field count of its register in the
-// layout's official table.
-TEST(EfdRegistros, EveryKeptLineHasItsOfficialFieldCount)
+// Every line of the kept file of each layout passes the layout's official field table.
+TEST(EfdRegistros, EveryKeptLinePassesItsOfficialFieldTable)
 {
     for (const QString& versao : efd::VersoesEFD()) {
-        const QHash<QString, int> oficial = tabelaOficial(versao);
-        ASSERT_FALSE(oficial.isEmpty()) << "no official table of " << versao.toStdString();
-        QFile f(QStringLiteral(KARDO_ESPERADOS "/efd_%1_empresa1_2026_10.txt").arg(versao));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << versao.toStdString();
-        int n = 0;
-        for (QByteArray linha : f.readAll().split('\n')) {
-            linha = linha.trimmed();
-            if (linha.isEmpty()) continue;
-            ++n;
-            const QList<QByteArray> campos = linha.mid(1, linha.size() - 2).split('|');
-            const QString registro = QString::fromLatin1(campos.first());
-            ASSERT_TRUE(linha.startsWith('|') && linha.endsWith('|')) << versao.toStdString() << ": " << linha.toStdString();
-            ASSERT_TRUE(oficial.contains(registro)) << versao.toStdString() << ": " << registro.toStdString();
-            EXPECT_EQ(campos.size(), oficial.value(registro)) << versao.toStdString() << ": " << linha.toStdString();
+        const QString nome = QStringLiteral("efd_%1_empresa1_2026_10.txt").arg(versao);
+        QFile f(QStringLiteral(KARDO_ESPERADOS "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        kardo::test::ConfereCampos(versao, f.readAll(), nome);
+    }
+}
+
+// The check finds each broken rule and names file, line, register, field and rule; the
+// exemption of a cancelled C100 waives only its non-key fields.
+TEST(EfdRegistros, TheFieldCheckNamesEachBrokenRule)
+{
+    struct Caso {
+        const char* versao;
+        const char* linha;
+        const char* registro;
+        const char* campo;  // empty: the line passes
+        const char* regra;
+    };
+    const Caso casos[] = {
+        {"002", "|C170|1|P1007|Tempero|288,00000|UN|5140,80|0,00|0|000|1102|1102|5140,80|18,00|925,34|0,00|0,00|0,00|0|03||"
+                "0,00|0,00|0,00|50|4215,46|1,6500|||69,56|50|4215,46|7,60|||320,37||",
+         "C170", "ALIQ_PIS", "decimals"},
+        {"002", "|C170|1|P1007|Tempero|288,00000|UN|5140,80|0,00|0|000|1102|1102|5140,80|18,00|925,34|0,00|0,00|0,00|0|03||"
+                "0,00|0,00|0,00|50|4215,46|1,65|0|0,0165|69,56|50|4215,46|7,60|0|0,0760|320,37||",
+         "C170", "", ""},
+        {"017", "|0000|017|0|01102026|31102026|EMPRESA|12345678000195||SP|123456789012345678|3550308|||A|0|", "0000", "IE", "size"},
+        {"017", "|0000|017|0|01102026|31102026||12345678000195||SP|123456789|3550308|||A|0|", "0000", "NOME", "required"},
+        {"017", "|0000|017|0|01102026|31/10/2026|EMPRESA|12345678000195||SP|123456789|3550308|||A|0|", "0000", "DT_FIN", "date"},
+        {"017", "|0000|017|0|01102026|31102026|EMPRESA|12.345.678/0001||SP|123456789|3550308|||A|0|", "0000", "CNPJ", "type N"},
+        {"017", "|0000|017|0|01102026|31102026|EMPRESA|1234567800019||SP|123456789|3550308|||A|0|", "0000", "CNPJ", "exact size"},
+        {"017", "|0000|017|0|01102026|31102026|EMPRESA|12345678000195||SP|123456789|3550308|||A|0|", "0000", "", ""},
+        {"017", "|0000|017|0|01102026|31102026|EMPRESA|12345678000195||SP|123456789|3550308|||A|", "0000", "", "field count"},
+        {"017", "|C100|1|0||55|02|1|20476|35261045723174000110550010000204761355937602|||||||||||||||||||||", "C100", "", ""},
+        {"017", "|C100|1|0||55|00|1|20476|35261045723174000110550010000204761355937602|||||||||||||||||||||", "C100", "VL_DOC", "required"},
+        {"017", "|E316|003|26,08|09112026||||||102026|", "E316", "COD_REC", "required"},
+        {"017", "|E316|003|26,08|09112026|100110|||||132026|", "E316", "MES_REF", "date"},
+    };
+    for (const Caso& c : casos) {
+        const QList<kardo::test::FalhaCampo> falhas = kardo::test::FalhasDeCampos(
+            QLatin1String(c.versao), QList<QByteArray>{"|0001|0|", c.linha}, QStringLiteral("EFD.txt"), 10);
+        if (!*c.regra) {
+            EXPECT_TRUE(falhas.isEmpty()) << c.linha << ": " << falhas.value(0).texto().toStdString();
+            continue;
         }
-        EXPECT_GT(n, 0);
+        bool achou = false;
+        for (const kardo::test::FalhaCampo& f : falhas) {
+            EXPECT_EQ(f.arquivo, QStringLiteral("EFD.txt"));
+            EXPECT_EQ(f.linha, 11) << f.texto().toStdString();
+            EXPECT_EQ(f.registro, QLatin1String(c.registro));
+            achou = achou || (f.campo == QLatin1String(c.campo) && f.regra == QLatin1String(c.regra));
+        }
+        EXPECT_TRUE(achou) << c.linha << " should break " << c.campo << " " << c.regra;
     }
 }
 

@@ -23,8 +23,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -80,59 +78,6 @@ TEST_F(ServidorPrimeiraGeracao, BothCategoryTablesCarryEverySwitchAndTheBookSwit
     EXPECT_THROW(exec("UPDATE kardo_ven.categoria_pedido SET efd_registroc100 = 2 WHERE sequencial_categoria_pedido = 90"),
                  std::exception);
 }
-
-struct Chave {
-    const char* tabela;
-    const char* chave;
-    int categoria;
-    const char* ligados;     // switches set, joined by "/"
-    const char* desligados;  // switches left off
-};
-
-class ChavesDemo : public ServidorPrimeiraGeracao, public ::testing::WithParamInterface<Chave> {};
-
-TEST_P(ChavesDemo, TheDemosCategoriesEnterTheRegistersOfTheirDocuments)
-{
-    const Chave& c = GetParam();
-    const auto valores = [&](const char* lista) {
-        QStringList colunas;
-        for (const QString& r : QString::fromLatin1(lista).split(QLatin1Char('/'))) colunas << "efd_registro" + r;
-        return comoEscriturario(QStringLiteral("SELECT concat_ws('/', %1) FROM %2 WHERE %3 = %4")
-                                    .arg(colunas.join(QStringLiteral(", ")), QLatin1String(c.tabela),
-                                         QLatin1String(c.chave))
-                                    .arg(c.categoria));
-    };
-    const auto todos = [](const char* lista, const char* valor) {
-        return QStringList(QString::fromLatin1(lista).split(QLatin1Char('/')).size(), QLatin1String(valor))
-            .join(QLatin1Char('/'));
-    };
-    EXPECT_EQ(valores(c.ligados), todos(c.ligados, "1"));
-    EXPECT_EQ(valores(c.desligados), todos(c.desligados, "0"));
-    EXPECT_EQ(comoEscriturario(QStringLiteral("SELECT livro_fiscal FROM %1 WHERE %2 = %3")
-                                   .arg(QLatin1String(c.tabela), QLatin1String(c.chave))
-                                   .arg(c.categoria)),
-              "1");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Categorias, ChavesDemo,
-    ::testing::Values(
-        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 1,
-              "0015/0150/0190/0200/0220/0400/0450/0460/c100/c110/c113/c120/c140/c141/c170/c190", "c500/d100/d500/c400"},
-        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 5, "0150/0200/d100/d110/d190",
-              "c100/c170/d500"},
-        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 7, "c100/c170/c500/c510/c590", "d100"},
-        Chave{"kardo_mat.categoria_nota_entrada", "sequencial_categoria_entrada", 8, "0150/d500/d510/d590", "c100/d100"},
-        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 1, "c100/c115/c160/c170/c190/1400",
-              "c400/1105/d100"},
-        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 2, "c100/c400", "1105"},
-        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 6,
-              "0150/d100/d110/d120/d130/d160/d162/d190", "c100/c170"},
-        Chave{"kardo_ven.categoria_pedido", "sequencial_categoria_pedido", 7, "c100/1105", "c400"}),
-    [](const auto& info) {
-        return std::string(QByteArray(info.param.tabela).contains("entrada") ? "Entrada" : "Pedido")
-               + std::to_string(info.param.categoria);
-    });
 
 // The ICMS totals of a note are the note's; the tax rows are its items' columns summed per tax,
 // book column, CFOP and rate, and agree with the totals of every demo note.
@@ -216,11 +161,11 @@ protected:
     }
     // The window of a class as the launch creates it, for company 1 and the period.
     TF_ExportacaoEFDPrimeiraGeracao* cria(const char* classe, const QDate& inicio = QDate(2010, 12, 1),
-                                          const QDate& fim = QDate(2010, 12, 31))
+                                          const QDate& fim = QDate(2010, 12, 31), int empresa = 1)
     {
         kardo::arquivos::ParametrosExportacao p;
         p.owner = nullptr;
-        p.codigoEmpresa = 1;
+        p.codigoEmpresa = empresa;
         p.dataInicial = inicio;
         p.dataFinal = fim;
         p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-12.txt"));
@@ -274,7 +219,8 @@ TEST_P(JanelaPorLeiaute, TheLaunchFillsAndLocksTheCompanyThePeriodAndThePath)
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(l.titulo));
     lanca(w, [&] {
         EXPECT_TRUE(w->isModal());
-        EXPECT_EQ(w->MemoEmpresa->toPlainText(), "1");
+        // The establishment: company 1 and company 2 of its CNPJ.
+        EXPECT_EQ(w->MemoEmpresa->toPlainText(), "1\n2");
         EXPECT_EQ(w->Edit_Data_Inicial->date(), QDate(2010, 12, 1));
         EXPECT_EQ(w->Edit_Data_Final->date(), QDate(2010, 12, 31));
         EXPECT_EQ(w->Edit1->text(), pasta.filePath(QStringLiteral("EFD-12.txt")));
@@ -610,10 +556,12 @@ QString esperado(const char* versao)
 class ArquivoPrimeiraGeracao : public JanelaPrimeiraGeracao, public ::testing::WithParamInterface<Arquivo> {
 protected:
     QString caminho() const { return pasta.filePath(QStringLiteral("EFD-12.txt")); }
+    // The written file, its fields checked against the layout's table.
+    QByteArray gerado() const { return leGerado(caminho(), QLatin1String(GetParam().versao)); }
     // The launch, the steps before "&Gerar Arquivo" and the run.
-    void executa(const std::function<void(TF_ExportacaoEFDPrimeiraGeracao*)>& antes = {})
+    void executa(const std::function<void(TF_ExportacaoEFDPrimeiraGeracao*)>& antes = {}, int empresa = 1)
     {
-        TF_ExportacaoEFDPrimeiraGeracao* w = cria(GetParam().classe, QDate(2026, 10, 1), QDate(2026, 10, 31));
+        TF_ExportacaoEFDPrimeiraGeracao* w = cria(GetParam().classe, QDate(2026, 10, 1), QDate(2026, 10, 31), empresa);
         w->dispensaVerificacaoPeriodo();
         lanca(w, [&] {
             w->CheckBox2->click();
@@ -628,7 +576,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
         QFile f(esperado(GetParam().versao));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -656,16 +604,37 @@ TEST_P(ArquivoPrimeiraGeracao, TheDemoMonthIsTheReviewedFileAndBlockZeroDeclares
     confereCodigos(arquivo, false);
 }
 
-// With both companies of the closed month in the list the file is the closed assessment: C190 and
-// D190 carry its debits and credits, E110 its totals, E116 what it has to pay, E520 its IPI
-// adjustments as E530 lists them.
+// Launched as the clerk launches it, the list is the establishment (both companies of the CNPJ)
+// and the file is the closed assessment: C190 and D190 carry its debits and credits, E110 its
+// totals, E116 what it has to pay, E520 its IPI adjustments as E530 lists them. A launch from
+// company 2 gives the same list and the same documents.
 TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
 {
-    executa([](TF_ExportacaoEFDPrimeiraGeracao* w) { w->MemoEmpresa->setPlainText(QStringLiteral("1\n2")); });
+    executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    EXPECT_EQ(chave1(), "1,2");
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     confereCodigos(arquivo, false);
+    // Company 2's own sale is the establishment's.
+    EXPECT_TRUE(valoresDoCampo(arquivo, "C100", 8)
+                    .contains(scalar("SELECT max(documento) FROM kardo_fis.v_nota_saida_icms WHERE id_nota_fiscal = 73").toLatin1()));
+    const QList<QByteArray> e110Proprio = linhasDe(arquivo, "E110").value(0).split('|');
+    const auto [debitosArquivo, creditosArquivo] = icmsAnalitico(arquivo, {"C190", "D190"});
+    EXPECT_NEAR(QByteArray(e110Proprio.value(2)).replace(',', '.').toDouble(), debitosArquivo, 0.005);
+    EXPECT_NEAR(QByteArray(e110Proprio.value(6)).replace(',', '.').toDouble(), creditosArquivo, 0.005);
+    // Blocks C, D and E are the establishment's whichever company launches (block H is the
+    // launching company's stock).
+    const auto documentos = [](const QByteArray& a) {
+        QList<QByteArray> r;
+        for (const QByteArray& l : a.split('\n'))
+            if (l.startsWith("|C") || l.startsWith("|D") || l.startsWith("|E")) r << l;
+        return r;
+    };
+    executa({}, 2);
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(chave1(), "1,2");
+    EXPECT_EQ(documentos(gerado()), documentos(arquivo));
     const QStringList apuracao =
         scalar("SELECT concat_ws(';', valor_saida, valor_entrada, imposto_recolher, saldo_credor_transportar)"
                " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2")
@@ -696,6 +665,78 @@ TEST_P(ArquivoPrimeiraGeracao, BlocksCDAndEAreTheClosedMonth)
     EXPECT_NEAR(valor(e520.value(6)), lados[1], 0.005);
 }
 
+namespace {
+
+// The registers written under a document's C100 line (its C1xx lines up to the next document),
+// the C100 itself first; empty when the document has no C100 line.
+QList<QByteArray> registrosDoDocumento(const QByteArray& arquivo, const QByteArray& operacao, const QByteArray& numero)
+{
+    QList<QByteArray> r;
+    bool dentro = false;
+    for (const QByteArray& l : arquivo.split('\n')) {
+        const QList<QByteArray> f = l.trimmed().split('|');
+        if (f.size() < 3) continue;
+        if (f[1] == "C100") dentro = f[2] == operacao && f.value(8) == numero;
+        else if (!f[1].startsWith("C1")) dentro = false;
+        if (dentro) r << f[1];
+    }
+    return r;
+}
+
+// A category switch turned off, and where it shows: the inbound note 60 (entry category 3) and the
+// inbound transport documents (entry category 5) of the month.
+struct Chave {
+    const char* caso;
+    int categoria;
+    const char* coluna;
+    const char* semRegistro;  // the register the note no longer has under its C100; empty: no C100
+};
+
+const Chave Chaves[] = {{"C170", 3, "efd_registroc170", "C170"},
+                        {"C190", 3, "efd_registroc190", "C190"},
+                        {"LivroFiscal", 3, "livro_fiscal", ""},
+                        {"D100", 5, "efd_registrod100", ""}};
+
+}  // namespace
+
+// A document enters a register only when its category switches that register on and belongs to
+// the books: each switch turned off takes its lines out, and block 0 declares only the
+// participants and items the remaining lines use.
+TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
+{
+    const QByteArray numero =
+        scalar("SELECT max(documento) FROM kardo_fis.v_nota_entrada_icms WHERE id_nota_fiscal = 60").toLatin1();
+    executa();
+    const QByteArray antes = le(caminho());
+    const QList<QByteArray> registrosAntes = registrosDoDocumento(antes, "0", numero);
+    ASSERT_TRUE(registrosAntes.contains("C170") && registrosAntes.contains("C190"));
+    const auto entradasD100 = [](const QByteArray& arquivo) {
+        return valoresDoCampo(arquivo, "D100", 2).count("0");
+    };
+    ASSERT_GT(entradasD100(antes), 0);
+    for (const Chave& c : Chaves) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 0 WHERE sequencial_categoria_entrada = %2")
+                 .arg(QLatin1String(c.coluna))
+                 .arg(c.categoria));
+        executa();
+        ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+        const QByteArray arquivo = le(caminho());
+        confereEstrutura(arquivo);
+        confereCodigos(arquivo, false);
+        QList<QByteArray> esperados = registrosAntes;
+        if (c.categoria == 3) {
+            if (*c.semRegistro) esperados.removeAll(c.semRegistro);
+            else esperados.clear();
+        }
+        EXPECT_EQ(registrosDoDocumento(arquivo, "0", numero), esperados);
+        EXPECT_EQ(entradasD100(arquivo), c.categoria == 5 ? 0 : entradasD100(antes));
+        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 1 WHERE sequencial_categoria_entrada = %2")
+                 .arg(QLatin1String(c.coluna))
+                 .arg(c.categoria));
+    }
+}
+
 // The layout's transport documents and exports: the CT-e key and type of D100 (none in 002, the
 // outbound CT-e's in 003 and 004, the type "0" on every outbound document in 004), the freight
 // always "9" and no remark; the exported item's code as block 0 declares it.
@@ -703,7 +744,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheTransportDocumentsAndExportsOfTheLayout)
 {
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     const QList<QByteArray> d100 = linhasDe(arquivo, "D100");
     ASSERT_EQ(d100.size(), 5);
     for (const QByteArray& l : d100) {
@@ -730,7 +771,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheIssuerOfAnInboundTransportAndTheCargoOfAnOutbo
     exec("UPDATE kardo_mat.nota_saida SET quantidade_volumes = 2.6 WHERE nota_saida = 20477");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     QMap<QByteArray, QByteArray> emitentes;
     for (const QByteArray& l : linhasDe(arquivo, "D100")) {
         const QList<QByteArray> f = l.split('|');
@@ -750,7 +791,7 @@ TEST_P(ArquivoPrimeiraGeracao, WithoutExportsBlockOneHasNoData)
     exec("UPDATE kardo_fis.apuracao_icms SET gera_bloco_1400 = '0'");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     EXPECT_TRUE(arquivo.contains("|1001|1|\r\n|1990|2|\r\n"));
 }
@@ -764,36 +805,13 @@ TEST_P(ArquivoPrimeiraGeracao, WithoutInvoicesBlockCWritesNoOtherDocument)
     exec("DELETE FROM kardo_mat.inutilizacao_nfe");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
     EXPECT_TRUE(le(esperado(GetParam().versao)).contains("|C500|"));
 }
 
 namespace {
-
-// The field count of every register of a layout's official table, REG included.
-QHash<QByteArray, int> tabelaOficial(const char* versao)
-{
-    QFile f(QStringLiteral(KARDO_LEIAUTES "/%1.json").arg(QLatin1String(versao)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QHash<QByteArray, int> r;
-    const QJsonObject registros = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("registers")).toObject();
-    for (auto it = registros.begin(); it != registros.end(); ++it) r.insert(it.key().toLatin1(), it.value().toInt());
-    return r;
-}
-
-// Every line of a file has its register's official field count.
-void confereCampos(const QByteArray& arquivo, const char* versao)
-{
-    const QHash<QByteArray, int> oficial = tabelaOficial(versao);
-    ASSERT_FALSE(oficial.isEmpty()) << versao;
-    for (const QByteArray& linha : arquivo.split('\n')) {
-        if (linha.trimmed().isEmpty()) continue;
-        const QList<QByteArray> campos = linha.trimmed().mid(1, linha.trimmed().size() - 2).split('|');
-        EXPECT_EQ(campos.size(), oficial.value(campos.first(), -1)) << versao << ": " << linha.toStdString();
-    }
-}
 
 // The lines of some registers, in file order, without CR LF.
 QList<QByteArray> linhasDos(const QByteArray& arquivo, const QList<QByteArray>& registros)
@@ -850,9 +868,8 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesNotesAreSummedPerSeriesAndDayAndL
     exec(QLatin1String(NotasConsumidor));
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
-    confereCampos(arquivo, GetParam().versao);
     confereCodigos(arquivo, false);
     const QByteArray p = QByteArray(GetParam().versao) == "004" ? "" : "P";
     const QList<QByteArray> esperadas = {
@@ -896,7 +913,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     exec("UPDATE kardo_ven.categoria_pedido SET efd_registroc350 = 0 WHERE sequencial_categoria_pedido = 4");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    QByteArray arquivo = le(caminho());
+    QByteArray arquivo = gerado();
     confereCodigos(arquivo, false);
     EXPECT_EQ(linhasDe(arquivo, "C300").size(), 3);
     for (const char* r : {"C350", "C370", "C390"}) EXPECT_TRUE(linhasDe(arquivo, r).isEmpty()) << r;
@@ -906,7 +923,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     exec("DELETE FROM kardo_mat.inutilizacao_nfe");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    arquivo = le(caminho());
+    arquivo = gerado();
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
 }
 
@@ -946,7 +963,6 @@ INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, c
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     const QByteArray arquivo = le(caminho());
     confereEstrutura(arquivo);
-    confereCampos(arquivo, GetParam().versao);
     confereCodigos(arquivo, false);
     // Each outbound invoice's registers after its C100 line, up to the next C100.
     const QList<QByteArray> linhas = linhasDos(arquivo, {"C100", "C170", "C176", "C190"});
@@ -1005,7 +1021,7 @@ TEST_F(JanelaPrimeiraGeracao, TheSelectionOfTwoWritesOnlyTheMarkedItems)
             EXPECT_FALSE(w->B_Imprime->isEnabled());
         });
         EXPECT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        return le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        return leGerado(pasta.filePath(QStringLiteral("EFD-12.txt")), QStringLiteral("002"));
     };
     const QByteArray dois = executa([](Query& q) {
         for (q.first(); !q.eof(); q.next()) {
@@ -1089,7 +1105,8 @@ TEST_F(JanelaPrimeiraGeracao, TheSavedInventoryOfThreeAndFourIsTheExportCompanys
             EXPECT_FALSE(w->B_Imprime->isEnabled());
         });
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        const QByteArray arquivo = le(pasta.filePath(QStringLiteral("EFD-12.txt")));
+        const QByteArray arquivo =
+            leGerado(pasta.filePath(QStringLiteral("EFD-12.txt")), classe == QByteArray("TF_ExportacaoEFD") ? QStringLiteral("003") : QStringLiteral("004"));
         confereEstrutura(arquivo);
         EXPECT_EQ(linhasDe(arquivo, "H005").value(0), "|H005|31102026|20,00|");
         EXPECT_TRUE(linhasDe(arquivo, "H010").contains("|H010|M111|KG|10,000|2,000000|20,00|0|||246|"));

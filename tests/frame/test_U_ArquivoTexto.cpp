@@ -173,7 +173,7 @@ TEST_F(GravaLinhaRegistroTest, LinhasPorModoEColunas)
         {"SELECT ' A ' AS a, 'B' AS b", 2, "|", 9, "A|B|\r\n"},
         {"SELECT ' A ' AS a, 'B' AS b", 2, "|", 2, " A |B|\r\n"},
         {"SELECT 'A' AS a, 'B' AS b, 'C' AS c", 2, "|", 1, "|A|B|\r\n"},
-        {"SELECT E'\\t A\\r\\n' AS a, E'B\\tC' AS b", 2, "|", 1, "|A|B\tC|\r\n"},
+        {"SELECT E'\\t A\\r\\n' AS a, E'B\\tC' AS b", 2, "|", 1, "|A|B C|\r\n"},
         {"SELECT NULL::text AS a, 'X' AS b", 2, "|", 1, "||X|\r\n"},
         {"SELECT 'Ação' AS a, '€' AS b, 'Ω' AS c", 3, "|", 1, "|A\xE7\xE3o|\x80|?|\r\n"},
         {"SELECT 'A' AS a, ' B ' AS b, '#FIM#' AS delimitador_fim, 'C' AS d", 0, "|", 1, "|A|B|\r\n"},
@@ -189,6 +189,9 @@ TEST_F(GravaLinhaRegistroTest, LinhasPorModoEColunas)
         {"SELECT E'Rua A\r\nFundos' AS a, 'A|B' AS b, E'x\ny' AS c", 3, "|", 0, "Rua A  Fundos|A B|x  y\r\n"},
         {"SELECT E'Rua A\r\nFundos' AS a, 'A|B' AS b", 2, "|", 9, "Rua A  Fundos|A B|\r\n"},
         {"SELECT 'A;B|C' AS a, 'D' AS b", 2, ";", 1, ";A B|C;D;\r\n"},
+        // Nor does a control character inside a name or description reach the file: a blank.
+        {"SELECT E'Carne\\tbovina' AS a, E'x\\x01y\\x1f' AS b", 2, "|", 0, "Carne bovina|x y \r\n"},
+        {"SELECT E'Carne\\tbovina' AS a, E'x\\x01y\\x1fz' AS b", 2, "|", 1, "|Carne bovina|x y z|\r\n"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(grava(QString::fromUtf8(c.sql), c.n, QString::fromUtf8(c.separador), c.modo).toStdString(),

@@ -12,5 +12,6 @@ SELECT '1105' AS REG,
  WHERE C.ID_INVOICE = CAST(:id_invoice AS integer)
    AND C.SITUACAO = 'F'
    AND V.CODIGO_PRODUTO IS NOT NULL
-   AND (NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05') OR coalesce(A.CONSIDERA_NOTA_CANCELADA_1100, 0) = 1)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['1105']
+/*@end*/   AND (NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05') OR coalesce(A.CONSIDERA_NOTA_CANCELADA_1100, 0) = 1)
  ORDER BY C.ID_CONTAINER, V.DOCUMENTO, V.NUMERO_ITEM

@@ -6,6 +6,7 @@
 -- unless it has a discount.
 -- 002 to 004 write the key of their own NF-e alone (none in a cancelled document's reduced line),
 -- the freight 0 as 1, 2 as 2 and any other as 9, and void only NF-e numbers, from 004.
+-- IND_PGTO is the invoice's payment form, up to 005 as the view codes it for those years (2 as 9).
 -- 011's freight codes of an outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2,
 -- third parties' 2 is 0.
 SELECT 'C100' AS REG,
@@ -22,7 +23,7 @@ SELECT 'C100' AS REG,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_E_S, 'DDMMYYYY') END AS DT_E_S,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_DOCUMENTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
-       CASE WHEN S.C THEN ' ' ELSE '2' END AS IND_PGTO,
+       CASE WHEN S.C THEN ' ' ELSE coalesce(/*@in 002-005*/D.IND_PGTO/*@end*//*@in 006-017*/CAST(D.FORMA_PAGAMENTO AS text)/*@end*/, ' ') END AS IND_PGTO,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ABAT_NT,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1'/*@in 002-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
@@ -56,10 +57,11 @@ SELECT V.ID_NOTA_FISCAL, '1' AS IND_OPER, '0' AS IND_EMIT, max(V.DATA_EMISSAO) A
        sum(V.VALOR_ICMS) AS ICMS, sum(V.BASE_CALCULO_ST) AS BC_ST,
        sum(CASE WHEN V.BASE_CALCULO_ST = 0 THEN 0 ELSE V.VALOR_ICMS_ST END) AS ICMS_ST,
        sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,
-       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF
+       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF, max(V.FORMA_PAGAMENTO) AS FORMA_PAGAMENTO, max(V.IND_PGTO) AS IND_PGTO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C100']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/ GROUP BY V.ID_NOTA_FISCAL
@@ -77,11 +79,12 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        sum(V.VALOR_ICMS) AS ICMS, sum(CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END) AS BC_ST,
        sum(CASE WHEN CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END = 0 THEN 0 ELSE CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.VALOR_ICMS_ST END END) AS ICMS_ST,
        sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,
-       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF
+       max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF, max(V.FORMA_PAGAMENTO) AS FORMA_PAGAMENTO, max(V.IND_PGTO) AS IND_PGTO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
 /*@in 017-017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA
 /*@end*/ WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C100']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/ GROUP BY V.ID_NOTA_FISCAL

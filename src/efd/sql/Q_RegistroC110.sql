@@ -5,7 +5,8 @@ SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6,
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -14,7 +15,8 @@ SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6,
 SELECT 0, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -22,7 +22,8 @@ SELECT DISTINCT 'C115' AS REG, '0' AS IND_CARGA,
   LEFT JOIN KARDO_FIN.CIDADE CL ON CL.ID_CIDADE = CPL.CODIGO_CIDADE
  WHERE NS.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C115']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/                               AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05') AND V.MODELO IN ('01', '1B', '04')

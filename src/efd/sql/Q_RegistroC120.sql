@@ -5,7 +5,8 @@ SELECT 'C120' AS REG, coalesce(CAST(V.TIPO_DECLARACAO_IMPORTACAO AS text), '0') 
        V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C120']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

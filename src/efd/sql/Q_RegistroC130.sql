@@ -8,7 +8,8 @@ SELECT 'C130' AS REG, NS.VALOR_TOTAL AS VL_SERV_NT,
  WHERE T.CODIGO_TIPO_IMPOSTO IN (5, 6, 11)
    AND NS.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C130']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/                               AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05') AND V.MODELO <> '65'

@@ -1,6 +1,7 @@
 -- The items of the C100 document, in the order of the C170 lines (document, item number, item id).
 -- 011 writes IND_MOV 1 for every item; from 012 it is the item's own.
--- 002 and 003 write a product as "P" and its code.
+-- 002 and 003 write a product as "P" and its code. 002 to 004 give the PIS and COFINS rates in
+-- percent with two decimals, a quantity base of 0 and the rate again as the four-place rate in reais.
 SELECT 'C170' AS REG,
        CAST(row_number() OVER (PARTITION BY I.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA) AS text) AS NUM_ITEM,
        /*@in 002-003*/CASE WHEN I.PRODUTO LIKE 'M%' THEN '' ELSE 'P' END || /*@end*/I.PRODUTO AS COD_ITEM,
@@ -18,10 +19,10 @@ SELECT 'C170' AS REG,
        '0' AS IND_APUR,
        coalesce(I.CST_IPI, ' ') AS CST_IPI, ' ' AS COD_ENQ,
        /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_IPI, /*@in 002-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS ALIQ_IPI, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_IPI,
-       coalesce(I.CST_PIS, ' ') AS CST_PIS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_PIS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*/ AS ALIQ_PIS,
-       ' ' AS QUANT_BC_PIS, ' ' AS ALIQ_PIS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_PIS,
-       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_COFINS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*/ AS ALIQ_COFINS,
-       ' ' AS QUANT_BC_COFINS, ' ' AS ALIQ_COFINS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_COFINS,
+       coalesce(I.CST_PIS, ' ') AS CST_PIS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_PIS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 005-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*/ AS ALIQ_PIS,
+       /*@in 002-004*/'0'/*@end*//*@in 005-017*/' '/*@end*/ AS QUANT_BC_PIS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 005-017*/' '/*@end*/ AS ALIQ_PIS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_PIS,
+       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_COFINS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 005-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*/ AS ALIQ_COFINS,
+       /*@in 002-004*/'0'/*@end*//*@in 005-017*/' '/*@end*/ AS QUANT_BC_COFINS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 005-017*/' '/*@end*/ AS ALIQ_COFINS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_COFINS,
        ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,
        I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(I.NUMERO_ITEM AS text), 5, '0') || '|' || lpad(CAST(I.ID_ITEM_NOTA AS text), 12, '0') AS CHAVE_C170
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICAO, V.QUANTIDADE,
@@ -32,7 +33,8 @@ SELECT 'C170' AS REG,
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -46,7 +48,8 @@ SELECT 0, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICA
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -10,7 +10,8 @@ SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C190']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -21,7 +22,8 @@ SELECT 0, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABI
        /*@in 017-017*/V.BASE_ISENCAO_ICMS * V.ALIQUOTA_ISENCAO_ICMS / 100/*@end*//*@in 002-016*/0/*@end*/ AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C190']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -12,7 +12,8 @@ SELECT 'C400' AS REG, coalesce(M.CODIGO, '2D') AS COD_MOD, coalesce(substr(P.MOD
         AND EXISTS (SELECT 1 FROM KARDO_FIS.REDUCAO_Z Z
                      WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV AND date_trunc('day', Z.DATA_MOVIMENTO) = V.DATA_EMISSAO))
  WHERE V.REGISTRO_EFD = 'C400'
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C400']
+/*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 )
  ORDER BY P.SEQUENCIAL_PDV

@@ -4,6 +4,7 @@ SELECT 'D110' AS REG, CAST(row_number() OVER (ORDER BY V.NUMERO_ITEM, V.ID_ITEM_
        '0' AS VL_OUT
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-   AND V.MODELO = '07'
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D110']
+/*@end*/   AND V.MODELO = '07'
    AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
  ORDER BY V.NUMERO_ITEM, V.ID_ITEM_NOTA

@@ -17,7 +17,8 @@ SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
        V.VALOR_REDUCAO_BASE_CALCULO AS REDUCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D190']
+/*@end*/   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
 UNION ALL
 SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
             ELSE '0' || right(btrim(V.CST_ICMS), 2) END AS CST,
@@ -27,7 +28,8 @@ SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
        V.VALOR_REDUCAO_BASE_CALCULO AS REDUCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['D190']
+/*@end*/   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
 ) X
  GROUP BY X.CST, X.CFOP, X.ALIQUOTA
  ORDER BY X.CST, X.CFOP, X.ALIQUOTA

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <initializer_list>
+#include <utility>
 
 using kardo::FieldKind;
 using kardo::RecordField;
@@ -147,8 +148,7 @@ const RecordLayout& Registro8823()
     return l;
 }
 
-// 8813 to 8815: one amount per code of the code list, then their total; the zero line and the
-// line with values share it, so both have the same width.
+// 8813 to 8815: one amount per code of the code list, then their total.
 RecordLayout RegistroAnoAnterior(const QString& registro, const QList<int>& codigos)
 {
     RecordLayout l{Arquivo, registro, 0, {}};
@@ -401,19 +401,34 @@ void escreveLinhas(ReturnFile& arquivo, const RecordLayout& l, Query& q, const Q
     throw Error(QStringLiteral("Arquivo DIEF, registro 8810: %1").arg(texto));
 }
 
+// Without the switch the records are the layout's zero lines: ten expense codes and three stock
+// codes, each line with its total ("8813" and 154 zeros, "8814" and "8815" with 56).
+void escreveZerosAnoAnterior(ReturnFile& arquivo)
+{
+    for (const auto& [registro, quantos] : {std::pair{"8813", 10}, std::pair{"8814", 3}, std::pair{"8815", 3}}) {
+        QList<int> codigos;
+        QVariantMap valores{{QStringLiteral("V_TOTAL"), 0}};
+        for (int codigo = 1; codigo <= quantos; ++codigo) {
+            codigos << codigo;
+            valores.insert(QStringLiteral("V_VALUE_%1").arg(codigo), 0);
+        }
+        const RecordLayout layout = RegistroAnoAnterior(QLatin1String(registro), codigos);
+        escreve(arquivo, layout, valoresDe(nullptr, layout.record, valores));
+    }
+}
+
 // The previous-year records: each code's value and the total, the total of the stock leaving
-// out code 3; without the switch, zeros over the same codes.
+// out code 3.
 void escreveAnoAnterior(ReturnFile& arquivo, const ContextoDIEF& c)
 {
-    Query despesas, estoque;
-    if (c.geraDadosAnoAnterior) {
-        CarregaFiliais(c.codigoEmpresa);
-        PreparaValoresAnoAnterior(despesas, TipoValores::Despesa, c);
-        PreparaValoresAnoAnterior(estoque, TipoValores::Estoque, c);
-    } else {
-        abre(despesas, QStringLiteral("SELECT ID AS CODIGO FROM KARDO_FIS.V_DESPESAS_DIEF ORDER BY ID"), c);
-        abre(estoque, QStringLiteral("SELECT ID AS CODIGO FROM KARDO_FIS.V_ESTOQUE_DIEF ORDER BY ID"), c);
+    if (!c.geraDadosAnoAnterior) {
+        escreveZerosAnoAnterior(arquivo);
+        return;
     }
+    Query despesas, estoque;
+    CarregaFiliais(c.codigoEmpresa);
+    PreparaValoresAnoAnterior(despesas, TipoValores::Despesa, c);
+    PreparaValoresAnoAnterior(estoque, TipoValores::Estoque, c);
     const struct {
         const char* registro;
         Query& q;
@@ -430,7 +445,7 @@ void escreveAnoAnterior(ReturnFile& arquivo, const ContextoDIEF& c)
         qint64 total = 0;
         for (l.q.first(); !l.q.eof(); l.q.next()) {
             const int codigo = int(l.q.fieldByName(QStringLiteral("CODIGO")).asInteger());
-            const QVariant valor = c.geraDadosAnoAnterior ? l.q.fieldByName(QLatin1String(l.coluna)).value() : QVariant(0);
+            const QVariant valor = l.q.fieldByName(QLatin1String(l.coluna)).value();
             valores.insert(QStringLiteral("V_VALUE_%1").arg(codigo), valor);
             if (!(l.semCodigo3 && codigo == 3)) total += kardo::toCents(valor);
         }

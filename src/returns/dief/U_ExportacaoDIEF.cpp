@@ -561,7 +561,10 @@ void TF_ExportacaoDIEF::Q_AnexoIIIBeforePost(Query& q)
         kardo::abortSilently();
     }
     if (q.fieldByName(QStringLiteral("RESSARCIMENTO")).isNull()) q.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(0);
-    TF_ExportarDIEFDetImpostosDevidos::TotalDaLinha(q);
+    if (!TF_ExportarDIEFDetImpostosDevidos::TotalDaLinha(q)) {
+        ui::MessageDlg(TF_ExportarDIEFDetImpostosDevidos::TotalNegativo, ui::MsgType::Information, ui::Ok);
+        kardo::abortSilently();
+    }
 }
 
 // -- The run

@@ -142,16 +142,22 @@ void TF_ExportarDIEFDetImpostosDevidos::ValidaReceita()
         MainTable->fieldByName(QLatin1String(c)).setValue(receita.fieldByName(QLatin1String(c)).value());
 }
 
+const QString TF_ExportarDIEFDetImpostosDevidos::TotalNegativo =
+    QStringLiteral("O Ressarcimento/Compensação não pode ser maior que o Valor ICMS no Anexo III !");
+
 void TF_ExportarDIEFDetImpostosDevidos::CalculaTotal()
 {
-    if (MainTable && MainTable->state() != Query::State::Browse) TotalDaLinha(*MainTable);
+    if (MainTable && MainTable->state() != Query::State::Browse && !TotalDaLinha(*MainTable))
+        recusa(TotalNegativo, dbeRessarcimento);
 }
 
-void TF_ExportarDIEFDetImpostosDevidos::TotalDaLinha(Query& linha)
+bool TF_ExportarDIEFDetImpostosDevidos::TotalDaLinha(Query& linha)
 {
     const qint64 total = kardo::toCents(linha.fieldByName(QStringLiteral("VALOR")).value())
                          - kardo::toCents(linha.fieldByName(QStringLiteral("RESSARCIMENTO")).value());
+    if (total < 0) return false;
     linha.fieldByName(QStringLiteral("VALOR_TOTAL")).setValue(kardo::fromCents(total));
+    return true;
 }
 
 void TF_ExportarDIEFDetImpostosDevidos::B_GravaClick()

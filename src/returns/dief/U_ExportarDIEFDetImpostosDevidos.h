@@ -33,9 +33,13 @@ public:
     void B_GravaClick() override;
     // The duplicate check and the lookup of the code; refuses a code used or unknown.
     void ValidaReceita();
+    // The total as the value fields are left; a refund above the value is refused there.
     void CalculaTotal();
-    // VALOR_TOTAL of the row: VALOR minus RESSARCIMENTO, an empty value counting as 0.
-    static void TotalDaLinha(kardo::db::Query& linha);
+    // VALOR_TOTAL of the row: VALOR minus RESSARCIMENTO, an empty value counting as 0. A total
+    // below zero is not taken: false, the row as it was.
+    static bool TotalDaLinha(kardo::db::Query& linha);
+    // The refusal of a refund above the value.
+    static const QString TotalNegativo;
 
 private:
     kardo::ui::DataSource* fonte_;  // over the row being edited

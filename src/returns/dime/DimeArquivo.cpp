@@ -652,6 +652,7 @@ QDate DataVencimento(const QString& texto) { return QDate::fromString(texto.trim
 void EscreveDIME(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r, const QuadrosDIME& quadros,
                  const std::function<void()>& passo)
 {
+    ExigeEmpresaDoEstado(p.codigoEmpresa, QStringLiteral("SC"), QStringLiteral("a DIME"));
     const auto feito = [&] {
         if (passo) passo();
     };

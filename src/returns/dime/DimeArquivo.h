@@ -52,7 +52,8 @@ QStringList TiposRegistro(const RespostasDIME& respostas, bool anual);
 // The due date of a quadro 12 row ("dd/mm/aaaa"); invalid when the text is no date.
 QDate DataVencimento(const QString& texto);
 
-// Writes the whole file. passo runs once after each record type of TiposRegistro. A value that
+// Writes the whole file; a company outside Santa Catarina is refused before any line. passo
+// runs once after each record type of TiposRegistro. A value that
 // does not fit its field, a negative amount or a failed query raises, naming the record and,
 // for the records by CFOP or state, the CFOP or the state.
 void EscreveDIME(ReturnFile& arquivo, const PeriodoDIME& periodo, const RespostasDIME& respostas,

@@ -180,11 +180,13 @@ QString inscricao(const char* coluna)
 const QString Grupo = QStringLiteral("(SELECT kardo_fis.empresas_grupo_cnpj(:CODIGO_EMPRESA) UNION SELECT CAST(:CODIGO_EMPRESA AS integer))");
 
 // The declaring companies: those of the group that are nobody's branch, and the company itself;
-// with their city through the postal code when it exists.
+// with their city through the postal code when it exists. The municipality is the IBGE code's
+// last five digits, the code 2903201 replaced by 3202 ("03202") first.
 const QString Declarantes = QStringLiteral(
     "SELECT E.CODIGO_EMPRESA, %1 AS INSCRICAO_ESTADUAL, E.RAZAO_SOCIAL,\n"
     "       nullif(kardo.so_numero(E.CNAE), '') AS CNAE, nullif(kardo.so_numero(E.CODIGO_INSPETORIA), '') AS CODIGO_INSPETORIA,\n"
-    "       C.ID_CIDADE, right(lpad(nullif(btrim(C.CODIGO_MUNICIPIO_IBGE), ''), 7, '0'), 5) AS CODIGO_MUNICIPIO\n"
+    "       C.ID_CIDADE, right(lpad(CASE btrim(C.CODIGO_MUNICIPIO_IBGE) WHEN '2903201' THEN '3202'\n"
+    "                                   ELSE nullif(btrim(C.CODIGO_MUNICIPIO_IBGE), '') END, 7, '0'), 5) AS CODIGO_MUNICIPIO\n"
     "  FROM KARDO_FIS.EMPRESA E\n"
     "  LEFT JOIN KARDO_FIS.V_CIDADE_EMPRESA C ON C.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
     " WHERE E.CODIGO_EMPRESA IN %2\n"
@@ -573,6 +575,7 @@ void registros21e22(const Mes& m)
 
 void EscreveDMA(ReturnFile& arquivo, const PeriodoDMA& periodo)
 {
+    ExigeEmpresaDoEstado(periodo.codigoEmpresa, QStringLiteral("BA"), QStringLiteral("a DMA"));
     const Mes m{arquivo, periodo};
     Query declarantes;
     AbrePeriodo(declarantes, Declarantes, periodo);

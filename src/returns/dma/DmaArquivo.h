@@ -23,9 +23,9 @@ struct Detalhamento {
 Detalhamento DetalhamentoEntrada(int cfop);
 Detalhamento DetalhamentoSaida(int cfop);
 
-// Writes the whole file. Refused before any line: a group without a declarant (no declaring
-// company with its postal code and city), a declarant without its CNAE, inspectorate or IBGE
-// municipality. A negative amount, a value that does not fit or a failed query raises too.
+// Writes the whole file. Refused before any line: a company outside Bahia, a group without a
+// declarant (no declaring company with its postal code and city), a declarant without its CNAE,
+// inspectorate or IBGE municipality. A negative amount, a value that does not fit or a failed query raises too.
 void EscreveDMA(ReturnFile& arquivo, const PeriodoDMA& periodo);
 
 }  // namespace kardo::dma

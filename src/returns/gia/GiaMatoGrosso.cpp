@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/textfile/return_file.h"
+#include "returns/PeriodoRetorno.h"
 #include "returns/gia/GiaConsultas.h"
 
 #include <QXmlStreamWriter>
@@ -113,6 +114,7 @@ QString TextoLatin1(const QString& xml)
 
 void EscreveGiaMatoGrosso(ReturnFile& arquivo, const DadosGiaMatoGrosso& d)
 {
+    ExigeEmpresaDoEstado(d.empresa, QStringLiteral("MT"), QStringLiteral("a GIA de MT"));
     const QVariantMap parametros = {{QStringLiteral("empresa"), d.empresa},
                                     {QStringLiteral("inicio"), d.dataInicial},
                                     {QStringLiteral("fim"), d.dataFinal},

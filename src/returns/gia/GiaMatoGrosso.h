@@ -30,8 +30,8 @@ struct DadosGiaMatoGrosso {
     bool movimentacaoExercicio = true;
 };
 
-// The whole document, composed before its first line is written. A company without its
-// general data (city, fiscal-year accountant), without CNAE or with a registration of more
+// The whole document, composed before its first line is written. A company outside Mato
+// Grosso, or without its general data (city, fiscal-year accountant), without CNAE or with a registration of more
 // than 10 digits refuses the run.
 void EscreveGiaMatoGrosso(ReturnFile& arquivo, const DadosGiaMatoGrosso& dados);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/textfile/return_file.h"
+#include "returns/PeriodoRetorno.h"
 #include "returns/gia/GiaConsultas.h"
 
 #include <utility>
@@ -90,6 +91,7 @@ void EscreveGiaMatoGrossoDoSul(ReturnFile& arquivo, const DadosGiaMatoGrossoDoSu
                                     {QStringLiteral("fim"), d.dataFinal},
                                     {QStringLiteral("v0210"), d.leiaute0210 ? QStringLiteral("true") : QStringLiteral("false")}};
     const QString args = QStringLiteral(":empresa, :inicio, :fim, :v0210");
+    ExigeEmpresaDoEstado(d.empresa, QStringLiteral("MS"), QStringLiteral("a GIA de MS"));
     const auto empresa =
         Consulta(QStringLiteral("SELECT inscricao_estadual FROM kardo_fis.empresa WHERE codigo_empresa = :empresa"), parametros);
     if (empresa.empty()) throw Error(QStringLiteral("Empresa %1 não cadastrada.").arg(d.empresa));

@@ -30,7 +30,8 @@ struct DadosGiaMatoGrossoDoSul {
 };
 
 // Lines 00, 01, 02, 03, 04 and 51, composed whole before the first is written. A company
-// without its row refuses the run.
+// without its row or outside Mato Grosso do Sul refuses the run. Line 03 carries the month's ST
+// of MS: the base of the exits to MS with ST and the assessment's ST amounts.
 void EscreveGiaMatoGrossoDoSul(ReturnFile& arquivo, const DadosGiaMatoGrossoDoSul& dados);
 
 }  // namespace kardo::gia

@@ -356,29 +356,30 @@ void TF_ExportacaoNovaGIA::VerificaAntesDeGerar()
 
 void TF_ExportacaoNovaGIA::EscreveArquivo(kardo::ReturnFile& arquivo)
 {
+    auto codigo = [](const QComboBox* c) { return c->currentText().left(1); };
+    // 7. The Mato Grosso document: its errors pass on as they are.
+    if (ufGeracao_ == QLatin1String("MT")) {
+        kardo::gia::DadosGiaMatoGrosso mt;
+        mt.empresa = v_empresa;
+        mt.dataInicial = v_data_inicial;
+        mt.dataFinal = v_data_final;
+        mt.leiaute0210 = leiaute0210();
+        mt.geracao = kardo::DataHoraServidor().date();
+        mt.tipo = codigo(ComboBox_tipo);
+        mt.motivo = codigo(ComboBox_Motivo);
+        mt.periodicidade = codigo(ComboBox_Periodicidade);
+        mt.tipoContabilista = codigo(ComboBox_TipoContabilista);
+        mt.caixaInicio = CurrencyEdit_CaixaInicio->value();
+        mt.caixaFinal = CurrencyEdit_CaixaFinal->value();
+        mt.funcionariosInicio = CurrencyEdit_FuncionariosInicio->value();
+        mt.funcionariosFinal = CurrencyEdit_FuncionariosFinal->value();
+        mt.movimentacaoPeriodo = RadioButton1->isChecked();
+        mt.movimentacaoExercicio = RadioButton3->isChecked();
+        kardo::gia::EscreveGiaMatoGrosso(arquivo, mt);
+        return;
+    }
+    // 4. to 6. São Paulo and Mato Grosso do Sul, inside the guarded block.
     try {
-        // 4. to 6.
-        auto codigo = [](const QComboBox* c) { return c->currentText().left(1); };
-        if (ufGeracao_ == QLatin1String("MT")) {
-            kardo::gia::DadosGiaMatoGrosso mt;
-            mt.empresa = v_empresa;
-            mt.dataInicial = v_data_inicial;
-            mt.dataFinal = v_data_final;
-            mt.leiaute0210 = leiaute0210();
-            mt.geracao = kardo::DataHoraServidor().date();
-            mt.tipo = codigo(ComboBox_tipo);
-            mt.motivo = codigo(ComboBox_Motivo);
-            mt.periodicidade = codigo(ComboBox_Periodicidade);
-            mt.tipoContabilista = codigo(ComboBox_TipoContabilista);
-            mt.caixaInicio = CurrencyEdit_CaixaInicio->value();
-            mt.caixaFinal = CurrencyEdit_CaixaFinal->value();
-            mt.funcionariosInicio = CurrencyEdit_FuncionariosInicio->value();
-            mt.funcionariosFinal = CurrencyEdit_FuncionariosFinal->value();
-            mt.movimentacaoPeriodo = RadioButton1->isChecked();
-            mt.movimentacaoExercicio = RadioButton3->isChecked();
-            kardo::gia::EscreveGiaMatoGrosso(arquivo, mt);
-            return;
-        }
         if (ufGeracao_ == QLatin1String("MS")) {
             kardo::gia::DadosGiaMatoGrossoDoSul ms;
             ms.empresa = v_empresa;

@@ -46,6 +46,21 @@ void executa(const QString& alias, const QString& sql)
     q.execSql();
 }
 
+// The amounts, rates and quantities of the layout are unsigned: a negative one is refused.
+void recusaNegativo(Query& q, const QString& registro, int colunas, const QString& nota)
+{
+    for (int i = 0; i < colunas; ++i) {
+        const QString nome = q.field(i).fieldName().toUpper();
+        if (!nome.startsWith(QLatin1String("VL_")) && !nome.startsWith(QLatin1String("ALIQ_")) && nome != QLatin1String("QTD"))
+            continue;
+        const QString valor = q.field(i).asString().trimmed();
+        if (!valor.startsWith(QLatin1Char('-'))) continue;
+        throw Error(QStringLiteral("Arquivo PGVAT, registro %1: campo %2, valor \"%3\": valor negativo num campo sem sinal.%4")
+                        .arg(registro, nome, valor,
+                             nota.isEmpty() ? QString() : QStringLiteral(" Nota %1.").arg(nota.trimmed())));
+    }
+}
+
 }  // namespace
 
 GeracaoPGVAT::GeracaoPGVAT(ParametrosPGVAT parametros, QString alias) : p_(std::move(parametros)), alias_(std::move(alias)) {}
@@ -74,8 +89,9 @@ void GeracaoPGVAT::VerificaEmpresa() const
 }
 
 // The current row of the query, its first columns.
-void GeracaoPGVAT::escreve(ReturnFile& arquivo, Query& q, const QString& registro, int colunas)
+void GeracaoPGVAT::escreve(ReturnFile& arquivo, Query& q, const QString& registro, int colunas, const QString& nota)
 {
+    recusaNegativo(q, registro, colunas, nota);
     GravaLinhaRegistro(q, colunas, Separador, 0, arquivo.text());
     arquivo.countLine(registro);
     ++linhasBloco_;
@@ -176,9 +192,10 @@ void GeracaoPGVAT::Executa(ReturnFile& arquivo)
         const QString id = QStringLiteral("ID_NOTA_FISCAL");
         q.first();
         for (notas.first(); !notas.eof(); notas.next()) {
-            escreve(arquivo, notas, registro, colunas);
+            const QString numero = notas.fieldByName(QStringLiteral("NUM_DOC")).asString();
+            escreve(arquivo, notas, registro, colunas, numero);
             const qint64 nota = notas.fieldByName(id).asInteger();
-            for (; !q.eof() && q.fieldByName(id).asInteger() == nota; q.next()) escreve(arquivo, q, itens, colunasItens);
+            for (; !q.eof() && q.fieldByName(id).asInteger() == nota; q.next()) escreve(arquivo, q, itens, colunasItens, numero);
         }
         if (!q.eof())
             throw Error(QStringLiteral("O item da nota %1 do registro %2 não segue a sua nota: o arquivo PGVAT não foi gerado.")

@@ -31,14 +31,16 @@ public:
     // Refuses, with its message and a silent stop, a company whose postal code or city is not
     // registered (register 0000 could not be written).
     void VerificaEmpresa() const;
-    // Writes the whole file; raises at the first line that cannot be written.
+    // Writes the whole file; raises at the first line that cannot be written, a negative amount,
+    // rate or quantity among them (the layout has no sign), naming register, field and note.
     void Executa(ReturnFile& arquivo);
 
     // Opens a register's query with the run's parameters (those it has).
     void AbreConsulta(db::Query& q, const QString& fonte) const;
 
 private:
-    void escreve(ReturnFile& arquivo, db::Query& q, const QString& registro, int colunas);
+    // nota: the document the line belongs to, for the refusal of a negative amount.
+    void escreve(ReturnFile& arquivo, db::Query& q, const QString& registro, int colunas, const QString& nota = {});
     void escreveLinha(ReturnFile& arquivo, const QString& registro, const QStringList& valores);
     int escreveConsulta(ReturnFile& arquivo, const QString& registro, int colunas);
     void registraContagem(const QString& registro, int contagem);

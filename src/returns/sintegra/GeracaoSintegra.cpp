@@ -51,6 +51,14 @@ QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const ch
 
 }  // namespace
 
+QString ArquivoInconsistencia(const QString& registro, const OpcoesSintegra& opcoes)
+{
+    return QStringLiteral("Inconsistência Registro%1 Empresa %2 %3-%4.txt")
+        .arg(registro)
+        .arg(opcoes.empresa)
+        .arg(opcoes.dataInicial.toString(QStringLiteral("yyyyMMdd")), opcoes.dataFinal.toString(QStringLiteral("yyyyMMdd")));
+}
+
 GeracaoSintegra::GeracaoSintegra(OpcoesSintegra opcoes, QString alias) : opcoes_(std::move(opcoes)), alias_(std::move(alias)) {}
 
 const std::vector<ConfiguracaoSF>& ConfiguracoesSF()
@@ -260,8 +268,8 @@ void GeracaoSintegra::GravaInconsistencias(const QString& pasta) const
         for (const QString& l : linhas) f.writeLine(l);
         f.close();
     };
-    if (opcoes_.registros54e75) grava(ArquivoInconsistencia54, inconsistencias54_);
-    grava(ArquivoInconsistencia71, inconsistencias71_);
+    if (opcoes_.registros54e75) grava(ArquivoInconsistencia(QStringLiteral("54"), opcoes_), inconsistencias54_);
+    grava(ArquivoInconsistencia(QStringLiteral("71"), opcoes_), inconsistencias71_);
 }
 
 }  // namespace kardo::sintegra

@@ -39,9 +39,10 @@ struct OpcoesSintegra {
     bool filtrado() const { return !uf.trimmed().isEmpty() || fluxo != Fluxo::Ambos; }
 };
 
-// The side files, in the folder of the Sintegra file.
-inline const QString ArquivoInconsistencia54 = QStringLiteral("Inconsistência Registro54.txt");
-inline const QString ArquivoInconsistencia71 = QStringLiteral("Inconsistência Registro71.txt");
+// The name of a side file ("54" or "71") in the folder of the Sintegra file: one per company and
+// period, so that a run never replaces or removes the side file of another company or period
+// ("Inconsistência Registro71 Empresa 3 20261001-20261031.txt").
+QString ArquivoInconsistencia(const QString& registro, const OpcoesSintegra& opcoes);
 
 // The settings of record 88SF (columns of KARDO.CONFIG_KARDO) and the field each fills.
 struct ConfiguracaoSF {
@@ -61,8 +62,9 @@ public:
     void VerificaOpcoes() const;
     // Writes every record into the file; raises at the first line that cannot be written.
     void Executa(ReturnFile& arquivo);
-    // After the file has its name: rewrites the side files of this run (the record-54 one only
-    // when records 54 were written), appending nothing to those of an earlier run.
+    // After the file has its name: rewrites the company's and period's side files of this run
+    // (the record-54 one only when records 54 were written), appending nothing to those of an
+    // earlier run; a run without lines removes its own earlier one.
     void GravaInconsistencias(const QString& pasta) const;
 
     const QStringList& inconsistencias54() const { return inconsistencias54_; }

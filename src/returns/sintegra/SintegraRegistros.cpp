@@ -81,7 +81,7 @@ QHash<QString, RecordLayout> registros()
                      {"DATA", 8, K::Date}, {"UF", 2, K::Text, Opc}, {"MODELO", 2, K::Number},
                      {"SERIE", 1, K::Text, Opc}, {"SUBSERIE", 2, K::Text, Opc}, {"NUMERO", 6, K::Number},
                      {"UF_NOTA", 2, K::Text, Opc}, {"CNPJ_NOTA", 14, K::Number}, {"INSCRICAO_NOTA", 14, K::Text, Opc},
-                     {"DATA_NOTA", 8, K::Text, Opc}, {"MODELO_NOTA", 2, K::Number, Opc},
+                     {"DATA_NOTA", 8, K::Date, Opc}, {"MODELO_NOTA", 2, K::Number, Opc},
                      {"SERIE_NOTA", 3, K::Text, Opc}, {"NUMERO_NOTA", 6, K::Number}, {"VALOR_NOTA", 14, K::Amount},
                      {"BRANCOS", 12, K::Text, Opc}}));
     poe(monta("74", {{"TIPO", 2, K::Number}, {"DATA_INVENTARIO", 8, K::Date}, {"CODIGO_PRODUTO", 14, K::Text, Opc},
@@ -104,12 +104,12 @@ QHash<QString, RecordLayout> registros()
                      {"CODIGO_SERVICO", 11, K::Text, Opc}, {"QUANTIDADE", 13, K::Number}, {"VALOR", 12, K::Amount},
                      {"DESCONTO", 12, K::Amount}, {"BASE_ICMS", 12, K::Amount}, {"ALIQUOTA", 2, K::Number},
                      {"CNPJ_OPERADORA", 14, K::Number}, {"CODIGO_TERMINAL", 10, K::Number}}));
-    poe(monta("85", {{"TIPO", 2, K::Number}, {"DECLARACAO", 11, K::Number}, {"DATA_DECLARACAO", 8, K::Text, Opc},
-                     {"NATUREZA", 1, K::Text}, {"REGISTRO_EXPORTACAO", 12, K::Number}, {"DATA_REGISTRO", 8, K::Text, Opc},
-                     {"CONHECIMENTO", 16, K::Text, Opc}, {"DATA_CONHECIMENTO", 8, K::Text, Opc},
+    poe(monta("85", {{"TIPO", 2, K::Number}, {"DECLARACAO", 11, K::Number}, {"DATA_DECLARACAO", 8, K::Date, Opc},
+                     {"NATUREZA", 1, K::Text}, {"REGISTRO_EXPORTACAO", 12, K::Number}, {"DATA_REGISTRO", 8, K::Date, Opc},
+                     {"CONHECIMENTO", 16, K::Text, Opc}, {"DATA_CONHECIMENTO", 8, K::Date, Opc},
                      {"TIPO_CONHECIMENTO", 2, K::Number}, {"PAIS", 4, K::Number}, {"RESERVADO", 8, K::Number},
-                     {"DATA_AVERBACAO", 8, K::Text, Opc}, {"NUMERO_NOTA", 6, K::Number}, {"DATA_NOTA", 8, K::Date},
-                     {"MODELO", 2, K::Number}, {"SERIE", 3, K::Text}, {"BRANCOS", 19, K::Text, Opc}}));
+                     {"DATA_AVERBACAO", 8, K::Date, Opc}, {"NUMERO_NOTA", 6, K::Number}, {"DATA_NOTA", 8, K::Date},
+                     {"MODELO", 2, K::Number}, {"SERIE", 3, K::Number}, {"BRANCOS", 19, K::Text, Opc}}));
     poe(monta("86", {{"TIPO", 2, K::Number}, {"REGISTRO_EXPORTACAO", 12, K::Number}, {"DATA_REGISTRO", 8, K::Text, Opc},
                      {"CNPJ_REMETENTE", 14, K::Number}, {"INSCRICAO_REMETENTE", 14, K::Text, Opc},
                      {"UF_REMETENTE", 2, K::Text}, {"NUMERO_NOTA", 6, K::Number}, {"DATA_NOTA", 8, K::Text, Opc},

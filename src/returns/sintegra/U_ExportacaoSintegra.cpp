@@ -209,16 +209,12 @@ ResultadoGeracao TF_ExportacaoSintegra::AposGravar()
 void TF_ExportacaoSintegra::b_InconsistenciaClick()
 {
     DiretorioSalvo = QFileInfo(v_arquivo).absolutePath();
-    const std::pair<QString, QString> arquivos[] = {
-        {kardo::sintegra::ArquivoInconsistencia54, QStringLiteral("Registro54")},
-        {kardo::sintegra::ArquivoInconsistencia71, QStringLiteral("Registro71")},
-    };
-    for (const auto& [nome, registro] : arquivos) {
-        const QString caminho = QDir(DiretorioSalvo).filePath(nome);
+    for (const QString registro : {QStringLiteral("54"), QStringLiteral("71")}) {
+        const QString caminho = QDir(DiretorioSalvo).filePath(kardo::sintegra::ArquivoInconsistencia(registro, Opcoes()));
         if (QFileInfo(caminho).isFile())
             QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
         else
-            ui::MessageDlg(QStringLiteral("Arquivo de Inconsistência do %1 não encontrado!").arg(registro),
+            ui::MessageDlg(QStringLiteral("Arquivo de Inconsistência do Registro%1 não encontrado!").arg(registro),
                            ui::MsgType::Information, ui::Ok);
     }
 }

@@ -52,7 +52,6 @@ protected:
     void VerificaAntesDeGerar() override;
     void EscreveArquivo(kardo::ReturnFile& arquivo) override;
     kardo::arquivos::ResultadoGeracao AposGravar() override;
-    kardo::ReturnFile::LastLine UltimaLinha() const override { return kardo::ReturnFile::LastLine::Open; }
 
 private:
     void montaJanela();

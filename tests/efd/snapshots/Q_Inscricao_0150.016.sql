@@ -19,7 +19,7 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
                                  ORDER BY R.ID_PROPRIEDADE_RURAL LIMIT 1) END), '.-/ ', ''), ''), ' ') END AS ie,
        coalesce(E.UF, A.UF) AS uf,
        substr(btrim(E.NOME), 1, 100) AS nome,
-       substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5) AS cod_pais,
+       lpad(substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5), 5, '0') AS cod_pais,
        CASE WHEN length(A.DOC) = 14 THEN A.DOC ELSE ' ' END AS CNPJ_DEST,
        CASE WHEN length(A.DOC) BETWEEN 1 AND 13 THEN A.DOC ELSE ' ' END AS CPF_DEST,
        CASE WHEN E.TIPO_PESSOA = 'E' THEN ' ' ELSE coalesce(C.CODIGO_MUNICIPIO_IBGE, ' ') END AS cod_mun,

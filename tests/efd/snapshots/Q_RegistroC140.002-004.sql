@@ -11,12 +11,14 @@ SELECT 'C140' AS REG, T.IND_EMIT,
   JOIN KARDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER
  WHERE M.CODIGO = '01' AND NS.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05'))
@@ -31,12 +33,14 @@ SELECT 2, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
         WHERE VN.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)
  WHERE M.CODIGO = '01' AND NE.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05'))
@@ -52,12 +56,14 @@ SELECT 3, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
   JOIN KARDO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR
  WHERE M.CODIGO = '01' AND NE.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C140']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
                                AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05'))

@@ -15,10 +15,10 @@ SELECT 'C170' AS REG,
        '0' AS IND_APUR,
        coalesce(I.CST_IPI, ' ') AS CST_IPI, ' ' AS COD_ENQ,
        replace(to_char(trunc(coalesce(I.BASE_CALCULO_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_IPI, replace(to_char(trunc(coalesce(I.ALIQUOTA_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_IPI, replace(to_char(trunc(coalesce(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI,
-       coalesce(I.CST_PIS, ' ') AS CST_PIS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_PIS, replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_PIS,
-       ' ' AS QUANT_BC_PIS, ' ' AS ALIQ_PIS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_PIS,
-       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_COFINS, replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_COFINS,
-       ' ' AS QUANT_BC_COFINS, ' ' AS ALIQ_COFINS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_COFINS,
+       coalesce(I.CST_PIS, ' ') AS CST_PIS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_PIS, replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_PIS,
+       '0' AS QUANT_BC_PIS, replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_PIS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_PIS,
+       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_COFINS, replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_COFINS,
+       '0' AS QUANT_BC_COFINS, replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_COFINS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_COFINS,
        ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,
        I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(I.NUMERO_ITEM AS text), 5, '0') || '|' || lpad(CAST(I.ID_ITEM_NOTA AS text), 12, '0') AS CHAVE_C170
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICAO, V.QUANTIDADE,
@@ -29,6 +29,7 @@ SELECT 'C170' AS REG,
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -42,6 +43,7 @@ SELECT 0, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICA
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
+   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -117,14 +117,21 @@ TEST_F(ArquivoDIEF, TheFixtureCompanysFileIsTheReviewedOneAndIsStoredWithBothSta
               (sessionUser() + QStringLiteral(" t")).toStdString());
 }
 
-TEST_F(ArquivoDIEF, EveryRecordHasItsWidthAndTheZeroLinesTheWidthOfTheirCodes)
+// With "Gera Dados do Ano Anterior" 8813 to 8815 hold an amount per code of the code views and
+// their total; without it they are the layout's zero lines of ten expense and three stock codes.
+TEST_F(ArquivoDIEF, EveryRecordHasItsWidthForBothStatesOfThePreviousYearSwitch)
 {
-    const std::pair<const char*, int> larguras[] = {
-        {"8810", 687}, {"8811", 78},  {"8812", 46},  {"8813", 158}, {"8814", 102}, {"8815", 102},
-        {"8818", 144}, {"8819", 242}, {"8820", 130}, {"8821", 56},  {"8823", 57},
-    };
+    const int despesas = scalar(QStringLiteral("SELECT count(*) FROM kardo_fis.v_despesas_dief")).toInt();
+    const int estoques = scalar(QStringLiteral("SELECT count(*) FROM kardo_fis.v_estoque_dief")).toInt();
+    ASSERT_GT(estoques, 3);
     for (const bool anoAnterior : {true, false}) {
         SCOPED_TRACE(anoAnterior);
+        const int l8813 = anoAnterior ? 4 + 14 * despesas + 14 : 158;
+        const int l8814 = anoAnterior ? 4 + 14 * estoques + 14 : 60;
+        const std::pair<const char*, int> larguras[] = {
+            {"8810", 687}, {"8811", 2 + 2 + 4 + 5 * 14}, {"8812", 46}, {"8813", l8813}, {"8814", l8814}, {"8815", l8814},
+            {"8818", 144}, {"8819", 242}, {"8820", 130}, {"8821", 56}, {"8823", 57},
+        };
         gera(contexto(anoAnterior));
         for (const QByteArray& l : linhas()) {
             bool conhecido = false;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using kardo::db::Query;
@@ -225,6 +226,30 @@ TEST_F(ExportacaoDIEF, TheAnnexEditorRefusesAUsedOrUnknownRevenueCodeAndSavesARo
               QStringLiteral("1113 2000.00 0.00 2000.00, 1120 1234.50 34.50 1200.00, 1245 100.00 30.00 70.00"));
 }
 
+// Where it is stored annex III refuses a negative total too, whoever writes the row.
+TEST_F(ExportacaoDIEF, AnnexThreeStoresNoNegativeTotal)
+{
+    const struct {
+        const char* valores;  // value, refund, total
+        bool aceito;
+    } casos[] = {{"10, 20, -10", false}, {"20, 10, 10", true}, {"10, 10, 0", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valores);
+        Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("INSERT INTO kardo_fis.dief_anexo_iii (id_apuracao_icms, id_dief_outras_obrigacoes, valor, "
+                                "ressarcimento, valor_total) SELECT 70, o.id_dief_outras_obrigacoes, %1 "
+                                "FROM kardo_fis.dief_outras_obrigacoes o WHERE o.codigo = 1245")
+                     .arg(QLatin1String(c.valores)));
+        if (c.aceito) {
+            EXPECT_NO_THROW(q.execSql());
+            exec(QStringLiteral("DELETE FROM kardo_fis.dief_anexo_iii WHERE id_apuracao_icms = 70 AND id_dief_outras_obrigacoes = "
+                                "(SELECT id_dief_outras_obrigacoes FROM kardo_fis.dief_outras_obrigacoes WHERE codigo = 1245)"));
+        } else {
+            EXPECT_THROW(q.execSql(), kardo::Error);
+        }
+    }
+}
+
 void ExportacaoDIEF::editaAnexo()
 {
     auto* d = aberta<TF_ExportarDIEFDetImpostosDevidos>();
@@ -247,6 +272,26 @@ void ExportacaoDIEF::editaAnexo()
         EXPECT_EQ(mensagens, c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
     }
     EXPECT_EQ(linha.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("ICMS - Diferencial de alíquota"));
+    // Letters or a number beyond the column are refused as they are typed; the row keeps no value.
+    for (const char* texto : {"abc", "99999999999999999"}) {
+        SCOPED_TRACE(texto);
+        mensagens.clear();
+        d->dbeValor->selectAll();
+        QTest::keyClicks(d->dbeValor, QString::fromLatin1(texto));
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d->dbeValor, &saida);
+        EXPECT_EQ(mensagens.size(), 1) << mensagens.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(linha.fieldByName(QStringLiteral("VALOR")).isNull());
+    }
+    // A refund above the value would make the total negative: refused as it is typed, the total
+    // as it was.
+    const QVariant totalAntes = linha.fieldByName(QStringLiteral("VALOR_TOTAL")).value();
+    mensagens.clear();
+    linha.fieldByName(QStringLiteral("VALOR")).setValue(1234.0);
+    linha.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(1234.56);
+    ui::guard([&] { d->CalculaTotal(); });
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O Ressarcimento/Compensação não pode ser maior que o Valor ICMS no Anexo III !")});
+    EXPECT_EQ(linha.fieldByName(QStringLiteral("VALOR_TOTAL")).value(), totalAntes);
     linha.fieldByName(QStringLiteral("VALOR")).setValue(100.0);
     linha.fieldByName(QStringLiteral("RESSARCIMENTO")).setValue(30.0);
     d->CalculaTotal();

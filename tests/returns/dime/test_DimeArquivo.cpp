@@ -175,7 +175,9 @@ TEST_F(DimeArquivo, TheQuadro46CreditEntersTheTaxCalculationOnce)
 
 TEST_F(DimeArquivo, CompaniesOfOneCnpjAreOneDeclarant)
 {
-    // Companies 1 and 2 share their CNPJ; 10/2026 is assessment 2 of company 1.
+    // Companies 1 and 2 share their CNPJ; 10/2026 is assessment 2 of company 1, read as the month
+    // of companies of Santa Catarina.
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET uf = 'SC' WHERE codigo_empresa IN (1, 2)"));
     const std::string arquivo = gera(1, 2);
     ASSERT_EQ(arquivo.rfind("erro", 0), std::string::npos) << arquivo;
     EXPECT_EQ(linhasDo(arquivo, QStringLiteral("21")),
@@ -239,6 +241,8 @@ TEST_F(DimeArquivo, RefusesWhatTheFileCannotHold)
 // file), whose documents' totals by CFOP and whose E110 the DIME must agree with.
 TEST_F(DimeArquivo, AgreesWithTheEfdFileOfTheSameMonth)
 {
+    // Company 1's month, read as that of a company of Santa Catarina.
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET uf = 'SC' WHERE codigo_empresa IN (1, 2)"));
     QFile efd(QStringLiteral(KARDO_EFD_ESPERADOS "/efd_017_empresa1_2026_10.txt"));
     ASSERT_TRUE(efd.open(QIODevice::ReadOnly));
     QStringDecoder cp1252("windows-1252");
@@ -277,6 +281,16 @@ TEST_F(DimeArquivo, AgreesWithTheEfdFileOfTheSameMonth)
     EXPECT_EQ(item("2504010"), cents(e110[2]));
     EXPECT_EQ(item("2605020"), cents(e110[6]));
     EXPECT_EQ(item("2605010"), cents(e110[10]));
+}
+
+// A company outside Santa Catarina is refused before any line, naming the company and its state.
+TEST_F(DimeArquivo, ACompanyOfAnotherStateIsRefused)
+{
+    const QString nome = scalar(QStringLiteral("SELECT btrim(razao_social) FROM kardo_fis.empresa WHERE codigo_empresa = 1"));
+    EXPECT_EQ(gera(1, 2),
+              ("erro: A empresa 1 - " + nome + " é do estado SP: a DIME é só de empresas do estado SC. O arquivo não foi gerado.")
+                  .toStdString());
+    EXPECT_EQ(passos, 0);
 }
 
 }  // namespace

@@ -218,6 +218,21 @@ TEST_F(ArquivoDMA, RefusesWhatTheStatesProgramCannotTake)
     EXPECT_TRUE(erro.contains(QStringLiteral("SALDO_DEVEDOR"))) << erro.toStdString();
 }
 
+// Record 01's municipality: the IBGE code's last five digits, 2903201 read as 3202 first.
+TEST_F(ArquivoDMA, TheMunicipalityOfRecord01)
+{
+    const struct {
+        const char* ibge;
+        const char* municipio;
+    } casos[] = {{"2927408", "27408"}, {"2903201", "03202"}, {"2903200", "03200"}, {"3202", "03202"}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE kardo_fin.cidade SET codigo_municipio_ibge = '%1' WHERE id_cidade = 12").arg(QLatin1String(c.ibge)));
+        const QString linha = linhasDo("01").value(0);
+        ASSERT_EQ(linha.size(), 93) << c.ibge;
+        EXPECT_EQ(linha.mid(78, 5), QLatin1String(c.municipio)) << c.ibge;
+    }
+}
+
 // A missing CRC or name keeps the accountant's line at its width, the field in blanks.
 TEST_F(ArquivoDMA, AMissingAccountantFieldIsBlank)
 {
@@ -227,6 +242,15 @@ TEST_F(ArquivoDMA, AMissingAccountantFieldIsBlank)
         "UPDATE kardo_fis.configuracao_exercicio SET contador_crc = null, contador_nome = null WHERE id_configuracao_exercicio = 4"));
     EXPECT_EQ(linhasDo("21").value(0),
               antes.left(16) + QString(7, QLatin1Char(' ')) + antes.mid(23, 2) + QString(35, QLatin1Char(' ')) + antes.mid(60));
+}
+
+// A company outside Bahia is refused before any line, naming the company and its state.
+TEST_F(ArquivoDMA, ACompanyOfAnotherStateIsRefused)
+{
+    const QString nome = scalar(QStringLiteral("SELECT btrim(razao_social) FROM kardo_fis.empresa WHERE codigo_empresa = 1"));
+    EXPECT_EQ(gera({1, 2, 2026, 10}),
+              QStringLiteral("ERRO: A empresa 1 - %1 é do estado SP: a DMA é só de empresas do estado BA. O arquivo não foi gerado.")
+                  .arg(nome));
 }
 
 }  // namespace

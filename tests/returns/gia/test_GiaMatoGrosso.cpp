@@ -200,4 +200,16 @@ TEST(GiaMatoGrossoTexto, CharactersBeyondLatin1AreReferences)
               QStringLiteral("Preço &#8364; &#8220;ok&#8221; &#128512;"));
 }
 
+// A company outside Mato Grosso is refused before any line, naming the company and its state.
+TEST_F(GiaMatoGrosso, ACompanyOfAnotherStateIsRefused)
+{
+    auto d = outubro();
+    d.empresa = 3;
+    const QString nome = scalar(QStringLiteral("SELECT btrim(razao_social) FROM kardo_fis.empresa WHERE codigo_empresa = 3"));
+    EXPECT_EQ(QString::fromUtf8(gera(d)),
+              QStringLiteral("ERRO: A empresa 3 - %1 é do estado MS: a GIA de MT é só de empresas do estado MT. O arquivo não foi "
+                             "gerado.")
+                  .arg(nome));
+}
+
 }  // namespace

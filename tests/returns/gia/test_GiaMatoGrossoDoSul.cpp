@@ -88,7 +88,8 @@ TEST_F(GiaMatoGrossoDoSul, TheMonthOfTheDemoIsItsReviewedFile)
 }
 
 // Line 02 is the assessment row's totals with its adjustment entries by kind, also in a month
-// without entries; line 03 the ST the assessment holds for MS.
+// without entries; line 03 the ST the month holds for MS: the base of the exits to MS with ST and
+// the assessment's ST amounts.
 TEST_F(GiaMatoGrossoDoSul, TheAssessmentLinesAreTheAssessmentsTotals)
 {
     auto linha = [this](const char* tipo) {
@@ -115,11 +116,17 @@ TEST_F(GiaMatoGrossoDoSul, TheAssessmentLinesAreTheAssessmentsTotals)
         " INSERT INTO kardo_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida,"
         "   saldo_credor_periodo_anterior, valor_devolucao_icms_st, imposto_recolher, saldo_credor_transportar, outro_credito)"
         "   VALUES (900, 41, 'MS', 500, 60, 70, 430, 0, 5);"
+        // An exit to a contributor of MS with ST: its base is the line's first amount.
+        " UPDATE kardo_ven.item_saida_produto SET base_calculo_icms_st = 1234.56, valor_icms_st = 98.76"
+        "   WHERE id_item_nota = (SELECT min(v.id_item_nota) FROM kardo_fis.v_nota_saida_icms v WHERE v.codigo_empresa = 3"
+        "     AND v.uf = 'MS' AND v.data_emissao BETWEEN '2026-10-01' AND '2026-10-31'"
+        "     AND coalesce(v.situacao_nfe, 'A') NOT IN ('C', 'G'));"
         " COMMIT"));
     const QStringList l02 = valores(linha("02")).split(QLatin1Char(' '));
     ASSERT_EQ(l02.size(), 16);
     EXPECT_EQ((QStringList{l02.at(1), l02.at(3), l02.at(7), l02.at(8)}), (QStringList{"1000", "2000", "3000", "4000"}));
-    EXPECT_EQ(valores(linha("03")), QStringLiteral("0 50000 6000 7000 43000 0 500 0 0"));
+    // The month's ST of MS, where the layout's program would read zeros only.
+    EXPECT_EQ(valores(linha("03")), QStringLiteral("123456 50000 6000 7000 43000 0 500 0 0"));
     // Line 51 per credit code, the credits summed.
     QStringList creditos;
     for (const QString& l : linhas(gera(outubro())))
@@ -153,6 +160,17 @@ TEST_F(GiaMatoGrossoDoSul, ACompanyWithoutItsRowRefusesTheRun)
     DadosGiaMatoGrossoDoSul d = outubro();
     d.empresa = 99;
     EXPECT_EQ(gera(d), QStringLiteral("ERRO: Empresa 99 não cadastrada."));
+}
+
+// A company outside Mato Grosso do Sul is refused before any line, naming the company and its state.
+TEST_F(GiaMatoGrossoDoSul, ACompanyOfAnotherStateIsRefused)
+{
+    DadosGiaMatoGrossoDoSul d = outubro();
+    d.empresa = 1;
+    const QString nome = scalar(QStringLiteral("SELECT btrim(razao_social) FROM kardo_fis.empresa WHERE codigo_empresa = 1"));
+    EXPECT_EQ(gera(d), QStringLiteral("ERRO: A empresa 1 - %1 é do estado SP: a GIA de MS é só de empresas do estado MS. O arquivo "
+                                      "não foi gerado.")
+                           .arg(nome));
 }
 
 }  // namespace

@@ -149,6 +149,34 @@ TEST_F(ExportacaoNovaGIA, AnMsCompanyGetsItsFileFromTheWindow)
               leArquivo(QStringLiteral(KARDO_TESTS_DIR "/returns/gia/esperados/gia_ms_empresa3_2026_10.txt")));
 }
 
+// The São Paulo and Mato Grosso do Sul runs put "Erro na geração do arquivo!!!" before the error
+// that stopped them; the Mato Grosso run passes its error on as the writer gave it.
+TEST_F(ExportacaoNovaGIA, TheMatoGrossoErrorPassesOnUnchanged)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET uf = 'MT', cnae = ' ' WHERE codigo_empresa = 4"));
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET saldo_devedor = -1 WHERE id_apuracao_icms = 41"));
+    const struct {
+        int empresa, apuracao;
+        bool prefixo;
+    } casos[] = {{4, 0, false}, {3, 41, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        TF_ExportacaoNovaGIA janela(parametros(c.empresa, c.apuracao));
+        QString erro;
+        try {
+            janela.GeraSemMostrar();
+        } catch (const kardo::Error& e) {
+            erro = e.message();
+        }
+        EXPECT_EQ(janela.resultadoGeracao(), ResultadoGeracao::Falhou);
+        EXPECT_FALSE(QFile::exists(caminho()));
+        EXPECT_EQ(erro.startsWith(QStringLiteral("Erro na geração do arquivo!!!\r\r")), c.prefixo) << erro.toStdString();
+        if (!c.prefixo) {
+            EXPECT_EQ(erro, QStringLiteral("A empresa 4 não tem CNAE cadastrado. O arquivo GIA de MT não foi gerado."));
+        }
+    }
+}
+
 // MT keeps "1 - Normal" and "2 - Substitutiva" with its other information; a São Paulo
 // company shown the window sees neither group.
 TEST_F(ExportacaoNovaGIA, TheGroupsFollowTheCompanysState)

@@ -202,6 +202,13 @@ TEST_F(PGVAT, RefusalsAndFailuresLeaveNoFile)
          {QStringLiteral("A empresa 1 não tem CEP ou cidade cadastrados: o registro 0000 do arquivo PGVAT não pode ser "
                          "gerado. Por favor, verifique!")},
          ResultadoGeracao::NaoGerado},
+        // The layout has no negative amounts: refused as the other returns refuse them.
+        {"a negative ICMS",
+         "UPDATE kardo_ven.item_saida_produto i SET valor_icms = CASE WHEN i.id_item_nota = n.primeiro THEN -1000 ELSE 0 END "
+         "FROM (SELECT min(v.id_item_nota) AS primeiro, min(v.sequencial_nota_saida) AS nota FROM kardo_fis.v_nota_saida_icms v "
+         "WHERE v.documento = 20466) n WHERE i.sequencial_nota_saida = n.nota",
+         false, "Arquivo PGVAT, registro 5400: campo VL_ICMS, valor \"-1000,00\": valor negativo num campo sem sinal. Nota 20466.",
+         {QStringLiteral("Erro ao tentar gerar o arquivo!")}, ResultadoGeracao::Falhou},
         {"the library of the check missing", nullptr, true,
          "DllInscE32.Dll Checagem Inscrição Estadual não carregada", {QStringLiteral("Erro ao tentar gerar o arquivo!")},
          ResultadoGeracao::Falhou},

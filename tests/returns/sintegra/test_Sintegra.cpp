@@ -47,7 +47,15 @@ QByteArray le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
 }
 
-QList<QByteArray> linhas(const QByteArray& arquivo) { return arquivo.split('\n'); }
+// The lines of the file without their CR LF.
+QList<QByteArray> linhas(const QByteArray& arquivo)
+{
+    QList<QByteArray> ls = arquivo.split('\n');
+    if (!ls.isEmpty() && ls.last().isEmpty()) ls.removeLast();
+    for (QByteArray& l : ls)
+        if (l.endsWith('\r')) l.chop(1);
+    return ls;
+}
 
 // The Sintegra window of company 1's closed 10/2026, run as the clerk.
 class Sintegra : public kardo::test::ClerkDemoDatabaseTest {
@@ -69,7 +77,15 @@ protected:
     }
 
     QString caminho() const { return pasta.filePath(QStringLiteral("Sintegra-10.txt")); }
-    QString lado(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+    // The side file of a record of this company's period.
+    QString lado(const char* registro) const
+    {
+        sintegra::OpcoesSintegra o;
+        o.empresa = empresa;
+        o.dataInicial = QDate(2026, 10, 1);
+        o.dataFinal = QDate(2026, 10, 31);
+        return QDir(pasta.path()).filePath(sintegra::ArquivoInconsistencia(QLatin1String(registro), o));
+    }
 
     // The window as the launcher leaves it, shown, with the options the test sets.
     TF_ExportacaoSintegra& abre()
@@ -129,8 +145,8 @@ void confereDigitos(const QByteArray& linha)
     }
 }
 
-// The file against its reviewed copy; every line 126 characters, CR LF between lines and none
-// after the last, digits where numbers go; record 90 counts what was written. The lines by type.
+// The file against its reviewed copy; every line 126 characters and ended by CR LF, the last one
+// too, digits where numbers go; record 90 counts what was written. The lines by type.
 QMap<QByteArray, int> confereArquivo(const QByteArray& arquivo, const QString& esperado)
 {
     if (qEnvironmentVariableIsSet("KARDO_ATUALIZA_ESPERADOS")) {
@@ -139,15 +155,11 @@ QMap<QByteArray, int> confereArquivo(const QByteArray& arquivo, const QString& e
         f.write(arquivo);
     }
     EXPECT_EQ(arquivo.toStdString(), le(esperado).toStdString());
-    EXPECT_FALSE(arquivo.endsWith('\n'));
+    EXPECT_TRUE(arquivo.endsWith("\r\n"));
+    EXPECT_EQ(arquivo.count('\n'), arquivo.count("\r\n"));
     QMap<QByteArray, int> contagem;
     const QList<QByteArray> ls = linhas(arquivo);
-    for (qsizetype i = 0; i < ls.size(); ++i) {
-        QByteArray l = ls[i];
-        if (i + 1 < ls.size()) {
-            EXPECT_TRUE(l.endsWith('\r')) << i;
-            l.chop(1);
-        }
+    for (const QByteArray& l : ls) {
         EXPECT_EQ(l.size(), 126) << l.toStdString();
         confereDigitos(l);
         ++contagem[l.left(2)];
@@ -191,18 +203,117 @@ TEST_F(Sintegra, TheDemoMonthIsTheReviewedFile)
         if (tipo == "75") ++produtos75[l.mid(18, 14).trimmed()];
     }
     for (const QByteArray& p : produtos54e74) EXPECT_EQ(produtos75.value(p), 1) << p.toStdString();
-    for (const char* t : {"10", "11", "50", "51", "53", "54", "70", "71", "74", "75", "76", "77", "85"})
+    // The validator reads every 51 as a model 01 note, a cancelled 50 with zeros in its values
+    // and rate, the numeric fields of 74 and 85 zero-filled, the holder of own stock in a state.
+    QSet<QByteArray> modelo01;
+    for (const QByteArray& l : linhas(arquivo)) {
+        const QByteArray tipo = l.left(2);
+        if (tipo == "50" && l.mid(40, 2) == "01") modelo01 << l.mid(2, 14) + l.mid(42, 3) + l.mid(45, 6);
+        if (tipo == "50" && l.endsWith('S')) EXPECT_EQ(l.mid(56, 69), QByteArray(69, '0')) << l.toStdString();
+        if (tipo == "51") EXPECT_TRUE(modelo01.contains(l.mid(2, 14) + l.mid(40, 3) + l.mid(43, 6))) << l.toStdString();
+        if (tipo == "74") EXPECT_EQ(l.mid(50, 31), "1" + QByteArray(14, '0') + QByteArray(14, ' ') + "SP") << l.toStdString();
+        if (tipo == "85") {
+            EXPECT_EQ(l.mid(34, 8), "00000000") << "registration date";
+            EXPECT_EQ(l.mid(104, 3), "003") << "series";
+        }
+    }
+    for (const char* t : {"10", "11", "50", "53", "54", "70", "71", "74", "75", "76", "77", "85"})
         EXPECT_GT(contagem.value(t), 0) << "the demo month has no record " << t;
     // A company outside Mato Grosso do Sul writes no record 88.
     EXPECT_EQ(contagem.value("88"), 0);
 
     // The transport documents that name no carried note are reported; no item lacks its CFOP.
-    EXPECT_EQ(le(lado(sintegra::ArquivoInconsistencia71)),
+    EXPECT_EQ(le(lado("71")),
               QString::fromUtf8("CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000101\r\n"
                                 "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000301\r\n")
                   .toLatin1());
-    EXPECT_FALSE(QFile::exists(lado(sintegra::ArquivoInconsistencia54)));
+    EXPECT_FALSE(QFile::exists(lado("54")));
     EXPECT_EQ(kardo::test::deixadosAoLado(caminho()), QStringList());
+}
+
+// A transport document's 71 fills the covered-invoice fields from the document itself, its state
+// and date among them; whether its freight record names the note it carries decides the side file.
+TEST_F(Sintegra, Record71OfATransportDocumentWithAndWithoutItsNote)
+{
+    const struct {
+        const char* nome;
+        const char* preparo;
+        const char* ladoEsperado;
+    } casos[] = {
+        {"without its note", nullptr,
+         "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000101\r\n"
+         "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000301\r\n"},
+        {"with its note",
+         "INSERT INTO kardo_pec.frete_ctrc (id_nota_fiscal, sequencial_nota_saida) "
+         "SELECT min(v.id_nota_fiscal), min(n.sequencial_nota_saida) FROM kardo_fis.v_nota_saida_icms v, kardo_mat.nota_saida n "
+         "WHERE v.documento = 101 AND v.data_emissao = '2026-10-09' AND n.nota_saida = 20466",
+         "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 000301\r\n"},
+    };
+    QByteArrayList antes;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.preparo) exec(QLatin1String(c.preparo));
+        janela.reset();
+        ASSERT_EQ(gera(), "");
+        QByteArrayList registros71;
+        for (const QByteArray& l : linhas(le(caminho()))) {
+            if (!l.startsWith("71")) continue;
+            registros71 << l;
+            EXPECT_EQ(l.mid(51, 2), l.mid(38, 2)) << "state: " << l.toStdString();
+            EXPECT_EQ(l.mid(53, 14), l.mid(2, 14)) << "tax number: " << l.toStdString();
+            EXPECT_EQ(l.mid(81, 8), l.mid(30, 8)) << "date: " << l.toStdString();
+            EXPECT_EQ(l.mid(94, 6), l.mid(45, 6)) << "number: " << l.toStdString();
+        }
+        ASSERT_EQ(registros71.size(), 3);
+        if (antes.isEmpty()) antes = registros71;
+        EXPECT_EQ(registros71, antes);
+        EXPECT_EQ(le(lado("71")), QString::fromUtf8(c.ladoEsperado).toLatin1());
+    }
+}
+
+// Each company's run keeps to its own side files: another company's, or the one an earlier
+// version left under the common name, stay as they were.
+TEST_F(Sintegra, ARunKeepsTheSideFilesOfAnotherCompany)
+{
+    EXPECT_EQ(gera(), "");
+    const QByteArray daEmpresa1 = le(lado("71"));
+    ASSERT_TRUE(daEmpresa1.startsWith("CTRC SEM NOTA FISCAL"));
+    const QString comum = pasta.filePath(QStringLiteral("Inconsistência Registro71.txt"));
+    QFile f(comum);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo\r\n");
+    f.close();
+    empresa = 3;
+    janela.reset();
+    EXPECT_EQ(gera(), "");
+    EXPECT_FALSE(QFile::exists(lado("71")));
+    empresa = 1;
+    EXPECT_EQ(le(lado("71")), daEmpresa1);
+    EXPECT_EQ(le(comum), "antigo\r\n");
+}
+
+// Record 51 only for the notes record 50 writes as model 01: the validator takes every 51 for
+// one; an NF-e gives none.
+TEST_F(Sintegra, Record51OnlyForAModel01Note)
+{
+    const auto registros51 = [this] {
+        QByteArrayList r;
+        for (const QByteArray& l : linhas(le(caminho())))
+            if (l.startsWith("51")) r << l.left(49);
+        return r;
+    };
+    janela.reset();
+    ASSERT_EQ(gera(), "");
+    EXPECT_EQ(registros51(), QByteArrayList{});
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET especie = 'NF' WHERE id_nota_fiscal IN "
+                        "(SELECT v.id_nota_fiscal FROM kardo_fis.v_nota_entrada_icms v WHERE v.documento = 55104)"));
+    janela.reset();
+    ASSERT_EQ(gera(), "");
+    EXPECT_EQ(registros51(), QByteArrayList{"51" "08291465000150" "255814372     " "20261011" "SC" "1  " "055104"});
+    QByteArrayList modelos;
+    for (const QByteArray& l : linhas(le(caminho())))
+        if (l.startsWith("50") && l.mid(45, 6) == "055104") modelos << l.mid(40, 2);
+    EXPECT_EQ(modelos, QByteArrayList{"01"});
 }
 
 // Record 50's amounts of each note are the C190 sums of that note in the EFD file of the month.
@@ -258,7 +369,7 @@ TEST_F(Sintegra, AnItemWithoutCfopIsWrittenAndReportedAndTheButtonOpensTheSideFi
         if (l.startsWith("54") && l.mid(27, 4) == "0000") semCfop << l.trimmed();
     ASSERT_EQ(semCfop.size(), 1);
     EXPECT_EQ(semCfop[0].left(37), "54" "30541872000128" "55" "1  " "020466" "0000" "000" "001");
-    EXPECT_EQ(le(lado(sintegra::ArquivoInconsistencia54)),
+    EXPECT_EQ(le(lado("54")),
               QString::fromUtf8("REGISTRO: 54 ORIGEM: SAÍDA NOTA: 020466 SERIE: 1   NATUREZA OPERAÇÃO: 0000 "
                                 "SITUAÇÃO TRIBUTÁRIA: 000\r\n")
                   .toLatin1());
@@ -267,14 +378,14 @@ TEST_F(Sintegra, AnItemWithoutCfopIsWrittenAndReportedAndTheButtonOpensTheSideFi
     Abertos abertos;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &abertos, "abre");
     janela->b_Inconsistencia->click();
-    EXPECT_EQ(abertos.arquivos, (QStringList{sintegra::ArquivoInconsistencia54, sintegra::ArquivoInconsistencia71}));
+    EXPECT_EQ(abertos.arquivos, (QStringList{QFileInfo(lado("54")).fileName(), QFileInfo(lado("71")).fileName()}));
     // A missing side file is reported, and the other still opens.
-    QFile::remove(lado(sintegra::ArquivoInconsistencia54));
+    QFile::remove(lado("54"));
     abertos.arquivos.clear();
     mensagens.clear();
     janela->b_Inconsistencia->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(abertos.arquivos, QStringList{sintegra::ArquivoInconsistencia71});
+    EXPECT_EQ(abertos.arquivos, QStringList{QFileInfo(lado("71")).fileName()});
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("Arquivo de Inconsistência do Registro54 não encontrado!")});
 }
 
@@ -567,7 +678,7 @@ TEST_F(Sintegra, TheGrfRecords)
     EXPECT_EQ(gera(), "");
     QByteArrayList m;
     for (QByteArray l : linhas(le(caminho())))
-        if (l.startsWith("88")) m << l.chopped(1);
+        if (l.startsWith("88")) m << l;
     EXPECT_EQ(m, QByteArrayList{"88M" "45723174000110" + QString::fromUtf8("Sem Movimento de Entradas/Saídas").toLatin1()
                                 + QByteArray(77, ' ')});
 }

@@ -1,4 +1,5 @@
--- Invoices: one line per invoice, CFOP and rate; cancelled and denied ones with their values.
+-- Invoices: one line per invoice, CFOP and rate; cancelled and denied ones (situation "S") with
+-- zeros in their values and rate, as the validator wants them.
 -- The items are summed per invoice, CFOP and rate first, the invoice's own columns carried along.
 SELECT '50' AS TIPO,
        kardo_fis.sintegra_cnpj(N.UF, N.CNPJ_CPF) AS CNPJ,
@@ -9,15 +10,15 @@ SELECT '50' AS TIPO,
        kardo_fis.sintegra_numero(N.DOCUMENTO) AS NUMERO,
        CAST(N.CFOP AS integer) AS CFOP,
        'P' AS EMITENTE,
-       abs(N.VALOR_CONTABIL) AS VALOR_TOTAL,
-       N.BASE_CALCULO_ICMS AS BASE_ICMS,
-       N.VALOR_ICMS,
-       N.VALOR_ICMS_ISENTAS AS ISENTAS,
-       N.VALOR_ICMS_OUTRAS AS OUTRAS,
-       round(N.ALIQUOTA * 100) AS ALIQUOTA,
+       CASE WHEN N.CANCELADA THEN 0 ELSE abs(N.VALOR_CONTABIL) END AS VALOR_TOTAL,
+       CASE WHEN N.CANCELADA THEN 0 ELSE N.BASE_CALCULO_ICMS END AS BASE_ICMS,
+       CASE WHEN N.CANCELADA THEN 0 ELSE N.VALOR_ICMS END AS VALOR_ICMS,
+       CASE WHEN N.CANCELADA THEN 0 ELSE N.VALOR_ICMS_ISENTAS END AS ISENTAS,
+       CASE WHEN N.CANCELADA THEN 0 ELSE N.VALOR_ICMS_OUTRAS END AS OUTRAS,
+       CASE WHEN N.CANCELADA THEN 0 ELSE round(N.ALIQUOTA * 100) END AS ALIQUOTA,
        kardo_fis.sintegra_situacao(N.SITUACAO_NFE) AS SITUACAO,
        N.DOCUMENTO
-  FROM (SELECT V.ID_NOTA_FISCAL, V.CFOP, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA,
+  FROM (SELECT *, kardo_fis.sintegra_situacao(SITUACAO_NFE) = 'S' AS CANCELADA FROM (SELECT V.ID_NOTA_FISCAL, V.CFOP, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA,
                min(V.UF) AS UF, min(V.CNPJ_CPF) AS CNPJ_CPF, min(V.TIPO_ENTIDADE) AS TIPO_ENTIDADE,
                min(V.INSCRICAO_ESTADUAL) AS INSCRICAO_ESTADUAL, min(V.DATA_EMISSAO) AS DATA,
                min(V.ESPECIE) AS ESPECIE, min(V.SERIE) AS SERIE, min(V.DOCUMENTO) AS DOCUMENTO,
@@ -47,5 +48,5 @@ SELECT '50' AS TIPO,
            AND CAST(:entrada AS text) = 'S'
            -- GRF mode: only the entries of GRF categories
            AND (V.REGISTRO_88_GRF = 1 OR CAST(:registro_88_grf AS integer) = 0)
-         GROUP BY V.ID_NOTA_FISCAL, V.CFOP, coalesce(V.ALIQUOTA_ICMS, 0)) N
+         GROUP BY V.ID_NOTA_FISCAL, V.CFOP, coalesce(V.ALIQUOTA_ICMS, 0)) D) N
  ORDER BY N.DATA, kardo_fis.sintegra_serie(N.SERIE), kardo_fis.sintegra_numero(N.DOCUMENTO), CAST(N.CFOP AS integer), N.ALIQUOTA

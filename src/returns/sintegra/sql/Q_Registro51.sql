@@ -1,5 +1,6 @@
--- IPI: summed per participant, date, state, series, number, CFOP and situation (two invoices
--- that share all of these make one line).
+-- IPI of the model 1 or 1A notes only, those record 50 writes as model 01 (the validator reads
+-- every 51 as one): summed per participant, date, state, series, number, CFOP and situation (two
+-- invoices that share all of these make one line).
 SELECT '51' AS TIPO, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.SERIE, N.NUMERO, N.CFOP,
        abs(sum(N.VALOR_CONTABIL)) AS VALOR_TOTAL,
        sum(N.VALOR_IPI) AS VALOR_IPI,
@@ -26,6 +27,7 @@ SELECT '51' AS TIPO, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.SERIE, N.NUMERO, N.CFO
            AND V.ISENTA_VALOR_CONTABIL <> 1
            AND C.REGISTRO_51 = 1
            AND C.INCIDE_IPI = 1
+           AND upper(coalesce(V.ESPECIE, '')) <> 'NFE'
            AND CAST(:saida AS text) = 'S'
         UNION ALL
         SELECT V.TIPO_ENTIDADE,
@@ -46,6 +48,7 @@ SELECT '51' AS TIPO, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.SERIE, N.NUMERO, N.CFO
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND C.REGISTRO_51 = 1
            AND C.INCIDE_IPI = 1
+           AND upper(coalesce(V.ESPECIE, '')) <> 'NFE'
            AND CAST(:entrada AS text) = 'S'
            AND (V.REGISTRO_88_GRF = 1 OR CAST(:registro_88_grf AS integer) = 0)) N
  GROUP BY N.TIPO_ENTIDADE, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.SERIE, N.NUMERO, N.CFOP, N.SITUACAO

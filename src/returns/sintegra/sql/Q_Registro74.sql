@@ -12,8 +12,11 @@ SELECT '74' AS TIPO, CAST(:data_base AS date) AS DATA_INVENTARIO,
        round(sum(S.QUANTIDADE * coalesce(kardo_ven.preco_calculado_data(PA.TABELA_PRECO_ESTOQUE, P.CODIGO_PRODUTO,
                                                                       CAST(:data_base AS timestamp)), 0)), 2) AS VALOR,
        '1' AS POSSE,
-       0 AS CNPJ_PROPRIETARIO
+       0 AS CNPJ_PROPRIETARIO,
+       -- own stock: the holder's state is the informant's
+       min(E.UF) AS UF_PROPRIETARIO
   FROM PRODUTOS P
+  JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CAST(:codigo_empresa AS integer)
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
   JOIN KARDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
  CROSS JOIN LATERAL (SELECT kardo_mat.estoque_atual(M.CODIGO_MATERIAL, CAST(:data_base AS timestamp),

@@ -1,17 +1,18 @@
 -- Export declarations: one line per declaration, registration, bill of lading and note of the
--- export invoices whose containers carry the period's exits.
+-- export invoices whose containers carry the period's exits. Its dates and series are numeric
+-- fields: a missing date is written as zeros, the series zero-filled.
 SELECT DISTINCT '85' AS TIPO,
        CAST(coalesce(nullif(left(kardo.so_numero(I.NUMERO_DECLARACAO), 11), ''), '0') AS numeric) AS DECLARACAO,
-       to_char(I.DATA_DECLARACAO, 'YYYYMMDD') AS DATA_DECLARACAO,
+       I.DATA_DECLARACAO,
        '1' AS NATUREZA,
        CAST(coalesce(nullif(left(kardo.so_numero(I.NUMERO_RE), 12), ''), '0') AS numeric) AS REGISTRO_EXPORTACAO,
-       to_char(I.DATA_APROVACAO_DOCUMENTO, 'YYYYMMDD') AS DATA_REGISTRO,
+       I.DATA_APROVACAO_DOCUMENTO AS DATA_REGISTRO,
        I.NUMERO_BL AS CONHECIMENTO,
-       to_char(I.DATA_BL, 'YYYYMMDD') AS DATA_CONHECIMENTO,
+       I.DATA_BL AS DATA_CONHECIMENTO,
        '99' AS TIPO_CONHECIMENTO,
        CAST(coalesce(nullif(left(kardo.so_numero(P.CODIGO_BACEN), 4), ''), '0') AS numeric) AS PAIS,
        '00000000' AS RESERVADO,
-       to_char(I.DATA_AVERBACAO_SD, 'YYYYMMDD') AS DATA_AVERBACAO,
+       I.DATA_AVERBACAO_SD AS DATA_AVERBACAO,
        kardo_fis.sintegra_numero(V.DOCUMENTO) AS NUMERO_NOTA,
        V.DATA_EMISSAO AS DATA_NOTA,
        CAST(coalesce(nullif(kardo.so_numero(V.MODELO), ''), '0') AS integer) AS MODELO,
