@@ -7,8 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -71,6 +75,18 @@ inline double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Points the module's settings at the state-registration library the participants are checked
+// with (as the tests do): an ini file in the folder, named by KARDO_MODULE_INI.
+inline void apontaBibliotecaInscricao(const QString& pasta, const char* biblioteca)
+{
+    const QString ini = QDir(pasta).filePath(QStringLiteral("modulo.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(ini));
+    f.write(QByteArray("[InscricaoEstadual]\nBiblioteca=") + biblioteca + "\n");
+    f.close();
+    qputenv("KARDO_MODULE_INI", ini.toLocal8Bit());
+}
+
 // Opens the module's connection as the tests make it, or stops with the server's message.
 inline void abre(kardo::db::Database& base)
 {
@@ -85,6 +101,86 @@ inline void abre(kardo::db::Database& base)
     } catch (const std::exception& e) {
         fail(QStringLiteral("cannot connect: %1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+// The raw pass: the month's document rows of the company, each table read once with all its
+// columns by COPY ... TO STDOUT and written to one file, with no formatting, no join and no
+// order. The tables are listed in benchmarks/README.md.
+struct PasseBruto {
+    double ms = 0;
+    qint64 linhas = 0;
+    qint64 bytes = 0;
+
+    // "N rows, X MB", beside each ratio to it.
+    QString tamanho() const
+    {
+        return QStringLiteral("%1 rows, %2 MB").arg(linhas).arg(double(bytes) / 1e6, 0, 'f', 1);
+    }
+};
+
+// Which tables: the notes and their items, and with comTransporte the transport documents' own
+// rows (kardo_fis.cte).
+inline QStringList consultasDoMes(int empresa, const QDate& mes, bool comTransporte)
+{
+    const QString periodo = QStringLiteral("codigo_empresa = %1 AND %2 >= DATE '%3' AND %2 < DATE '%3' + INTERVAL '1 month'")
+                                .arg(empresa)
+                                .arg(QStringLiteral("%1"), mes.toString(Qt::ISODate));
+    const QString saidas = QStringLiteral("SELECT sequencial_nota_saida FROM kardo_mat.nota_saida WHERE ") + periodo.arg(QStringLiteral("data_emissao"));
+    const QString entradas =
+        QStringLiteral("SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE ") + periodo.arg(QStringLiteral("data_saida_entrada"));
+    const QString notas = QStringLiteral("SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE %1"
+                                         " UNION ALL SELECT id_nota_fiscal FROM kardo_mat.nota_entrada WHERE %2")
+                              .arg(periodo.arg(QStringLiteral("data_emissao")), periodo.arg(QStringLiteral("data_saida_entrada")));
+    const QString itensSaida = QStringLiteral("sequencial_nota_saida IN (%1)").arg(saidas);
+    const QString itensEntrada = QStringLiteral("sequencial_nota_entrada IN (%1)").arg(entradas);
+    QStringList c{
+        QStringLiteral("SELECT * FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal IN (%1)").arg(notas),
+        QStringLiteral("SELECT * FROM kardo_mat.nota_saida WHERE ") + periodo.arg(QStringLiteral("data_emissao")),
+        QStringLiteral("SELECT * FROM kardo_mat.nota_entrada WHERE ") + periodo.arg(QStringLiteral("data_saida_entrada")),
+        QStringLiteral("SELECT * FROM kardo_nfe.item_nota WHERE id_item_nota IN (SELECT id_item_nota FROM kardo_ven.item_saida_produto"
+                       " WHERE %1 UNION ALL SELECT id_item_nota FROM kardo_mat.item_nota_servico WHERE %1"
+                       " UNION ALL SELECT id_item_nota FROM kardo_mat.item_entrada WHERE %2)")
+            .arg(itensSaida, itensEntrada),
+        QStringLiteral("SELECT * FROM kardo_ven.item_saida_produto WHERE ") + itensSaida,
+        QStringLiteral("SELECT * FROM kardo_mat.item_nota_servico WHERE ") + itensSaida,
+        QStringLiteral("SELECT * FROM kardo_mat.item_entrada WHERE ") + itensEntrada,
+    };
+    if (comTransporte) c << QStringLiteral("SELECT * FROM kardo_fis.cte WHERE id_nota_fiscal IN (%1)").arg(notas);
+    return c;
+}
+
+// Each query copied to the file in turn, on the module's connection (no query of its open).
+inline PasseBruto passeBruto(kardo::db::Database& base, const QStringList& consultas, const QString& caminho)
+{
+    PasseBruto r;
+    QElapsedTimer t;
+    t.start();
+    std::FILE* f = std::fopen(caminho.toLocal8Bit().constData(), "wb");
+    if (!f) fail(QStringLiteral("cannot write %1").arg(caminho));
+    PGconn* c = base.handle();
+    for (const QString& consulta : consultas) {
+        PGresult* res = PQexec(c, (QStringLiteral("COPY (%1) TO STDOUT").arg(consulta)).toUtf8().constData());
+        const bool copia = PQresultStatus(res) == PGRES_COPY_OUT;
+        PQclear(res);
+        if (!copia) fail(QStringLiteral("the raw pass failed: %1").arg(QString::fromUtf8(PQerrorMessage(c))));
+        char* linha = nullptr;
+        int n;
+        while ((n = PQgetCopyData(c, &linha, 0)) > 0) {
+            std::fwrite(linha, 1, std::size_t(n), f);
+            PQfreemem(linha);
+            ++r.linhas;
+            r.bytes += n;
+        }
+        if (n == -2) fail(QStringLiteral("the raw pass failed: %1").arg(QString::fromUtf8(PQerrorMessage(c))));
+        while ((res = PQgetResult(c))) {
+            const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+            PQclear(res);
+            if (!ok) fail(QStringLiteral("the raw pass failed: %1").arg(QString::fromUtf8(PQerrorMessage(c))));
+        }
+    }
+    if (std::fclose(f) != 0) fail(QStringLiteral("cannot write %1").arg(caminho));
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    return r;
 }
 
 }  // namespace bench

@@ -1,7 +1,8 @@
 // Writes the EFD ICMS/IPI file of layout 017 of one month several times through the generation
 // run, and beside each run the floor: every register source of the profile run once for the
 // whole period in file order, its rows written through the same TextFile, without the walker,
-// the counters or the queries per parent row. Not a test: it prints figures and judges nothing.
+// the counters or the queries per parent row; and the raw pass, the month's document rows read
+// once by COPY and written to a file. Not a test: it prints figures and judges nothing.
 //
 // The connection comes from the usual PG* variables.
 //
@@ -117,13 +118,7 @@ int main(int argc, char** argv)
     // The module's settings: the state-registration library the participants are checked with.
     QTemporaryDir temporaria;
     const QString pasta = o.pasta.isEmpty() ? temporaria.path() : o.pasta;
-    {
-        const QString ini = QDir(pasta).filePath(QStringLiteral("modulo.ini"));
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write %1").arg(ini));
-        f.write("[InscricaoEstadual]\nBiblioteca=" DLLINSCE32_PATH "\n");
-        qputenv("KARDO_MODULE_INI", ini.toLocal8Bit());
-    }
+    bench::apontaBibliotecaInscricao(pasta, DLLINSCE32_PATH);
 
     const QDate fim = o.mes.addMonths(1).addDays(-1);
     const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
@@ -150,16 +145,21 @@ int main(int argc, char** argv)
     p.dataFinal = fim;
     p.caminhoArquivo = QDir(pasta).filePath(QStringLiteral("EFD-%1.txt").arg(o.mes.toString(QStringLiteral("yyyy-MM"))));
     const QString caminhoPiso = QDir(pasta).filePath(QStringLiteral("piso.txt"));
+    const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, true);
 
     out(QStringLiteral("EFD ICMS/IPI file of layout 017, company %1, %2: %3 documents (assessment %4)")
             .arg(o.empresa)
             .arg(o.mes.toString(QStringLiteral("MM/yyyy")), documentos, id));
-    out(QStringLiteral("%1 %2 %3 %4 %5").arg(QStringLiteral("run"), -6).arg(QStringLiteral("run ms"), 10)
-            .arg(QStringLiteral("floor ms"), 10).arg(QStringLiteral("lines"), 10).arg(QStringLiteral("floor lines"), 12));
-    std::vector<double> execucoes, pisos;
+    out(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(QStringLiteral("run"), -6).arg(QStringLiteral("run ms"), 10)
+            .arg(QStringLiteral("floor ms"), 10).arg(QStringLiteral("raw ms"), 10).arg(QStringLiteral("lines"), 10)
+            .arg(QStringLiteral("floor lines"), 12));
+    std::vector<double> execucoes, pisos, brutos;
     qint64 linhas = 0, bytes = 0;
     Piso ultimo;
-    // A run and its floor, alternating, so that the load of a shared machine falls on both.
+    bench::PasseBruto passe;
+    // A run, its floor and the raw pass, alternating, so that the load of a shared machine
+    // falls on all three.
     for (int r = 0; r < o.runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -178,17 +178,22 @@ int main(int argc, char** argv)
             fail(QStringLiteral("the floor failed: %1").arg(QString::fromUtf8(e.what())));
         }
         pisos.push_back(ultimo.ms);
-        out(QStringLiteral("%1 %2 %3 %4 %5").arg(QString::number(r + 1), -6).arg(ms(execucoes.back()), 10)
-                .arg(ms(ultimo.ms), 10).arg(linhas, 10).arg(ultimo.linhas, 12));
+        passe = bench::passeBruto(base, bruto, caminhoBruto);
+        brutos.push_back(passe.ms);
+        out(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(QString::number(r + 1), -6).arg(ms(execucoes.back()), 10)
+                .arg(ms(ultimo.ms), 10).arg(ms(passe.ms), 10).arg(linhas, 10).arg(ultimo.linhas, 12));
     }
-    const double m = median(execucoes), f = median(pisos);
-    out(QStringLiteral("%1 %2 %3").arg(QStringLiteral("median"), -6).arg(ms(m), 10).arg(ms(f), 10));
-    out(QStringLiteral("The file: %1 lines, %2 bytes; the floor read %3 sources. The run's median is %4 times the floor.")
+    const double m = median(execucoes), f = median(pisos), b = median(brutos);
+    out(QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("median"), -6).arg(ms(m), 10).arg(ms(f), 10).arg(ms(b), 10));
+    out(QStringLiteral("The file: %1 lines, %2 bytes; the floor read %3 sources. The run's median is %4 times the floor"
+                       " and %5 times the raw pass (%6).")
             .arg(linhas)
             .arg(bytes)
             .arg(ultimo.fontes)
-            .arg(QString::number(m / f, 'f', 2)));
-    // For benchmarks/run-efd: documents, lines, the run's median and the floor's.
-    out(QStringLiteral("summary %1 %2 %3 %4").arg(documentos).arg(linhas).arg(m, 0, 'f', 1).arg(f, 0, 'f', 1));
+            .arg(QString::number(m / f, 'f', 2), QString::number(m / b, 'f', 2), passe.tamanho()));
+    // For the run script: documents, lines, the run's median, the floor's, the raw pass's and
+    // its rows and bytes.
+    out(QStringLiteral("summary %1 %2 %3 %4 %5 %6 %7").arg(documentos).arg(linhas).arg(m, 0, 'f', 1).arg(f, 0, 'f', 1)
+            .arg(b, 0, 'f', 1).arg(passe.linhas).arg(passe.bytes));
     return 0;
 }

@@ -1,8 +1,9 @@
 // Writes the Sintegra file of one month several times through the window's run (every record
 // option on, the inventory at the month's last day), and beside each run its floor: every record
 // query opened once with the run's parameters and each row written by the same record writer
-// through a TextFile, without the run's counters, side files, messages or rename. Not a test:
-// it prints figures and judges nothing.
+// through a TextFile, without the run's counters, side files, messages or rename; and the raw
+// pass, the month's document rows read once by COPY and written to a file. Not a test: it
+// prints figures and judges nothing.
 //
 // The connection comes from the usual PG* variables.
 //
@@ -111,30 +112,37 @@ int main(int argc, char** argv)
     if (n == 0) fail(QStringLiteral("company %1 has no document in the month (run benchmarks/gera_mes.sql first)").arg(o.empresa));
     out(QStringLiteral("%1 documents").arg(n));
 
-    std::vector<double> runs, pisos;
-    qint64 linhas = 0, linhasPiso = 0;
-    out(QStringLiteral("%1 %2 %3 %4 %5").arg(QStringLiteral("run"), -8).arg(QStringLiteral("run ms"), 10)
-            .arg(QStringLiteral("floor ms"), 10).arg(QStringLiteral("lines"), 10).arg(QStringLiteral("floor lines"), 12));
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, true);
+    std::vector<double> runs, pisos, brutos;
+    qint64 linhas = 0;
+    bench::PasseBruto passe;
+    out(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(QStringLiteral("run"), -8).arg(QStringLiteral("run ms"), 10)
+            .arg(QStringLiteral("floor ms"), 10).arg(QStringLiteral("raw ms"), 10).arg(QStringLiteral("lines"), 10)
+            .arg(QStringLiteral("floor lines"), 12));
     for (int i = 1; i <= o.runs; ++i) {
         try {
             const Medida r = execucao(opcoes, QDir(pasta).filePath(QStringLiteral("Sintegra.txt")));
             const Medida p = piso(opcoes, QDir(pasta).filePath(QStringLiteral("Piso.txt")));
+            passe = bench::passeBruto(base, bruto, QDir(pasta).filePath(QStringLiteral("Bruto.txt")));
             runs.push_back(r.ms);
             pisos.push_back(p.ms);
+            brutos.push_back(passe.ms);
             linhas = r.linhas;
-            linhasPiso = p.linhas;
-            out(QStringLiteral("%1 %2 %3 %4 %5").arg(i, -8).arg(r.ms, 10, 'f', 0).arg(p.ms, 10, 'f', 0)
-                    .arg(r.linhas, 10).arg(p.linhas, 12));
+            out(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(i, -8).arg(r.ms, 10, 'f', 0).arg(p.ms, 10, 'f', 0)
+                    .arg(passe.ms, 10, 'f', 0).arg(r.linhas, 10).arg(p.linhas, 12));
         } catch (const std::exception& e) {
             fail(QString::fromUtf8(e.what()));
         }
     }
-    const double run = median(runs), floor = median(pisos);
-    out(QStringLiteral("%1 %2 %3").arg(QStringLiteral("median"), -8).arg(run, 10, 'f', 0).arg(floor, 10, 'f', 0));
-    out(QStringLiteral("file %1 bytes, run/floor %2")
+    const double run = median(runs), floor = median(pisos), raw = median(brutos);
+    out(QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("median"), -8).arg(run, 10, 'f', 0).arg(floor, 10, 'f', 0)
+            .arg(raw, 10, 'f', 0));
+    out(QStringLiteral("file %1 bytes, run/floor %2, run/raw pass %3 (%4)")
             .arg(QFileInfo(QDir(pasta).filePath(QStringLiteral("Sintegra.txt"))).size())
-            .arg(run / floor, 0, 'f', 2));
-    out(QStringLiteral("summary %1 %2 %3 %4").arg(n).arg(linhas).arg(run, 0, 'f', 0).arg(floor, 0, 'f', 0));
-    Q_UNUSED(linhasPiso);
+            .arg(run / floor, 0, 'f', 2)
+            .arg(run / raw, 0, 'f', 2)
+            .arg(passe.tamanho()));
+    out(QStringLiteral("summary %1 %2 %3 %4 %5 %6 %7").arg(n).arg(linhas).arg(run, 0, 'f', 0).arg(floor, 0, 'f', 0)
+            .arg(raw, 0, 'f', 0).arg(passe.linhas).arg(passe.bytes));
     return 0;
 }

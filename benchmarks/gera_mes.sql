@@ -1,7 +1,7 @@
--- One generated month of invoices of company 1 (SP) for the assessment-run benchmark, on a
--- database loaded with the server scripts and the demo (scripts/lib/load-server DB --demo).
+-- One generated month of invoices of a company (by default company 1, SP) for the benchmarks, on
+-- a database loaded with the server scripts and the demo (scripts/lib/load-server DB --demo).
 --
---   psql -X -v ON_ERROR_STOP=1 -d DB -f benchmarks/gera_mes.sql [-v itens=100000] [-v mes=2027-01-01]
+--   psql -X -v ON_ERROR_STOP=1 -d DB -f benchmarks/gera_mes.sql [-v empresa=1] [-v itens=100000] [-v mes=2027-01-01]
 --        [-v documentos=N -v itens_max=N] [-v peso_entrada=F -v itens_entrada=F] [-v copias=N]
 --
 -- Outbound and inbound notes of the month with :itens items in all, over the demo's
@@ -20,7 +20,17 @@
 -- article of the mix (but the transport service) gets that many copies with their own codes,
 -- names and CNPJ or CPF, over which the documents spread (the EFD benchmark's month: its
 -- inbound items are the file's item lines, its participants and articles a large block 0).
+--
+-- With :empresa the month is that company's: its CNPJ and state in the keys it issues, the open
+-- assessment with the settings of its own last assessment (company 1: the demo's assessment 3).
+-- The kinds of document stay those above, the CFOPs of a company of São Paulo: for a company
+-- of another state the month is a load of the same size and shape, not a month that state's
+-- rules would find consistent.
 \set ON_ERROR_STOP on
+\if :{?empresa}
+\else
+\set empresa 1
+\endif
 \if :{?itens}
 \else
 \set itens 100000
@@ -51,13 +61,22 @@
 \endif
 set client_min_messages = warning;
 
+select count(*) = 0 as sem_empresa from kardo_fis.empresa where codigo_empresa = :empresa \gset
+\if :sem_empresa
+\echo gera_mes: company :empresa does not exist
+do $$ begin raise exception 'gera_mes: no such company'; end $$;
+\endif
+select s.codigo_uf_ibge as empresa_cuf, e.cgc as empresa_cnpj
+  from kardo_fis.empresa e join kardo_mat.estado s on s.uf = e.uf
+ where e.codigo_empresa = :empresa \gset
+
 select exists (select 1
                  from kardo_mat.nota_saida
-                where codigo_empresa = 1
+                where codigo_empresa = :empresa
                   and data_emissao >= date :'mes'
                   and data_emissao < date :'mes' + interval '1 month') as ja_gerado \gset
 \if :ja_gerado
-\echo gera_mes: company 1 already has invoices in the month; nothing generated
+\echo gera_mes: company :empresa already has invoices in the month; nothing generated
 \quit
 \endif
 
@@ -283,7 +302,7 @@ update g_doc d
   from (select d2.n,
                case when d2.tipo = 'S'
                     then coalesce((select max(s.nota_saida) from kardo_mat.nota_saida s
-                                    where s.codigo_empresa = 1 and s.especie = m.especie and s.serie = '1'), 0)
+                                    where s.codigo_empresa = :empresa and s.especie = m.especie and s.serie = '1'), 0)
                          + row_number() over (partition by d2.tipo, m.especie order by d2.n)
                     else 700000 + row_number() over (partition by d2.tipo, d2.id_entidade, m.especie order by d2.n)
                end as numero
@@ -299,9 +318,9 @@ update g_doc d
 update g_doc d
    set chave = k.base || pg_temp.dv_chave(k.base)
   from (select d2.n,
-               case when d2.tipo = 'S' then '35' else pg_temp.cuf(d2.uf) end
+               case when d2.tipo = 'S' then :'empresa_cuf' else pg_temp.cuf(d2.uf) end
                || to_char(d2.data_livro - make_interval(days => d2.atraso), 'YYMM')
-               || case when d2.tipo = 'S' then '45723174000110' else lpad(d2.cpf_cnpj, 14, '0') end
+               || case when d2.tipo = 'S' then :'empresa_cnpj' else lpad(d2.cpf_cnpj, 14, '0') end
                || case m.modelo when 26 then '57' else '55' end
                || '001' || lpad(d2.numero::text, 9, '0') || '1' || lpad(d2.cnf::text, 8, '0') as base
           from g_doc d2 join g_mix m on m.k = d2.k) k
@@ -402,7 +421,7 @@ insert into kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_
                                   data_saida_entrada, valor_produtos, valor_desconto, base_calculo_icms, valor_icms,
                                   base_calculo_icms_st, valor_icms_st, valor_ipi, valor_total, modalidade_frete,
                                   codigo_municipio_origem, codigo_municipio_destino)
-select d.sequencial, d.id_nota_fiscal, 1, d.id_entidade, d.numero, '1', m.especie, m.origem, m.categoria,
+select d.sequencial, d.id_nota_fiscal, :empresa, d.id_entidade, d.numero, '1', m.especie, m.origem, m.categoria,
        m.consumidor, d.data_livro, d.data_livro, s.produtos, s.desconto, s.base_icms, s.icms, s.base_st, s.st,
        s.ipi, s.produtos - s.desconto + s.ipi + s.st,
        case when m.modelo = 26 then 9 else 0 end,
@@ -426,7 +445,7 @@ insert into kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, cod
                                     data_saida_entrada, valor_produtos, valor_desconto, base_calculo_icms, valor_icms,
                                     base_calculo_icms_st, valor_icms_st, valor_ipi, valor_total, modalidade_frete,
                                     codigo_municipio_origem, codigo_municipio_destino)
-select d.sequencial, d.id_nota_fiscal, 1, d.id_entidade, d.numero, '1', m.especie, 1, m.origem, m.categoria,
+select d.sequencial, d.id_nota_fiscal, :empresa, d.id_entidade, d.numero, '1', m.especie, 1, m.origem, m.categoria,
        d.data_livro - make_interval(days => d.atraso), d.data_livro, s.produtos, s.desconto, s.base_icms, s.icms,
        s.base_st, s.st, s.ipi, s.produtos - s.desconto + s.ipi + s.st, 9,
        case when m.modelo = 26 then '5002704' end, case when m.modelo = 26 then '3550308' end
@@ -521,14 +540,15 @@ insert into kardo_fis.aliquota_credito_presumido (codigo_ajuste, data_inicio, al
 values ('SP020720', '2023-01-01', 7, 'Crédito outorgado nas saídas de carne bovina')
 on conflict do nothing;
 
--- The open assessment of the month, with the settings of assessment 3.
+-- The open assessment of the month, with the settings of assessment 3 (company 1) or of the
+-- company's last one.
 insert into kardo_fis.apuracao_icms (
   id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes, tipo_escrituracao, nome_contador,
   cpf_contador, crc_contador, id_entidade_escritorio, atividade_preponderante, efd_clas_estab_ind, gera_bloco_1400,
   gera_bloco_k, bloco_k_completo, tipo_doc_bloco_k, utiliza_data_averbacao_1100, considera_nota_cancelada_1100,
   gera_registro_c197, saida_credito_registro_e110, saida_registro_e111, devolucao_saida_debito_e110,
   devolucao_saida_credito_e110, devolucao_saida_e111, id_historico_icms)
-select nextval('kardo_fis.sq_apuracao_icms'), a.codigo_empresa, a.tipo, date :'mes',
+select nextval('kardo_fis.sq_apuracao_icms'), :empresa, a.tipo, date :'mes',
        date :'mes' + interval '1 month' - interval '1 day', extract(year from date :'mes'),
        extract(month from date :'mes'), a.tipo_escrituracao, a.nome_contador, a.cpf_contador, a.crc_contador,
        a.id_entidade_escritorio, a.atividade_preponderante, a.efd_clas_estab_ind, a.gera_bloco_1400, a.gera_bloco_k,
@@ -536,9 +556,11 @@ select nextval('kardo_fis.sq_apuracao_icms'), a.codigo_empresa, a.tipo, date :'m
        a.gera_registro_c197, a.saida_credito_registro_e110, a.saida_registro_e111, a.devolucao_saida_debito_e110,
        a.devolucao_saida_credito_e110, a.devolucao_saida_e111, a.id_historico_icms
   from kardo_fis.apuracao_icms a
- where a.id_apuracao_icms = 3
+ where a.id_apuracao_icms = case when :empresa = 1 then 3
+                                   else (select max(y.id_apuracao_icms) from kardo_fis.apuracao_icms y
+                                          where y.codigo_empresa = :empresa and y.tipo = 'P') end
    and not exists (select 1 from kardo_fis.apuracao_icms x
-                    where x.codigo_empresa = 1 and x.data_inicial = date :'mes');
+                    where x.codigo_empresa = :empresa and x.data_inicial = date :'mes');
 
 select count(*) filter (where tipo = 'S') as notas_saida, count(*) filter (where tipo = 'E') as notas_entrada,
        sum(itens) filter (where tipo = 'S') as itens_saida, sum(itens) filter (where tipo = 'E') as itens_entrada,

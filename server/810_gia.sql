@@ -103,21 +103,22 @@ as $$
    order by i.cfop
 $$;
 
--- Record 14: the interstate details of a CFOP by state. Entries carry their ST as "other
--- products", exits as "charged by ST".
-create or replace function kardo_fis.gia_interestaduais(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
-                                                        p_cfop integer)
-  returns table (uf_gia integer, entrada boolean, valor_contabil numeric, base_calculo numeric, imposto numeric,
-                 outras numeric, icms_cobrado_st numeric, outros_produtos numeric)
+-- Records 14: the interstate details of every CFOP by state, in one pass over the items, in
+-- the order of the records 10 and, within a CFOP, of the states. Entries carry their ST as
+-- "other products", exits as "charged by ST".
+drop function if exists kardo_fis.gia_interestaduais(integer, date, date, boolean, integer);
+create or replace function kardo_fis.gia_interestaduais(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (cfop integer, uf_gia integer, entrada boolean, valor_contabil numeric, base_calculo numeric,
+                 imposto numeric, outras numeric, icms_cobrado_st numeric, outros_produtos numeric)
   language sql stable
 as $$
-  select i.uf_gia, i.entrada, sum(i.valor_contabil), sum(i.base_calculo), sum(i.imposto), sum(i.outras),
+  select i.cfop, i.uf_gia, i.entrada, sum(i.valor_contabil), sum(i.base_calculo), sum(i.imposto), sum(i.outras),
          case when i.entrada then 0 else sum(i.icms_st) end,
          case when i.entrada then sum(i.icms_st) else 0 end
     from kardo_fis.gia_itens(p_empresa, p_inicio, p_fim, p_0210) i
-   where i.cfop = p_cfop and i.interestadual_valido
-   group by i.uf_gia, i.entrada
-   order by i.uf_gia
+   where i.interestadual_valido
+   group by i.cfop, i.uf_gia, i.entrada
+   order by i.cfop, i.uf_gia
 $$;
 
 -- Record 18: the exit documents of an interstate line to the free-trade zones (states 1, 3,

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -146,12 +147,15 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
     const RecordLayout r18 = registro18(d.leiaute0210);
 
     // Records 10, each with its records 14 and those with their records 18.
+    // The records 14 of every CFOP come in one statement, in the order of the records 10.
     const auto operacoes = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_operacoes(%1)").arg(args));
+    std::map<int, std::vector<Linha>> interestaduaisPorCfop;
+    for (Linha& ie : fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_interestaduais(%1)").arg(args)))
+        interestaduaisPorCfop[ie.value(QStringLiteral("cfop")).toInt()].push_back(std::move(ie));
     for (const Linha& op : operacoes) {
         const int cfop = op.value(QStringLiteral("cfop")).toInt();
         const QString onde = QStringLiteral("CFOP %1").arg(cfop);
-        const auto interestaduais = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_interestaduais(%1, :cfop)").arg(args),
-                                          {{QStringLiteral("cfop"), cfop}});
+        const std::vector<Linha>& interestaduais = interestaduaisPorCfop[cfop];
         corpo.add(Registro10.record,
                   Compoe(Registro10,
                          {{QStringLiteral("CR"), 10},

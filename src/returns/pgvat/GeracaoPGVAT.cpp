@@ -184,17 +184,23 @@ void GeracaoPGVAT::Executa(ReturnFile& arquivo)
     const bool temDocumentos = !entradas.isEmpty() || !saidas.isEmpty();
     escreveLinha(arquivo, QStringLiteral("5001"), {QStringLiteral("5001"), temDocumentos ? QStringLiteral("0") : QStringLiteral("1")});
     registraContagem(QStringLiteral("5001"), 1);
+    // The items of every document in one statement, in the documents' order: each document's
+    // items follow it.
     const auto documentos = [&](Query& notas, const QString& registro, int colunas, const QString& itens, int colunasItens) {
         Query q(alias_);
-        q.setSql(textoSql(QStringLiteral("Q_Registro") + itens));
+        AbreConsulta(q, QStringLiteral("Q_Registro") + itens);
+        const QString id = QStringLiteral("ID_NOTA_FISCAL");
+        q.first();
         for (notas.first(); !notas.eof(); notas.next()) {
-            const QString nota = notas.fieldByName(QStringLiteral("NUM_DOC")).asString();
-            escreve(arquivo, notas, registro, colunas, nota);
-            q.close();
-            q.paramByName(QStringLiteral("id_nota_fiscal")).setValue(notas.fieldByName(QStringLiteral("ID_NOTA_FISCAL")).value());
-            q.open();
-            for (q.first(); !q.eof(); q.next()) escreve(arquivo, q, itens, colunasItens, nota);
+            const QString numero = notas.fieldByName(QStringLiteral("NUM_DOC")).asString();
+            escreve(arquivo, notas, registro, colunas, numero);
+            const qint64 nota = notas.fieldByName(id).asInteger();
+            for (; !q.eof() && q.fieldByName(id).asInteger() == nota; q.next()) escreve(arquivo, q, itens, colunasItens, numero);
         }
+        if (!q.eof())
+            throw Error(QStringLiteral("O item da nota %1 do registro %2 não segue a sua nota: o arquivo PGVAT não foi gerado.")
+                            .arg(q.fieldByName(id).asInteger())
+                            .arg(itens));
         registraContagem(registro, arquivo.count(registro));
         registraContagem(itens, arquivo.count(itens));
     };

@@ -1,0 +1,168 @@
+// Writes one state return of a month several times through its writer, as its window does, and
+// beside each run the raw pass: the month's document rows read once by COPY and written to a
+// file. The return's file of the last run stays in --pasta, to be compared from one build to the
+// next. Not a test: it prints figures and judges nothing.
+//
+// The connection comes from the usual PG* variables.
+//
+//   bench_retorno --retorno gia|pgvat|dime [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
+
+#include "bench_comum.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/textfile/return_file.h"
+#include "returns/dime/DimeArquivo.h"
+#include "returns/gia/GiaSaoPaulo.h"
+#include "returns/pgvat/GeracaoPGVAT.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <vector>
+
+using kardo::db::Database;
+using kardo::db::Query;
+
+using bench::fail;
+using bench::median;
+using bench::out;
+
+namespace {
+
+struct Retorno {
+    const char* nome;
+    bool comTransporte;  // the raw pass reads the transport documents' own rows too
+    std::function<void(kardo::ReturnFile&, const bench::Options&, int idApuracao)> escreve;
+};
+
+const std::map<QString, Retorno>& retornos()
+{
+    static const std::map<QString, Retorno> r{
+        {QStringLiteral("gia"),
+         {"GIA of São Paulo (0210)", true,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
+              kardo::gia::DadosGiaSaoPaulo d;
+              d.empresa = o.empresa;
+              d.dataInicial = o.mes;
+              d.dataFinal = o.mes.addMonths(1).addDays(-1);
+              d.leiaute0210 = true;
+              d.idApuracao = id;
+              // A fixed time in record 01, so that the files of two builds compare.
+              d.geracao = QDateTime(o.mes.addMonths(1), QTime(10, 0));
+              kardo::gia::EscreveGiaSaoPaulo(arquivo, d);
+          }}},
+        {QStringLiteral("pgvat"),
+         {"PGVAT", false,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
+              kardo::pgvat::ParametrosPGVAT p;
+              p.codigoEmpresa = o.empresa;
+              p.idApuracao = id;
+              p.dataInicial = o.mes;
+              p.dataFinal = o.mes.addMonths(1).addDays(-1);
+              kardo::pgvat::GeracaoPGVAT g(p);
+              g.VerificaEmpresa();
+              g.Executa(arquivo);
+          }}},
+        {QStringLiteral("dime"),
+         {"DIME", true,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
+              kardo::dime::EscreveDIME(arquivo, {o.empresa, id, o.mes.year(), o.mes.month()}, {}, {});
+          }}},
+    };
+    return r;
+}
+
+QString scalar(const QString& sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // --retorno NAME, then the options every program takes.
+    QStringList args = app.arguments();
+    const int i = int(args.indexOf(QStringLiteral("--retorno")));
+    const QString nome = i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    const auto r = retornos().find(nome);
+    if (r == retornos().end()) fail(QStringLiteral("--retorno gia, pgvat or dime is required"));
+    args.remove(i, 2);
+    const bench::Options o = bench::parse(args, 3, true);
+    const Retorno& retorno = r->second;
+
+    Database base(QStringLiteral("Data_Base"));
+    bench::abre(base);
+    QTemporaryDir temporaria;
+    const QString pasta = o.pasta.isEmpty() ? temporaria.path() : o.pasta;
+    // The PGVAT checks its participants' registrations.
+    bench::apontaBibliotecaInscricao(pasta, DLLINSCE32_PATH);
+    const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
+    const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
+
+    const QString mes = o.mes.toString(Qt::ISODate);
+    const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
+                                             " AND tipo = 'P' AND data_inicial = DATE '%2' ORDER BY 1 LIMIT 1")
+                                  .arg(o.empresa)
+                                  .arg(mes));
+    if (id.isEmpty())
+        fail(QStringLiteral("company %1 has no assessment starting on %2 (run benchmarks/gera_mes.sql first)")
+                 .arg(o.empresa)
+                 .arg(o.mes.toString(QStringLiteral("dd/MM/yyyy"))));
+    const QString documentos = scalar(
+        QStringLiteral("SELECT (SELECT count(*) FROM kardo_mat.nota_saida WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2'"
+                       " AND data_emissao < DATE '%2' + INTERVAL '1 month')"
+                       " + (SELECT count(*) FROM kardo_mat.nota_entrada WHERE codigo_empresa = %1"
+                       " AND data_saida_entrada >= DATE '%2' AND data_saida_entrada < DATE '%2' + INTERVAL '1 month')")
+            .arg(o.empresa)
+            .arg(mes));
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, retorno.comTransporte);
+
+    out(QStringLiteral("%1, company %2, %3: %4 documents (assessment %5)")
+            .arg(QString::fromUtf8(retorno.nome))
+            .arg(o.empresa)
+            .arg(o.mes.toString(QStringLiteral("MM/yyyy")), documentos, id));
+    out(QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("run"), -6).arg(QStringLiteral("run ms"), 10)
+            .arg(QStringLiteral("raw ms"), 10).arg(QStringLiteral("lines"), 10));
+    std::vector<double> runs, brutos;
+    qint64 linhas = 0;
+    bench::PasseBruto passe;
+    // A run and the raw pass, alternating, so that the load of a shared machine falls on both.
+    for (int n = 1; n <= o.runs; ++n) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            kardo::ReturnFile arquivo(caminho);
+            retorno.escreve(arquivo, o, id.toInt());
+            linhas = arquivo.lines();
+            arquivo.commit();
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("the run failed: %1").arg(QString::fromUtf8(e.what())));
+        }
+        runs.push_back(double(t.nsecsElapsed()) / 1e6);
+        passe = bench::passeBruto(base, bruto, caminhoBruto);
+        brutos.push_back(passe.ms);
+        out(QStringLiteral("%1 %2 %3 %4").arg(n, -6).arg(runs.back(), 10, 'f', 0).arg(passe.ms, 10, 'f', 0).arg(linhas, 10));
+    }
+    const double m = median(runs), b = median(brutos);
+    out(QStringLiteral("%1 %2 %3").arg(QStringLiteral("median"), -6).arg(m, 10, 'f', 0).arg(b, 10, 'f', 0));
+    out(QStringLiteral("The file: %1 lines, %2 bytes. The run's median is %3 times the raw pass (%4).")
+            .arg(linhas)
+            .arg(QFileInfo(caminho).size())
+            .arg(m / b, 0, 'f', 2)
+            .arg(passe.tamanho()));
+    // For the run script: documents, lines, the run's median, no sources' floor (0), the raw
+    // pass's median and its rows and bytes.
+    out(QStringLiteral("summary %1 %2 %3 0 %4 %5 %6").arg(documentos).arg(linhas).arg(m, 0, 'f', 1).arg(b, 0, 'f', 1)
+            .arg(passe.linhas).arg(passe.bytes));
+    return 0;
+}
