@@ -37,11 +37,14 @@ select setval('kardo_fis.sq_configuracao_exercicio',
 
 -- The accountants of companies 3 to 5 as entities: 0100 takes the e-mail of the entity with the
 -- accountant's CPF.
-insert into kardo_ven.entidade (id_entidade, codigo_entidade, nome, tipo_pessoa, cpf_cnpj, uf, fone, e_mail, data_cadastro)
-select v.id, v.id + 100, c.contador_nome, 'F', c.contador_cpf, c.contador_uf, c.contador_fone, c.contador_email,
-       timestamp '2026-01-05 00:00:00'
+insert into kardo_ven.entidade (id_entidade, codigo_entidade, nome, tipo_pessoa, cpf_cnpj, cep, codigo_cidade, uf, fone,
+                                e_mail, data_cadastro)
+select v.id, v.id + 100, c.contador_nome, 'F', c.contador_cpf, e.cep, p.codigo_cidade, c.contador_uf, c.contador_fone,
+       c.contador_email, timestamp '2026-01-05 00:00:00'
   from (values (9601, 3), (9602, 4), (9603, 5)) as v (id, empresa)
   join kardo_fis.configuracao_exercicio c on c.codigo_empresa = v.empresa
+  join kardo_fis.empresa e on e.codigo_empresa = v.empresa
+  join kardo_fin.cep p on p.cep = e.cep
 on conflict do nothing;
 select setval('kardo_ven.sq_entidade',
               greatest((select max(id_entidade) from kardo_ven.entidade),

@@ -44,6 +44,8 @@ const Isencao Isencoes[] = {
     {"010", "017", "C800", "DT_DOC VL_CFE VL_PIS VL_COFINS CNPJ_CPF VL_DESC VL_MERC VL_OUT_DA VL_ICMS VL_PIS_ST VL_COFINS_ST",
      "required", "COD_SIT", "02",
      "Guia, C800: a cancelled CF-e-SAT keeps only its identification (REG, COD_MOD, COD_SIT, NUM_CFE, NR_SAT, CHV_CFE)"},
+    {"011", "017", "D500", "COD_PART VL_DOC VL_SERV", "required", "COD_SIT", "02 03",
+     "Guia, D500: a cancelled bill keeps only its identification, its participant and values left empty"},
     {"011", "011", "1100", "NRO_DE", "type N,size", "NRO_DE", "26BR0014728365",
      "data of a later period: the demo's export has a DU-E number (14 characters, from 2018 on), which the 011 "
      "field N 11 (the export declaration) cannot hold; the file of 10/2026 is written in layout 011 only to test it"},

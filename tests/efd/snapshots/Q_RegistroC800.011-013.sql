@@ -22,7 +22,7 @@ SELECT 'C800' AS REG, '59' AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
                sum(V.VALOR_DESPESAS_ACESSORIAS) AS OUTRAS, sum(V.VALOR_ICMS) AS ICMS,
                max(V.SEQUENCIAL_PDV) AS SEQUENCIAL_PDV, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
                max(V.CPF_CNPJ) AS CPF_CNPJ,
-               max(V.COD_SIT) IN ('02', '03', '04', '05', '08') AS SEM_VALORES
+               max(V.COD_SIT) IN ('02', '03', '04', '05') AS SEM_VALORES
           FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
          WHERE V.REGISTRO_EFD = 'C800'
    AND V.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
