@@ -4,6 +4,7 @@
 // usual PG* variables.
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -181,6 +182,44 @@ inline PasseBruto passeBruto(kardo::db::Database& base, const QStringList& consu
     if (std::fclose(f) != 0) fail(QStringLiteral("cannot write %1").arg(caminho));
     r.ms = double(t.nsecsElapsed()) / 1e6;
     return r;
+}
+
+// The first value of a query's first row, empty without rows.
+inline QString scalar(const QString& sql)
+{
+    kardo::db::Query q;
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+// The generated month of a company: its own assessment and how many notes it holds (outbound
+// and inbound), refusing a month gera_mes.sql did not make.
+struct MesGerado {
+    QString idApuracao;
+    QString documentos;
+};
+
+inline MesGerado mesGerado(int empresa, const QDate& mes)
+{
+    const QString inicio = mes.toString(Qt::ISODate);
+    MesGerado m;
+    m.idApuracao = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
+                                         " AND tipo = 'P' AND data_inicial = DATE '%2' ORDER BY 1 LIMIT 1")
+                              .arg(empresa)
+                              .arg(inicio));
+    if (m.idApuracao.isEmpty())
+        fail(QStringLiteral("company %1 has no assessment starting on %2 (run benchmarks/gera_mes.sql first)")
+                 .arg(empresa)
+                 .arg(mes.toString(QStringLiteral("dd/MM/yyyy"))));
+    m.documentos = scalar(
+        QStringLiteral("SELECT (SELECT count(*) FROM kardo_mat.nota_saida WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2'"
+                       " AND data_emissao < DATE '%2' + INTERVAL '1 month')"
+                       " + (SELECT count(*) FROM kardo_mat.nota_entrada WHERE codigo_empresa = %1"
+                       " AND data_saida_entrada >= DATE '%2' AND data_saida_entrada < DATE '%2' + INTERVAL '1 month')")
+            .arg(empresa)
+            .arg(inicio));
+    return m;
 }
 
 }  // namespace bench

@@ -36,18 +36,11 @@ using kardo::db::Query;
 namespace efd = kardo::efd;
 
 using bench::fail;
+using bench::scalar;
 using bench::median;
 using bench::out;
 
 namespace {
-
-QString scalar(const QString& sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
 
 QString ms(double v) { return QString::number(v, 'f', 0); }
 
@@ -121,21 +114,9 @@ int main(int argc, char** argv)
     bench::apontaBibliotecaInscricao(pasta, DLLINSCE32_PATH);
 
     const QDate fim = o.mes.addMonths(1).addDays(-1);
-    const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
-                                             " AND tipo = 'P' AND data_inicial = DATE '%2' ORDER BY 1 LIMIT 1")
-                                  .arg(o.empresa)
-                                  .arg(o.mes.toString(Qt::ISODate)));
-    if (id.isEmpty())
-        fail(QStringLiteral("company %1 has no assessment starting on %2 (run benchmarks/gera_mes.sql first)")
-                 .arg(o.empresa)
-                 .arg(o.mes.toString(QStringLiteral("dd/MM/yyyy"))));
-    const QString documentos = scalar(
-        QStringLiteral("SELECT (SELECT count(*) FROM kardo_mat.nota_saida WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2'"
-                       " AND data_emissao < DATE '%3' + 1)"
-                       " + (SELECT count(*) FROM kardo_mat.nota_entrada WHERE codigo_empresa = %1"
-                       " AND data_saida_entrada >= DATE '%2' AND data_saida_entrada < DATE '%3' + 1)")
-            .arg(o.empresa)
-            .arg(o.mes.toString(Qt::ISODate), fim.toString(Qt::ISODate)));
+    const bench::MesGerado gerado = bench::mesGerado(o.empresa, o.mes);
+    const QString id = gerado.idApuracao;
+    const QString documentos = gerado.documentos;
 
     const efd::Perfil& perfil = *efd::PerfilEFD(QStringLiteral("017"));
     efd::ParametrosEFD p;

@@ -28,6 +28,7 @@ using kardo::db::Database;
 using kardo::db::Query;
 
 using bench::fail;
+using bench::scalar;
 using bench::median;
 using bench::out;
 
@@ -76,14 +77,6 @@ const std::map<QString, Retorno>& retornos()
     return r;
 }
 
-QString scalar(const QString& sql)
-{
-    Query q;
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QString() : q.field(0).asString();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -109,22 +102,9 @@ int main(int argc, char** argv)
     const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".txt"));
     const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
 
-    const QString mes = o.mes.toString(Qt::ISODate);
-    const QString id = scalar(QStringLiteral("SELECT id_apuracao_icms FROM kardo_fis.apuracao_icms WHERE codigo_empresa = %1"
-                                             " AND tipo = 'P' AND data_inicial = DATE '%2' ORDER BY 1 LIMIT 1")
-                                  .arg(o.empresa)
-                                  .arg(mes));
-    if (id.isEmpty())
-        fail(QStringLiteral("company %1 has no assessment starting on %2 (run benchmarks/gera_mes.sql first)")
-                 .arg(o.empresa)
-                 .arg(o.mes.toString(QStringLiteral("dd/MM/yyyy"))));
-    const QString documentos = scalar(
-        QStringLiteral("SELECT (SELECT count(*) FROM kardo_mat.nota_saida WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2'"
-                       " AND data_emissao < DATE '%2' + INTERVAL '1 month')"
-                       " + (SELECT count(*) FROM kardo_mat.nota_entrada WHERE codigo_empresa = %1"
-                       " AND data_saida_entrada >= DATE '%2' AND data_saida_entrada < DATE '%2' + INTERVAL '1 month')")
-            .arg(o.empresa)
-            .arg(mes));
+    const bench::MesGerado gerado = bench::mesGerado(o.empresa, o.mes);
+    const QString id = gerado.idApuracao;
+    const QString documentos = gerado.documentos;
     const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, retorno.comTransporte);
 
     out(QStringLiteral("%1, company %2, %3: %4 documents (assessment %5)")
