@@ -290,8 +290,9 @@ TEST_F(BlocosGHK, WithoutACostCentreLineThereIsNoZeroSixHundred)
     EXPECT_EQ(linhasDe(arquivo, "0300").size(), 5);
     EXPECT_TRUE(linhasDe(arquivo, "0305").isEmpty());
     // Block H not requested: the inventory account is not listed.
-    EXPECT_EQ(linhasDe(arquivo, "0500"), (QList<QByteArray>{"|0500|01032019|01|A|4|1.3.2.02|Maquinas e equipamentos de abate e desossa|",
-                                                            "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
+    EXPECT_EQ(linhasDe(arquivo, "0500"),
+              (QList<QByteArray>{"|0500|01032019|01|A|4|1.3.2.02|Maquinas e equipamentos de abate e desossa|",
+                                 "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
     EXPECT_TRUE(linhasDe(arquivo, "0600").isEmpty());
 }
 
