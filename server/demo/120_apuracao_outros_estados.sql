@@ -102,6 +102,12 @@ begin
     perform pkg_apuracao_icms_st.apurar_icms_st(r.id);
     perform pkg_apuracao_difal.apurar_difal(r.id);
     perform pkg_apuracao_icms.apurar_credito_presumido(r.empresa, v_inicio, v_fim, r.id, 0, 1);
+    -- The payment fields the clerk types on a DIFAL row the run wrote: the GNRE revenue code by
+    -- assessment and the due date, the 9th of the next month.
+    update kardo_fis.apuracao_difal d
+       set codigo_receita_efd = case d.origem when 'F' then '100137' else '100110' end,
+           data_vencimento_recolher = v_fim + interval '9 days'
+     where d.id_apuracao_icms = r.id and d.codigo_receita_efd is null;
     -- The summary of the run: the group's notes by book date (cancelled, denied and unused ones
     -- left out), the entries by class, the credit carried from the month before.
     select x.*,
