@@ -4,7 +4,7 @@
 -- cancelled); company 7 buys rump from Amapá
 -- and charcoal under tax substitution inside Pará (1403), resells the charcoal as a substituted
 -- taxpayer (5405) and the rump to Amapá (one sale cancelled). Both months end with a credit
--- carried: nothing to pay.
+-- carried: nothing to pay. The two companies are entities as well, as every company is.
 set client_min_messages = warning;
 
 insert into kardo_ven.entidade (id_entidade, codigo_entidade, nome, nome_fantasia, tipo_pessoa, cpf_cnpj, rg_inscricao, simples_nacional, ramo_atividade, cep, endereco, numero, bairro, codigo_cidade, uf, fone, e_mail, data_cadastro) values
@@ -12,7 +12,9 @@ insert into kardo_ven.entidade (id_entidade, codigo_entidade, nome, nome_fantasi
   (67, 167, 'Marcos Tavares Rocha', null, 'F', '41729385079', null, 0, null, '74043-011', 'Avenida Anhanguera', '3120', 'Setor Central', 20, 'GO', '(62) 99204-3318', 'marcos.tavares@gmail.com', '2025-03-04 00:00:00'),
   (68, 168, 'Frigorífico Tapajós Ltda', 'Frigorífico Tapajós', 'J', '27384910000171', '153928476', 0, 'IND', '66035-000', 'Avenida Nazaré', '532', 'Nazaré', 23, 'PA', '(91) 3241-7700', 'fiscal@frigotapajos.com.br', '2025-04-15 00:00:00'),
   (69, 169, 'Distribuidora Amapá Alimentos Ltda', 'Amapá Alimentos', 'J', '31927465000116', '030184726', 0, 'COM', '68900-073', 'Avenida FAB', '1200', 'Central', 25, 'AP', '(96) 3222-4810', 'compras@amapaalimentos.com.br', '2025-05-20 00:00:00'),
-  (70, 170, 'Raimundo Ferreira Costa', null, 'F', '52918374628', null, 0, null, '67030-000', 'Rodovia BR-316', 'km 8', 'Centro', 24, 'PA', '(91) 98117-5524', null, '2025-06-02 00:00:00')
+  (70, 170, 'Raimundo Ferreira Costa', null, 'F', '52918374628', null, 0, null, '67030-000', 'Rodovia BR-316', 'km 8', 'Centro', 24, 'PA', '(91) 98117-5524', null, '2025-06-02 00:00:00'),
+  (71, 171, 'Grãos do Cerrado Ltda', 'Grãos do Cerrado', 'J', '05883571000135', '131245678', 0, 'COM', '78005-000', 'Avenida Getúlio Vargas', '1200', 'Centro', 22, 'MT', '(65) 3321-4455', 'fiscal@graosdocerrado.com.br', '2025-01-20 00:00:00'),
+  (72, 172, 'Pescados do Guamá Ltda', 'Pescados do Guamá', 'J', '14392058000132', '152634878', 0, 'COM', '66010-000', 'Avenida Presidente Vargas', '640', 'Campina', 23, 'PA', '(91) 3224-5566', 'fiscal@pescadosguama.com.br', '2025-01-20 00:00:00')
 on conflict do nothing;
 insert into kardo_fin.cliente (codigo_cliente, id_entidade, situacao) values
   (42, 66, 'A'),
@@ -65,14 +67,14 @@ on conflict do nothing;
 -- The substituted charcoal of 813: supplier's ICMS 1,900.00 (19 % of 10,000.00) and ST 570.00
 -- (19 % of the base of 13,000.00 with its 30 % margin, less that ICMS); no credit for the buyer.
 insert into kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie, especie, emitente, origem, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_frete, valor_desconto, base_calculo_icms, valor_icms, base_calculo_icms_st, valor_icms_st, valor_ipi, valor_total, modalidade_frete, quantidade_volumes, peso_bruto, peso_liquido, placa_veiculo, uf_veiculo, codigo_municipio_origem, codigo_municipio_destino, observacao) values
-  (801, 801, 6, 66, 301, '1', 'NFE', 1, 'NE', 2, '2026-09-14 09:00:00', '2026-09-15 10:00:00', 10000.00, 0, 0, 10000.00, 1200.00, 0, 0, 0, 10000.00, 0, 1000, 5100.00, 5000, null, null, null, null, null),
-  (803, 803, 6, 66, 302, '1', 'NFE', 1, 'NE', 2, '2026-10-04 09:00:00', '2026-10-05 10:00:00', 5000.00, 0, 0, 5000.00, 600.00, 0, 0, 0, 5000.00, 0, 20, 204.00, 200, null, null, null, null, null),
+  (801, 801, 6, 66, 301, '1', 'NFE', 1, 'NE', 2, '2026-09-14 09:00:00', '2026-09-15 10:00:00', 10000.00, 0, 0, 10000.00, 700.00, 0, 0, 0, 10000.00, 0, 1000, 5100.00, 5000, null, null, null, null, null),
+  (803, 803, 6, 66, 302, '1', 'NFE', 1, 'NE', 2, '2026-10-04 09:00:00', '2026-10-05 10:00:00', 5000.00, 0, 0, 5000.00, 350.00, 0, 0, 0, 5000.00, 0, 20, 204.00, 200, null, null, null, null, null),
   (811, 811, 7, 69, 502, '1', 'NFE', 1, 'NE', 2, '2026-09-08 09:00:00', '2026-09-09 10:00:00', 20000.00, 0, 0, 20000.00, 2400.00, 0, 0, 0, 20000.00, 0, 80, 816.00, 800, null, null, null, null, null),
   (813, 813, 7, 68, 501, '1', 'NFE', 1, 'NE', 2, '2026-10-02 09:00:00', '2026-10-03 10:00:00', 10000.00, 0, 0, 0, 0, 13000.00, 570.00, 0, 10570.00, 0, 700, 3570.00, 3500, null, null, null, null, null)
 on conflict do nothing;
 insert into kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao, codigo_ncm, gtin, codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_desconto, valor_frete, valor_contabil, cfop, cst_icms, base_calculo_icms, aliquota_icms, valor_icms, valor_isentas_icms, valor_outras_icms, base_calculo_icms_st, aliquota_icms_st, valor_icms_st, cst_ipi, base_calculo_ipi, aliquota_ipi, valor_ipi, valor_isentas_ipi, valor_outras_ipi, cst_pis, base_calculo_pis, aliquota_pis, valor_pis, cst_cofins, base_calculo_cofins, aliquota_cofins, valor_cofins, diferencial_aliquota_icms, base_calculo_difal, valor_icms_diferencial) values
-  (801, 801, 109, 1008, 1, 'Carvão vegetal 5 kg', '4402.90.00', '7898412001073', 'SC', 1000, 10, 10000.00, 0, 0, 10000.00, '2102', '000', 10000.00, 12, 1200.00, 0, 0, 0, 0, 0, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0),
-  (803, 803, 105, 1004, 1, 'Alcatra bovina congelada', '0202.30.00', '7898412001035', 'KG', 200, 25, 5000.00, 0, 0, 5000.00, '2102', '000', 5000.00, 12, 600.00, 0, 0, 0, 0, 0, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0),
+  (801, 801, 109, 1008, 1, 'Carvão vegetal 5 kg', '4402.90.00', '7898412001073', 'SC', 1000, 10, 10000.00, 0, 0, 10000.00, '2102', '000', 10000.00, 7, 700.00, 0, 0, 0, 0, 0, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0),
+  (803, 803, 105, 1004, 1, 'Alcatra bovina congelada', '0202.30.00', '7898412001035', 'KG', 200, 25, 5000.00, 0, 0, 5000.00, '2102', '000', 5000.00, 7, 350.00, 0, 0, 0, 0, 0, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0),
   (811, 811, 105, 1004, 1, 'Alcatra bovina congelada', '0202.30.00', '7898412001035', 'KG', 800, 25, 20000.00, 0, 0, 20000.00, '2102', '000', 20000.00, 12, 2400.00, 0, 0, 0, 0, 0, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0),
   (813, 813, 109, 1008, 1, 'Carvão vegetal 5 kg', '4402.90.00', '7898412001073', 'SC', 700, 14.285714, 10000.00, 0, 0, 10570.00, '1403', '010', 0, 0, 0, 0, 10570.00, 13000.00, 19, 570.00, '03', 0, 0, 0, 0, 0, '73', 0, 0, 0, '73', 0, 0, 0, 0, 0, 0)
 on conflict do nothing;

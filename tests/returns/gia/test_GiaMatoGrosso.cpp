@@ -168,10 +168,10 @@ TEST_F(GiaMatoGrosso, TheAssessmentSumsTheMonthsRowsAndTheirEntries)
     const Lido l = le(gera(outubro()));
     ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
     const std::pair<const char*, const char*> esperados[] = {
-        {"valrDebitoImpostoSaidas", "506.00"},        {"valrCreditoImpostoEntradas", "600.00"},
+        {"valrDebitoImpostoSaidas", "506.00"},        {"valrCreditoImpostoEntradas", "350.00"},
         {"valrOutrosDebitos", "30.00"},               {"valrOutrosCreditos", "120.00"},
         {"valrEstornoCreditos", "0.00"},              {"valrEstornoDebitos", "5.00"},
-        {"valrSaldoCredorPeriodoAnterior", "960.00"}, {"valrSaldoCredorFimPeriodo", "1104.00"},
+        {"valrSaldoCredorPeriodoAnterior", "460.00"}, {"valrSaldoCredorFimPeriodo", "354.00"},
         {"valrSaldoDevedorFimPeriodo", "45.00"},      {"codgEspecfOutrosCreditos", "00799"},
         {"valrEspecfOutrosCreditos", "120.00"},
     };
