@@ -685,57 +685,109 @@ QList<QByteArray> registrosDoDocumento(const QByteArray& arquivo, const QByteArr
     return r;
 }
 
-// A category switch turned off, and where it shows: the inbound note 60 (entry category 3) and the
-// inbound transport documents (entry category 5) of the month.
+// A category switch turned off, and where it shows: the inbound note 60 (entry category 3), the
+// inbound transport documents (entry category 5) of the month, and the lines of the other
+// registers the switch decides (a register one layout writes, only in that layout).
 struct Chave {
     const char* caso;
+    bool pedido;  // an order category; otherwise an entry category
     int categoria;
     const char* coluna;
-    const char* semRegistro;  // the register the note no longer has under its C100; empty: no C100
+    const char* semRegistro;  // the register note 60 no longer has under its C100; empty: no C100
+    const char* leiaute;      // empty: every layout
+    std::vector<QByteArray> fora;  // the starts of the lines the file loses
 };
 
-const Chave Chaves[] = {{"C170", 3, "efd_registroc170", "C170"},
-                        {"C190", 3, "efd_registroc190", "C190"},
-                        {"LivroFiscal", 3, "livro_fiscal", ""},
-                        {"D100", 5, "efd_registrod100", ""}};
+const Chave Chaves[] = {
+    {"C170", false, 3, "efd_registroc170", "C170", "", {}},
+    {"C190", false, 3, "efd_registroc190", "C190", "", {}},
+    {"LivroFiscal", false, 3, "livro_fiscal", "", "", {}},
+    {"D100", false, 5, "efd_registrod100", "", "", {}},
+    // The returned goods' remark: C110 points to the text 0450 declares, each only with both.
+    {"C110", false, 4, "efd_registroc110", "", "", {"|C110|000075|", "|0450|000075|"}},
+    {"0450DaNota", false, 4, "efd_registro0450", "", "", {"|C110|000075|", "|0450|000075|"}},
+    // The communication bills keep their D500 lines, without the code of their remark.
+    {"0450DaConta", false, 8, "efd_registro0450", "", "", {"|0450|001707|", "|0450|001708|"}},
+    // The freight collected in the state: its value added, and the item only it names.
+    {"1400", true, 6, "efd_registro1400", "", "004", {"|1400|M114|", "|0200|M114|"}},
+    // The last entry with substitution of the goods an outbound invoice sells.
+    {"C176", false, 2, "efd_registroc176", "", "002", {"|C176|01|5501|"}},
+};
+
+// The month's entries with substitution of a product and its sales around them.
+const char* const NotasSubstituicao = R"(
+INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao,
+       forma_pagamento) VALUES
+  (9200, 'E', 1, 'A', '00', 'Normal', 1), (9201, 'E', 1, 'A', '00', 'Normal', 1), (9202, 'S', 1, 'A', '00', 'Normal', 1),
+  (9203, 'S', 1, 'A', '00', 'Normal', 1), (9204, 'S', 1, 'A', '00', 'Normal', 1);
+INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
+  (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
+INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
+       especie, emitente, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_icms_st, valor_total) VALUES
+  (9200, 9200, 1, 65, 5500, '1', 'NF', 1, 2, '2026-10-01 08:00', '2026-10-02 08:00', 100.00, 10.80, 110.80),
+  (9201, 9201, 1, 65, 5501, '1', 'NF', 1, 2, '2026-10-04 08:00', '2026-10-05 08:00', 290.00, 54.00, 344.00);
+INSERT INTO kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
+       base_calculo_icms_st, aliquota_icms_st, valor_icms_st) VALUES
+  (92001, 9200, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 25, 100.00, 110.80, '1403', '010', 60.00, 18, 10.80),
+  (92011, 9201, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 6, 25, 150.00, 177.00, '1403', '010', 150.00, 18, 27.00),
+  (92012, 9201, 109, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 4, 35, 140.00, 167.00, '1403', '010', 150.00, 18, 27.00);
+INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie,
+       sequencial_categoria_pedido, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
+  (9202, 9202, 1, 65, 7001, '9', 'NF', 1, '2026-10-05 15:00', '2026-10-05 15:00', 119.60, 119.60),
+  (9203, 9203, 1, 65, 7002, '9', 'NF', 1, '2026-10-01 09:00', '2026-10-01 09:00', 29.90, 29.90),
+  (9204, 9204, 1, 65, 7003, '9', 'NF', 1, '2026-10-20 10:00', '2026-10-20 10:00', 30.00, 30.00);
+INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms) VALUES
+  (92021, 9202, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 29.90, 119.60, 119.60, '5405', '060'),
+  (92031, 9203, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060'),
+  (92041, 9204, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000');
+)";
 
 }  // namespace
 
 // A document enters a register only when its category switches that register on and belongs to
 // the books: each switch turned off takes its lines out, and block 0 declares only the
-// participants and items the remaining lines use.
+// participants, items and remarks the remaining lines use.
 TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
 {
+    exec(NotasSubstituicao);
     const QByteArray numero =
         scalar("SELECT max(documento) FROM kardo_fis.v_nota_entrada_icms WHERE id_nota_fiscal = 60").toLatin1();
     executa();
-    const QByteArray antes = le(caminho());
+    const QByteArray antes = gerado();
     const QList<QByteArray> registrosAntes = registrosDoDocumento(antes, "0", numero);
     ASSERT_TRUE(registrosAntes.contains("C170") && registrosAntes.contains("C190"));
     const auto entradasD100 = [](const QByteArray& arquivo) {
         return valoresDoCampo(arquivo, "D100", 2).count("0");
     };
     ASSERT_GT(entradasD100(antes), 0);
+    const auto linhas = [](const QByteArray& arquivo, const QByteArray& inicio) {
+        qsizetype n = 0;
+        for (const QByteArray& l : arquivo.split('\n')) n += l.startsWith(inicio);
+        return n;
+    };
     for (const Chave& c : Chaves) {
+        if (*c.leiaute && QByteArray(c.leiaute) != GetParam().versao) continue;
         SCOPED_TRACE(c.caso);
-        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 0 WHERE sequencial_categoria_entrada = %2")
-                 .arg(QLatin1String(c.coluna))
-                 .arg(c.categoria));
+        for (const QByteArray& l : c.fora) ASSERT_GT(linhas(antes, l), 0) << l.toStdString();
+        const QString categoria = c.pedido ? QStringLiteral("kardo_ven.categoria_pedido SET %1 = %2 WHERE sequencial_categoria_pedido = %3")
+                                           : QStringLiteral("kardo_mat.categoria_nota_entrada SET %1 = %2 WHERE sequencial_categoria_entrada = %3");
+        exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(0).arg(c.categoria));
         executa();
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        const QByteArray arquivo = le(caminho());
+        const QByteArray arquivo = gerado();
         confereEstrutura(arquivo);
         confereCodigos(arquivo, false);
         QList<QByteArray> esperados = registrosAntes;
-        if (c.categoria == 3) {
+        if (!c.pedido && c.categoria == 3) {
             if (*c.semRegistro) esperados.removeAll(c.semRegistro);
             else esperados.clear();
         }
         EXPECT_EQ(registrosDoDocumento(arquivo, "0", numero), esperados);
-        EXPECT_EQ(entradasD100(arquivo), c.categoria == 5 ? 0 : entradasD100(antes));
-        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 1 WHERE sequencial_categoria_entrada = %2")
-                 .arg(QLatin1String(c.coluna))
-                 .arg(c.categoria));
+        EXPECT_EQ(entradasD100(arquivo), !c.pedido && c.categoria == 5 ? 0 : entradasD100(antes));
+        for (const QByteArray& l : c.fora) EXPECT_EQ(linhas(arquivo, l), 0) << l.toStdString();
+        exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(1).arg(c.categoria));
     }
 }
 
@@ -934,33 +986,7 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
 // that entry, or of other goods, has none. 003 and 004 write no C176.
 TEST_P(ArquivoPrimeiraGeracao, AnOutboundInvoiceOfTwoNamesTheLastEntryWithSubstitutionOfItsGoods)
 {
-    exec(R"(
-INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao) VALUES
-  (9200, 'E', 1, 'A', '00', 'Normal'), (9201, 'E', 1, 'A', '00', 'Normal'), (9202, 'S', 1, 'A', '00', 'Normal'),
-  (9203, 'S', 1, 'A', '00', 'Normal'), (9204, 'S', 1, 'A', '00', 'Normal');
-INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
-  (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
-INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
-       especie, emitente, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_icms_st, valor_total) VALUES
-  (9200, 9200, 1, 65, 5500, '1', 'NF', 1, 2, '2026-10-01 08:00', '2026-10-02 08:00', 100.00, 10.80, 110.80),
-  (9201, 9201, 1, 65, 5501, '1', 'NF', 1, 2, '2026-10-04 08:00', '2026-10-05 08:00', 290.00, 54.00, 344.00);
-INSERT INTO kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao,
-       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
-       base_calculo_icms_st, aliquota_icms_st, valor_icms_st) VALUES
-  (92001, 9200, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 25, 100.00, 110.80, '1403', '010', 60.00, 18, 10.80),
-  (92011, 9201, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 6, 25, 150.00, 177.00, '1403', '010', 150.00, 18, 27.00),
-  (92012, 9201, 109, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 4, 35, 140.00, 167.00, '1403', '010', 150.00, 18, 27.00);
-INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie,
-       sequencial_categoria_pedido, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
-  (9202, 9202, 1, 65, 7001, '9', 'NF', 1, '2026-10-05 15:00', '2026-10-05 15:00', 119.60, 119.60),
-  (9203, 9203, 1, 65, 7002, '9', 'NF', 1, '2026-10-01 09:00', '2026-10-01 09:00', 29.90, 29.90),
-  (9204, 9204, 1, 65, 7003, '9', 'NF', 1, '2026-10-20 10:00', '2026-10-20 10:00', 30.00, 30.00);
-INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
-       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms) VALUES
-  (92021, 9202, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 29.90, 119.60, 119.60, '5405', '060'),
-  (92031, 9203, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060'),
-  (92041, 9204, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000');
-)");
+    exec(NotasSubstituicao);
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     const QByteArray arquivo = le(caminho());

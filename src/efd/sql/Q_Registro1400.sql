@@ -1,6 +1,7 @@
 -- The DIPAM values per item and municipality: inbound items of an origin (the invoice's municipality
 -- in the company's state with a GIA code) and outbound transport notes (once per note, the note's
--- total). After the fields, the item of a code without DIPAM code for block 0's code collection.
+-- total); 004 of the categories that switch 1400 on. After the fields, the item of a code without
+-- DIPAM code for block 0's code collection.
 SELECT '1400' AS REG,
        X.COD_ITEM_IPM, X.MUN, replace(to_char(trunc(coalesce(sum(X.VALOR), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VALOR,
        CASE WHEN max(X.DIPAM) IS NULL AND max(X.CODIGO_PRODUTO) IS NOT NULL THEN X.COD_ITEM_IPM END AS ITEM_PRODUTO,
@@ -16,7 +17,8 @@ SELECT coalesce((SELECT min(PD.CODIGO_IPM) FROM KARDO_FIS.PARAMETRO_DIPAM PD
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   JOIN KARDO_FIN.CIDADE CI ON CI.CODIGO_MUNICIPIO_IBGE = V.CODIGO_MUNICIPIO
  WHERE V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND V.ORIGEM = 'FE'
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['1400']
+/*@end*/   AND V.ORIGEM = 'FE'
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
    AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND CI.CODIGO_GIA IS NOT NULL
@@ -55,7 +57,8 @@ SELECT DISTINCT ON (V.ID_NOTA_FISCAL) coalesce((SELECT min(PD.CODIGO_IPM) FROM K
   JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND T.SITUACAO = 'A'
   JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO
  WHERE V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND V.REGISTRO_EFD = 'D100'
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['1400']
+/*@end*/   AND V.REGISTRO_EFD = 'D100'
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND CI.UF = V.UF_EMPRESA
@@ -71,7 +74,8 @@ SELECT DISTINCT ON (V.ID_NOTA_FISCAL) coalesce((SELECT min(PD.CODIGO_IPM) FROM K
   JOIN KARDO_PEC.FRETE_CTRC FR ON FR.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
   JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = FR.ID_CIDADE_COLETA
  WHERE V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND V.REGISTRO_EFD = 'D100'
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['1400']
+/*@end*/   AND V.REGISTRO_EFD = 'D100'
    AND /*@periodo V.DATA_EMISSAO*/
    AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND CI.UF = V.UF_EMPRESA
