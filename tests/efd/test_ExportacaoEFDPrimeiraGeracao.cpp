@@ -786,6 +786,7 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
         }
         EXPECT_EQ(registrosDoDocumento(arquivo, "0", numero), esperados);
         EXPECT_EQ(entradasD100(arquivo), !c.pedido && c.categoria == 5 ? 0 : entradasD100(antes));
+        EXPECT_EQ(linhasDe(arquivo, "D500").size(), linhasDe(antes, "D500").size());
         for (const QByteArray& l : c.fora) EXPECT_EQ(linhas(arquivo, l), 0) << l.toStdString();
         exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(1).arg(c.categoria));
     }
