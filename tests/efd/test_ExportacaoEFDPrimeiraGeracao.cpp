@@ -696,6 +696,9 @@ struct Chave {
     const char* semRegistro;  // the register note 60 no longer has under its C100; empty: no C100
     const char* leiaute;      // empty: every layout
     std::vector<QByteArray> fora;  // the starts of the lines the file loses
+    // The starts of lines that stay though block 0 no longer declares their code: a category's
+    // switch of a code register decides the declaration alone.
+    std::vector<QByteArray> ficam = {};
 };
 
 const Chave Chaves[] = {
@@ -712,6 +715,10 @@ const Chave Chaves[] = {
     {"1400", true, 6, "efd_registro1400", "", "004", {"|1400|M114|", "|0200|M114|"}},
     // The last entry with substitution of the goods an outbound invoice sells.
     {"C176", false, 2, "efd_registroc176", "", "002", {"|C176|01|5501|"}},
+    // The observation of the returned goods' book entry, and the code its C190 carries.
+    {"0460", false, 4, "efd_registro0460", "", "003", {"|0460|000075|", "|C190|000|1201|18,00|2352,00|2352,00|423,36|0,00|0,00|0,00|0,00|000075|"}},
+    // The freight's item of its value added is declared only with the item register's switch.
+    {"0200DoFrete", true, 6, "efd_registro0200", "", "004", {"|0200|M114|"}, {"|1400|M114|"}},
 };
 
 // The month's entries with substitution of a product and its sales around them.
@@ -778,7 +785,7 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
         const QByteArray arquivo = gerado();
         confereEstrutura(arquivo);
-        confereCodigos(arquivo, false);
+        if (c.ficam.empty()) confereCodigos(arquivo, false);
         QList<QByteArray> esperados = registrosAntes;
         if (!c.pedido && c.categoria == 3) {
             if (*c.semRegistro) esperados.removeAll(c.semRegistro);
@@ -788,6 +795,7 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
         EXPECT_EQ(entradasD100(arquivo), !c.pedido && c.categoria == 5 ? 0 : entradasD100(antes));
         EXPECT_EQ(linhasDe(arquivo, "D500").size(), linhasDe(antes, "D500").size());
         for (const QByteArray& l : c.fora) EXPECT_EQ(linhas(arquivo, l), 0) << l.toStdString();
+        for (const QByteArray& l : c.ficam) EXPECT_GT(linhas(arquivo, l), 0) << l.toStdString();
         exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(1).arg(c.categoria));
     }
 }
@@ -980,6 +988,52 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     arquivo = gerado();
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
+}
+
+// The observations of the book entries (0460, 002 and 003) are the texts of the notes whose codes
+// the analytic lines carry, without line breaks and accents; a text of blanks, carriage returns
+// and line feeds is none. 003's C190 points to an inbound invoice's (an outbound invoice's only
+// with a sale in the state), C320 to its group's note of the greatest id, 003's C390 to its
+// note's, D590 to its bill's once the bills' category switches 0460 on; 004 writes neither.
+TEST_P(ArquivoPrimeiraGeracao, TheBookEntryObservationsAreTheTextsTheAnalyticLinesPointTo)
+{
+    exec(QLatin1String(NotasConsumidor));
+    exec(R"(
+UPDATE kardo_mat.categoria_nota_entrada SET efd_registro0460 = 1 WHERE sequencial_categoria_entrada = 8;
+UPDATE kardo_mat.nota_saida SET observacao = E'  Retirada no balcão\r\n' WHERE id_nota_fiscal = 9101;
+UPDATE kardo_mat.nota_saida SET observacao = E' \r\n \n\r ' WHERE id_nota_fiscal = 9104;
+UPDATE kardo_mat.nota_saida SET observacao = 'Venda interestadual a consumidor final' WHERE id_nota_fiscal = 77;
+)");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = gerado();
+    confereEstrutura(arquivo);
+    confereCodigos(arquivo, false);
+    const QByteArray versao = GetParam().versao;
+    const bool declara = versao != "004", c190 = versao == "003", c390 = versao == "003";
+    const auto codigo = [](bool escreve, const char* c) { return QByteArray(escreve ? c : ""); };
+    QList<QByteArray> observacoes;
+    if (c190) observacoes << "|0460|000075|Devolucao de mercadoria fora da temperatura|";
+    if (declara)
+        observacoes << "|0460|001707|Telefonia fixa e movel, referencia 09/2026|"
+                    << "|0460|001708|Link dedicado de internet 200 Mbps, referencia 09/2026|"
+                    << "|0460|009101|Retirada no balcao|";
+    EXPECT_EQ(linhasDe(arquivo, "0460"), observacoes);
+    EXPECT_EQ(valoresDoCampo(arquivo, "C190", 12), c190 ? QList<QByteArray>{"000075"} : QList<QByteArray>{});
+    const QList<QByteArray> analiticas = {
+        "|C320|000|5102|18,00|75,00|75,00|13,50|0,00|" + codigo(declara, "009101") + "|",
+        "|C320|060|5405|0,00|59,80|0,00|0,00|0,00|" + codigo(declara, "009101") + "|",
+        "|C320|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C320|000|5102|18,00|60,00|60,00|10,80|0,00||",
+        "|C390|000|5102|18,00|45,00|45,00|8,10|0,00|" + codigo(c390, "009101") + "|",
+        "|C390|060|5405|0,00|59,80|0,00|0,00|0,00|" + codigo(c390, "009101") + "|",
+        "|C390|000|5102|18,00|30,00|30,00|5,40|0,00||",
+        "|C390|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C390|000|5102|18,00|60,00|60,00|10,80|0,00||",
+        "|D590|090|1303|0,00|749,00|0,00|0,00|0,00|0,00|0,00|" + codigo(declara, "001708") + "|",
+        "|D590|090|1303|0,00|1284,90|0,00|0,00|0,00|0,00|0,00|" + codigo(declara, "001707") + "|",
+    };
+    EXPECT_EQ(linhasDos(arquivo, {"C320", "C390", "D590"}), analiticas);
 }
 
 // 002's C176: an outbound invoice of items is followed by the last entry of the month with
