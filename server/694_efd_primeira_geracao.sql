@@ -63,6 +63,22 @@ as $$
                   '{}')
 $$;
 
+-- The observation of a document's book entry, as 0460 of 002 and 003 declares it and their
+-- analytic lines point to it: the note's text without carriage returns, line feeds and accents,
+-- its first 247 characters trimmed; Null when nothing is left or the category does not switch
+-- 0460 on.
+create or replace function kardo_fis.observacao_nota(p_id_nota_fiscal numeric)
+  returns text
+  language sql stable parallel safe
+as $$
+  select nullif(btrim(substr(kardo.tira_acento(translate(n.observacao, e'\r\n', '')), 1, 247)), '')
+    from (select e.observacao from kardo_mat.nota_entrada e where e.id_nota_fiscal = p_id_nota_fiscal
+          union all
+          select s.observacao from kardo_mat.nota_saida s where s.id_nota_fiscal = p_id_nota_fiscal) n
+   where kardo_fis.registros_nota(p_id_nota_fiscal) @> array['0460']
+   limit 1
+$$;
+
 -- The tax rows of a note: one row per tax (codigo_tipo_imposto 1 ICMS, 2 IPI, and on outbound
 -- notes the withholdings 5 IRRF, 6 social security, 11 ISSQN of kardo_fis.tributacao_saida),
 -- book column (codigo_tipo_tributacao: 1 taxed, with its base and tax; 2 exempt or not taxed;

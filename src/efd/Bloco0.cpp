@@ -143,6 +143,10 @@ void GanchosBloco0(GeracaoEFD& g)
         return run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1
                && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
     });
+    // 002 and 003 declare the observations of the notes whose codes their analytic lines carry.
+    g.condicoes.insert(QStringLiteral("observacoes_0460"), [](GeracaoEFD& run) {
+        return run.perfil().variantes.value(QStringLiteral("Q_Registro0460")) == QLatin1String("notas");
+    });
     g.verificacoes << [](GeracaoEFD& run) {
         // The codes of the layout's texts, where it writes them.
         if (!BuscaNo(run.perfil().bloco('0')->registros, QStringLiteral("0450"))) return;

@@ -4,6 +4,8 @@
 #include "efd/EfdBlocos.h"
 #include "efd/EfdGeracao.h"
 
+#include <utility>
+
 namespace kardo::efd {
 
 namespace {
@@ -86,9 +88,16 @@ QList<No> ColetaBlocoC(const Bloco& c)
 {
     QList<No> nos;
     if (const No* c100 = BuscaNo(c.registros, QStringLiteral("C100")))
-        nos << ComLinhasDoBloco(ParaColeta(
-            *c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
-                    {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}}));
+        nos << ComLinhasDoBloco(ParaColetaComObservacoes(
+            *c100,
+            {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
+             {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}},
+            QStringLiteral("C190")));
+    // The other families' analytic lines that point to the notes' observations.
+    const std::pair<const char*, const char*> familias[] = {{"C300", "C320"}, {"C350", "C390"}, {"C500", "C590"}};
+    for (const auto& [documento, analitico] : familias)
+        if (const No* n = BuscaNo(c.registros, QLatin1String(documento)))
+            nos << ComLinhasDoBloco(ParaColetaComObservacoes(*n, {}, QLatin1String(analitico)));
     return nos;
 }
 

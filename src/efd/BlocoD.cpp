@@ -36,6 +36,7 @@ void RegistrosBlocoD(Perfil& p)
         d100, {{QStringLiteral("D197"),
                 {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
                  Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}}));
+    p.coleta << ComLinhasDoBloco(ParaColetaComObservacoes(d500, {}, QStringLiteral("D590")));
 }
 
 void GanchosBlocoD(GeracaoEFD& g)

@@ -110,6 +110,7 @@ const struct {
 } NomesChaves[] = {
     {Chave::Empresas, "empresas"},
     {Chave::Contagens, "contagens"},
+    {Chave::NotasObservacao, "notas_0460"},
     {Chave::Materiais, "materiais"},
     {Chave::InscricoesInvalidas, "inscricoes_invalidas"},
     {Chave::Produtos, "produtos"},

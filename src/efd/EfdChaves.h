@@ -10,6 +10,8 @@ namespace kardo::efd {
 enum class Chave : int {
     Empresas = 1,               // the companies of the run (NUMERO), the first generation's list
     Contagens = 2,              // the line count of each register written (CARACTER, NUMERO)
+    // 002 and 003: the codes of 0460 the analytic lines point to (CARACTER), with their note (NUMERO)
+    NotasObservacao = 3,
     Materiais = 6,              // material codes (NUMERO), with the item code (CARACTER)
     InscricoesInvalidas = 7,    // entities whose state registration failed the check (report)
     SemUso8 = 8,                // keys these layouts clear but leave empty

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace kardo::efd {
 
 const Bloco* Perfil::bloco(QChar letra) const
@@ -47,7 +49,7 @@ QList<Chave> chaves2()
 {
     return {Chave::Contagens, Chave::Materiais, Chave::InscricoesInvalidas, Chave::SemNcm, Chave::SemNcmDescricao,
             Chave::Produtos,  Chave::Unidades,  Chave::NotasEcfSemEquipamento, Chave::Participantes,
-            Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos};
+            Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos, Chave::NotasObservacao};
 }
 
 Verificacao ecf()
@@ -280,6 +282,23 @@ No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes)
         No cf = ParaColeta(f, acoes);
         if (!cf.coletas.isEmpty() || !cf.filhos.isEmpty()) c.filhos << cf;
     }
+    return c;
+}
+
+No ParaColetaComObservacoes(const No& arvore, QHash<QString, QList<Coleta>> acoes, const QString& analitico)
+{
+    acoes[analitico] << Coleta{QStringLiteral("COD_OBS"), Chave::NotasObservacao, true, QStringLiteral("ID_NOTA_FISCAL")};
+    No c = ParaColeta(arvore, acoes);
+    const std::function<bool(No&)> condiciona = [&](No& n) {
+        if (n.registro == analitico) {
+            n.condicao = QStringLiteral("observacoes_0460");
+            return true;
+        }
+        for (No& f : n.filhos)
+            if (condiciona(f)) return true;
+        return false;
+    };
+    condiciona(c);
     return c;
 }
 

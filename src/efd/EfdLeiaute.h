@@ -74,6 +74,10 @@ struct No {
 No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes);
 // The copy with linhasDoBloco on every node.
 No ComLinhasDoBloco(No copia);
+// The code collection's copy of a register tree whose analytic register also collects the codes
+// of 0460 its lines point to, with their notes, where the layout declares the notes' observations
+// (the condition "observacoes_0460").
+No ParaColetaComObservacoes(const No& arvore, QHash<QString, QList<Coleta>> acoes, const QString& analitico);
 // The register of a tree by its code; null when absent.
 const No* BuscaNo(const QList<No>& nos, const QString& registro);
 

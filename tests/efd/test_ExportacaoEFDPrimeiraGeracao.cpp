@@ -686,27 +686,80 @@ QList<QByteArray> registrosDoDocumento(const QByteArray& arquivo, const QByteArr
     return r;
 }
 
-// A category switch turned off, and where it shows: the inbound note 60 (entry category 3) and the
-// inbound transport documents (entry category 5) of the month.
+// A category switch turned off, and where it shows: the inbound note 60 (entry category 3), the
+// inbound transport documents (entry category 5) of the month, and the lines of the other
+// registers the switch decides (a register one layout writes, only in that layout).
 struct Chave {
     const char* caso;
+    bool pedido;  // an order category; otherwise an entry category
     int categoria;
     const char* coluna;
-    const char* semRegistro;  // the register the note no longer has under its C100; empty: no C100
+    const char* semRegistro;  // the register note 60 no longer has under its C100; empty: no C100
+    const char* leiaute;      // empty: every layout
+    std::vector<QByteArray> fora;  // the starts of the lines the file loses
+    // The starts of lines that stay though block 0 no longer declares their code: a category's
+    // switch of a code register decides the declaration alone.
+    std::vector<QByteArray> ficam = {};
 };
 
-const Chave Chaves[] = {{"C170", 3, "efd_registroc170", "C170"},
-                        {"C190", 3, "efd_registroc190", "C190"},
-                        {"LivroFiscal", 3, "livro_fiscal", ""},
-                        {"D100", 5, "efd_registrod100", ""}};
+const Chave Chaves[] = {
+    {"C170", false, 3, "efd_registroc170", "C170", "", {}},
+    {"C190", false, 3, "efd_registroc190", "C190", "", {}},
+    {"LivroFiscal", false, 3, "livro_fiscal", "", "", {}},
+    {"D100", false, 5, "efd_registrod100", "", "", {}},
+    // The returned goods' remark: C110 points to the text 0450 declares, each only with both.
+    {"C110", false, 4, "efd_registroc110", "", "", {"|C110|000075|", "|0450|000075|"}},
+    {"0450DaNota", false, 4, "efd_registro0450", "", "", {"|C110|000075|", "|0450|000075|"}},
+    // The communication bills keep their D500 lines, without the code of their remark.
+    {"0450DaConta", false, 8, "efd_registro0450", "", "", {"|0450|001707|", "|0450|001708|"}},
+    // The freight collected in the state: its value added, and the item only it names.
+    {"1400", true, 6, "efd_registro1400", "", "004", {"|1400|M114|", "|0200|M114|"}},
+    // The last entry with substitution of the goods an outbound invoice sells.
+    {"C176", false, 2, "efd_registroc176", "", "002", {"|C176|01|5501|"}},
+    // The observation of the returned goods' book entry, and the code its C190 carries.
+    {"0460", false, 4, "efd_registro0460", "", "003", {"|0460|000075|", "|C190|000|1201|18,00|2352,00|2352,00|423,36|0,00|0,00|0,00|0,00|000075|"}},
+    // The freight's item of its value added is declared only with the item register's switch.
+    {"0200DoFrete", true, 6, "efd_registro0200", "", "004", {"|0200|M114|"}, {"|1400|M114|"}},
+};
+
+// The month's entries with substitution of a product and its sales around them.
+const char* const NotasSubstituicao = R"(
+INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao,
+       forma_pagamento) VALUES
+  (9200, 'E', 1, 'A', '00', 'Normal', 1), (9201, 'E', 1, 'A', '00', 'Normal', 1), (9202, 'S', 1, 'A', '00', 'Normal', 1),
+  (9203, 'S', 1, 'A', '00', 'Normal', 1), (9204, 'S', 1, 'A', '00', 'Normal', 1);
+INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
+  (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
+INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
+       especie, emitente, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_icms_st, valor_total) VALUES
+  (9200, 9200, 1, 65, 5500, '1', 'NF', 1, 2, '2026-10-01 08:00', '2026-10-02 08:00', 100.00, 10.80, 110.80),
+  (9201, 9201, 1, 65, 5501, '1', 'NF', 1, 2, '2026-10-04 08:00', '2026-10-05 08:00', 290.00, 54.00, 344.00);
+INSERT INTO kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
+       base_calculo_icms_st, aliquota_icms_st, valor_icms_st) VALUES
+  (92001, 9200, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 25, 100.00, 110.80, '1403', '010', 60.00, 18, 10.80),
+  (92011, 9201, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 6, 25, 150.00, 177.00, '1403', '010', 150.00, 18, 27.00),
+  (92012, 9201, 109, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 4, 35, 140.00, 167.00, '1403', '010', 150.00, 18, 27.00);
+INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie,
+       sequencial_categoria_pedido, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
+  (9202, 9202, 1, 65, 7001, '9', 'NF', 1, '2026-10-05 15:00', '2026-10-05 15:00', 119.60, 119.60),
+  (9203, 9203, 1, 65, 7002, '9', 'NF', 1, '2026-10-01 09:00', '2026-10-01 09:00', 29.90, 29.90),
+  (9204, 9204, 1, 65, 7003, '9', 'NF', 1, '2026-10-20 10:00', '2026-10-20 10:00', 30.00, 30.00);
+INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
+       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms) VALUES
+  (92021, 9202, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 29.90, 119.60, 119.60, '5405', '060'),
+  (92031, 9203, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060'),
+  (92041, 9204, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000');
+)";
 
 }  // namespace
 
 // A document enters a register only when its category switches that register on and belongs to
 // the books: each switch turned off takes its lines out, and block 0 declares only the
-// participants and items the remaining lines use.
+// participants, items and remarks the remaining lines use.
 TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
 {
+    exec(NotasSubstituicao);
     const QByteArray numero =
         scalar("SELECT max(documento) FROM kardo_fis.v_nota_entrada_icms WHERE id_nota_fiscal = 60").toLatin1();
     executa();
@@ -717,26 +770,34 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
         return valoresDoCampo(arquivo, "D100", 2).count("0");
     };
     ASSERT_GT(entradasD100(antes), 0);
+    const auto linhas = [](const QByteArray& arquivo, const QByteArray& inicio) {
+        qsizetype n = 0;
+        for (const QByteArray& l : arquivo.split('\n')) n += l.startsWith(inicio);
+        return n;
+    };
     for (const Chave& c : Chaves) {
+        if (*c.leiaute && QByteArray(c.leiaute) != GetParam().versao) continue;
         SCOPED_TRACE(c.caso);
-        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 0 WHERE sequencial_categoria_entrada = %2")
-                 .arg(QLatin1String(c.coluna))
-                 .arg(c.categoria));
+        for (const QByteArray& l : c.fora) ASSERT_GT(linhas(antes, l), 0) << l.toStdString();
+        const QString categoria = c.pedido ? QStringLiteral("kardo_ven.categoria_pedido SET %1 = %2 WHERE sequencial_categoria_pedido = %3")
+                                           : QStringLiteral("kardo_mat.categoria_nota_entrada SET %1 = %2 WHERE sequencial_categoria_entrada = %3");
+        exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(0).arg(c.categoria));
         executa();
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
         const QByteArray arquivo = gerado();
         confereEstrutura(arquivo);
-        confereCodigos(arquivo, false);
+        if (c.ficam.empty()) confereCodigos(arquivo, false);
         QList<QByteArray> esperados = registrosAntes;
-        if (c.categoria == 3) {
+        if (!c.pedido && c.categoria == 3) {
             if (*c.semRegistro) esperados.removeAll(c.semRegistro);
             else esperados.clear();
         }
         EXPECT_EQ(registrosDoDocumento(arquivo, "0", numero), esperados);
-        EXPECT_EQ(entradasD100(arquivo), c.categoria == 5 ? 0 : entradasD100(antes));
-        exec(QStringLiteral("UPDATE kardo_mat.categoria_nota_entrada SET %1 = 1 WHERE sequencial_categoria_entrada = %2")
-                 .arg(QLatin1String(c.coluna))
-                 .arg(c.categoria));
+        EXPECT_EQ(entradasD100(arquivo), !c.pedido && c.categoria == 5 ? 0 : entradasD100(antes));
+        EXPECT_EQ(linhasDe(arquivo, "D500").size(), linhasDe(antes, "D500").size());
+        for (const QByteArray& l : c.fora) EXPECT_EQ(linhas(arquivo, l), 0) << l.toStdString();
+        for (const QByteArray& l : c.ficam) EXPECT_GT(linhas(arquivo, l), 0) << l.toStdString();
+        exec(QStringLiteral("UPDATE ") + categoria.arg(QLatin1String(c.coluna)).arg(1).arg(c.categoria));
     }
 }
 
@@ -930,39 +991,58 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
 }
 
-// 002's C176 (notes bought and sold in instalments): an outbound invoice of items is followed by
-// the last entry of the month with substitution of the goods it sells, entered by its issue date;
-// an outbound invoice sold before that entry, or of other goods, has none. 003 and 004 write no C176.
+// The observations of the book entries (0460, 002 and 003) are the texts of the notes whose codes
+// the analytic lines carry, without line breaks and accents; a text of blanks, carriage returns
+// and line feeds is none. 003's C190 points to an inbound invoice's (an outbound invoice's only
+// with a sale in the state), C320 to its group's note of the greatest id, 003's C390 to its
+// note's, D590 to its bill's once the bills' category switches 0460 on; 004 writes neither.
+TEST_P(ArquivoPrimeiraGeracao, TheBookEntryObservationsAreTheTextsTheAnalyticLinesPointTo)
+{
+    exec(QLatin1String(NotasConsumidor));
+    exec(R"(
+UPDATE kardo_mat.categoria_nota_entrada SET efd_registro0460 = 1 WHERE sequencial_categoria_entrada = 8;
+UPDATE kardo_mat.nota_saida SET observacao = E'  Retirada no balcão\r\n' WHERE id_nota_fiscal = 9101;
+UPDATE kardo_mat.nota_saida SET observacao = E' \r\n \n\r ' WHERE id_nota_fiscal = 9104;
+UPDATE kardo_mat.nota_saida SET observacao = 'Venda interestadual a consumidor final' WHERE id_nota_fiscal = 77;
+)");
+    executa();
+    ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
+    const QByteArray arquivo = gerado();
+    confereEstrutura(arquivo);
+    confereCodigos(arquivo, false);
+    const QByteArray versao = GetParam().versao;
+    const bool declara = versao != "004", c190 = versao == "003", c390 = versao == "003";
+    const auto codigo = [](bool escreve, const char* c) { return QByteArray(escreve ? c : ""); };
+    QList<QByteArray> observacoes;
+    if (c190) observacoes << "|0460|000075|Devolucao de mercadoria fora da temperatura|";
+    if (declara)
+        observacoes << "|0460|001707|Telefonia fixa e movel, referencia 09/2026|"
+                    << "|0460|001708|Link dedicado de internet 200 Mbps, referencia 09/2026|"
+                    << "|0460|009101|Retirada no balcao|";
+    EXPECT_EQ(linhasDe(arquivo, "0460"), observacoes);
+    EXPECT_EQ(valoresDoCampo(arquivo, "C190", 12), c190 ? QList<QByteArray>{"000075"} : QList<QByteArray>{});
+    const QList<QByteArray> analiticas = {
+        "|C320|000|5102|18,00|75,00|75,00|13,50|0,00|" + codigo(declara, "009101") + "|",
+        "|C320|060|5405|0,00|59,80|0,00|0,00|0,00|" + codigo(declara, "009101") + "|",
+        "|C320|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C320|000|5102|18,00|60,00|60,00|10,80|0,00||",
+        "|C390|000|5102|18,00|45,00|45,00|8,10|0,00|" + codigo(c390, "009101") + "|",
+        "|C390|060|5405|0,00|59,80|0,00|0,00|0,00|" + codigo(c390, "009101") + "|",
+        "|C390|000|5102|18,00|30,00|30,00|5,40|0,00||",
+        "|C390|060|5405|0,00|29,90|0,00|0,00|0,00||",
+        "|C390|000|5102|18,00|60,00|60,00|10,80|0,00||",
+        "|D590|090|1303|0,00|749,00|0,00|0,00|0,00|0,00|0,00|" + codigo(declara, "001708") + "|",
+        "|D590|090|1303|0,00|1284,90|0,00|0,00|0,00|0,00|0,00|" + codigo(declara, "001707") + "|",
+    };
+    EXPECT_EQ(linhasDos(arquivo, {"C320", "C390", "D590"}), analiticas);
+}
+
+// 002's C176: an outbound invoice of items is followed by the last entry of the month with
+// substitution of the goods it sells, entered by its issue date; an outbound invoice sold before
+// that entry, or of other goods, has none. 003 and 004 write no C176.
 TEST_P(ArquivoPrimeiraGeracao, AnOutboundInvoiceOfTwoNamesTheLastEntryWithSubstitutionOfItsGoods)
 {
-    exec(R"(
-INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao,
-       forma_pagamento) VALUES
-  (9200, 'E', 1, 'A', '00', 'Normal', 1), (9201, 'E', 1, 'A', '00', 'Normal', 1), (9202, 'S', 1, 'A', '00', 'Normal', 1),
-  (9203, 'S', 1, 'A', '00', 'Normal', 1), (9204, 'S', 1, 'A', '00', 'Normal', 1);
-INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
-  (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
-INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
-       especie, emitente, sequencial_categoria_entrada, data_emissao, data_saida_entrada, valor_produtos, valor_icms_st, valor_total) VALUES
-  (9200, 9200, 1, 65, 5500, '1', 'NF', 1, 2, '2026-10-01 08:00', '2026-10-02 08:00', 100.00, 10.80, 110.80),
-  (9201, 9201, 1, 65, 5501, '1', 'NF', 1, 2, '2026-10-04 08:00', '2026-10-05 08:00', 290.00, 54.00, 344.00);
-INSERT INTO kardo_mat.item_entrada (id_item_nota, sequencial_nota_entrada, codigo_material, codigo_produto, numero_item, descricao,
-       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms,
-       base_calculo_icms_st, aliquota_icms_st, valor_icms_st) VALUES
-  (92001, 9200, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 25, 100.00, 110.80, '1403', '010', 60.00, 18, 10.80),
-  (92011, 9201, 109, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 6, 25, 150.00, 177.00, '1403', '010', 150.00, 18, 27.00),
-  (92012, 9201, 109, 1008, 2, 'Carvão vegetal 5 kg', 'SC', 4, 35, 140.00, 167.00, '1403', '010', 150.00, 18, 27.00);
-INSERT INTO kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie, especie,
-       sequencial_categoria_pedido, data_emissao, data_saida_entrada, valor_produtos, valor_total) VALUES
-  (9202, 9202, 1, 65, 7001, '9', 'NF', 1, '2026-10-05 15:00', '2026-10-05 15:00', 119.60, 119.60),
-  (9203, 9203, 1, 65, 7002, '9', 'NF', 1, '2026-10-01 09:00', '2026-10-01 09:00', 29.90, 29.90),
-  (9204, 9204, 1, 65, 7003, '9', 'NF', 1, '2026-10-20 10:00', '2026-10-20 10:00', 30.00, 30.00);
-INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, codigo_produto, numero_item, descricao,
-       codigo_unidade_medida, quantidade, valor_unitario, valor_total, valor_contabil, cfop, cst_icms) VALUES
-  (92021, 9202, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 4, 29.90, 119.60, 119.60, '5405', '060'),
-  (92031, 9203, 1008, 1, 'Carvão vegetal 5 kg', 'SC', 1, 29.90, 29.90, 29.90, '5405', '060'),
-  (92041, 9204, 1002, 1, 'Contrafilé bovino resfriado', 'KG', 1, 30, 30.00, 30.00, '5102', '000');
-)");
+    exec(NotasSubstituicao);
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
     const QByteArray arquivo = gerado();

@@ -1,11 +1,12 @@
 -- The document's remark: one per document, not for model 65 nor cancelled documents; from 017 an
 -- inbound supplies note without one has its fixed text. 002 to 004 write it for the documents of
--- other issuers alone, so their own outbound notes have none.
+-- other issuers alone, so their own outbound notes have none, and only for a category that also
+-- switches on 0450, which declares the remark.
 SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6, '0') AS COD_INF, substr(btrim(translate(coalesce(nullif(btrim(V.OBSERVACOES), ''), 'NOTA SUPRIMENTOS REFERENCIADA'), E'\r\n', '  ')), 1, 247) AS TXT_COMPL, V.ID_NOTA_FISCAL
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110']
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110', '0450']
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -15,7 +16,7 @@ SELECT DISTINCT 'C110' AS REG, lpad(right(CAST(V.ID_NOTA_FISCAL AS text), 6), 6,
 SELECT 0, V.ID_NOTA_FISCAL, V.OBSERVACOES, V.MODELO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110']
+/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C110', '0450']
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

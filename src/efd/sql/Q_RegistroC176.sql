@@ -1,7 +1,7 @@
 -- The last entry with tax substitution of the goods an outbound invoice lists in its items: the
 -- latest inbound invoice of the group and period, entered by the outbound's issue date, with an
--- item of substitution of one of its products; its quantity, mean unit value and ST base are
--- those items'.
+-- item of substitution of one of its products (002: of a category that switches C176 on); its
+-- quantity, mean unit value and ST base are those items'.
 SELECT 'C176' AS REG, CASE WHEN E.MODELO IN ('01', '55') THEN E.MODELO ELSE '55' END AS COD_MOD_ULT_E,
        CAST(E.DOCUMENTO AS text) AS NUM_DOC_ULT_E, coalesce(E.SERIE, ' ') AS SER_ULT_E,
        to_char(E.DATA_SAIDA_ENTRADA, 'DDMMYYYY') AS DT_ULT_E, CAST(E.ID_ENTIDADE AS text) AS COD_PART_ULT_E,
@@ -20,7 +20,8 @@ SELECT 'C176' AS REG, CASE WHEN E.MODELO IN ('01', '55') THEN E.MODELO ELSE '55'
  CROSS JOIN LATERAL (SELECT V.ID_NOTA_FISCAL
                        FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                       WHERE V.REGISTRO_EFD = 'C100'
-                        AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@in 002-004*/                        AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C176']
+/*@end*/                        AND V.CODIGO_EMPRESA IN (/*@empresas*/)
                         AND /*@periodo V.DATA_SAIDA_ENTRADA*/
                         AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                         AND V.ALIQUOTA_ST > 0 AND V.PRODUTO = ANY (S.PRODUTOS)

@@ -1,8 +1,14 @@
 -- Items of the C100 documents grouped per CST, CFOP and rate; the key of the group orders the
--- groups and binds C191 to its own group.
+-- groups and binds C191 to its own group. 003 points to the observation of the document's book
+-- entry (0460): an inbound one's, and an outbound one's of a consumer sales category with a sale.
 SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_char(trunc(coalesce(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
        replace(to_char(trunc(coalesce(sum(I.VALOR_CONTABIL), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OPR, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS, replace(to_char(trunc(coalesce(sum(I.VALOR_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_ST, replace(to_char(trunc(coalesce(sum(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_ST,
-       replace(to_char(trunc(coalesce(sum(I.VALOR_REDUCAO_BASE_CALCULO + I.REDUCAO_ISENCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC, replace(to_char(trunc(coalesce(sum(CASE WHEN I.ALIQUOTA_IPI = 0 THEN 0 ELSE I.VLR_IPI_ITEM END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI, ' ' AS COD_OBS,
+       replace(to_char(trunc(coalesce(sum(I.VALOR_REDUCAO_BASE_CALCULO + I.REDUCAO_ISENCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC, replace(to_char(trunc(coalesce(sum(CASE WHEN I.ALIQUOTA_IPI = 0 THEN 0 ELSE I.VLR_IPI_ITEM END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI, /*@in 002-002,004-017*/' '/*@end*//*@in 003-003*/CASE WHEN kardo_fis.observacao_nota(I.ID_NOTA_FISCAL) IS NULL THEN ' '
+            WHEN max(I.TIPO_OPERACAO) = 0
+              OR (kardo_fis.registros_nota(I.ID_NOTA_FISCAL) @> ARRAY['C320'] OR kardo_fis.registros_nota(I.ID_NOTA_FISCAL) @> ARRAY['C350', 'C390'])
+                 AND EXISTS (SELECT 1 FROM KARDO_FIS.V_NOTA_SAIDA_ICMS S
+                              WHERE S.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND CAST(S.CFOP AS text) LIKE '5%' AND S.TOTAL_ITEM > 0)
+            THEN lpad(right(CAST(I.ID_NOTA_FISCAL AS text), 6), 6, '0') ELSE ' ' END/*@end*/ AS COD_OBS,
        I.ID_NOTA_FISCAL, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || coalesce(I.CST_ICMS, '') || '|' || I.CFOP || '|' || to_char(I.ALIQUOTA_ICMS, 'FM000.0000') AS CHAVE_C190
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS,
        V.VALOR_ICMS, V.BASE_CALCULO_ST, V.VALOR_ICMS_ST, V.VALOR_REDUCAO_BASE_CALCULO,

@@ -1,6 +1,7 @@
 -- The bills of register C500 of the group and period with a total: inbound by the later of entry
 -- and issue date, outbound by issue date (models 06, 28 and 29 only for profile A). 002 to 004 know
--- the models 06 and 28 alone (any other is 06) and a series of three characters.
+-- the models 06 and 28 alone (any other is 06) and a series of three characters, and point to the
+-- remark only for a category that switches 0450 on.
 SELECT 'C500' AS REG, CAST(D.TIPO_OPERACAO AS text) AS IND_OPER, D.IND_EMIT,
        CASE WHEN S.C THEN ' ' ELSE CAST(D.ID_ENTIDADE AS text) END AS COD_PART,
        /*@in 002-004*/CASE WHEN D.MODELO = '28' THEN D.MODELO ELSE '06' END/*@end*//*@in 005-017*/D.MODELO/*@end*/ AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
@@ -11,7 +12,7 @@ SELECT 'C500' AS REG, CAST(D.TIPO_OPERACAO AS text) AS IND_OPER, D.IND_EMIT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SERV_NT, CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_TERC,
        CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DA, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_BC_ICMS_ST, CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ICMS_ST,
-       coalesce(D.COD_OBS, ' ') AS COD_INF, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
+       /*@in 002-004*/CASE WHEN kardo_fis.registros_nota(D.ID_NOTA_FISCAL) @> ARRAY['0450'] THEN coalesce(D.COD_OBS, ' ') ELSE ' ' END/*@end*//*@in 005-017*/coalesce(D.COD_OBS, ' ')/*@end*/ AS COD_INF, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS, CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        ' ' AS TP_LIGACAO, ' ' AS COD_GRUPO_TENSAO,
        CASE WHEN D.MODELO = '66' THEN coalesce(D.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_DOCE,
        CASE WHEN D.MODELO = '66' THEN '1' ELSE ' ' END AS FIN_DOCE,

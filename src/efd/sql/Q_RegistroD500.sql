@@ -2,7 +2,7 @@
 -- outbound by issue date, inbound by the later of entry and issue date; outbound ones not in the
 -- profile "B", which 002 always is. 003 writes the subscriber type on every line. 011 to 013 blank
 -- the entry/exit date and the observation code of a cancelled document and write its total as the
--- services' value.
+-- services' value; 002 to 004 point to the remark only for a category that switches 0450 on.
 SELECT 'D500' AS REG,
        X.IND_OPER, X.IND_EMIT, CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
@@ -19,7 +19,8 @@ SELECT 'D500' AS REG,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_DA,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.BASE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-/*@in 002-010,014-017*/       coalesce(X.COD_OBS, ' ') AS COD_INF,
+/*@in 005-010,014-017*/       coalesce(X.COD_OBS, ' ') AS COD_INF,
+/*@end*//*@in 002-004*/       CASE WHEN kardo_fis.registros_nota(X.ID_NOTA_FISCAL) @> ARRAY['0450'] THEN coalesce(X.COD_OBS, ' ') ELSE ' ' END AS COD_INF,
 /*@end*//*@in 011-013*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
 /*@end*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,

@@ -1,3 +1,5 @@
+-- The items of the D500 bill grouped per CST, CFOP and rate; 002 and 003 point to the observation
+-- of the bill's book entry (0460).
 SELECT 'D590' AS REG,
        X.CST AS CST_ICMS,
        X.CFOP, replace(to_char(trunc(coalesce(X.ALIQUOTA, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
@@ -7,8 +9,11 @@ SELECT 'D590' AS REG,
        replace(to_char(trunc(coalesce(sum(X.BASE_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_UF,
        replace(to_char(trunc(coalesce(sum(X.ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_UF,
        replace(to_char(trunc(coalesce(sum(X.REDUCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC,
-       ' ' AS COD_OBS
-  FROM (
+/*@in 004-017*/       ' ' AS COD_OBS
+/*@end*//*@in 002-003*/       CASE WHEN kardo_fis.observacao_nota(CAST(:id_nota_fiscal AS integer)) IS NOT NULL
+            THEN lpad(right(CAST(CAST(:id_nota_fiscal AS integer) AS text), 6), 6, '0') ELSE ' ' END AS COD_OBS,
+       CAST(:id_nota_fiscal AS integer) AS ID_NOTA_FISCAL
+/*@end*/  FROM (
 SELECT V.CST_ICMS AS CST, CAST(V.CFOP AS text) AS CFOP, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA,
        V.VALOR_CONTABIL, V.BASE_CALCULO_ICMS AS BASE, V.VALOR_ICMS AS ICMS,
        V.BASE_CALCULO_ST AS BASE_ST, V.VALOR_ICMS_ST AS ST, V.VALOR_REDUCAO_BASE_CALCULO AS REDUCAO
