@@ -88,7 +88,8 @@ QList<No> ColetaBlocoC(const Bloco& c)
     if (const No* c100 = BuscaNo(c.registros, QStringLiteral("C100")))
         nos << ComLinhasDoBloco(ParaColeta(
             *c100, {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
-                    {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}}));
+                    {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
+                    {QStringLiteral("C170"), {Coleta{QStringLiteral("COD_CTA"), Chave::Contas, true}}}}));
     return nos;
 }
 
