@@ -2,15 +2,17 @@
 -- operators of the coupons (1601), the contingency parameters and number voids (1700, 1710).
 set client_min_messages = warning;
 
--- Countries: the BACEN code the entities carry and the SISCOMEX code of the export declaration.
+-- Countries: the BACEN code the entities carry, the SISCOMEX code of the export declaration and
+-- the country's own three-digit code in the register.
 create table if not exists kardo_fin.pais (
   codigo_bacen    varchar(5) primary key,
   nome            varchar(60) not null,
-  codigo_siscomex varchar(3)
+  codigo_siscomex varchar(3),
+  codigo_pais     varchar(3)
 );
-insert into kardo_fin.pais (codigo_bacen, nome, codigo_siscomex) values
-  ('1058', 'Brasil', '105'), ('1600', 'China', '160'), ('2496', 'Estados Unidos', '249'),
-  ('0639', 'Argentina', '063'), ('3417', 'Hong Kong', null)
+insert into kardo_fin.pais (codigo_bacen, nome, codigo_siscomex, codigo_pais) values
+  ('1058', 'Brasil', '105', '105'), ('1600', 'China', '160', '160'), ('2496', 'Estados Unidos', '249', '249'),
+  ('0639', 'Argentina', '063', '063'), ('3417', 'Hong Kong', null, '351')
 on conflict do nothing;
 
 -- An export order: the company that sells abroad.

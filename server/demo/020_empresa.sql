@@ -23,7 +23,11 @@ insert into kardo_fin.cidade (id_cidade, nome, uf, codigo_municipio_ibge) values
   (18, 'CURITIBA', 'PR', '4106902'),
   (19, 'PORTO ALEGRE', 'RS', '4314902'),
   (20, 'GOIANIA', 'GO', '5208707'),
-  (21, 'MOSSORO', 'RN', '2408003')
+  (21, 'MOSSORO', 'RN', '2408003'),
+  (22, 'CUIABA', 'MT', '5103403'),
+  (23, 'BELEM', 'PA', '1501402'),
+  (24, 'ANANINDEUA', 'PA', '1500800'),
+  (25, 'MACAPA', 'AP', '1600303')
 on conflict do nothing;
 
 insert into kardo_fin.cep (cep, codigo_cidade, logradouro, bairro) values
@@ -54,7 +58,13 @@ insert into kardo_fin.cep (cep, codigo_cidade, logradouro, bairro) values
   ('80010-010', 18, 'RUA MARECHAL DEODORO', 'CENTRO'),
   ('90160-093', 19, 'AVENIDA IPIRANGA', 'AZENHA'),
   ('74043-011', 20, 'AVENIDA ANHANGUERA', 'SETOR CENTRAL'),
-  ('59628-000', 21, 'RODOVIA RN-015', 'ZONA RURAL')
+  ('59628-000', 21, 'RODOVIA RN-015', 'ZONA RURAL'),
+  ('78005-000', 22, 'AVENIDA GETULIO VARGAS', 'CENTRO'),
+  ('78043-000', 22, 'AVENIDA FERNANDO CORREA DA COSTA', 'COXIPO'),
+  ('66010-000', 23, 'AVENIDA PRESIDENTE VARGAS', 'CAMPINA'),
+  ('66035-000', 23, 'AVENIDA NAZARE', 'NAZARE'),
+  ('67030-000', 24, 'RODOVIA BR-316', 'CENTRO'),
+  ('68900-073', 25, 'AVENIDA FAB', 'CENTRAL')
 on conflict do nothing;
 
 insert into kardo_fis.empresa (codigo_empresa, razao_social, nome_fantasia, tipo_pessoa, cgc,
@@ -69,5 +79,7 @@ insert into kardo_fis.empresa (codigo_empresa, razao_social, nome_fantasia, tipo
   (2, 'Frigorífico Vale do Tietê Ltda - Divisão Comercial', 'Vale do Tietê Comercial', 'J', '45723174000110', '148257369111', '45872310', 'SP', '01310-100', 'Avenida Paulista', '2064', 'Bela Vista', '(11) 3251-4470', 'comercial@valedotiete.com.br', 'A', '0210', null),
   (3, 'Frigorífico Pantanal Sul Ltda', 'Frigorífico Pantanal Sul', 'J', '31845207000190', '283745193', '1120456', 'MS', '79072-000', 'Avenida Gury Marques', '7450', 'Universitário', '(67) 3388-1200', 'fiscal@pantanalsul.com.br', 'A', '0210', null),
   (4, 'Embalagens Dona Francisca Indústria de Plásticos Ltda', 'Embalagens Dona Francisca', 'J', '08291465000150', '255814372', '98214', 'SC', '89219-600', 'Rua Dona Francisca', '8300', 'Santo Antônio', '(47) 3461-7700', 'fiscal@donafrancisca.ind.br', 'A', null, null),
-  (5, 'Distribuidora de Carnes Recôncavo Ltda', 'Recôncavo Carnes', 'J', '19604738000196', '136458247', '2847163', 'BA', '41820-020', 'Avenida Tancredo Neves', '1632', 'Caminho das Árvores', '(71) 3341-5080', 'fiscal@reconcavocarnes.com.br', 'B', null, null)
+  (5, 'Distribuidora de Carnes Recôncavo Ltda', 'Recôncavo Carnes', 'J', '19604738000196', '136458247', '2847163', 'BA', '41820-020', 'Avenida Tancredo Neves', '1632', 'Caminho das Árvores', '(71) 3341-5080', 'fiscal@reconcavocarnes.com.br', 'B', null, null),
+  (6, 'Grãos do Cerrado Ltda', 'Grãos do Cerrado', 'J', '05883571000135', '131245678', '4471203', 'MT', '78005-000', 'Avenida Getúlio Vargas', '1200', 'Centro', '(65) 3321-4455', 'fiscal@graosdocerrado.com.br', 'A', null, null),
+  (7, 'Pescados do Guamá Ltda', 'Pescados do Guamá', 'J', '14392058000132', '152634878', '30912847', 'PA', '66010-000', 'Avenida Presidente Vargas', '640', 'Campina', '(91) 3224-5566', 'fiscal@pescadosguama.com.br', 'A', null, null)
 on conflict do nothing;

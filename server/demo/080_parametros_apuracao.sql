@@ -17,7 +17,9 @@ insert into kardo_fis.parametro_livros (id_parametro_livro, codigo_empresa, calc
   (2, 2, 0, null, null, null, null, null, null),
   (3, 3, 0, 90, '910', 9, 'MS000002', 90, '310'),
   (4, 4, 0, null, null, null, null, null, null),
-  (5, 5, 0, null, null, null, null, null, null)
+  (5, 5, 0, null, null, null, null, null, null),
+  (6, 6, 0, null, null, null, null, null, null),
+  (7, 7, 0, null, null, null, null, null, null)
 on conflict do nothing;
 
 select setval('kardo_fis.sq_parametro_livros',
@@ -30,7 +32,9 @@ insert into kardo_ven.parametros (codigo_empresa, gerar_contribuicao_fundeinfra,
   (2, 0, 'A', 20),
   (3, 0, 'A', 20),
   (4, 0, 'A', 20),
-  (5, 0, 'A', 20)
+  (5, 0, 'A', 20),
+  (6, 0, 'A', 20),
+  (7, 0, 'A', 20)
 on conflict do nothing;
 
 update kardo_fis.empresa set gerar_registro_c197 = 1 where codigo_empresa in (1, 3) and gerar_registro_c197 = 0;

@@ -1,4 +1,5 @@
--- Closed assessments of 09/2026 and 10/2026 of companies 3 (MS), 4 (SC) and 5 (BA), written as
+-- Closed assessments of 09/2026 and 10/2026 of companies 3 (MS), 4 (SC), 5 (BA), 6 (MT) and 7
+-- (PA), written as
 -- the module writes them: an open row, the run's packages (FEEF, FUNDERSUL, FUNDEINFRA, ICMS ST,
 -- DIFAL and the presumed credit), the own-operation and IPI totals of the invoices and entries
 -- as the assessment's summary adds them, then the close with its stamps. The accountants and
@@ -11,11 +12,14 @@ update kardo_fis.empresa set versao_front_end = v.versao, cnae = v.cnae, tipo_co
                (2, '0100', '4634-6/01', '1', '13'),
                (3, '0100', '1011-2/01', '1', '01'),
                (4, null, '2222-6/00', '1', '05'),
-               (5, null, '4634-6/01', '1', '51')) as v (codigo, versao, cnae, tipo, inspetoria)
+               (5, null, '4634-6/01', '1', '51'),
+               (6, '2.1.0', '0115-6/00', '3', null),
+               (7, null, '4634-6/03', '1', '02')) as v (codigo, versao, cnae, tipo, inspetoria)
  where empresa.codigo_empresa = v.codigo and empresa.cnae is null;
 
 update kardo_fin.cidade set codigo_gia = v.gia
-  from (values (6, '9001'), (7, '9007'), (8, '9015'), (9, '9002'), (12, '3849'), (13, '3701'), (14, '3297'))
+  from (values (6, '9001'), (7, '9007'), (8, '9015'), (9, '9002'), (12, '3849'), (13, '3701'), (14, '3297'),
+               (22, '9067'), (23, '427'), (24, '41'))
        as v (id, gia)
  where cidade.id_cidade = v.id and cidade.codigo_gia is null;
 
@@ -29,20 +33,26 @@ insert into kardo_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_
   (3, 4, '2026-01-01', '2026-12-31', 'Rafael Schmitt Kohler', '73610428562', 'SC031775/O-2',
    'rafael@kohlercontadores.com.br', '(47) 3433-2081', 'SC', '89219-600'),
   (4, 5, '2026-01-01', '2026-12-31', 'Tatiane Moura Santana', '41729506399', 'BA027563/O-9',
-   'tatiane@santanacontabilidade.com.br', '(71) 3012-4466', 'BA', '40060-001')
+   'tatiane@santanacontabilidade.com.br', '(71) 3012-4466', 'BA', '40060-001'),
+  (5, 6, '2025-01-01', '2025-12-31', 'Jorge Henrique Saldanha', '81526394782', 'MT001111/O-1',
+   'jorge@saldanhacontabil.com.br', '(65) 3321-0090', 'MT', '78043-000'),
+  (6, 6, '2026-01-01', '2026-12-31', 'Helena Vasconcelos Prado', '60481729313', 'MT012345/O-7',
+   'helena@pradocontabil.com.br', '(65) 3624-1180', 'MT', '78043-000'),
+  (7, 7, '2026-01-01', '2026-12-31', 'Otávio Nascimento Lobato', '27463591891', 'PA004567/O-0',
+   'otavio@lobatocontabil.com.br', '(91) 98123-4567', 'PA', '66035-000')
 on conflict do nothing;
 select setval('kardo_fis.sq_configuracao_exercicio',
               greatest((select max(id_configuracao_exercicio) from kardo_fis.configuracao_exercicio),
                        (select last_value from kardo_fis.sq_configuracao_exercicio)));
 
--- The accountants of companies 3 to 5 as entities: 0100 takes the e-mail of the entity with the
--- accountant's CPF.
+-- The accountants of 2026 of companies 3 to 7 as entities: 0100 takes the e-mail of the entity
+-- with the accountant's CPF.
 insert into kardo_ven.entidade (id_entidade, codigo_entidade, nome, tipo_pessoa, cpf_cnpj, cep, codigo_cidade, uf, fone,
                                 e_mail, data_cadastro)
 select v.id, v.id + 100, c.contador_nome, 'F', c.contador_cpf, e.cep, p.codigo_cidade, c.contador_uf, c.contador_fone,
        c.contador_email, timestamp '2026-01-05 00:00:00'
-  from (values (9601, 3), (9602, 4), (9603, 5)) as v (id, empresa)
-  join kardo_fis.configuracao_exercicio c on c.codigo_empresa = v.empresa
+  from (values (9601, 3), (9602, 4), (9603, 5), (9604, 6), (9605, 7)) as v (id, empresa)
+  join kardo_fis.configuracao_exercicio c on c.codigo_empresa = v.empresa and c.data_inicio = date '2026-01-01'
   join kardo_fis.empresa e on e.codigo_empresa = v.empresa
   join kardo_fin.cep p on p.cep = e.cep
 on conflict do nothing;
@@ -64,7 +74,11 @@ begin
       (42, 4, date '2026-09-01', timestamp '2026-10-09 10:02:00', timestamp '2026-10-09 14:31:00', '1012'),
       (43, 4, date '2026-10-01', timestamp '2026-11-10 08:55:00', timestamp '2026-11-10 11:47:00', '1012'),
       (44, 5, date '2026-09-01', timestamp '2026-10-08 13:20:00', timestamp '2026-10-08 17:12:00', '0759'),
-      (45, 5, date '2026-10-01', timestamp '2026-11-09 14:03:00', timestamp '2026-11-09 17:35:00', '0759'))
+      (45, 5, date '2026-10-01', timestamp '2026-11-09 14:03:00', timestamp '2026-11-09 17:35:00', '0759'),
+      (46, 6, date '2026-09-01', timestamp '2026-10-14 10:20:00', timestamp '2026-10-14 15:40:00', null),
+      (47, 6, date '2026-10-01', timestamp '2026-11-12 09:15:00', timestamp '2026-11-12 14:50:00', null),
+      (48, 7, date '2026-09-01', timestamp '2026-10-13 08:45:00', timestamp '2026-10-13 13:30:00', null),
+      (49, 7, date '2026-10-01', timestamp '2026-11-11 10:05:00', timestamp '2026-11-11 16:20:00', null))
       as x (id, empresa, inicio, apuracao, fechamento, receita)
      order by empresa, inicio
   loop
@@ -80,7 +94,7 @@ begin
     select r.id, r.empresa, 'P', v_inicio, v_fim, extract(year from v_inicio), extract(month from v_inicio), 0,
            c.contador_nome, c.contador_cpf::numeric, c.contador_crc, 0, 0, 0, 0, 0, 0, 1, 'MCOSTA', r.apuracao
       from kardo_fis.configuracao_exercicio c
-     where c.codigo_empresa = r.empresa;
+     where c.codigo_empresa = r.empresa and v_inicio between c.data_inicio and c.data_final;
     -- The run's packages, in the window's order.
     perform pkg_apuracao_icms.apurar_feef(r.empresa, v_inicio, v_fim, r.id, 0, 1);
     perform pkg_apuracao_icms.apurar_fundersul(r.empresa, v_inicio, v_fim, r.id, 0, 1);
@@ -88,6 +102,12 @@ begin
     perform pkg_apuracao_icms_st.apurar_icms_st(r.id);
     perform pkg_apuracao_difal.apurar_difal(r.id);
     perform pkg_apuracao_icms.apurar_credito_presumido(r.empresa, v_inicio, v_fim, r.id, 0, 1);
+    -- The payment fields the clerk types on a DIFAL row the run wrote: the GNRE revenue code by
+    -- assessment and the due date, the 9th of the next month.
+    update kardo_fis.apuracao_difal d
+       set codigo_receita_efd = case d.origem when 'F' then '100137' else '100110' end,
+           data_vencimento_recolher = v_fim + interval '9 days'
+     where d.id_apuracao_icms = r.id and d.codigo_receita_efd is null;
     -- The summary of the run: the group's notes by book date (cancelled, denied and unused ones
     -- left out), the entries by class, the credit carried from the month before.
     select x.*,

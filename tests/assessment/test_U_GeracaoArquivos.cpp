@@ -34,12 +34,10 @@ using Detalhe = TF_ApuracaoIcmsIPIDetalhe;
 namespace {
 
 // On the demo data: company 1 (SP, GIA 0210) with 10/2026 closed (id 2, layout 017, block K on)
-// and 11/2026 open (id 3); the demo's closed 10/2026 of companies 3 (MS, id 41), 4 (SC, id 43)
-// and 5 (BA, id 45); copies of id 2 as closed periods of company 1 in older layouts (ids 20 to
-// 25) and of a company 6 in MT (id 33). Every copy keeps the demo row's office.
+// and 11/2026 open (id 3); the demo's closed 10/2026 of companies 3 (MS, id 41), 4 (SC, id 43),
+// 5 (BA, id 45) and 6 (MT, id 47); copies of id 2 as closed periods of company 1 in older layouts
+// (ids 20 to 25). Every copy keeps the demo row's office.
 const char* const Periodos = R"SQL(
-INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social, cgc, uf)
-VALUES (6, 'Grãos do Cerrado Ltda', '05883571000108', 'MT');
 CREATE TEMP TABLE modelo AS SELECT * FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 2;
 CREATE FUNCTION pg_temp.copia(p_id integer, p_empresa integer, p_inicio date) RETURNS void LANGUAGE sql AS $$
   UPDATE modelo SET id_apuracao_icms = p_id, codigo_empresa = p_empresa, data_inicial = p_inicio,
@@ -48,8 +46,7 @@ CREATE FUNCTION pg_temp.copia(p_id integer, p_empresa integer, p_inicio date) RE
   INSERT INTO kardo_fis.apuracao_icms SELECT * FROM modelo;
 $$;
 SELECT pg_temp.copia(20, 1, '2014-05-01'), pg_temp.copia(21, 1, '2013-05-01'), pg_temp.copia(22, 1, '2012-03-01'),
-       pg_temp.copia(23, 1, '2010-05-01'), pg_temp.copia(24, 1, '2008-05-01'), pg_temp.copia(25, 1, '2015-05-01'),
-       pg_temp.copia(33, 6, '2026-10-01');
+       pg_temp.copia(23, 1, '2010-05-01'), pg_temp.copia(24, 1, '2008-05-01'), pg_temp.copia(25, 1, '2015-05-01');
 UPDATE kardo_fis.apuracao_icms SET codigo_conta_contabil = 55 WHERE id_apuracao_icms IN (20, 25);
 )SQL";
 
@@ -728,7 +725,7 @@ TEST_P(GiaPorEstado, ShownOnlyInMatoGrossoAndMatoGrossoDoSul)
 INSTANTIATE_TEST_SUITE_P(Estados, GiaPorEstado,
                          ::testing::Values(GiaEstado{"SP", 1, 2, "TF_ExportacaoNovaGIA0210", "GeraSemMostrar"},
                                            GiaEstado{"MS", 3, 41, "TF_ExportacaoNovaGIA0210", "Mostra"},
-                                           GiaEstado{"MT", 6, 33, "TF_ExportacaoNovaGIA", "Mostra"},
+                                           GiaEstado{"MT", 6, 47, "TF_ExportacaoNovaGIA", "Mostra"},
                                            GiaEstado{"SC", 4, 43, "TF_ExportacaoNovaGIA", "GeraSemMostrar"}),
                          [](const auto& info) { return std::string(info.param.uf); });
 

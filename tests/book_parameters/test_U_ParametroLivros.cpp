@@ -68,9 +68,9 @@ protected:
             if (!respostas.isEmpty()) return respostas.takeFirst();
             return r.type == ui::MsgType::Confirmation ? unsigned(ui::Yes) : unsigned(ui::Ok);
         });
-        // Company 6 has no set yet.
-        exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social, uf) VALUES (6, 'Laticínios Serra Azul Ltda', 'MG')");
-        exec("SELECT pkg_kardo.set_empresa(6)");
+        // Company 8 has no set yet.
+        exec("INSERT INTO kardo_fis.empresa (codigo_empresa, razao_social, uf) VALUES (8, 'Laticínios Serra Azul Ltda', 'MG')");
+        exec("SELECT pkg_kardo.set_empresa(8)");
         lista = std::make_unique<TF_ParametroLivros>();
         F_ParametroLivros = lista.get();
         lista->show();
@@ -131,7 +131,7 @@ protected:
 TEST_F(ParametroLivros, ListShowsOnlyTheCompaniesTheUserMayUse)
 {
     EXPECT_EQ(lista->windowTitle(), "Parâmetros Livros Fiscais");
-    EXPECT_EQ(conjuntos().recordCount(), 5);
+    EXPECT_EQ(conjuntos().recordCount(), 7);
     EXPECT_TRUE(posiciona(3));
     EXPECT_EQ(conjuntos().fieldByName("RAZAO_SOCIAL").asString(), "Frigorífico Pantanal Sul Ltda");
     exec("INSERT INTO kardo.permissao_empresa_usuario (usuario, codigo_empresa) VALUES (upper(session_user), 1), "
@@ -241,7 +241,7 @@ TEST_F(ParametroLivros, TypedRatesAreStoredAsTheClerkWritesThemOrRefusedAndKept)
 TEST_F(ParametroLivros, WithoutFeefASetWithoutItsFieldsSaves)
 {
     naJanela(0, [&](Detalhe& d) {
-        EXPECT_EQ(d.MainTable->fieldByName("CODIGO_EMPRESA").asInteger(), 6) << "the session's company";
+        EXPECT_EQ(d.MainTable->fieldByName("CODIGO_EMPRESA").asInteger(), 8) << "the session's company";
         EXPECT_TRUE(d.cmbEmpresa->isEnabled());
         d.B_Grava->click();
         EXPECT_FALSE(d.isVisible());
@@ -249,9 +249,9 @@ TEST_F(ParametroLivros, WithoutFeefASetWithoutItsFieldsSaves)
     EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(scalar("SELECT concat(abreviacao_entrada, abreviacao_saida, exibir_ipi_observacoes, calcula_feef, "
                      "gera_estorno_consumo_proprio, gera_est_saidas_beneficiadas) FROM kardo_fis.parametro_livros "
-                     "WHERE codigo_empresa = 6"),
+                     "WHERE codigo_empresa = 8"),
               "000000");
-    ASSERT_TRUE(posiciona(6));
+    ASSERT_TRUE(posiciona(8));
     EXPECT_EQ(conjuntos().fieldByName("RAZAO_SOCIAL").asString(), "Laticínios Serra Azul Ltda");
 }
 
@@ -341,7 +341,7 @@ void preencheListas(Detalhe& d)
     d.Estorno[0].gera->click();
     escolheNaPesquisa({0, 2});
     d.EstornoConsumoProprio.inclui->click();
-    d.NotaTecnica.lista->NovaLinha({{"ID_PARAMETRO_LIVRO", id}, {"CODIGO_EMPRESA", 6}, {"CODIGO", "2024.001"}});
+    d.NotaTecnica.lista->NovaLinha({{"ID_PARAMETRO_LIVRO", id}, {"CODIGO_EMPRESA", 8}, {"CODIGO", "2024.001"}});
     d.MainTable->fieldByName("CODIGO_AJUSTE_CONSUMO_PROPRIO").setValue("MG010001");
     d.MainTable->fieldByName("ID_HISTORICO_CONSUMO_PROPRIO").setValue(11);
 }
@@ -359,7 +359,7 @@ TEST_F(ParametroLivros, ListRowsAreWrittenWithTheSetInItsSave)
         d.B_Grava->click();
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    EXPECT_EQ(scalar("SELECT codigo_empresa FROM kardo_fis.parametro_livros WHERE id_parametro_livro = " + id), "6");
+    EXPECT_EQ(scalar("SELECT codigo_empresa FROM kardo_fis.parametro_livros WHERE id_parametro_livro = " + id), "8");
     EXPECT_EQ(scalar("SELECT string_agg(codigo_ipm, ',') FROM kardo_fis.parametro_dipam WHERE id_parametro_livro = " + id),
               "SPIPM01");
     EXPECT_EQ(scalar("SELECT string_agg(sequencial_item_grupo_icms::text, ',' ORDER BY 1) FROM "
@@ -371,9 +371,9 @@ TEST_F(ParametroLivros, ListRowsAreWrittenWithTheSetInItsSave)
 TEST_F(ParametroLivros, CancellingTheSetUndoesItsLists)
 {
     naJanela(0, [&](Detalhe& d) { preencheListas(d); });
-    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_livros WHERE codigo_empresa = 6"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_livros WHERE codigo_empresa = 8"), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.estorno_consumo_proprio"), 0);
-    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_nota_tecnica WHERE codigo_empresa = 6"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_nota_tecnica WHERE codigo_empresa = 8"), 0);
     // Lists changed on a stored set alone still ask before they are dropped.
     mensagens.clear();
     naJanela(1, [&](Detalhe& d) {
@@ -395,7 +395,7 @@ TEST_F(ParametroLivros, AFailingListRollsTheWholeSetBack)
         EXPECT_TRUE(d.ListasPendentes()) << "the rows wait for the next save";
     });
     EXPECT_EQ(erros.size(), 1);
-    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_livros WHERE codigo_empresa = 6"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_livros WHERE codigo_empresa = 8"), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.parametro_dipam"), 2) << "only the demo's rows";
     EXPECT_EQ(conta("SELECT count(*) FROM kardo_fis.estorno_consumo_proprio"), 0);
 }

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,7 +20,8 @@ namespace efd = kardo::efd;
 
 class GeracaoBlocos : public ClerkDemoDatabaseTest {
 protected:
-    // The file of the run, Windows-1252 as written; the demo's closed month 10/2026 by default.
+    // The file of the run, Windows-1252 as written, its fields checked against the layout's table;
+    // the demo's closed month 10/2026 by default.
     QByteArray gera(const char* versao = "017", int empresa = 1, int idApuracao = 2, QDate inicio = QDate(2026, 10, 1),
                     QDate fim = QDate(2026, 10, 31))
     {
@@ -33,8 +33,7 @@ protected:
         p.caminhoArquivo = pasta.filePath(QStringLiteral("EFD.txt"));
         efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), p);
         g.Executa();
-        QFile f(p.caminhoArquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return leGerado(p.caminhoArquivo, QLatin1String(versao));
     }
     // The lines (without CR LF, as text) whose register begins with the prefix, in file order.
     static QStringList linhas(const QByteArray& arquivo, const QString& prefixo)

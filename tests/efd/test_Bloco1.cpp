@@ -6,6 +6,14 @@ namespace {
 
 class Bloco1 : public kardo::test::GeracaoBlocos {};
 
+// The window's company list of 002 to 004 (company 1), in the run's own session.
+void listaDaJanela()
+{
+    kardo::db::Query lista(QStringLiteral("Data_Base"));
+    lista.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (1, '', 1)"));
+    lista.execSql();
+}
+
 // The demo's September has no exports, DIPAM values, card receipts or contingency notes.
 TEST_F(Bloco1, AnEmptyBlockIsItsOpeningTheNoIndicatorsAndItsClosing)
 {
@@ -83,10 +91,7 @@ TEST_F(Bloco1, TheExportAsEachLayoutFamilyDeclaresIt)
 {
     exec(QStringLiteral("UPDATE kardo_ven.invoice SET numero_re = '26/1234567-001-9' WHERE id_invoice = 1;"
                         "UPDATE kardo_ven.container SET exportacao_indireta = 1 WHERE id_container = 1"));
-    // The window's company list of 002 to 004, in the run's own session.
-    kardo::db::Query lista(QStringLiteral("Data_Base"));
-    lista.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (1, '', 1)"));
-    lista.execSql();
+    listaDaJanela();
     const QString ordem = QStringLiteral("|1100|0|14|14102026|0|261234567001|14102026|MSCUSN2610418|14102026|16102026|10|160|");
     const QString declaracao =
         QStringLiteral("|1100|2|26BR0014728365|07102026|1|261234567001|14102026|MSCUSN2610418|14102026|16102026|10|160|");
@@ -99,6 +104,45 @@ TEST_F(Bloco1, TheExportAsEachLayoutFamilyDeclaresIt)
     EXPECT_TRUE(linhas(gera("002"), QStringLiteral("1100")).isEmpty());
     EXPECT_EQ(linhas(gera("005"), QStringLiteral("1100")), QStringList{ordem});
 }
+
+// Which exports the earlier layouts declare, and with which country: 002 to 008 only those with a
+// destination country, 005 to 008 only those whose note was issued in the period, the clearance
+// date dating them only from 008 on; 002 writes the country's own code, the others its SISCOMEX
+// code or the first three digits of its BACEN code.
+struct Selecao1100 {
+    const char* caso;
+    const char* preparo;
+    std::vector<std::pair<const char*, const char*>> pais;  // per layout its PAIS, none without a line
+};
+
+class Exportacao1100 : public kardo::test::GeracaoBlocos, public ::testing::WithParamInterface<Selecao1100> {};
+
+TEST_P(Exportacao1100, IsDeclaredAsTheLayoutSelectsIt)
+{
+    exec(QLatin1String(GetParam().preparo));
+    listaDaJanela();
+    for (const auto& [versao, pais] : GetParam().pais) {
+        const QStringList l = linhas(gera(versao), QStringLiteral("1100"));
+        EXPECT_EQ(l.size(), pais ? 1 : 0) << versao;
+        if (pais && !l.isEmpty()) EXPECT_EQ(l[0].section(QLatin1Char('|'), 12, 12), QLatin1String(pais)) << versao;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Exportacao1100,
+    ::testing::Values(
+        Selecao1100{"SemPais", "UPDATE kardo_ven.invoice SET codigo_pais_destino = NULL WHERE id_invoice = 1",
+                    {{"002", nullptr}, {"004", nullptr}, {"005", nullptr}, {"008", nullptr}}},
+        Selecao1100{"NotaDoMesAnterior",
+                    "UPDATE kardo_mat.nota_saida SET data_emissao = '2026-09-30 10:00' WHERE sequencial_nota_saida = 1701",
+                    {{"002", "160"}, {"004", "160"}, {"005", nullptr}, {"008", nullptr}, {"009", "160"}, {"017", "160"}}},
+        Selecao1100{"PaisSemSiscomex", "UPDATE kardo_ven.invoice SET codigo_pais_destino = '3417' WHERE id_invoice = 1",
+                    {{"002", "351"}, {"003", "341"}, {"004", "341"}, {"010", "341"}, {"017", "341"}}},
+        Selecao1100{"PelaAverbacao",
+                    "UPDATE kardo_fis.apuracao_icms SET utiliza_data_averbacao_1100 = 1 WHERE id_apuracao_icms = 2;"
+                    "UPDATE kardo_ven.invoice SET data_averbacao_sd = '2026-11-03' WHERE id_invoice = 1",
+                    {{"002", "160"}, {"005", "160"}, {"007", "160"}, {"008", nullptr}, {"017", nullptr}}}),
+    [](const auto& info) { return std::string(info.param.caso); });
 
 // NF-e issued in contingency: one 1700 per run of numbers, the cancelled note and (from 004) the
 // voided numbers inside it in 1710; 003 and 004 read the window's company list.
@@ -125,10 +169,7 @@ TEST_P(ContingenciaPorLeiaute, RangesWithTheirCancelledAndVoidedNumbers)
         "UPDATE kardo_nfe.nota_fiscal SET forma_emissao = 'FS-DA', id_parametro_contingencia = 1"
         " WHERE id_nota_fiscal IN (SELECT id_nota_fiscal FROM kardo_mat.nota_saida WHERE codigo_empresa = 1"
         "                           AND serie = '3' AND nota_saida IN (3, 5));"));
-    // The window's company list, in the run's own session.
-    kardo::db::Query lista(QStringLiteral("Data_Base"));
-    lista.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (1, '', 1)"));
-    lista.execSql();
+    listaDaJanela();
     const QByteArray arquivo = gera(GetParam().versao);
     // Series 3's run passes over its voided number 4, which 1710 lists from 004 on.
     EXPECT_EQ(linhas(arquivo, QStringLiteral("17")), GetParam().linhas);
@@ -194,7 +235,6 @@ TEST_F(Bloco1, ACardPaymentThroughAnotherOperatorIsLeftOutBeforeThirteen)
     for (const auto& [versao, linha] : {std::pair{"011", "|1600|43|545,5|412,75|"}, std::pair{"012", "|1600|43|545,5|412,75|"},
                                         std::pair{"013", "|1600|43|595,5|412,75|"}}) {
         const QByteArray arquivo = gera(versao);
-        kardo::test::ConfereCampos(QLatin1String(versao), arquivo, QStringLiteral("1600"));
         EXPECT_EQ(linhas(arquivo, QStringLiteral("1600")), QStringList{QLatin1String(linha)}) << versao;
     }
 }

@@ -243,7 +243,6 @@ TEST_F(BlocoD, LayoutsElevenToThirteenWriteTheBillsTotalAndBlankACancelledOnesDa
                           Caso{"013", "|D500|0|1||21|02|1||118604|05102026|||||||||||||||"},
                           Caso{"017", "|D500|0|1||21|02|1||118604|05102026|08102026|||||||||001708|||||"}}) {
         const QByteArray arquivo = gera(c.versao);
-        kardo::test::ConfereCampos(QLatin1String(c.versao), arquivo, QStringLiteral("D500 cancelado"));
         EXPECT_EQ(linhas(arquivo, QStringLiteral("D500")).value(0), QLatin1String(c.linha)) << c.versao;
     }
 }

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -62,7 +61,8 @@ insert into kardo_mat.movimento_estoque (codigo_almoxarifado, codigo_material, d
 
 class BlocosGHK : public kardo::test::ClerkDemoDatabaseTest {
 protected:
-    // The file of a run of assessment 3 (11/2026, open) over the period, its hooks set first.
+    // The file of a run of assessment 3 (11/2026, open) over the period, its hooks set first; its
+    // fields checked against the layout's table.
     QByteArray gera(const char* versao, QDate inicio = QDate(2026, 11, 1), QDate fim = QDate(2026, 11, 30),
                     const std::function<void(efd::GeracaoEFD&)>& prepara = {})
     {
@@ -75,8 +75,7 @@ protected:
         efd::GeracaoEFD g(*efd::PerfilEFD(QLatin1String(versao)), p);
         if (prepara) prepara(g);
         g.Executa();
-        QFile f(p.caminhoArquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return leGerado(p.caminhoArquivo, QLatin1String(versao));
     }
     // The lines of a block, without CR LF.
     static QStringList bloco(const QByteArray& arquivo, char letra)
@@ -111,13 +110,14 @@ protected:
 
 // -- Block G
 
+// Assets of company 1 in the demo's category 2, whose acquisition account 0300 declares.
 const char* const Ciap = R"(
 insert into kardo_fis.bem (id_bem, codigo_empresa, codigo_bem, descricao, data_aquisicao, data_baixa, id_item_nota,
-                           valor_original_ciap) values
-  (901, 1, 'SERRA-FITA-0001-X', 'Serra de fita para carcaças', '2026-04-02', null, 163, 60000.00),
-  (902, 1, 'CAMARA-02', 'Câmara fria', '2027-01-10', null, 163, 4800.00),
-  (903, 1, 'BALANCA-07', 'Balança rodoviária', '2025-03-01', '2027-01-15', null, 2400.00),
-  (904, 1, 'EMPILHADEIRA', 'Empilhadeira', '2024-01-01', '2026-12-10', null, 9000.00);
+                           valor_original_ciap, id_categoria) values
+  (901, 1, 'SERRA-FITA-0001-X', 'Serra de fita para carcaças', '2026-04-02', null, 163, 60000.00, 2),
+  (902, 1, 'CAMARA-02', 'Câmara fria', '2027-01-10', null, 163, 4800.00, 2),
+  (903, 1, 'BALANCA-07', 'Balança rodoviária', '2025-03-01', '2027-01-15', null, 2400.00, 2),
+  (904, 1, 'EMPILHADEIRA', 'Empilhadeira', '2024-01-01', '2026-12-10', null, 9000.00, 2);
 insert into kardo_fis.conta_corrente_ciap (id_bem, data_referencia, numero_parcela, valor_parcela, ativo) values
   (901, '2027-01-31', 10, 1250.009, 1), (902, '2027-01-31', 1, 100.00, 1), (903, '2027-01-31', 23, 50.00, 1),
   (904, '2027-01-31', 37, 187.50, 1), (901, '2026-12-31', 9, 1250.00, 1);
@@ -154,11 +154,12 @@ TEST_F(BlocosGHK, InstalmentsWriteG110FromG125AndTheAssetsDocuments)
     EXPECT_TRUE(arquivo.contains("|9900|G140|2|\r\n"));
 }
 
-// One outbound invoice of 01/2027: 1000,00 taxed and 500,00 exempt.
+// One outbound invoice of 01/2027, paid in instalments: 1000,00 taxed and 500,00 exempt.
 const char* const Saida = R"(
 insert into kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, chave_acesso, situacao_nfe,
-                                   cod_sit, forma_emissao, cnpj_cpf_dest, inscricao_estadual_dest) values
-  (9901, 'S', 25, '35270145723174000110550010000299011000000019', 'A', '00', 'Normal', '07326185000178', '112486303576');
+                                   cod_sit, forma_emissao, cnpj_cpf_dest, inscricao_estadual_dest, forma_pagamento) values
+  (9901, 'S', 25, '35270145723174000110550010000299011000000019', 'A', '00', 'Normal', '07326185000178', '112486303576',
+   1);
 insert into kardo_nfe.item_nota (id_item_nota, tipo_item, conferido) values (9901, 'P', 0), (9902, 'P', 0);
 insert into kardo_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, id_entidade, nota_saida, serie,
   especie, origem, sequencial_categoria_pedido, consumidor_final, data_emissao, data_saida_entrada, valor_produtos,
@@ -204,14 +205,14 @@ TEST_F(BlocosGHK, Before013TheInstalmentsAreNotCutToTwoDecimals)
 
 // -- Block 0: the assets, their accounts and cost centres
 
-// Categories with and without an acquisition account, cost objects (one inactive), a component
-// with an instalment whose main asset has none, and the account of the inventory lines.
+// A category of another acquisition account, cost objects (one inactive), a component with an
+// instalment whose main asset has none, and the account of the inventory lines.
 const char* const CiapBloco0 = R"(
 insert into kardo_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, classificacao, descricao,
                                       codigo_conta_pai, grupo_contas, tipo_classificacao, ativa, data_criacao) values
   (1091, 1, '13291', '1.3.2.91', 'Máquinas   de abate', 1030, '01', 'A', 1, '2020-05-04'),
   (1092, 1, '11391', '1.1.3.91', 'Estoque de carnes', null, '01', 'A', 1, '2021-03-15');
-insert into kardo_fis.categoria values (91, 'Abate', 1091), (92, 'Sem conta', null);
+insert into kardo_fis.categoria values (91, 'Abate', 1091);
 insert into kardo_ger.objeto_custo values (91, 'Desossa', 1, '2021-02-01'), (92, 'Antiga câmara', 0, null);
 insert into kardo_fis.bem (id_bem, codigo_empresa, codigo_bem, descricao, data_aquisicao, valor_original_ciap) values
   (906, 1, 'MOTOR-LINHA', 'Motor da linha de abate', '2026-01-10', 1200.00),
@@ -222,7 +223,7 @@ insert into kardo_fis.conta_corrente_ciap (id_bem, data_referencia, numero_parce
 update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 91, localizacao = ' Sala de desossa ', vida_util = 10
  where id_bem = 901;
 update kardo_fis.bem set id_categoria = 91, codigo_objeto_custo = 92, vida_util = 5 where id_bem = 902;
-update kardo_fis.bem set id_categoria = 92, codigo_objeto_custo = 91, vida_util = 20 where id_bem in (906, 907);
+update kardo_fis.bem set id_categoria = 2, codigo_objeto_custo = 91, vida_util = 20 where id_bem in (906, 907);
 )";
 
 TEST_F(BlocosGHK, BlockZeroListsTheAssetsTheirAccountsAndCostCentresOnlyWithBlockGData)
@@ -246,17 +247,18 @@ TEST_F(BlocosGHK, BlockZeroListsTheAssetsTheirAccountsAndCostCentresOnlyWithBloc
     for (const QString& l : bloco(arquivo, '0'))
         if (l.startsWith("|03") || l.startsWith("|05") || l.startsWith("|06")) ciap << l;
     // 904 was written off before the period; the main asset of the component comes with it.
-    // The cost object of 902 is inactive and 906 / 907 have no account: 0600 lists 91 only.
+    // The cost object of 902 is inactive: 0600 lists 91 only.
     EXPECT_EQ(ciap.join('\n').toStdString(), QStringList({
-                        "|0300|BALANCA-07|1|Balança rodoviária|||48|",
+                        "|0300|BALANCA-07|1|Balança rodoviária||1.3.2.02|48|",
                         "|0300|CAMARA-02|1|Câmara fria||1.3.2.91|48|",
                         "|0305|92|.|60|",
-                        "|0300|LINHA-ABATE|1|Linha de abate|||48|",
+                        "|0300|LINHA-ABATE|1|Linha de abate||1.3.2.02|48|",
                         "|0305|91|.|240|",
-                        "|0300|MOTOR-LINHA|2|Motor da linha de abate|LINHA-ABATE||48|",
+                        "|0300|MOTOR-LINHA|2|Motor da linha de abate|LINHA-ABATE|1.3.2.02|48|",
                         "|0305|91|.|240|",
                         "|0300|SERRA-FITA-0001|1|Serra de fita para carcaças||1.3.2.91|48|",
                         "|0305|91|Sala de desossa|120|",
+                        "|0500|01032019|01|A|4|1.3.2.02|Maquinas e equipamentos de abate e desossa|",
                         "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|",
                         "|0500|15032021|01|A|4|11391|Estoque de carnes|",
                         "|0600|01022021|91|Desossa|",
@@ -275,7 +277,7 @@ TEST_F(BlocosGHK, BlockZeroListsTheAssetsTheirAccountsAndCostCentresOnlyWithBloc
     for (const QByteArray& h : linhasDe(arquivo, "H010")) EXPECT_EQ(h.split('|')[10], "11391");
     EXPECT_TRUE(arquivo.contains("|9900|0300|5|\r\n"));
     EXPECT_TRUE(arquivo.contains("|9900|0305|4|\r\n"));
-    EXPECT_TRUE(arquivo.contains("|9900|0500|2|\r\n"));
+    EXPECT_TRUE(arquivo.contains("|9900|0500|3|\r\n"));
     confereEstrutura(arquivo);
 }
 
@@ -288,7 +290,9 @@ TEST_F(BlocosGHK, WithoutACostCentreLineThereIsNoZeroSixHundred)
     EXPECT_EQ(linhasDe(arquivo, "0300").size(), 5);
     EXPECT_TRUE(linhasDe(arquivo, "0305").isEmpty());
     // Block H not requested: the inventory account is not listed.
-    EXPECT_EQ(linhasDe(arquivo, "0500"), (QList<QByteArray>{"|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
+    EXPECT_EQ(linhasDe(arquivo, "0500"),
+              (QList<QByteArray>{"|0500|01032019|01|A|4|1.3.2.02|Maquinas e equipamentos de abate e desossa|",
+                                 "|0500|04052020|01|A|4|1.3.2.91|Maquinas de abate|"}));
     EXPECT_TRUE(linhasDe(arquivo, "0600").isEmpty());
 }
 
@@ -339,7 +343,6 @@ TEST_F(BlocosGHK, LayoutFourteenKeepsAnItemsHoldingsAtOthersApart)
          " VALUES (95, 9002, '2026-11-05', 6, 0), (93, 9002, '2026-11-06', 2, 0)");
     const QByteArray a = gera("014", QDate(2026, 11, 1), QDate(2026, 11, 30),
                               [](efd::GeracaoEFD& g) { efd::PreparaBlocoH(g, opcoes()); });
-    kardo::test::ConfereCampos(QStringLiteral("014"), a, QStringLiteral("H010 de terceiros"));
     EXPECT_EQ(bloco(a, 'H').filter(QStringLiteral("|H010|M9002|")),
               (QStringList{"|H010|M9002|KG|2,000|1,250000|2,50|1|3||246|2,50|",
                            "|H010|M9002|KG|6,000|1,250000|7,50|2|4||246|7,50|"}));

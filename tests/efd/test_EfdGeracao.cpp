@@ -171,6 +171,7 @@ TEST_F(GeracaoDemo, EveryScratchKeyOfTheRunIsClearedAtItsStartKey92Included)
          "(16, NULL, 999), (5, 'fica', NULL)");
     efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
     g.Executa();
+    leGerado(parametros().caminhoArquivo, QStringLiteral("017"));
     // Keys 6 and 92 hold this run's codes only (92: the month's K291 items).
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 16 OR (chave = 6 AND caracter = 'X')"), "0");
     EXPECT_EQ(scalar("SELECT string_agg(caracter, ',' ORDER BY caracter) FROM kardo.clausula_in WHERE chave = 92"),
@@ -359,6 +360,7 @@ TEST_P(VerificacaoDifal, TheNoteOwnCodeCountsFromSixteenOn)
     ASSERT_EQ(scalar("SELECT count(*) FROM nota"), "1");
     efd::GeracaoEFD g(*efd::PerfilEFD(GetParam().versao), parametros());
     g.Executa();
+    leGerado(parametros().caminhoArquivo, QLatin1String(GetParam().versao));
     EXPECT_EQ(scalar("SELECT count(*) FROM kardo.clausula_in WHERE chave = 16 AND numero = (SELECT sequencial_nota_entrada FROM nota)"),
               GetParam().listada ? "1" : "0");
 }
@@ -552,6 +554,7 @@ TEST_F(JanelaEFD, TwoClicksRunOnce)
     });
     EXPECT_EQ(concluidos, 1);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    leGerado(parametros().caminhoArquivo, QStringLiteral("017"));
 }
 
 // The launch opens the window of the period's layout: 017 for the demo's month, 013 where the
@@ -641,7 +644,7 @@ TEST_F(JanelaEFD, AReportThatFailsAfterTheFileLeavesItGenerated)
     });
     EXPECT_FALSE(mensagens.contains("Erro ao tentar gerar o arquivo!")) << mensagens.join('\n').toStdString();
     EXPECT_EQ(erros.size(), 1) << erros.join('\n').toStdString();
-    EXPECT_TRUE(le(parametros().caminhoArquivo).startsWith("|0000|017|"));
+    EXPECT_TRUE(leGerado(parametros().caminhoArquivo, QStringLiteral("017")).startsWith("|0000|017|"));
 }
 
 // 014 takes a price table typed but not yet taken before the file: a table it refuses ends the run
@@ -682,6 +685,7 @@ TEST_F(JanelaEFD, TheReportQuestionComesOnlyWithRowsAndItsPreviewRenders)
                                       "Processamento Concluído!"}));
     EXPECT_EQ(paginas, 1);
     EXPECT_GT(QFile(pasta.filePath("inconsistencias.pdf")).size(), 0);
+    leGerado(parametros().caminhoArquivo, QStringLiteral("017"));
 }
 
 // -- The complete file of each layout

@@ -231,6 +231,7 @@ TEST_P(Leiaute2, TheFileEndsWithTheSuccessTextAlone)
     ASSERT_FALSE(mensagens.isEmpty());
     EXPECT_EQ(mensagens.last(), "Processamento Concluído!");
     for (const QString& m : mensagens) EXPECT_FALSE(m.startsWith("Atenção: após importar")) << m.toStdString();
+    leGerado(caminho(), QLatin1String(GetParam().versao));
 }
 
 // A run clears the keys it fills before it fills them: an earlier run's rows never reach the

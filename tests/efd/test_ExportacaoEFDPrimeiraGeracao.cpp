@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(JanelaPrimeiraGeracao, TheDemosMonthPassesTheCheckOnlyWithTheTestsOption)
 {
-    for (const char* classe : {"TF_ExportacaoEFD", "TF_ExportacaoEFD203"}) {
+    for (const auto& [classe, versao] : {std::pair{"TF_ExportacaoEFD", "003"}, std::pair{"TF_ExportacaoEFD203", "004"}}) {
         TF_ExportacaoEFDPrimeiraGeracao* w = cria(classe);
         w->show();
         w->Edit_Data_Inicial->setDate(QDate(2026, 10, 1));
@@ -438,6 +438,7 @@ TEST_F(JanelaPrimeiraGeracao, TheDemosMonthPassesTheCheckOnlyWithTheTestsOption)
         gera(w);
         EXPECT_EQ(mensagens.last(), "Processamento Concluído!") << classe;
         EXPECT_EQ(chave1(), "1");
+        leGerado(pasta.filePath(QStringLiteral("EFD.txt")), QLatin1String(versao));
         w->close();
     }
 }
@@ -709,7 +710,7 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
     const QByteArray numero =
         scalar("SELECT max(documento) FROM kardo_fis.v_nota_entrada_icms WHERE id_nota_fiscal = 60").toLatin1();
     executa();
-    const QByteArray antes = le(caminho());
+    const QByteArray antes = gerado();
     const QList<QByteArray> registrosAntes = registrosDoDocumento(antes, "0", numero);
     ASSERT_TRUE(registrosAntes.contains("C170") && registrosAntes.contains("C190"));
     const auto entradasD100 = [](const QByteArray& arquivo) {
@@ -723,7 +724,7 @@ TEST_P(ArquivoPrimeiraGeracao, ACategoryEntersOnlyTheRegistersItSwitchesOn)
                  .arg(c.categoria));
         executa();
         ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-        const QByteArray arquivo = le(caminho());
+        const QByteArray arquivo = gerado();
         confereEstrutura(arquivo);
         confereCodigos(arquivo, false);
         QList<QByteArray> esperados = registrosAntes;
@@ -929,15 +930,16 @@ TEST_P(ArquivoPrimeiraGeracao, TheConsumerSalesFamiliesFollowTheirSwitchesAndThe
     EXPECT_TRUE(arquivo.contains("|C001|1|\r\n|C990|2|\r\n"));
 }
 
-// 002's C176: an outbound invoice of items is followed by the last entry of the month with
-// substitution of the goods it sells, entered by its issue date; an outbound invoice sold before
-// that entry, or of other goods, has none. 003 and 004 write no C176.
+// 002's C176 (notes bought and sold in instalments): an outbound invoice of items is followed by
+// the last entry of the month with substitution of the goods it sells, entered by its issue date;
+// an outbound invoice sold before that entry, or of other goods, has none. 003 and 004 write no C176.
 TEST_P(ArquivoPrimeiraGeracao, AnOutboundInvoiceOfTwoNamesTheLastEntryWithSubstitutionOfItsGoods)
 {
     exec(R"(
-INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao) VALUES
-  (9200, 'E', 1, 'A', '00', 'Normal'), (9201, 'E', 1, 'A', '00', 'Normal'), (9202, 'S', 1, 'A', '00', 'Normal'),
-  (9203, 'S', 1, 'A', '00', 'Normal'), (9204, 'S', 1, 'A', '00', 'Normal');
+INSERT INTO kardo_nfe.nota_fiscal (id_nota_fiscal, tipo_nota, id_modelo_documento_efd, situacao_nfe, cod_sit, forma_emissao,
+       forma_pagamento) VALUES
+  (9200, 'E', 1, 'A', '00', 'Normal', 1), (9201, 'E', 1, 'A', '00', 'Normal', 1), (9202, 'S', 1, 'A', '00', 'Normal', 1),
+  (9203, 'S', 1, 'A', '00', 'Normal', 1), (9204, 'S', 1, 'A', '00', 'Normal', 1);
 INSERT INTO kardo_nfe.item_nota (id_item_nota, tipo_item) VALUES
   (92001, 'E'), (92011, 'E'), (92012, 'E'), (92021, 'P'), (92031, 'P'), (92041, 'P');
 INSERT INTO kardo_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, id_entidade, nota_entrada, serie,
@@ -963,7 +965,7 @@ INSERT INTO kardo_ven.item_saida_produto (id_item_nota, sequencial_nota_saida, c
 )");
     executa();
     ASSERT_EQ(janela->resultadoGeracao(), ResultadoGeracao::Gerado) << mensagens.join('\n').toStdString();
-    const QByteArray arquivo = le(caminho());
+    const QByteArray arquivo = gerado();
     confereEstrutura(arquivo);
     confereCodigos(arquivo, false);
     // Each outbound invoice's registers after its C100 line, up to the next C100.

@@ -115,6 +115,7 @@ struct Arquivo {
     const char* gerar;
     const char* carimbo;      // USUARIO_/DATA_GERACAO_ + this
     const char* coluna;       // the stored file, or nullptr
+    const char* concluido = "Processamento Concluído!";
 };
 
 const Arquivo EFD{"tbsEFD", "EdtSalvarEmEFD", "SpeedButton10", "EFD", "arquivo_efd_fiscal"};
@@ -123,13 +124,16 @@ const Arquivo GIA{"tbsGIA", "EdtSalvarEmGIA", "b_GerarArquivoGIA", "GIA", "arqui
 const Arquivo DMA{"tbsDMA", "EdtSalvarEmDma", "b_GerarArquivoDMA", "DMA", nullptr};
 const Arquivo DIME{"tbsDIME", "EdtSalvarEmDIME", "b_GerarArquivoDIME", "DIME", nullptr};
 const Arquivo PGVAT{"tbsPGVAT", "EdtSalvarEmPGVAT", "b_GerarArquivoPGVAT", "PGVAT", "arquivo_pgvat"};
+const Arquivo DIEF{"tbsDIEF", "edtSalvarEmDIEF", "b_GerarArquivoDIEF", "DIEF", "arquivo_dief", "Arquivo DIEF gerado com sucesso!"};
 
-// The files the launch offers a company of the state.
+// The files of a company of the state: those the launch offers every company, and the return of
+// its own state where the launch has one (DMA of BA, DIME of SC, DIEF of PA).
 QList<Arquivo> ArquivosDoEstado(const QString& uf)
 {
     QList<Arquivo> r{EFD, Sintegra, GIA, PGVAT};
     if (uf == QLatin1String("BA")) r << DMA;
     if (uf == QLatin1String("SC")) r << DIME;
+    if (uf == QLatin1String("PA")) r << DIEF;
     return r;
 }
 
@@ -259,7 +263,7 @@ TEST_F(ArquivosDoModulo, EveryFileOfEveryClosedPeriodFromTheModulesOwnWindows)
             QStringList erros, concluidos;
             for (const Mensagem& m : atendente.mensagens) {
                 if (m.icone == QMessageBox::Critical) erros << m.texto;
-                if (m.texto == QStringLiteral("Processamento Concluído!")) concluidos << m.texto;
+                if (m.texto == QString::fromUtf8(a.concluido)) concluidos << m.texto;
             }
             EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
             EXPECT_EQ(concluidos.size(), 1) << "one run, one message (" << segundos << " click(s) during the run)";

@@ -1,6 +1,7 @@
-// The closed assessments of the demo's companies 3 (MS), 4 (SC) and 5 (BA), which the returns
-// are checked against, hold what the run computes: each is reopened on a copy, run again with
-// "&Apurar", and the summary the window shows is compared with the totals stored at the close.
+// The closed assessments of the demo's companies 3 (MS), 4 (SC), 5 (BA), 6 (MT) and 7 (PA),
+// which the returns are checked against, hold what the run computes: each is reopened on a copy,
+// run again with "&Apurar", and the summary the window shows is compared with the totals stored
+// at the close.
 
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
@@ -107,7 +108,7 @@ TEST_F(ApuracoesDemo, ClosedTotalsAreWhatTheRunComputes)
     const struct {
         int empresa;
         int id;
-    } casos[] = {{3, 40}, {3, 41}, {4, 42}, {4, 43}, {5, 44}, {5, 45}};
+    } casos[] = {{3, 40}, {3, 41}, {4, 42}, {4, 43}, {5, 44}, {5, 45}, {6, 46}, {6, 47}, {7, 48}, {7, 49}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id);
         QStringList gravados;

@@ -5,22 +5,11 @@
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 
-#include <QFile>
-
 using kardo::db::Query;
 
 namespace {
 
-class DeclaracoesEstaduais : public kardo::test::ClerkDatabaseTest {
-protected:
-    void SetUp() override
-    {
-        ClerkDatabaseTest::SetUp();
-        QFile f(QStringLiteral(KARDO_FIXTURES_DIR "/empresas_mt_pa.sql"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        exec(QString::fromUtf8(f.readAll()));
-    }
-};
+using DeclaracoesEstaduais = kardo::test::ClerkDemoDatabaseTest;
 
 TEST_F(DeclaracoesEstaduais, TheCompanysCityStateAndAccountant)
 {
@@ -28,10 +17,13 @@ TEST_F(DeclaracoesEstaduais, TheCompanysCityStateAndAccountant)
         int empresa;
         const char* esperado;
     } casos[] = {
-        // A CEP stored without its hyphen, and one with blanks around it, still find the city.
+        // The fiscal year in force of company 6, which has the one before as well.
         {6, "CUIABA MT 9067 5103403 | 13 CO | Helena Vasconcelos Prado MT012345/O-7 | 2.1.0 0115-6/00 3 -"},
-        {7, "BELEM PA 427 1501402 | 15 N | Otávio Nascimento Lobato PA004567/O-0 | - - - 02"},
+        {7, "BELEM PA 427 1501402 | 15 N | Otávio Nascimento Lobato PA004567/O-0 | - 4634-6/03 1 02"},
     };
+    // A CEP stored without its hyphen, and one with blanks around it, still find the city.
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET cep = '78005000' WHERE codigo_empresa = 6;"
+                        "UPDATE kardo_fis.empresa SET cep = ' 66010000 ' WHERE codigo_empresa = 7"));
     Query q(QStringLiteral("Data_Base"));
     q.setSql(QStringLiteral(
         "SELECT concat_ws(' | ',"

@@ -109,20 +109,20 @@ do $$
 declare
   v_erros text;
 begin
-  assert (select count(*) from kardo_fis.empresa) >= 5, 'five demonstration companies';
+  assert (select count(*) from kardo_fis.empresa) >= 7, 'seven demonstration companies';
   select string_agg(codigo_empresa || ' ' || coalesce(cgc, '-'), ', ') into v_erros
     from kardo_fis.empresa
    where not pg_temp.cnpj_valido(cgc);
   assert v_erros is null, 'company CNPJs: ' || v_erros;
-  assert (select array_agg(uf order by codigo_empresa) from kardo_fis.empresa where codigo_empresa <= 5)
-         = '{SP,SP,MS,SC,BA}', 'states of the companies';
+  assert (select array_agg(uf order by codigo_empresa) from kardo_fis.empresa where codigo_empresa <= 7)
+         = '{SP,SP,MS,SC,BA,MT,PA}', 'states of the companies';
   assert (select count(distinct btrim(cgc)) from kardo_fis.empresa where codigo_empresa in (1, 2)) = 1,
          'companies 1 and 2 share the CNPJ';
   assert (select count(*) from kardo_fis.empresa e
            where btrim(e.cgc) = (select btrim(cgc) from kardo_fis.empresa where codigo_empresa = 1)) = 2,
          'only companies 1 and 2 have that CNPJ';
-  assert (select count(distinct btrim(cgc)) from kardo_fis.empresa where codigo_empresa between 3 and 5) = 3,
-         'companies 3, 4 and 5 each have a CNPJ of their own';
+  assert (select count(distinct btrim(cgc)) from kardo_fis.empresa where codigo_empresa between 3 and 7) = 5,
+         'companies 3 to 7 each have a CNPJ of their own';
   assert (select data_vigencia_bloco_k from kardo_fis.empresa where codigo_empresa = 1) = '2022-01-01',
          'block K start of company 1';
   assert (select data_vigencia_bloco_k from kardo_fis.empresa where codigo_empresa = 3) is null,
@@ -372,7 +372,7 @@ begin
          + (select count(*) from kardo_mat.item_nota_servico), 'one shared item row per item';
 end $$;
 
--- assessments of companies 1, 3, 4 and 5: the closed totals are those of the invoices of the CNPJ
+-- assessments of companies 1 and 3 to 7: the closed totals are those of the invoices of the CNPJ
 -- group (documents not cancelled, denied or unused), of the entries and of the previous period's
 -- carried credit
 do $$
@@ -384,9 +384,10 @@ declare
   v_empresa integer;
 begin
   assert (select array_agg(codigo_empresa || ' ' || to_char(data_inicial, 'MM/YYYY') order by codigo_empresa, data_inicial)
-            from kardo_fis.apuracao_icms where codigo_empresa in (3, 4, 5) and data_fechamento is not null)
-         = array['3 09/2026', '3 10/2026', '4 09/2026', '4 10/2026', '5 09/2026', '5 10/2026'],
-         'companies 3, 4 and 5: 09 and 10/2026 closed';
+            from kardo_fis.apuracao_icms where codigo_empresa between 3 and 7 and data_fechamento is not null)
+         = array['3 09/2026', '3 10/2026', '4 09/2026', '4 10/2026', '5 09/2026', '5 10/2026', '6 09/2026',
+                 '6 10/2026', '7 09/2026', '7 10/2026'],
+         'companies 3 to 7: 09 and 10/2026 closed';
   assert (select count(*) from kardo_fis.apuracao_icms where codigo_empresa = 1 and data_fechamento is not null) = 2
      and (select count(*) from kardo_fis.apuracao_icms where codigo_empresa = 1 and data_fechamento is null) = 1,
          'two closed periods and one open';
@@ -434,7 +435,7 @@ begin
                (select coalesce(sum(it.valor) filter (where (h.tipo, h.estorno) = ('E', 0)), 0) from kardo_fis.apuracao_icms_item it
                   join kardo_fis.historico_icms h using (id_historico_icms) where it.id_apuracao_icms = a.id_apuracao_icms) as deducoes
       ) x
-     where a.codigo_empresa in (1, 3, 4, 5)
+     where a.codigo_empresa in (1, 3, 4, 5, 6, 7)
      order by a.codigo_empresa, a.data_inicial
   loop
     if r.codigo_empresa is distinct from v_empresa then

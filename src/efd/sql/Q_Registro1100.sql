@@ -1,6 +1,8 @@
 -- The exports of the period; items of cancelled notes only when the assessment lists them
 -- (CONSIDERA_NOTA_CANCELADA_1100). 002 to 010 take the invoices of an export order and declare
 -- the order itself (NRO_DE its id, dated by the bill of lading); 002 takes the order's company.
+-- 002 to 008 ask for the destination country, 005 to 008 for a note issued in the period; 002
+-- writes the country's own code. The clearance date dates the export only from 008 on.
 -- An indirect export is NAT_EXP 1 from 011 on; 011 to 013 give the RE of every declaration type.
 SELECT '1100' AS REG,
        /*@in 002-010*/'0'/*@end*//*@in 011-017*/CAST(I.TIPO_DECLARACAO_EXP AS text)/*@end*/ AS IND_DOC,
@@ -15,22 +17,25 @@ SELECT '1100' AS REG,
        to_char(I.DATA_BL, 'DDMMYYYY') AS DT_CHC,
        to_char(I.DATA_AVERBACAO_SD, 'DDMMYYYY') AS DT_AVB,
        '10' AS TP_CHC,
-       coalesce(P.CODIGO_SISCOMEX, substr(P.CODIGO_BACEN, 1, 3)) AS PAIS,
+       /*@in 002-002*/P.CODIGO_PAIS/*@end*//*@in 003-017*/coalesce(P.CODIGO_SISCOMEX, substr(P.CODIGO_BACEN, 1, 3))/*@end*/ AS PAIS,
        I.ID_INVOICE
   FROM KARDO_VEN.INVOICE I
 /*@in 002-010*/  JOIN KARDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
 /*@end*/  JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = /*@inclui apuracao_do_arquivo*/
   LEFT JOIN KARDO_FIN.PAIS P ON P.CODIGO_BACEN = I.CODIGO_PAIS_DESTINO
- WHERE CASE WHEN coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
+ WHERE CASE WHEN :desde_008 AND coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
        >= CAST(:data_inicial AS date)
-   AND CASE WHEN coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
+   AND CASE WHEN :desde_008 AND coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
        < CAST(:data_final AS date) + 1
 /*@in 002-002*/   AND O.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@end*//*@in 002-008*/   AND P.CODIGO_BACEN IS NOT NULL
 /*@end*/   AND EXISTS (SELECT 1 FROM KARDO_VEN.CONTAINER C
                  JOIN KARDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA
                  JOIN KARDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
                 WHERE C.ID_INVOICE = I.ID_INVOICE
                   AND C.SITUACAO = 'F'
 /*@in 003-017*/                  AND NS.CODIGO_EMPRESA IN (/*@empresas*/)
+/*@end*//*@in 005-008*/                  AND NS.DATA_EMISSAO >= CAST(:data_inicial AS date)
+                  AND NS.DATA_EMISSAO < CAST(:data_final AS date) + 1
 /*@end*/                  AND coalesce(F.COD_SIT, '00') NOT IN ('02', '03', '04', '05'))
  ORDER BY I.DATA_BL, I.ID_INVOICE

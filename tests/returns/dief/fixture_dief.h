@@ -6,17 +6,16 @@
 
 namespace kardo::test {
 
-// The demo data with the fixture PA company and its closed 02/2026 (id 70), as the clerk.
+// The demo's PA company 7 and its closed 10/2026 (id 49), with the fixture's branches, previous
+// year and annex III, as the clerk.
 class DIEFTest : public ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
     {
         ClerkDemoDatabaseTest::SetUp();
-        for (const char* nome : {"/empresas_mt_pa.sql", "/dief_pa.sql"}) {
-            QFile f(QLatin1String(KARDO_FIXTURES_DIR) + QLatin1String(nome));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            exec(QString::fromUtf8(f.readAll()));
-        }
+        QFile f(QStringLiteral(KARDO_FIXTURES_DIR "/dief_ano_anterior.sql"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        exec(QString::fromUtf8(f.readAll()));
     }
 };
 

@@ -1,4 +1,4 @@
-// The DIEF of the fixture PA company (7, the closed 02/2026, id 70) as the clerk writes it: the
+// The DIEF of the demo's PA company (7, the closed 10/2026, id 49) as the clerk writes it: the
 // reviewed file byte for byte, each record's width, the records against the assessment and
 // annex III, the refusals of the header and of the amounts, the check of annex II's operation
 // codes, and what the server lets the clerk write on the closed assessment.
@@ -31,16 +31,16 @@ protected:
     {
         DIEFTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
-        kardo::dief::AtualizaDIEF(70, configuracao(), true);
+        kardo::dief::AtualizaDIEF(49, configuracao(), true);
     }
 
     static ContextoDIEF contexto(bool anoAnterior = true)
     {
         ContextoDIEF c;
         c.codigoEmpresa = 7;
-        c.idApuracao = 70;
-        c.dataInicial = QDate(2026, 2, 1);
-        c.dataFinal = QDate(2026, 2, 28);
+        c.idApuracao = 49;
+        c.dataInicial = QDate(2026, 10, 1);
+        c.dataFinal = QDate(2026, 10, 31);
         c.geraDadosAnoAnterior = anoAnterior;
         return c;
     }
@@ -52,7 +52,7 @@ protected:
                 {QStringLiteral("TIPO_CONTRIBUINTE_DIEF"), 0},
                 {QStringLiteral("TROCA_MUNICIPIO_DIEF"), 0},
                 {QStringLiteral("NOME_CONTADOR_DIEF"), QStringLiteral("Otávio Nascimento Lobato")},
-                {QStringLiteral("CPF_CONTADOR_DIEF"), QStringLiteral("736.104.285-62")},
+                {QStringLiteral("CPF_CONTADOR_DIEF"), QStringLiteral("274.635.918-91")},
                 {QStringLiteral("CRC_CONTADOR_DIEF"), QStringLiteral("PA04567")},
                 {QStringLiteral("EMAIL_CONTADOR_DIEF"), QStringLiteral("otavio@lobatocontabil.com.br")},
                 {QStringLiteral("TELEFONE_CONTADOR_DIEF"), QStringLiteral("(91) 98123-4567")},
@@ -95,25 +95,25 @@ protected:
     QString registroGeracao()
     {
         return scalar(QStringLiteral("SELECT concat_ws(' ', usuario_geracao_dief, data_geracao_dief IS NOT NULL,"
-                                     " length(arquivo_dief)) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70"));
+                                     " length(arquivo_dief)) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 49"));
     }
 
     QTemporaryDir pasta;
 };
 
-TEST_F(ArquivoDIEF, TheFixtureCompanysFileIsTheReviewedOneAndIsStoredWithBothStampsOfTheClerk)
+TEST_F(ArquivoDIEF, TheDemoCompanysFileIsTheReviewedOneAndIsStoredWithBothStampsOfTheClerk)
 {
     gera(contexto());
-    const QByteArray esperado = leArquivo(QStringLiteral(KARDO_DIEF_ESPERADO "/DIEF-PA-022026.txt"));
+    const QByteArray esperado = leArquivo(QStringLiteral(KARDO_DIEF_ESPERADO "/DIEF-PA-102026.txt"));
     const QByteArray gerado = leArquivo(caminho());
     EXPECT_EQ(gerado.toStdString(), esperado.toStdString());
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("DIEF.txt")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT encode(arquivo_dief, 'hex') FROM kardo_fis.apuracao_icms"
-                                    " WHERE id_apuracao_icms = 70")).toStdString(),
+                                    " WHERE id_apuracao_icms = 49")).toStdString(),
               gerado.toHex().toStdString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws(' ', usuario_geracao_dief, data_geracao_dief BETWEEN"
                                     " localtimestamp(0) - interval '1 minute' AND localtimestamp(0))"
-                                    " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70")).toStdString(),
+                                    " FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 49")).toStdString(),
               (sessionUser() + QStringLiteral(" t")).toStdString());
 }
 
@@ -152,7 +152,7 @@ TEST_F(ArquivoDIEF, EveryRecordHasItsWidthForBothStatesOfThePreviousYearSwitch)
 TEST_F(ArquivoDIEF, TheAssessmentRecordsCarryItsTotalsAndTheAnnexRecordsItsRows)
 {
     gera(contexto());
-    const QString apuracao = QStringLiteral("SELECT %1 FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70");
+    const QString apuracao = QStringLiteral("SELECT %1 FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 49");
     const struct {
         const char* registro;
         int posicao;
@@ -184,12 +184,12 @@ TEST_F(ArquivoDIEF, TheAssessmentRecordsCarryItsTotalsAndTheAnnexRecordsItsRows)
     Query anexo;
     anexo.setSql(QStringLiteral("SELECT O.CODIGO, X.VALOR, X.RESSARCIMENTO, X.VALOR_TOTAL FROM KARDO_FIS.DIEF_ANEXO_III X"
                                 " JOIN KARDO_FIS.DIEF_OUTRAS_OBRIGACOES O USING (ID_DIEF_OUTRAS_OBRIGACOES)"
-                                " WHERE X.ID_APURACAO_ICMS = 70 ORDER BY X.ID_DIEF_ANEXO_III"));
+                                " WHERE X.ID_APURACAO_ICMS = 49 ORDER BY X.ID_DIEF_ANEXO_III"));
     anexo.open();
     const QList<QByteArray> l21 = linhas("8821");
     ASSERT_EQ(l21.size(), anexo.recordCount());
     for (int i = 0; i < l21.size(); ++i, anexo.next()) {
-        EXPECT_EQ(l21[i].mid(4, 6), "022026");
+        EXPECT_EQ(l21[i].mid(4, 6), "102026");
         EXPECT_EQ(l21[i].mid(10, 4).toInt(), anexo.fieldByName(QStringLiteral("CODIGO")).asInteger());
         EXPECT_EQ(valor(l21[i], 15), qRound64(anexo.fieldByName(QStringLiteral("VALOR")).asFloat() * 100));
         EXPECT_EQ(valor(l21[i], 29), qRound64(anexo.fieldByName(QStringLiteral("RESSARCIMENTO")).asFloat() * 100));
@@ -197,7 +197,7 @@ TEST_F(ArquivoDIEF, TheAssessmentRecordsCarryItsTotalsAndTheAnnexRecordsItsRows)
     }
     // 8810's annex III flag: "0" with annex lines, "1" without.
     EXPECT_EQ(linhas("8810").first().at(524), '0');
-    exec(QStringLiteral("DELETE FROM kardo_fis.dief_anexo_iii WHERE id_apuracao_icms = 70"));
+    exec(QStringLiteral("DELETE FROM kardo_fis.dief_anexo_iii WHERE id_apuracao_icms = 49"));
     gera(contexto());
     EXPECT_TRUE(linhas("8821").isEmpty());
     EXPECT_EQ(linhas("8810").first().at(524), '1');
@@ -250,27 +250,27 @@ TEST_F(ArquivoDIEF, AFaultyValueFailsTheRunAndNothingIsStoredOrStamped)
         const char* mensagem;
     } casos[] = {
         {"state registration of ten digits", "UPDATE kardo_fis.empresa SET inscricao_estadual = '1526348712' WHERE codigo_empresa = 7",
-         "UPDATE kardo_fis.empresa SET inscricao_estadual = '152634871' WHERE codigo_empresa = 7",
+         "UPDATE kardo_fis.empresa SET inscricao_estadual = '152634878' WHERE codigo_empresa = 7",
          "Arquivo DIEF, registro 8810: campo Inscricao_Estadual, valor \"1526348712\": não cabe em 9 posições."},
         {"CNPJ of thirteen digits", "UPDATE kardo_fis.empresa SET cgc = '1439205800013' WHERE codigo_empresa = 7",
          "UPDATE kardo_fis.empresa SET cgc = '14392058000132' WHERE codigo_empresa = 7",
          "Arquivo DIEF, registro 8810: campo CNPJ, valor \"1439205800013\": o CNPJ da empresa deve ter 14 dígitos."},
-        {"no municipality", "UPDATE kardo_fin.cidade SET codigo_gia = NULL WHERE id_cidade = 102",
-         "UPDATE kardo_fin.cidade SET codigo_gia = '427' WHERE id_cidade = 102",
+        {"no municipality", "UPDATE kardo_fin.cidade SET codigo_gia = NULL WHERE id_cidade = 23",
+         "UPDATE kardo_fin.cidade SET codigo_gia = '427' WHERE id_cidade = 23",
          "Arquivo DIEF, registro 8810: campo Cod_Municipio: o município da empresa não tem código (CEP, cidade ou "
          "código GIA da cidade não cadastrados)."},
-        {"negative amount", "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 5000 WHERE id_apuracao_icms = 70",
-         "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 50 WHERE id_apuracao_icms = 70",
-         "Arquivo DIEF, registro 8818: campo V_TOTAL, valor \"-4950\": valor negativo num campo sem sinal."},
+        {"negative amount", "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 5000 WHERE id_apuracao_icms = 49",
+         "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 0 WHERE id_apuracao_icms = 49",
+         "Arquivo DIEF, registro 8818: campo V_TOTAL, valor \"-5000\": valor negativo num campo sem sinal."},
         {"amount beyond 14 digits",
-         "UPDATE kardo_fis.apuracao_icms SET valor_saida = 1234567890123.45 WHERE id_apuracao_icms = 70",
-         "UPDATE kardo_fis.apuracao_icms SET valor_saida = 4800 WHERE id_apuracao_icms = 70",
+         "UPDATE kardo_fis.apuracao_icms SET valor_saida = 1234567890123.45 WHERE id_apuracao_icms = 49",
+         "UPDATE kardo_fis.apuracao_icms SET valor_saida = 720 WHERE id_apuracao_icms = 49",
          "Arquivo DIEF, registro 8818: campo V_SAIDAS, valor \"1234567890123.45\": não cabe em 14 posições."},
         // The store refused once the file is complete: it keeps neither the file nor its name.
         {"assessment reopened meanwhile",
-         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL WHERE id_apuracao_icms = 70",
-         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = '2026-03-09 11:00', usuario_fechamento = 'MCOSTA' "
-         "WHERE id_apuracao_icms = 70",
+         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL WHERE id_apuracao_icms = 49",
+         "UPDATE kardo_fis.apuracao_icms SET data_fechamento = '2026-11-11 16:20', usuario_fechamento = 'MCOSTA' "
+         "WHERE id_apuracao_icms = 49",
          "Atenção! Para gerar o Arquivo DIEF é necessário que a Apuração ICMS para este período esteja Fechada! Por "
          "favor, verifique! "},
     };
@@ -304,25 +304,25 @@ TEST_F(ArquivoDIEF, OnTheClosedAssessmentTheClerkWritesTheDiefSettingsAndAnnexTh
         const char* comando;
         const char* resultado;
     } casos[] = {
-        {"previous-year switch", "UPDATE KARDO_FIS.APURACAO_ICMS SET GERA_DADOS_ANO_ANTERIOR = 0 WHERE ID_APURACAO_ICMS = 70",
+        {"previous-year switch", "UPDATE KARDO_FIS.APURACAO_ICMS SET GERA_DADOS_ANO_ANTERIOR = 0 WHERE ID_APURACAO_ICMS = 49",
          "aceito"},
-        {"a total", "UPDATE KARDO_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 1 WHERE ID_APURACAO_ICMS = 70",
+        {"a total", "UPDATE KARDO_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 1 WHERE ID_APURACAO_ICMS = 49",
          "Operação não permitida! A apuração está fechada."},
-        {"the stamps", "UPDATE KARDO_FIS.APURACAO_ICMS SET USUARIO_GERACAO_DIEF = 'X' WHERE ID_APURACAO_ICMS = 70",
+        {"the stamps", "UPDATE KARDO_FIS.APURACAO_ICMS SET USUARIO_GERACAO_DIEF = 'X' WHERE ID_APURACAO_ICMS = 49",
          "Operação não permitida! O registro da geração dos arquivos é gravado somente pelo servidor."},
         {"an annex row", "INSERT INTO KARDO_FIS.DIEF_ANEXO_III (ID_APURACAO_ICMS, ID_DIEF_OUTRAS_OBRIGACOES, VALOR,"
-                         " RESSARCIMENTO, VALOR_TOTAL) VALUES (70, 3, 10, 0, 10)",
+                         " RESSARCIMENTO, VALOR_TOTAL) VALUES (49, 903, 10, 0, 10)",
          "aceito"},
         {"a revenue code twice", "INSERT INTO KARDO_FIS.DIEF_ANEXO_III (ID_APURACAO_ICMS, ID_DIEF_OUTRAS_OBRIGACOES,"
-                                 " VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (70, 1, 10, 0, 10)",
+                                 " VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (49, 901, 10, 0, 10)",
          "duplicate key value violates unique constraint \"uq_dief_anexo_iii_receita\""},
         {"an unknown revenue code", "INSERT INTO KARDO_FIS.DIEF_ANEXO_III (ID_APURACAO_ICMS, ID_DIEF_OUTRAS_OBRIGACOES,"
-                                    " VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (70, 99, 10, 0, 10)",
+                                    " VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (49, 99, 10, 0, 10)",
          "insert or update on table \"dief_anexo_iii\" violates foreign key constraint"},
         {"a total that is not value minus refund",
          "UPDATE KARDO_FIS.DIEF_ANEXO_III SET VALOR_TOTAL = 1 WHERE ID_DIEF_ANEXO_III = 1",
          "new row for relation \"dief_anexo_iii\" violates check constraint \"ck_dief_anexo_iii_total\""},
-        {"a revenue code", "UPDATE KARDO_FIS.DIEF_OUTRAS_OBRIGACOES SET DESCRICAO = 'X' WHERE CODIGO = 1113",
+        {"a revenue code", "UPDATE KARDO_FIS.DIEF_OUTRAS_OBRIGACOES SET DESCRICAO = 'X' WHERE CODIGO = 1155",
          "permission denied for table dief_outras_obrigacoes"},
     };
     for (const auto& c : casos) {

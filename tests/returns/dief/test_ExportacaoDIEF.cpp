@@ -1,10 +1,14 @@
-// The DIEF window as the clerk uses it from the file launch of the fixture PA company's closed
-// 02/2026: what it is given and shows, the run that stores the file with both stamps, the runs
-// that are refused or fail and store nothing, and the annex III editor.
+// The DIEF window as the clerk uses it from the file launch of the demo's PA company's closed
+// 10/2026: what it is given and shows, the run that stores the file with both stamps, the runs
+// that are refused or fail and store nothing, the previous year's tab of a February, and the
+// annex III editor with its revenue search.
 
 #include "returns/dief/U_ExportacaoDIEF.h"
 
 #include "assessment/U_GeracaoArquivos.h"
+#include "frame/U_Biblioteca.h"
+#include "frame/U_DataModule_Library.h"
+#include "frame/U_PesquisaGlobal5.h"
 #include "assessment/janela_modal.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
@@ -56,7 +60,7 @@ protected:
             mensagens << (r.title.isEmpty() ? r.text : r.title + QStringLiteral(": ") + r.text);
             return unsigned(ui::Yes);
         });
-        janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
+        janela = std::make_unique<kardo::test::JanelaArquivosTeste>(49, 7);
         janela->caminho.setText(QStringLiteral("  %1  ").arg(caminho()));
     }
     void TearDown() override
@@ -76,7 +80,7 @@ protected:
     {
         return scalar(QStringLiteral(
             "SELECT concat_ws('|', usuario_geracao_dief, data_geracao_dief IS NOT NULL, length(arquivo_dief),"
-            " nome_contador_dief, gera_dados_ano_anterior) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70"));
+            " nome_contador_dief, gera_dados_ano_anterior) FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 49"));
     }
     // Opens the window from the launch, runs the steps in it and closes it.
     void naJanela(const std::function<void(TF_ExportacaoDIEF&)>& passos)
@@ -100,67 +104,68 @@ protected:
 
 TEST_F(ExportacaoDIEF, TheWindowHasTheLaunchsAssessmentAndAGoodRunStoresTheFileWithTheClerksStamps)
 {
-    naJanela([this](TF_ExportacaoDIEF& j) {
+    naJanela([](TF_ExportacaoDIEF& j) {
         const kardo::dief::ContextoDIEF c = j.contexto();
         EXPECT_EQ(c.codigoEmpresa, 7);
-        EXPECT_EQ(c.idApuracao, 70);
-        EXPECT_EQ(c.dataInicial, QDate(2026, 2, 1));
+        EXPECT_EQ(c.idApuracao, 49);
+        EXPECT_EQ(c.dataInicial, QDate(2026, 10, 1));
         EXPECT_EQ(j.windowTitle(), QStringLiteral("DIEF - Declaração de Informações Econômico Fiscais"));
         EXPECT_EQ(j.dbtVersao->text(), QStringLiteral("DIEF2026"));
         EXPECT_EQ(j.pgcImpostos->currentWidget(), j.tbsApuracaoICMS);
-        EXPECT_TRUE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        // Outside February the previous year is not declared: what its hidden tab holds does not count.
+        EXPECT_FALSE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        j.cbxGeraDados->setChecked(true);
+        EXPECT_FALSE(j.contexto().geraDadosAnoAnterior);
         // No settings anywhere yet: the defaults, and the accountant of the fiscal year.
         EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("TIPO_DECLARACAO_DIEF")).asString(), QStringLiteral("01"));
         EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("FORMA_TRIBUTACAO_IMPOSTO_DIEF")).asInteger(), 1);
         EXPECT_EQ(j.dbeContador->text(), QStringLiteral("Otávio Nascimento Lobato"));
         EXPECT_EQ(j.Q_AnexoIII->recordCount(), 2);
-        ASSERT_EQ(j.Q_88_Subtipo20_B->recordCount(), 9);
-        j.Q_88_Subtipo20_B->moveTo(7);
-        EXPECT_EQ(j.Q_88_Subtipo20_B->fieldByName(QStringLiteral("VALOR")).asFloat(), 2000.0);
-
-        j.cbxGeraDados->click();
-        ASSERT_EQ(j.Q_Despesas->recordCount(), 10);
-        EXPECT_EQ(j.Q_Despesas->fieldByName(QStringLiteral("V_FINAL")).asFloat(), 1350.25);
         j.B_Visualiza->click();
     });
     EXPECT_EQ(erros, QStringList());
     EXPECT_TRUE(mensagens.contains(QStringLiteral("Exportação DIEF: Arquivo DIEF gerado com sucesso!")));
     EXPECT_EQ(arquivos(), QStringList{QStringLiteral("DIEF.txt")});
-    EXPECT_EQ(registro(), sessionUser() + QStringLiteral("|t|%1|Otávio Nascimento Lobato|1").arg(QFileInfo(caminho()).size()));
+    EXPECT_EQ(registro(), sessionUser() + QStringLiteral("|t|%1|Otávio Nascimento Lobato|0").arg(QFileInfo(caminho()).size()));
     // The launch shows the row as stored.
     EXPECT_EQ(janela->linha().fieldByName(QStringLiteral("USUARIO_GERACAO_DIEF")).asString(), sessionUser());
-
-    // The next opening takes the settings of the group's last generated DIEF.
-    naJanela([](TF_ExportacaoDIEF& j) {
-        EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger(), 70);
-        EXPECT_FALSE(j.cbxGeraDados->isChecked());
-    });
-}
-
-TEST_F(ExportacaoDIEF, OutsideFebruaryThePreviousYearIsHiddenAndTheFileCarriesItsZeroLines)
-{
-    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET data_inicial = '2026-03-01', data_final = '2026-03-31', mes = 3"
-                        " WHERE id_apuracao_icms = 70"));
-    janela = std::make_unique<kardo::test::JanelaArquivosTeste>(70, 7);
-    janela->caminho.setText(caminho());
-    naJanela([](TF_ExportacaoDIEF& j) {
-        EXPECT_FALSE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
-        j.cbxGeraDados->setChecked(true);  // what a hidden tab holds does not count
-        EXPECT_FALSE(j.contexto().geraDadosAnoAnterior);
-        j.B_Visualiza->click();
-    });
+    // The file carries the layout's zero lines of the previous year.
     QFile f(caminho());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> linhas = f.readAll().split('\n');
     int zeradas = 0;
-    for (const QByteArray& l : linhas) {
+    for (const QByteArray& l : f.readAll().split('\n')) {
         if (!l.startsWith("8813") && !l.startsWith("8814") && !l.startsWith("8815")) continue;
         EXPECT_EQ(l.mid(4).trimmed(), QByteArray(l.trimmed().size() - 4, '0'));
         ++zeradas;
     }
     EXPECT_EQ(zeradas, 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT gera_dados_ano_anterior FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 70")),
-              QStringLiteral("0"));
+
+    // The next opening takes the settings of the group's last generated DIEF.
+    naJanela([](TF_ExportacaoDIEF& j) {
+        EXPECT_EQ(j.Q_Dief->fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger(), 49);
+        EXPECT_FALSE(j.cbxGeraDados->isChecked());
+    });
+}
+
+// The DIEF of a February declares the previous year, read from the ledger of the book
+// parameters' accounts.
+TEST_F(ExportacaoDIEF, InFebruaryThePreviousYearIsShownAndRead)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET data_inicial = '2026-02-01', data_final = '2026-02-28', mes = 2"
+                        " WHERE id_apuracao_icms = 49"));
+    janela = std::make_unique<kardo::test::JanelaArquivosTeste>(49, 7);
+    janela->caminho.setText(caminho());
+    naJanela([](TF_ExportacaoDIEF& j) {
+        EXPECT_TRUE(j.pgcImpostos->isTabVisible(j.pgcImpostos->indexOf(j.tbsAnoAnterior)));
+        j.cbxGeraDados->click();
+        EXPECT_TRUE(j.contexto().geraDadosAnoAnterior);
+        ASSERT_EQ(j.Q_Despesas->recordCount(), 10);
+        EXPECT_EQ(j.Q_Despesas->fieldByName(QStringLiteral("V_FINAL")).asFloat(), 1350.25);
+        j.B_Visualiza->click();
+    });
+    EXPECT_EQ(erros, QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gera_dados_ano_anterior FROM kardo_fis.apuracao_icms WHERE id_apuracao_icms = 49")),
+              QStringLiteral("1"));
 }
 
 TEST_F(ExportacaoDIEF, ARefusedOrFailedRunStampsNothingAndStoresNoFile)
@@ -178,9 +183,9 @@ TEST_F(ExportacaoDIEF, ARefusedOrFailedRunStampsNothingAndStoresNoFile)
          "Atenção! Encontramos CFOPs no registros do tipo 88 - Subtipo 23 - Anexo II com o campo \"Operação ST DIEF\" "
          "sem preenchimento! Por favor, verifique os códigos (5405)",
          true},
-        {"a record that fails", "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 5000 WHERE id_apuracao_icms = 70",
-         "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 50 WHERE id_apuracao_icms = 70",
-         "Houve uma falha na geração do Arquivo DIEF: Arquivo DIEF, registro 8818: campo V_TOTAL, valor \"-4950\": "
+        {"a record that fails", "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 5000 WHERE id_apuracao_icms = 49",
+         "UPDATE kardo_fis.apuracao_icms SET estorno_credito = 0 WHERE id_apuracao_icms = 49",
+         "Houve uma falha na geração do Arquivo DIEF: Arquivo DIEF, registro 8818: campo V_TOTAL, valor \"-5000\": "
          "valor negativo num campo sem sinal.",
          true},
         {"no responsible", "DELETE FROM kardo_fis.configuracao_exercicio WHERE codigo_empresa = 7", "SELECT 1",
@@ -206,7 +211,7 @@ TEST_F(ExportacaoDIEF, ARefusedOrFailedRunStampsNothingAndStoresNoFile)
                                                     : QStringLiteral("f"));
         exec(QString::fromUtf8(c.desfaz));
         exec(QStringLiteral("UPDATE kardo_fis.apuracao_icms SET nome_contador_dief = NULL, gera_dados_ano_anterior = NULL"
-                            " WHERE id_apuracao_icms = 70"));
+                            " WHERE id_apuracao_icms = 49"));
     }
 }
 
@@ -222,8 +227,59 @@ TEST_F(ExportacaoDIEF, TheAnnexEditorRefusesAUsedOrUnknownRevenueCodeAndSavesARo
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(concat_ws(' ', o.codigo, x.valor, x.ressarcimento, x.valor_total), ', '"
                                     " ORDER BY x.id_dief_anexo_iii) FROM kardo_fis.dief_anexo_iii x"
                                     " JOIN kardo_fis.dief_outras_obrigacoes o USING (id_dief_outras_obrigacoes)"
-                                    " WHERE x.id_apuracao_icms = 70")),
-              QStringLiteral("1113 2000.00 0.00 2000.00, 1120 1234.50 34.50 1200.00, 1245 100.00 30.00 70.00"));
+                                    " WHERE x.id_apuracao_icms = 49")),
+              QStringLiteral("9001 2000.00 0.00 2000.00, 9002 1234.50 34.50 1200.00, 9003 100.00 30.00 70.00"));
+}
+
+// With the module's search dialogs, as the module builds them at load.
+class BuscaReceitaDIEF : public ExportacaoDIEF {
+protected:
+    void SetUp() override
+    {
+        ExportacaoDIEF::SetUp();
+        kardo::InicializaBiblioteca();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        if (kardo::DataModule_Library) kardo::LibExit();
+        ExportacaoDIEF::TearDown();
+    }
+};
+
+// The clerk's search of the "Receita" field in the taxes-due dialog lists the state's codes the
+// demo holds; the one found is taken with its description.
+TEST_F(BuscaReceitaDIEF, TheRevenueSearchFindsTheDemosCodes)
+{
+    QVariant codigo, descricao;
+    naJanela([&](TF_ExportacaoDIEF& j) {
+        QTimer::singleShot(0, [&] {
+            ui::guard([&] {
+                auto* d = aberta<TF_ExportarDIEFDetImpostosDevidos>();
+                ASSERT_NE(d, nullptr);
+                // The search, once it shows: the words typed and "Localizar"; one row found is taken.
+                QTimer espera;
+                QObject::connect(&espera, &QTimer::timeout, [&espera] {
+                    auto* p = kardo::F_PesquisaGlobal5;
+                    if (!p->isVisible()) return;
+                    espera.stop();
+                    QTest::keyClicks(p->Word_Search, QStringLiteral("Compras Governamentais"));
+                    p->B_Localiza->click();
+                    if (p->isVisible()) p->close();  // nothing found: nothing to take
+                });
+                espera.start(20);
+                d->btnBuscaReceita->click();
+                codigo = d->MainTable->fieldByName(QStringLiteral("CODIGO")).value();
+                descricao = d->MainTable->fieldByName(QStringLiteral("DESCRICAO")).value();
+                d->MainTable->cancel();  // the row is not wanted
+                d->B_Sair->click();
+            });
+        });
+        j.btnIncluirAnexoIII->click();
+    });
+    EXPECT_EQ(erros, QStringList());
+    EXPECT_EQ(codigo.toInt(), 1155);
+    EXPECT_EQ(descricao.toString(), QStringLiteral("ICMS Compras Governamentais"));
 }
 
 // Where it is stored annex III refuses a negative total too, whoever writes the row.
@@ -237,13 +293,13 @@ TEST_F(ExportacaoDIEF, AnnexThreeStoresNoNegativeTotal)
         SCOPED_TRACE(c.valores);
         Query q(QStringLiteral("Data_Base"));
         q.setSql(QStringLiteral("INSERT INTO kardo_fis.dief_anexo_iii (id_apuracao_icms, id_dief_outras_obrigacoes, valor, "
-                                "ressarcimento, valor_total) SELECT 70, o.id_dief_outras_obrigacoes, %1 "
-                                "FROM kardo_fis.dief_outras_obrigacoes o WHERE o.codigo = 1245")
+                                "ressarcimento, valor_total) SELECT 49, o.id_dief_outras_obrigacoes, %1 "
+                                "FROM kardo_fis.dief_outras_obrigacoes o WHERE o.codigo = 9003")
                      .arg(QLatin1String(c.valores)));
         if (c.aceito) {
             EXPECT_NO_THROW(q.execSql());
-            exec(QStringLiteral("DELETE FROM kardo_fis.dief_anexo_iii WHERE id_apuracao_icms = 70 AND id_dief_outras_obrigacoes = "
-                                "(SELECT id_dief_outras_obrigacoes FROM kardo_fis.dief_outras_obrigacoes WHERE codigo = 1245)"));
+            exec(QStringLiteral("DELETE FROM kardo_fis.dief_anexo_iii WHERE id_apuracao_icms = 49 AND id_dief_outras_obrigacoes = "
+                                "(SELECT id_dief_outras_obrigacoes FROM kardo_fis.dief_outras_obrigacoes WHERE codigo = 9003)"));
         } else {
             EXPECT_THROW(q.execSql(), kardo::Error);
         }
@@ -255,15 +311,15 @@ void ExportacaoDIEF::editaAnexo()
     auto* d = aberta<TF_ExportarDIEFDetImpostosDevidos>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Detalhes Impostos Devidos no Mês Referência"));
-    EXPECT_EQ(d->cxdbReferencia->text(), QStringLiteral("02/2026"));
+    EXPECT_EQ(d->cxdbReferencia->text(), QStringLiteral("10/2026"));
     Query& linha = *d->MainTable;
     const struct {
         QVariant codigo;
         const char* mensagem;
     } codigos[] = {
-        {1113, "Código da Receita, já informado no Anexo III !"},
+        {9001, "Código da Receita, já informado no Anexo III !"},
         {9999, "Código da Receita não encontrado. Por favor, verifique!"},
-        {1245, nullptr},
+        {9003, nullptr},
     };
     for (const auto& c : codigos) {
         mensagens.clear();
@@ -271,7 +327,7 @@ void ExportacaoDIEF::editaAnexo()
         ui::guard([&] { d->dbeReceitaExit(); });
         EXPECT_EQ(mensagens, c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
     }
-    EXPECT_EQ(linha.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("ICMS - Diferencial de alíquota"));
+    EXPECT_EQ(linha.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Receita da fixture C"));
     // Letters or a number beyond the column are refused as they are typed; the row keeps no value.
     for (const char* texto : {"abc", "99999999999999999"}) {
         SCOPED_TRACE(texto);

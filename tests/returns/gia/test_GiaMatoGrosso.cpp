@@ -21,18 +21,13 @@ QByteArray leArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
 }
 
-// The demo data with the MT company 6 and its October.
+// The demo's MT company 6 and its closed October (assessment 47).
 class GiaMatoGrosso : public kardo::test::ClerkDemoDatabaseTest {
 protected:
     void SetUp() override
     {
         ClerkDemoDatabaseTest::SetUp();
         ASSERT_TRUE(pasta.isValid());
-        for (const char* nome : {"/empresas_mt_pa.sql", "/gia_mt.sql"}) {
-            QFile f(QLatin1String(KARDO_TESTS_DIR "/fixtures") + QLatin1String(nome));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            exec(QString::fromUtf8(f.readAll()));
-        }
     }
 
     // A normal monthly declaration with the answers of the demo.
@@ -105,7 +100,7 @@ QStringList filhos(const QStringList& elementos, int nivel)
     return f;
 }
 
-TEST_F(GiaMatoGrosso, TheMonthOfTheFixtureIsItsReviewedFile)
+TEST_F(GiaMatoGrosso, TheMonthOfTheDemoIsItsReviewedFile)
 {
     const QByteArray gerado = gera(outubro());
     EXPECT_EQ(gerado, leArquivo(Esperados + QStringLiteral("gia_mt_empresa6_2026_10.xml")));
@@ -115,9 +110,10 @@ TEST_F(GiaMatoGrosso, TheMonthOfTheFixtureIsItsReviewedFile)
 
     const Lido l = le(gerado);
     ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
-    EXPECT_EQ(l.textos.value(QStringLiteral("razaosocial")), QStringLiteral("Grãos & Filhos <Cerrado> Ltda"));
+    EXPECT_EQ(l.textos.value(QStringLiteral("razaosocial")), QStringLiteral("Grãos do Cerrado Ltda"));
+    // No other credit in the month: no annex VI.
     EXPECT_EQ(filhos(l.elementos, 1), (QStringList{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO", "ENTRADASSAIDAS",
-                                                   "ENTRADASSAIDAS", "ENTRADASSAIDAS", "ANEXO", "ANEXOIII", "ANEXOVI"}));
+                                                   "ENTRADASSAIDAS", "ENTRADASSAIDAS", "ANEXO", "ANEXOIII"}));
     EXPECT_EQ(filhos(l.elementos, 3),
               (QStringList{"ie", "perIni", "perFin", "tipo", "motivo", "tipoCont", "razaosocial", "fone", "escrtcontabil",
                            "datajucemat", "datasefaz", "periodicidade", "municipioOrigem", "cnaeFiscal", "caixaInicio",
@@ -146,6 +142,43 @@ TEST_F(GiaMatoGrosso, TheMonthOfTheFixtureIsItsReviewedFile)
                            "valrOutras", "valrDemaisValores", "valrIcmsCobradoPorSubstituicao"}));
 }
 
+// A name with the characters XML reserves reads back as it is.
+TEST_F(GiaMatoGrosso, ANameWithAmpersandAndLessThanIsEscaped)
+{
+    exec(QStringLiteral("UPDATE kardo_fis.empresa SET razao_social = 'Grãos & Filhos <Cerrado> Ltda' WHERE codigo_empresa = 6"));
+    const QByteArray gerado = gera(outubro());
+    EXPECT_TRUE(gerado.contains("<razaosocial>Gr\xe3os &amp; Filhos &lt;Cerrado&gt; Ltda</razaosocial>")) << gerado.constData();
+    const Lido l = le(gerado);
+    ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
+    EXPECT_EQ(l.textos.value(QStringLiteral("razaosocial")), QStringLiteral("Grãos & Filhos <Cerrado> Ltda"));
+}
+
+// Every assessment row of the month is summed (a substitution row beside the own one), and its
+// other debits and credits are the entries of those kinds, the credits itemised in annex VI by
+// sub-item; a reversal entry counts in neither.
+TEST_F(GiaMatoGrosso, TheAssessmentSumsTheMonthsRowsAndTheirEntries)
+{
+    exec(QStringLiteral(
+        "INSERT INTO kardo_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, ano, mes,"
+        " valor_saida, valor_entrada, estorno_credito, estorno_debito, total_debito, total_credito,"
+        " saldo_credor_periodo_anterior, saldo_devedor, deducao, imposto_recolher, saldo_credor_transportar)"
+        " VALUES (99, 6, 'S', '2026-10-01', '2026-10-31', 2026, 10, 50, 0, 0, 5, 50, 5, 0, 45, 0, 45, 0);"
+        "INSERT INTO kardo_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem)"
+        " VALUES (9901, 47, 4, 120, 'M'), (9902, 47, 1, 30, 'M'), (9903, 47, 6, 15, 'M')"));
+    const Lido l = le(gera(outubro()));
+    ASSERT_TRUE(l.erro.isEmpty()) << l.erro.toStdString();
+    const std::pair<const char*, const char*> esperados[] = {
+        {"valrDebitoImpostoSaidas", "506.00"},        {"valrCreditoImpostoEntradas", "350.00"},
+        {"valrOutrosDebitos", "30.00"},               {"valrOutrosCreditos", "120.00"},
+        {"valrEstornoCreditos", "0.00"},              {"valrEstornoDebitos", "5.00"},
+        {"valrSaldoCredorPeriodoAnterior", "460.00"}, {"valrSaldoCredorFimPeriodo", "354.00"},
+        {"valrSaldoDevedorFimPeriodo", "45.00"},      {"codgEspecfOutrosCreditos", "00799"},
+        {"valrEspecfOutrosCreditos", "120.00"},
+    };
+    for (const auto& [elemento, valor] : esperados)
+        EXPECT_EQ(l.textos.value(QLatin1String(elemento)), QLatin1String(valor)) << elemento;
+}
+
 // "Não" to the exercise's movement leaves the annexes out, also their wrappers.
 TEST_F(GiaMatoGrosso, WithoutTheExercisesMovementThereAreNoAnnexes)
 {
@@ -171,7 +204,7 @@ TEST_F(GiaMatoGrosso, ACompanyWithoutWhatTheFileDeclaresRefusesTheRun)
          "UPDATE kardo_fis.empresa SET cnae = '0115-6/00' WHERE codigo_empresa = 6",
          "ERRO: A empresa 6 não tem CNAE cadastrado. O arquivo GIA de MT não foi gerado."},
         {"UPDATE kardo_fis.empresa SET cep = '01001000' WHERE codigo_empresa = 6",
-         "UPDATE kardo_fis.empresa SET cep = '78005000' WHERE codigo_empresa = 6", SemDados},
+         "UPDATE kardo_fis.empresa SET cep = '78005-000' WHERE codigo_empresa = 6", SemDados},
         {"UPDATE kardo_fis.configuracao_exercicio SET codigo_empresa = 7 WHERE codigo_empresa = 6 AND data_inicio >= '2026-01-01'",
          "UPDATE kardo_fis.configuracao_exercicio SET codigo_empresa = 6 WHERE contador_nome = 'Helena Vasconcelos Prado'",
          SemDados},

@@ -1,0 +1,32 @@
+SELECT '1100' AS REG,
+       '0' AS IND_DOC,
+       CAST(I.ID_ORDEM_VENDA AS text) AS NRO_DE,
+       to_char(I.DATA_BL, 'DDMMYYYY') AS DT_DE,
+       '0' AS NAT_EXP,
+       substr(kardo.so_numero(I.NUMERO_RE), 1, 12) AS NRO_RE,
+       to_char(I.DATA_BL, 'DDMMYYYY') AS DT_RE,
+       I.NUMERO_BL AS CHC_EMB,
+       to_char(I.DATA_BL, 'DDMMYYYY') AS DT_CHC,
+       to_char(I.DATA_AVERBACAO_SD, 'DDMMYYYY') AS DT_AVB,
+       '10' AS TP_CHC,
+       coalesce(P.CODIGO_SISCOMEX, substr(P.CODIGO_BACEN, 1, 3)) AS PAIS,
+       I.ID_INVOICE
+  FROM KARDO_VEN.INVOICE I
+  JOIN KARDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+  JOIN KARDO_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = CAST(:id_apuracao_icms AS integer)
+  LEFT JOIN KARDO_FIN.PAIS P ON P.CODIGO_BACEN = I.CODIGO_PAIS_DESTINO
+ WHERE CASE WHEN TRUE AND coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
+       >= CAST(:data_inicial AS date)
+   AND CASE WHEN TRUE AND coalesce(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 THEN I.DATA_AVERBACAO_SD ELSE I.DATA_BL END
+       < CAST(:data_final AS date) + 1
+   AND P.CODIGO_BACEN IS NOT NULL
+   AND EXISTS (SELECT 1 FROM KARDO_VEN.CONTAINER C
+                 JOIN KARDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA
+                 JOIN KARDO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+                WHERE C.ID_INVOICE = I.ID_INVOICE
+                  AND C.SITUACAO = 'F'
+                  AND NS.CODIGO_EMPRESA IN (SELECT G.CODIGO_EMPRESA FROM pkg_apuracao_icms.empresas_consolidadas(CAST(:codigo_empresa AS numeric), 1) G)
+                  AND NS.DATA_EMISSAO >= CAST(:data_inicial AS date)
+                  AND NS.DATA_EMISSAO < CAST(:data_final AS date) + 1
+                  AND coalesce(F.COD_SIT, '00') NOT IN ('02', '03', '04', '05'))
+ ORDER BY I.DATA_BL, I.ID_INVOICE
