@@ -13,6 +13,15 @@ alter table kardo_fis.empresa add column if not exists gerar_registro_c197 small
 alter table kardo_fis.empresa add column if not exists gerar_registro_d197 smallint not null default 0
   check (gerar_registro_d197 in (0, 1));
 
+-- The accounting account of an invoice item: the analytic account its value is posted to, which
+-- the EFD's item registers write (COD_CTA) by the view's COD_CTA_ITEM, its classification.
+alter table kardo_mat.item_entrada add column if not exists codigo_conta_contabil integer
+  references kardo_fis.conta_contabil (codigo_conta_contabil);
+alter table kardo_ven.item_saida_produto add column if not exists codigo_conta_contabil integer
+  references kardo_fis.conta_contabil (codigo_conta_contabil);
+alter table kardo_mat.item_nota_servico add column if not exists codigo_conta_contabil integer
+  references kardo_fis.conta_contabil (codigo_conta_contabil);
+
 -- Sub-operation of an order category ('exp': export), which block G reads
 alter table kardo_ven.categoria_pedido add column if not exists sub_operacao varchar(10);
 
@@ -284,7 +293,10 @@ select
   kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida) as numero_declaracao_exp,
   -- the payment form, and as IND_PGTO of the layouts up to 2012-06 (2 other: 9 no payment)
   nf.forma_pagamento,
-  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto,
+  -- the item's accounting account
+  it.codigo_conta_contabil,
+  cta.classificacao                                      as cod_cta_item
 from kardo_mat.nota_saida ns
 join kardo_ven.item_saida_produto it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -297,6 +309,7 @@ left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
 left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
 left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido
+left join kardo_fis.conta_contabil cta on cta.codigo_conta_contabil = it.codigo_conta_contabil
 union all
 select
   ns.codigo_empresa,
@@ -447,7 +460,9 @@ select
   nat.operacao_st_dief,
   kardo_fis.numero_declaracao_exp(ns.sequencial_nota_saida),
   nf.forma_pagamento,
-  kardo_fis.ind_pgto_forma(nf.forma_pagamento)
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento),
+  it.codigo_conta_contabil,
+  cta.classificacao
 from kardo_mat.nota_saida ns
 join kardo_mat.item_nota_servico it on it.sequencial_nota_saida = ns.sequencial_nota_saida
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ns.id_nota_fiscal
@@ -459,7 +474,8 @@ left join kardo_ven.categoria_pedido cp on cp.sequencial_categoria_pedido = ns.s
 left join kardo_ven.entidade ent on ent.id_entidade = ns.id_entidade
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
 left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
-left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido;
+left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido
+left join kardo_fis.conta_contabil cta on cta.codigo_conta_contabil = it.codigo_conta_contabil;
 
 create or replace view kardo_fis.v_nota_entrada_icms as
 select
@@ -619,7 +635,10 @@ select
   nat.operacao_st_dief,
   null::varchar                                          as numero_declaracao_exp,
   nf.forma_pagamento,
-  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto
+  kardo_fis.ind_pgto_forma(nf.forma_pagamento)           as ind_pgto,
+  -- the item's accounting account
+  it.codigo_conta_contabil,
+  cta.classificacao                                      as cod_cta_item
 from kardo_mat.nota_entrada ne
 join kardo_mat.item_entrada it on it.sequencial_nota_entrada = ne.sequencial_nota_entrada
 left join kardo_nfe.nota_fiscal nf on nf.id_nota_fiscal = ne.id_nota_fiscal
@@ -632,4 +651,5 @@ left join kardo_ven.produto pr on pr.codigo_produto = it.codigo_produto
 left join kardo_fin.cidade cid on cid.id_cidade = ent.codigo_cidade
 left join kardo_mat.natureza_operacao nat on nat.cfop = it.cfop
 left join kardo_mat.categoria_nota_entrada cat on cat.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
-left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido;
+left join kardo_fis.historico_icms hcp on hcp.id_historico_icms = it.id_historico_cred_presumido
+left join kardo_fis.conta_contabil cta on cta.codigo_conta_contabil = it.codigo_conta_contabil;

@@ -1,6 +1,5 @@
 -- What the file launch reads: the production lines and production orders of
--- the open-orders check of block K, and the accounting accounts that the EFD
--- layouts 008/009 keep on the assessment row.
+-- the open-orders check of block K.
 set client_min_messages = warning;
 
 create table if not exists kardo_pcp.linha_producao (
@@ -27,17 +26,3 @@ create table if not exists kardo_pcp.tabela_pcp (
   origem            varchar(1)
 );
 create index if not exists ix_tabela_pcp_programacao on kardo_pcp.tabela_pcp (data_programacao);
-
--- The chart of accounts: `conta` is the account's code as the accountant types
--- it; `codigo_conta_contabil` the key the rows refer to.
-create table if not exists kardo_fis.conta_contabil (
-  codigo_conta_contabil integer primary key,
-  codigo_empresa        integer not null references kardo_fis.empresa (codigo_empresa),
-  conta                 varchar(60) not null,
-  descricao             varchar(200) not null,
-  classificacao         varchar(60),
-  -- 1 active
-  ativa                 smallint not null default 1 check (ativa in (0, 1)),
-  data_criacao          timestamp(0)
-);
-create index if not exists ix_conta_contabil_conta on kardo_fis.conta_contabil (codigo_empresa, conta);

@@ -91,7 +91,8 @@ QList<No> ColetaBlocoC(const Bloco& c)
         nos << ComLinhasDoBloco(ParaColetaComObservacoes(
             *c100,
             {{QStringLiteral("C160"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
-             {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}}},
+             {QStringLiteral("C113"), {Coleta{QStringLiteral("CODIGO_PARTICIPANTE"), Chave::Participantes}}},
+             {QStringLiteral("C170"), {Coleta{QStringLiteral("COD_CTA"), Chave::Contas, true}}}},
             QStringLiteral("C190")));
     // The other families' analytic lines that point to the notes' observations.
     const std::pair<const char*, const char*> familias[] = {{"C300", "C320"}, {"C350", "C390"}, {"C500", "C590"}};

@@ -30,13 +30,15 @@ void RegistrosBlocoD(Perfil& p)
     d500.vinculos.clear();
     d500.filhos = {no("D510"), no("D590")};
     p.bloco(QChar('D'))->registros = {d100, d500};
-    // Block 0 declares the items of D197: an inbound transport document's items are in no other
-    // register.
+    // Block 0 declares the items of D197 (an inbound transport document's items are in no other
+    // register) and the accounts of D100 and D500.
+    const Coleta conta{QStringLiteral("COD_CTA"), Chave::Contas, true};
     p.coleta << ComLinhasDoBloco(ParaColeta(
-        d100, {{QStringLiteral("D197"),
+        d100, {{QStringLiteral("D100"), {conta}},
+               {QStringLiteral("D197"),
                 {Coleta{QStringLiteral("ITEM_PRODUTO"), Chave::Produtos, true},
-                 Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}}));
-    p.coleta << ComLinhasDoBloco(ParaColetaComObservacoes(d500, {}, QStringLiteral("D590")));
+                 Coleta{QStringLiteral("ITEM_MATERIAL"), Chave::Materiais, true, QStringLiteral("CODIGO_MATERIAL")}}}}))
+             << ComLinhasDoBloco(ParaColetaComObservacoes(d500, {{QStringLiteral("D500"), {conta}}}, QStringLiteral("D590")));
 }
 
 void GanchosBlocoD(GeracaoEFD& g)

@@ -27,7 +27,10 @@ QList<No> RegistrosCiapBloco0(bool contas)
         r0305.soPrimeiraLinha = true;
         return {registro("0300", {}, {r0305})};
     }
-    return {registro("0500"), registro("0600")};
+    // 0500 declares the CIAP assets' accounts only when block G has data, the others always.
+    No r0500 = registro("0500");
+    r0500.gancho = QStringLiteral("0500");
+    return {r0500, registro("0600")};
 }
 
 void RegistrosBlocoG(Perfil& p)
@@ -67,6 +70,10 @@ void GanchosBlocoG(GeracaoEFD& g)
                        [](GeracaoEFD& r) { return !abre(r, QStringLiteral("Q_RegistroG110")).isEmpty(); });
     g.condicoes.insert(QStringLiteral("bloco_g_com_0305"), [](GeracaoEFD& r) {
         return r.contador(QStringLiteral("0305")) > 0 && !abre(r, QStringLiteral("Q_RegistroG110")).isEmpty();
+    });
+    g.ganchos.insert(QStringLiteral("0500"), [](GeracaoEFD& r, const No& no, db::Query* pai) {
+        r.defineValor(QStringLiteral("bloco_g_com_dados"), abre(r, QStringLiteral("Q_RegistroG110")).isEmpty() ? 0 : 1);
+        r.escreveRegistros(no, pai);
     });
     g.movimentos.insert(QStringLiteral("movimento_G"),
                         [](GeracaoEFD& r) { return abre(r, QStringLiteral("Q_RegistroG110")).isEmpty() ? 0 : 1; });

@@ -121,6 +121,7 @@ const struct {
     {Chave::C197SemC195, "c197_sem_c195"},
     {Chave::Codigos0450Repetidos, "codigos_0450_repetidos"},
     {Chave::Codigos0460Repetidos, "codigos_0460_repetidos"},
+    {Chave::Contas, "contas"},
     {Chave::ItensK291, "itens_k291"},
     {Chave::SemNcm, "sem_ncm"},
     {Chave::SemNcmDescricao, "sem_ncm_descricao"},

@@ -26,6 +26,7 @@ enum class Chave : int {
     C197SemC195 = 17,           // notes whose C197 has no C195 (report)
     Codigos0450Repetidos = 18,  // notes whose remark code another note of the file shares (report)
     Codigos0460Repetidos = 19,  // book observations whose code another one shares (report)
+    Contas = 20,                // the accounts the item registers write (CARACTER), which 0500 declares
     SemUso77 = 77,
     ItensK291 = 92,             // the item codes of K291, read by the K292 sources
     // 005 to 010: the materials (NUMERO) and the descriptions of items without material

@@ -121,6 +121,7 @@ void GeracaoEFD::Executa()
     existe_.clear();
     lotes_.clear();
     guardadas_.clear();
+    listados_.clear();
     // 3.
     arquivo_.reset();
     arquivo_ = std::make_unique<ReturnFile>(parametros_.caminhoArquivo);
@@ -355,7 +356,12 @@ void GeracaoEFD::executaColetas(const No& no, Query& linha)
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) continue;
             if (c.colunaNumero.isEmpty()) {
-                IncluirClausulaIN(c.chave, t, 0);
+                // A code is listed once under its key.
+                const QString listado = QString::number(int(c.chave)) + QLatin1Char('|') + t;
+                if (!listados_.contains(listado)) {
+                    listados_.insert(listado);
+                    IncluirClausulaIN(c.chave, t, 0);
+                }
                 continue;
             }
             // A source of a layout whose register declares no materials has no number column.

@@ -131,6 +131,8 @@ private:
     std::map<QString, Lote> lotes_;  // by source
     // The sources whose rows, read by the collection, wait for the block's lines.
     std::set<QString> guardadas_;
+    // The codes the collection listed under their keys, as "key|code".
+    QSet<QString> listados_;
 };
 
 }  // namespace kardo::efd

@@ -41,7 +41,7 @@ QList<Chave> chaves015()
             Chave::Unidades,      Chave::NotasEcfSemEquipamento, Chave::Participantes,
             Chave::SemUso14,      Chave::SemUso15,    Chave::NotasDifalSemAjuste,
             Chave::C197SemC195,   Chave::Codigos0450Repetidos, Chave::Codigos0460Repetidos,
-            Chave::SemUso77,      Chave::ItensK291};
+            Chave::Contas,        Chave::SemUso77,    Chave::ItensK291};
 }
 
 // 002 to 010 clear the keys of their collection and report.

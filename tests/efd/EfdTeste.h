@@ -114,7 +114,7 @@ inline void confereCodigos(const QByteArray& arquivo, bool comConta)
         // 002 and 003 point to it from their analytic lines.
         {"0460", 2, {{"C190", 12}, {"C195", 2}, {"C320", 9}, {"C390", 9}, {"C590", 11}, {"D195", 2}, {"D590", 11}}},
         {"0300", 2, {{"G125", 2}}},
-        {"0500", 6, {{"H010", 10}, {"0300", 6}}},
+        {"0500", 6, {{"H010", 10}, {"0300", 6}, {"C170", 37}, {"D100", 23}, {"D500", 23}}},
         {"0600", 3, {{"0305", 2}}},
     };
     for (const Uso& u : usos) {

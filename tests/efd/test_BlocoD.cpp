@@ -30,22 +30,22 @@ TEST_F(BlocoD, TheClosedMonthsTransportDocuments)
     EXPECT_EQ(linhas(arquivo, QStringLiteral("D")),
               (QStringList{
                   "|D001|0|",
-                  "|D100|1|0|19|57|00|1||101|35261045723174000110570010000001011963304510|09102026|09102026|0||3850,00|0,00|9|3850,00|3850,00|462,00|0,00|||3550308|3304557|",
+                  "|D100|1|0|19|57|00|1||101|35261045723174000110570010000001011963304510|09102026|09102026|0||3850,00|0,00|9|3850,00|3850,00|462,00|0,00||3.1.1.03|3550308|3304557|",
                   "|D190|000|6353|12,00|3850,00|3850,00|462,00|0,00||",
-                  "|D100|1|0|18|57|00|2||301|35261045723174000110570020000003011528374167|20102026|20102026|0||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||3550308|3518800|",
+                  "|D100|1|0|18|57|00|2||301|35261045723174000110570020000003011528374167|20102026|20102026|0||260,00|0,00|2|260,00|260,00|31,20|0,00|001706|3.1.1.03|3550308|3518800|",
                   "|D190|000|5353|12,00|260,00|260,00|31,20|0,00||",
-                  "|D100|1|0|9|08|00|1||1201||22102026|22102026|||380,00|0,00|2|380,00|380,00|45,60|0,00|001705||3550308|3509502|",
+                  "|D100|1|0|9|08|00|1||1201||22102026|22102026|||380,00|0,00|2|380,00|380,00|45,60|0,00|001705|3.1.1.03|3550308|3509502|",
                   "|D130|||2|3550308|3509502|EZT4H19|380,00|0,00|0,00|0,00|0,00|380,00|SP|",
                   "|D160||45723174000110|148257369111|3550308|14385269000148|244187631127|3509502|",
                   "|D162|55|1|20477|22102026|856,80|856,80|0|0,00|0,00|",
                   "|D190|000|5352|12,00|380,00|380,00|45,60|0,00||",
-                  "|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||4950,00|0,00|9|4950,00|4950,00|594,00|0,00|||5002704|3550308|",
+                  "|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||4950,00|0,00|9|4950,00|4950,00|594,00|0,00||4.1.1.05|5002704|3550308|",
                   "|D190|000|2352|12,00|4950,00|4950,00|594,00|0,00||",
-                  "|D100|0|1|11|57|00|1||30220|50261009472635000166570010000302201621641576|09102026|10102026|0||4600,00|0,00|9|4600,00|4600,00|552,00|0,00|||5002704|3550308|",
+                  "|D100|0|1|11|57|00|1||30220|50261009472635000166570010000302201621641576|09102026|10102026|0||4600,00|0,00|9|4600,00|4600,00|552,00|0,00||4.1.1.05|5002704|3550308|",
                   "|D190|000|2352|12,00|4600,00|4600,00|552,00|0,00||",
-                  "|D500|0|1|41|21|00|1||118604|05102026|08102026|749,00|0,00|749,00|749,00|0,00|0,00|0,00|0,00|001708|0,00|0,00||1|",
+                  "|D500|0|1|41|21|00|1||118604|05102026|08102026|749,00|0,00|749,00|749,00|0,00|0,00|0,00|0,00|001708|0,00|0,00|4.1.1.03|1|",
                   "|D590|090|1303|0,00|749,00|0,00|0,00|0,00|0,00|0,00||",
-                  "|D500|0|1|41|22|00|1||4418273|05102026|08102026|1284,90|0,00|1284,90|1284,90|0,00|0,00|0,00|0,00|001707|0,00|0,00||1|",
+                  "|D500|0|1|41|22|00|1||4418273|05102026|08102026|1284,90|0,00|1284,90|1284,90|0,00|0,00|0,00|0,00|001707|0,00|0,00|4.1.1.03|1|",
                   "|D590|090|1303|0,00|1284,90|0,00|0,00|0,00|0,00|0,00||",
                   "|D990|19|",
               }));
@@ -111,7 +111,7 @@ TEST_F(BlocoD, AModel07NoteOfAnOlderPeriodWritesItsItemAndTransport)
         " 'id_apuracao_icms', 900, 'data_inicial', '2018-10-01', 'data_final', '2018-10-31', 'ano', 2018,"
         " 'usuario_fechamento', NULL, 'data_fechamento', NULL))).* FROM kardo_fis.apuracao_icms A WHERE id_apuracao_icms = 2;"));
     EXPECT_EQ(linhas(gera("015", 1, 900, QDate(2018, 10, 1), QDate(2018, 10, 31)), QStringLiteral("D1")),
-              (QStringList{"|D100|1|0|18|07|00|1||301||20102018|20102018|||260,00|0,00|2|260,00|260,00|31,20|0,00|001706||||",
+              (QStringList{"|D100|1|0|18|07|00|1||301||20102018|20102018|||260,00|0,00|2|260,00|260,00|31,20|0,00|001706|3.1.1.03|||",
                            "|D110|1|M114|260,00|0|", "|D120|3550308|3518800|DKR7C42|SP|",
                            "|D190|000|5353|12,00|260,00|260,00|31,20|0,00||"}));
 }
@@ -203,7 +203,7 @@ TEST_F(BlocoD, ATransportDocumentWithoutOriginCityIsWrittenAndReported)
     const QStringList d100 = linhas(gera("013"), QStringLiteral("D100"));
     EXPECT_EQ(d100.size(), 5);
     EXPECT_TRUE(d100.contains("|D100|0|1|11|57|00|1||30219|50261009472635000166570010000302191549765137|05102026|06102026|0||"
-                              "4950,00|0,00|9|4950,00|4950,00|594,00|0,00||||3550308|"));
+                              "4950,00|0,00|9|4950,00|4950,00|594,00|0,00||4.1.1.05||3550308|"));
     exec(QStringLiteral("UPDATE kardo_fis.cte SET id_cidade_inicio = NULL"
                         " WHERE chave_acesso = '35261045723174000110570010000001011963304510';"
                         "UPDATE kardo_fis.empresa SET cep = '00000001' WHERE codigo_empresa = 1"));
@@ -220,7 +220,7 @@ TEST_F(BlocoD, ACommunicationBillTaken)
     // Before the demo's own bills, which have higher numbers.
     const QStringList d5 = linhas(arquivo, QStringLiteral("D5"));
     ASSERT_EQ(d5.size(), 6);
-    EXPECT_EQ(d5[0].toStdString(), std::string("|D500|0|1|11|21|00|1||30220|09102026|10102026|4600,00|0,00|4600,00|0,00|0,00|0,00|4600,00|552,00||66,79|307,65||1|"));
+    EXPECT_EQ(d5[0].toStdString(), std::string("|D500|0|1|11|21|00|1||30220|09102026|10102026|4600,00|0,00|4600,00|0,00|0,00|0,00|4600,00|552,00||66,79|307,65|4.1.1.05|1|"));
     EXPECT_EQ(d5[1].toStdString(), std::string("|D590|000|2352|12,00|4600,00|4600,00|552,00|0,00|0,00|0,00||"));
     EXPECT_EQ(linhas(arquivo, QStringLiteral("D100")).size(), 4);
 }
@@ -245,6 +245,73 @@ TEST_F(BlocoD, LayoutsElevenToThirteenWriteTheBillsTotalAndBlankACancelledOnesDa
         const QByteArray arquivo = gera(c.versao);
         EXPECT_EQ(linhas(arquivo, QStringLiteral("D500")).value(0), QLatin1String(c.linha)) << c.versao;
     }
+}
+
+// The items' accounts (COD_CTA): up to 011 none; from 012 C170 writes its item's, D100 the highest
+// of its document's items' and D500 its bill's, the highest too, but for 014, which writes one D500
+// line per account with the sums of that account's items. 0500 declares every account the file
+// writes, and the CIAP assets' only when block G has data.
+TEST_F(BlocoD, TheItemAccountsAsEachLayoutWritesThem)
+{
+    // The telephone bill's item joins the internet bill (4.1.1.03) under 4.1.1.01; the second CT-e
+    // taken's item (4.1.1.05) joins the first one's, which goes to 1.1.3.01.
+    exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET sequencial_nota_entrada = 1702, numero_item = 2,"
+                        " codigo_conta_contabil = 1011 WHERE id_item_nota = 1707;"
+                        "UPDATE kardo_mat.item_entrada SET sequencial_nota_entrada = 22, numero_item = 2 WHERE id_item_nota = 74;"
+                        "UPDATE kardo_mat.item_entrada SET codigo_conta_contabil = 1003 WHERE id_item_nota = 61"));
+    // The field of the lines of a register whose field 'chave' holds the value.
+    const auto campo = [](const QByteArray& arquivo, const char* registro, int chave, const char* valor, int indice) {
+        QStringList r;
+        for (const QByteArray& l : linhasDe(arquivo, registro))
+            if (l.split('|').value(chave) == valor) r << QString::fromLatin1(l.split('|').value(indice));
+        return r;
+    };
+    // Every account the file writes.
+    const auto escritas = [](const QByteArray& arquivo) {
+        QSet<QByteArray> r;
+        const std::pair<const char*, int> campos[] = {{"C170", 37}, {"D100", 23}, {"D500", 23}, {"H010", 10}, {"0300", 6}};
+        for (const auto& [registro, indice] : campos)
+            for (const QByteArray& v : valoresDoCampo(arquivo, registro, indice)) r << v;
+        return r;
+    };
+    struct Caso {
+        const char* versao;
+        const char* c170;  // the inbound seasoning's of 5140,80
+        const char* d100;  // the CT-e taken 30219's
+        QStringList d500;  // the internet bill's lines, as "COD_CTA VL_SERV"
+    };
+    for (const Caso& c : {Caso{"011", "", "", {" 749,00"}},
+                          Caso{"012", "1.1.3.01", "4.1.1.05", {"4.1.1.03 749,00"}},
+                          Caso{"013", "1.1.3.01", "4.1.1.05", {"4.1.1.03 749,00"}},
+                          Caso{"014", "1.1.3.01", "4.1.1.05", {"4.1.1.01 1284,90", "4.1.1.03 749,00"}},
+                          Caso{"015", "1.1.3.01", "4.1.1.05", {"4.1.1.03 2033,90"}},
+                          Caso{"017", "1.1.3.01", "4.1.1.05", {"4.1.1.03 2033,90"}}}) {
+        const QByteArray arquivo = gera(c.versao);
+        kardo::test::ConfereCampos(QLatin1String(c.versao), arquivo, QStringLiteral("contas dos itens"));
+        EXPECT_EQ(campo(arquivo, "C170", 7, "5140,80", 37), QStringList{c.c170}) << c.versao;
+        EXPECT_EQ(campo(arquivo, "D100", 9, "30219", 23), QStringList{c.d100}) << c.versao;
+        QStringList d500;
+        const QStringList contas = campo(arquivo, "D500", 9, "118604", 23), servicos = campo(arquivo, "D500", 9, "118604", 14);
+        for (int i = 0; i < contas.size(); ++i) d500 << contas[i] + QLatin1Char(' ') + servicos.value(i);
+        EXPECT_EQ(d500, c.d500) << c.versao;
+        // Each line of the bill is followed by the bill's analytic line.
+        const QStringList d5 = linhas(arquivo, QStringLiteral("D5"));
+        const qsizetype primeira = d5.indexOf(QRegularExpression(QStringLiteral("\\|D500\\|.*\\|118604\\|.*")));
+        ASSERT_GE(primeira, 0) << c.versao;
+        for (qsizetype i = 0; i < c.d500.size(); ++i)
+            EXPECT_EQ(d5.value(primeira + 2 * i + 1), QLatin1String("|D590|090|1303|0,00|2033,90|0,00|0,00|0,00|0,00|0,00||")) << c.versao;
+        if (QByteArray(c.versao) >= "011") {
+            const QList<QByteArray> declaradas = valoresDoCampo(arquivo, "0500", 6);
+            EXPECT_EQ(QSet<QByteArray>(declaradas.cbegin(), declaradas.cend()), escritas(arquivo)) << c.versao;
+        }
+    }
+    // Without CIAP instalments in the period block G has no data: 0500 still declares the items'
+    // accounts, not the assets'.
+    exec(QStringLiteral("DELETE FROM kardo_fis.conta_corrente_ciap WHERE data_referencia >= '2026-10-01' AND data_referencia < '2026-11-01'"));
+    const QByteArray arquivo = gera("015");
+    const QList<QByteArray> declaradas = valoresDoCampo(arquivo, "0500", 6);
+    EXPECT_EQ(QSet<QByteArray>(declaradas.cbegin(), declaradas.cend()), escritas(arquivo));
+    EXPECT_EQ(declaradas, (QList<QByteArray>{"1.1.3.01", "1.1.3.03", "3.1.1.03", "4.1.1.03", "4.1.1.05"}));
 }
 
 }  // namespace

@@ -314,10 +314,10 @@ TEST_F(BlocosDemo, DocumentCases)
     const QList<QByteArray> devolucao = apos(a, linhasDe(a, "C110").value(0), 1);
     EXPECT_EQ(linhasDe(a, "C110").value(0), latin("|C110|000075|Devolução de mercadoria fora da temperatura|"));
     EXPECT_EQ(devolucao, QList<QByteArray>{"|C113|1|0|17|55|1||20470|14102026|35261045723174000110550010000204701691214331|"});
-    // An inbound item with its values.
+    // An inbound item with its values and its account.
     EXPECT_TRUE(linhasDe(a, "C170").contains(
         "|C170|1|1007|Tempero para churrasco 1 kg|288,00000|UN|5140,80|0,00|0|000|1102|1102|5140,80|18,00|925,34|0,00|0,00|"
-        "0,00|0|03||0,00|0,00|0,00|50|4215,46|1,6500|||69,56|50|4215,46|7,6000|||320,37||0,00|"));
+        "0,00|0|03||0,00|0,00|0,00|50|4215,46|1,6500|||69,56|50|4215,46|7,6000|||320,37|1.1.3.01|0,00|"));
 }
 
 // The participant of a referenced note of another month is declared through the code collection.
@@ -1153,8 +1153,10 @@ TEST_F(BlocosDemo, Layouts011And012WriteTheDocumentsOf013ByTheirOwnRules)
     const QList<QByteArray> c170 = linhasDe(a12, "C170");
     ASSERT_EQ(linhasDe(a11, "C170").size(), c170.size());
     for (qsizetype i = 0; i < c170.size(); ++i) {
+        // 011 writes IND_MOV 1 and no account.
         QList<QByteArray> esperado = campos(c170[i]);
         esperado[8] = "1";
+        esperado[36] = "";
         EXPECT_EQ(campos(linhasDe(a11, "C170")[i]), esperado) << c170[i].toStdString();
     }
 }

@@ -91,8 +91,8 @@ TEST(EfdCatalogo, Layouts011And012DifferFromTheNextOnlyInTheSourcesOfTheirOwnRul
               "Q_RegistroC197 "
               "Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 Q_RegistroG110 Q_RegistroG125 Q_RegistroK220");
     EXPECT_EQ(diferentes("011", "012"),
-              "Q_Inscricao Q_Registro0000 Q_RegistroC100 Q_RegistroC170 Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 "
-              "Q_RegistroE300");
+              "Q_Inscricao Q_Registro0000 Q_RegistroC100 Q_RegistroC170 Q_RegistroD100 Q_RegistroD500 Q_RegistroE110 "
+              "Q_RegistroE111 Q_RegistroE116 Q_RegistroE300");
 }
 
 TEST(EfdCatalogo, LayoutsAreNamedAsRanges)

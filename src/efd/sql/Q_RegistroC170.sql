@@ -1,5 +1,6 @@
 -- The items of the C100 document, in the order of the C170 lines (document, item number, item id).
--- 011 writes IND_MOV 1 for every item; from 012 it is the item's own.
+-- 011 writes IND_MOV 1 for every item; from 012 it is the item's own. Up to 011 no account; from 012
+-- the item's.
 -- 002 and 003 write a product as "P" and its code. 002 to 004 give the PIS and COFINS rates in
 -- percent with two decimals, a quantity base of 0 and the rate again as the four-place rate in reais.
 SELECT 'C170' AS REG,
@@ -23,14 +24,14 @@ SELECT 'C170' AS REG,
        /*@in 002-004*/'0'/*@end*//*@in 005-017*/' '/*@end*/ AS QUANT_BC_PIS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 005-017*/' '/*@end*/ AS ALIQ_PIS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_PIS,
        coalesce(I.CST_COFINS, ' ') AS CST_COFINS, /*@in 002-015*/replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_BC_COFINS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 005-015*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*/ AS ALIQ_COFINS,
        /*@in 002-004*/'0'/*@end*//*@in 005-017*/' '/*@end*/ AS QUANT_BC_COFINS, /*@in 002-004*/replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',')/*@end*//*@in 005-017*/' '/*@end*/ AS ALIQ_COFINS_QUANT, /*@in 002-015*/replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*//*@in 016-017*/replace(to_char(round(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')/*@end*/ AS VL_COFINS,
-       ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,
+       /*@in 002-011*/' '/*@end*//*@in 012-017*/coalesce(I.COD_CTA_ITEM, ' ')/*@end*/ AS COD_CTA, '0,00' AS VL_ABAT_NT,
        I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(I.NUMERO_ITEM AS text), 5, '0') || '|' || lpad(CAST(I.ID_ITEM_NOTA AS text), 12, '0') AS CHAVE_C170
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICAO, V.QUANTIDADE,
        V.UNIDADE, V.TOTAL_ITEM, V.VALOR_FRETE, V.VALOR_DESCONTO, V.IND_MOV, V.CST_ICMS, V.CFOP,
        V.BASE_CALCULO_ICMS, V.ALIQUOTA_ICMS, V.VALOR_ICMS, V.BASE_CALCULO_ST, V.ALIQUOTA_ST,
        V.VALOR_ICMS_ST, V.CST_IPI, V.BASE_CALCULO_IPI, V.ALIQUOTA_IPI, V.VLR_IPI_ITEM, V.CST_PIS,
        V.BASE_CALCULO_PIS, V.ALIQUOTA_PIS, V.VALOR_PIS, V.CST_COFINS, V.BASE_CALCULO_COFINS,
-       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
+       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO, V.COD_CTA_ITEM
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
 /*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
@@ -45,7 +46,7 @@ SELECT 0, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICA
        V.BASE_CALCULO_ICMS, V.ALIQUOTA_ICMS, V.VALOR_ICMS, CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.BASE_CALCULO_ST END, V.ALIQUOTA_ST,
        CASE WHEN CAST(V.CFOP AS text) = '1403' THEN 0 ELSE V.VALOR_ICMS_ST END, V.CST_IPI, V.BASE_CALCULO_IPI, V.ALIQUOTA_IPI, V.VLR_IPI_ITEM, V.CST_PIS,
        V.BASE_CALCULO_PIS, V.ALIQUOTA_PIS, V.VALOR_PIS, V.CST_COFINS, V.BASE_CALCULO_COFINS,
-       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO
+       V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO, V.COD_CTA_ITEM
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
 /*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']

@@ -1,22 +1,25 @@
--- The SAT coupons of the period (profile A); 013 and 017 leave the buyer's CNPJ/CPF empty. 014 empties
--- the date and the amounts of a cancelled coupon alone, and writes those of any other situation.
+-- The SAT coupons of the period (profile A); 011 to 013 and 017 leave the buyer's CNPJ/CPF empty. 014 empties
+-- the date and the amounts of a cancelled coupon alone, and writes those of any other situation; the
+-- other layouts write the ST of PIS and COFINS as 0 whatever the situation.
 SELECT 'C800' AS REG, '59' AS COD_MOD, coalesce(D.COD_SIT, '00') AS COD_SIT,
        substr(CAST(D.DOCUMENTO AS text), 1, 6) AS NUM_CFE,
        CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_CFE,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
-       CASE WHEN D.SITUACAO_NFE = 'C'/*@in 011-013*/ OR TRUE/*@end*//*@in 017-017*/ OR TRUE/*@end*/ THEN ' '
-            ELSE coalesce(nullif(kardo.so_numero(D.CPF_CNPJ), ''), ' ') END AS CNPJ_CPF,
-       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,
+/*@in 010-010,014-016*/       CASE WHEN D.SITUACAO_NFE = 'C' THEN ' ' ELSE coalesce(nullif(kardo.so_numero(D.CPF_CNPJ), ''), ' ') END AS CNPJ_CPF,
+/*@end*//*@in 011-013,017-017*/       ' ' AS CNPJ_CPF,
+/*@end*/       coalesce(substr(P.NUMERO_SERIE_EQUIPAMENTO, 1, 9), ' ') AS NR_SAT,
        coalesce(D.CHAVE_ACESSO, ' ') AS CHV_CFE,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
        CASE WHEN D.SEM_VALORES THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       CASE WHEN D.SEM_VALORES/*@in 010-013,015-017*/ AND FALSE/*@end*/ THEN ' ' ELSE '0' END AS VL_PIS_ST,
-       CASE WHEN D.SEM_VALORES/*@in 010-013,015-017*/ AND FALSE/*@end*/ THEN ' ' ELSE '0' END AS VL_COFINS_ST,
-       D.ID_NOTA_FISCAL
+/*@in 010-013,015-017*/       '0' AS VL_PIS_ST,
+       '0' AS VL_COFINS_ST,
+/*@end*//*@in 014-014*/       CASE WHEN D.SEM_VALORES THEN ' ' ELSE '0' END AS VL_PIS_ST,
+       CASE WHEN D.SEM_VALORES THEN ' ' ELSE '0' END AS VL_COFINS_ST,
+/*@end*/       D.ID_NOTA_FISCAL
   FROM (SELECT V.ID_NOTA_FISCAL, max(V.COD_SIT) AS COD_SIT, max(V.SITUACAO_NFE) AS SITUACAO_NFE,
                max(V.DOCUMENTO) AS DOCUMENTO, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
                max(V.VALOR_TOTAL) AS VALOR_TOTAL, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,

@@ -4,7 +4,7 @@
 -- is written for models 57 and 67 (016 and 015: 57 only), unless cancelled or denied; 002 writes
 -- neither key nor CT-e type, 003 and 004 the key of an outbound document alone, 004 the type "0" on
 -- every outbound one; 002 and 003 write every inbound document as issued by a third party. 002 to 004 write every freight as "9" and no remark. 004 to 016 also write the
--- CT-e number voids of the period.
+-- CT-e number voids of the period. From 012 the document's account is the highest of its items'.
 SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
@@ -28,8 +28,9 @@ SELECT 'D100' AS REG, X.IND_OPER, X.IND_EMIT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_NT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05')/*@in 002-004*/ OR TRUE/*@end*/ THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
-       ' ' AS COD_CTA,
-       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND :desde_016)) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_ORIG, ' ') ELSE ' ' END AS COD_MUN_ORIG,
+/*@in 002-011*/       ' ' AS COD_CTA,
+/*@end*//*@in 012-017*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN ' ' ELSE coalesce(X.COD_CTA, ' ') END AS COD_CTA,
+/*@end*/       CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND :desde_016)) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_ORIG, ' ') ELSE ' ' END AS COD_MUN_ORIG,
        CASE WHEN (X.COD_MOD IN ('57', '63', '67') OR (X.SAIDA = 1 AND :desde_016)) AND NOT coalesce(X.COD_SIT, '00') IN ('02', '03', '04', '05') THEN coalesce(X.MUN_DEST, ' ') ELSE ' ' END AS COD_MUN_DEST,
        X.ID_NOTA_FISCAL, X.SAIDA, CAST(X.DOCUMENTO AS numeric) AS NUMERO
   FROM (
@@ -43,6 +44,7 @@ SELECT '1' AS IND_OPER,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        sum(coalesce(V.VALOR_ICMS_ISENTAS, 0)) AS NAO_TRIBUTADO,
        V.COD_OBS,
+       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
        coalesce(CI.CODIGO_MUNICIPIO_IBGE, CE.CODIGO_MUNICIPIO_IBGE) AS MUN_ORIG,
        coalesce(CF.CODIGO_MUNICIPIO_IBGE, CAST(V.CODIGO_MUNICIPIO AS text)) AS MUN_DEST,
        1 AS SAIDA, V.ID_NOTA_FISCAL
@@ -71,6 +73,7 @@ SELECT '0' AS IND_OPER,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        0 AS NAO_TRIBUTADO,
        V.COD_OBS,
+       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
        CAST(V.MUNICIPIO_ORIGEM_FRETE AS text) AS MUN_ORIG,
        CAST(V.MUNICIPIO_DESTINO_FRETE AS text) AS MUN_DEST,
        0 AS SAIDA, V.ID_NOTA_FISCAL

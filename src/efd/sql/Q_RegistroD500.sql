@@ -2,7 +2,9 @@
 -- outbound by issue date, inbound by the later of entry and issue date; outbound ones not in the
 -- profile "B", which 002 always is. 003 writes the subscriber type on every line. 011 to 013 blank
 -- the entry/exit date and the observation code of a cancelled document and write its total as the
--- services' value; 002 to 004 point to the remark only for a category that switches 0450 on.
+-- services' value; 002 to 004 point to the remark only for a category that switches 0450 on. From
+-- 012 the bill's account is its items' (the highest); 014 writes one line per account of its items,
+-- each with the sums of its own.
 SELECT 'D500' AS REG,
        X.IND_OPER, X.IND_EMIT, CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE CAST(X.COD_PART AS text) END AS COD_PART,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
@@ -24,8 +26,9 @@ SELECT 'D500' AS REG,
 /*@end*//*@in 011-013*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
 /*@end*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
-       ' ' AS COD_CTA,
-       CASE WHEN coalesce(X.SITUACAO_NFE, 'A') IN ('C', 'G')/*@in 003-003*/ AND FALSE/*@end*/ THEN ' ' ELSE '1' END AS TP_ASSINANTE,
+/*@in 002-011*/       ' ' AS COD_CTA,
+/*@end*//*@in 012-017*/       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_CTA, ' ') END AS COD_CTA,
+/*@end*/       CASE WHEN coalesce(X.SITUACAO_NFE, 'A') IN ('C', 'G')/*@in 003-003*/ AND FALSE/*@end*/ THEN ' ' ELSE '1' END AS TP_ASSINANTE,
        X.ID_NOTA_FISCAL
   FROM (
 SELECT '1' AS IND_OPER,
@@ -36,7 +39,9 @@ SELECT '1' AS IND_OPER,
        sum(coalesce(V.VALOR_ICMS_ISENTAS, 0) + coalesce(V.VALOR_ICMS_OUTRAS, 0)) AS NAO_TRIBUTADO,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        sum(coalesce(V.VALOR_PIS, 0)) AS PIS, sum(coalesce(V.VALOR_COFINS, 0)) AS COFINS, V.COD_OBS,
-       1 AS SAIDA, V.ID_NOTA_FISCAL
+/*@in 002-013,015-017*/       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
+/*@end*//*@in 014-014*/       V.COD_CTA_ITEM AS COD_CTA,
+/*@end*/       1 AS SAIDA, V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
   LEFT JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
   LEFT JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO
@@ -51,7 +56,7 @@ SELECT '1' AS IND_OPER,
    AND coalesce(V.IND_PERFIL, 'A') <> 'B'
 /*@in 002-002*/   AND FALSE
 /*@end*/ GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
-          V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
+          V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL/*@in 014-014*/, V.COD_CTA_ITEM/*@end*/
 UNION ALL
 SELECT '0' AS IND_OPER,
        CAST(coalesce(V.EMITENTE, 1) AS text) AS IND_EMIT,
@@ -61,7 +66,9 @@ SELECT '0' AS IND_OPER,
        sum(coalesce(V.VALOR_ICMS_ISENTAS, 0) + coalesce(V.VALOR_ICMS_OUTRAS, 0)) AS NAO_TRIBUTADO,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        sum(coalesce(V.VALOR_PIS, 0)) AS PIS, sum(coalesce(V.VALOR_COFINS, 0)) AS COFINS, V.COD_OBS,
-       0 AS SAIDA, V.ID_NOTA_FISCAL
+/*@in 002-013,015-017*/       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
+/*@end*//*@in 014-014*/       V.COD_CTA_ITEM AS COD_CTA,
+/*@end*/       0 AS SAIDA, V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   LEFT JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
   LEFT JOIN KARDO_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO
@@ -74,6 +81,6 @@ SELECT '0' AS IND_OPER,
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND /*@periodo greatest(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)*/
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
-          V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
+          V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL/*@in 014-014*/, V.COD_CTA_ITEM/*@end*/
 ) X
- ORDER BY X.DOCUMENTO, X.ID_NOTA_FISCAL
+ ORDER BY X.DOCUMENTO, X.ID_NOTA_FISCAL, X.COD_CTA COLLATE "C"

@@ -3,16 +3,16 @@ SELECT 'D500' AS REG,
        X.COD_MOD, coalesce(X.COD_SIT, '00') AS COD_SIT,
        substr(kardo.retira_espacos(X.SERIE), 1, 3) AS SER, ' ' AS SUB, CAST(X.DOCUMENTO AS text) AS NUM_DOC,
        to_char(X.DATA_EMISSAO, 'DDMMYYYY') AS DT_DOC,
-       to_char(X.DT_A_P, 'DDMMYYYY') AS DT_A_P,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE to_char(X.DT_A_P, 'DDMMYYYY') END AS DT_A_P,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
-       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.SERVICOS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.NAO_TRIBUTADO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_SERV_NT,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_TERC,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE '0,00' END AS VL_DA,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.BASE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       coalesce(X.COD_OBS, ' ') AS COD_INF,
+       CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE coalesce(X.COD_OBS, ' ') END AS COD_INF,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
        CASE WHEN coalesce(X.COD_SIT, '00') IN ('02', '03') THEN ' ' ELSE replace(to_char(trunc(coalesce(X.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
        ' ' AS COD_CTA,
@@ -27,6 +27,7 @@ SELECT '1' AS IND_OPER,
        sum(coalesce(V.VALOR_ICMS_ISENTAS, 0) + coalesce(V.VALOR_ICMS_OUTRAS, 0)) AS NAO_TRIBUTADO,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        sum(coalesce(V.VALOR_PIS, 0)) AS PIS, sum(coalesce(V.VALOR_COFINS, 0)) AS COFINS, V.COD_OBS,
+       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
        1 AS SAIDA, V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
   LEFT JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
@@ -49,6 +50,7 @@ SELECT '0' AS IND_OPER,
        sum(coalesce(V.VALOR_ICMS_ISENTAS, 0) + coalesce(V.VALOR_ICMS_OUTRAS, 0)) AS NAO_TRIBUTADO,
        sum(coalesce(V.BASE_CALCULO_ICMS, 0)) AS BASE, sum(coalesce(V.VALOR_ICMS, 0)) AS ICMS,
        sum(coalesce(V.VALOR_PIS, 0)) AS PIS, sum(coalesce(V.VALOR_COFINS, 0)) AS COFINS, V.COD_OBS,
+       max(V.COD_CTA_ITEM COLLATE "C") AS COD_CTA,
        0 AS SAIDA, V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   LEFT JOIN KARDO_FIS.CTE T ON T.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
@@ -62,4 +64,4 @@ SELECT '0' AS IND_OPER,
  GROUP BY V.COD_PART, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA,
           V.VALOR_TOTAL, V.COD_OBS, V.EMITENTE, V.ID_NOTA_FISCAL
 ) X
- ORDER BY X.DOCUMENTO, X.ID_NOTA_FISCAL
+ ORDER BY X.DOCUMENTO, X.ID_NOTA_FISCAL, X.COD_CTA COLLATE "C"
