@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -194,6 +195,7 @@ struct Rodada {
     double pacotes = 0;   // inside the package functions, ms
     double sql = -1;      // the module's own statements on the server, ms (-1: not measured)
     qint64 comandos = 0;  // the module's top-level statements
+    double bruto = 0;     // the raw pass after the run, ms
     QMap<qint64, Funcao> delta;
     QMap<QString, Funcao> tabelas;
     QStringList maiores;
@@ -310,6 +312,12 @@ int main(int argc, char** argv)
         if (tabela.fieldByName(QStringLiteral("ID_APURACAO_ICMS")).asInteger() == id) break;
     if (tabela.eof()) fail(QStringLiteral("assessment %1 is not in the list").arg(id));
 
+    // The raw pass of the items the assessment sums, after each run.
+    QTemporaryDir temporaria;
+    const QString caminhoBruto = QDir(temporaria.path()).filePath(QStringLiteral("bruto.txt"));
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, bench::Linhas::Itens);
+    bench::PasseBruto passe;
+
     std::vector<Rodada> rodadas;
     double abertura = 0;
     bool mostrou = false;
@@ -351,6 +359,9 @@ int main(int argc, char** argv)
                 rodada.tabelas = c.tabelas;
                 rodada.maiores = c.maiores;
             }
+            // Between the statistics of this run and the reset of the next: never counted.
+            passe = bench::passeBruto(base, bruto, caminhoBruto);
+            rodada.bruto = passe.ms;
             rodadas.push_back(rodada);
         }
         if (janela.isVisible()) janela.B_Sair->click();
@@ -376,11 +387,12 @@ int main(int argc, char** argv)
                               .arg(QStringLiteral("module own ms"), 14)
                               .arg(QStringLiteral("statements"), 11)
                         : QString()));
-    std::vector<double> totais, pacotes, modulo, sqls, proprios;
+    std::vector<double> totais, pacotes, modulo, sqls, proprios, brutos;
     for (std::size_t i = 0; i < rodadas.size(); ++i) {
         const Rodada& r = rodadas[i];
         const double m = r.total - r.pacotes;
         totais.push_back(r.total);
+        brutos.push_back(r.bruto);
         pacotes.push_back(r.pacotes);
         modulo.push_back(m);
         QString extra;
@@ -450,16 +462,23 @@ int main(int argc, char** argv)
     }
     if (!rodadas.empty()) {
         const double p = piso(medidor, o.empresa, o.mes);
-        const double t = median(totais);
+        const double t = median(totais), b = median(brutos);
         out(QString());
         out(QStringLiteral("Floor (one pass over the month's item rows with the header filter, median of 7): %1 ms;"
                            " the run's median %2 ms is %3 times the floor")
-                .arg(ms(p), ms(t), QString::number(t / p, 'f', 1)));
-        // For benchmarks/run-apuracao: items, the run's median and the floor.
-        out(QStringLiteral("summary %1 %2 %3")
+                .arg(ms(p), ms(t), QString::number(t / p, 'f', 2)));
+        out(QStringLiteral("Raw pass (the month's item rows by COPY, after each run, median): %1 ms (%2);"
+                           " the run's median is %3 times the raw pass")
+                .arg(ms(b), passe.tamanho(), QString::number(t / b, 'f', 2)));
+        // For benchmarks/run-apuracao: items, the run's median, the floor, the raw pass and its
+        // rows and bytes.
+        out(QStringLiteral("summary %1 %2 %3 %4 %5 %6")
                 .arg(itensSaida.toLongLong() + itensEntrada.toLongLong())
                 .arg(t, 0, 'f', 1)
-                .arg(p, 0, 'f', 1));
+                .arg(p, 0, 'f', 1)
+                .arg(b, 0, 'f', 1)
+                .arg(passe.linhas)
+                .arg(passe.bytes));
     }
     if (!comSql) out(QStringLiteral("\n(pg_stat_statements is not loaded: no split of the module's time into its SQL and its own work)"));
     if (!mensagens.isEmpty()) out(QStringLiteral("\nMessages shown: ") + mensagens.join(QStringLiteral(" | ")));

@@ -119,9 +119,14 @@ struct PasseBruto {
     }
 };
 
-// Which tables: the notes and their items, and with comTransporte the transport documents' own
-// rows (kardo_fis.cte).
-inline QStringList consultasDoMes(int empresa, const QDate& mes, bool comTransporte)
+// Which of the month's rows the raw pass reads.
+enum class Linhas {
+    Itens,             // the item rows the assessment sums, with their common rows
+    Notas,             // the notes and their items
+    NotasETransporte,  // and the transport documents' own rows (kardo_fis.cte)
+};
+
+inline QStringList consultasDoMes(int empresa, const QDate& mes, Linhas linhas)
 {
     const QString periodo = QStringLiteral("codigo_empresa = %1 AND %2 >= DATE '%3' AND %2 < DATE '%3' + INTERVAL '1 month'")
                                 .arg(empresa)
@@ -134,10 +139,12 @@ inline QStringList consultasDoMes(int empresa, const QDate& mes, bool comTranspo
                               .arg(periodo.arg(QStringLiteral("data_emissao")), periodo.arg(QStringLiteral("data_saida_entrada")));
     const QString itensSaida = QStringLiteral("sequencial_nota_saida IN (%1)").arg(saidas);
     const QString itensEntrada = QStringLiteral("sequencial_nota_entrada IN (%1)").arg(entradas);
-    QStringList c{
-        QStringLiteral("SELECT * FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal IN (%1)").arg(notas),
-        QStringLiteral("SELECT * FROM kardo_mat.nota_saida WHERE ") + periodo.arg(QStringLiteral("data_emissao")),
-        QStringLiteral("SELECT * FROM kardo_mat.nota_entrada WHERE ") + periodo.arg(QStringLiteral("data_saida_entrada")),
+    QStringList c;
+    if (linhas != Linhas::Itens)
+        c << QStringLiteral("SELECT * FROM kardo_nfe.nota_fiscal WHERE id_nota_fiscal IN (%1)").arg(notas)
+          << QStringLiteral("SELECT * FROM kardo_mat.nota_saida WHERE ") + periodo.arg(QStringLiteral("data_emissao"))
+          << QStringLiteral("SELECT * FROM kardo_mat.nota_entrada WHERE ") + periodo.arg(QStringLiteral("data_saida_entrada"));
+    c << QStringList{
         QStringLiteral("SELECT * FROM kardo_nfe.item_nota WHERE id_item_nota IN (SELECT id_item_nota FROM kardo_ven.item_saida_produto"
                        " WHERE %1 UNION ALL SELECT id_item_nota FROM kardo_mat.item_nota_servico WHERE %1"
                        " UNION ALL SELECT id_item_nota FROM kardo_mat.item_entrada WHERE %2)")
@@ -146,7 +153,7 @@ inline QStringList consultasDoMes(int empresa, const QDate& mes, bool comTranspo
         QStringLiteral("SELECT * FROM kardo_mat.item_nota_servico WHERE ") + itensSaida,
         QStringLiteral("SELECT * FROM kardo_mat.item_entrada WHERE ") + itensEntrada,
     };
-    if (comTransporte) c << QStringLiteral("SELECT * FROM kardo_fis.cte WHERE id_nota_fiscal IN (%1)").arg(notas);
+    if (linhas == Linhas::NotasETransporte) c << QStringLiteral("SELECT * FROM kardo_fis.cte WHERE id_nota_fiscal IN (%1)").arg(notas);
     return c;
 }
 

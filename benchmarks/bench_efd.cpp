@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     p.caminhoArquivo = QDir(pasta).filePath(QStringLiteral("EFD-%1.txt").arg(o.mes.toString(QStringLiteral("yyyy-MM"))));
     const QString caminhoPiso = QDir(pasta).filePath(QStringLiteral("piso.txt"));
     const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
-    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, true);
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, bench::Linhas::NotasETransporte);
 
     out(QStringLiteral("EFD ICMS/IPI file of layout 017, company %1, %2: %3 documents (assessment %4)")
             .arg(o.empresa)

@@ -5,13 +5,15 @@
 //
 // The connection comes from the usual PG* variables.
 //
-//   bench_retorno --retorno gia|pgvat|dime [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
+//   bench_retorno --retorno gia|pgvat|dime|dma|giams [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
 #include "bench_comum.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/textfile/return_file.h"
 #include "returns/dime/DimeArquivo.h"
+#include "returns/dma/DmaArquivo.h"
+#include "returns/gia/GiaMatoGrossoDoSul.h"
 #include "returns/gia/GiaSaoPaulo.h"
 #include "returns/pgvat/GeracaoPGVAT.h"
 
@@ -36,7 +38,7 @@ namespace {
 
 struct Retorno {
     const char* nome;
-    bool comTransporte;  // the raw pass reads the transport documents' own rows too
+    bench::Linhas linhas;  // what the raw pass reads
     std::function<void(kardo::ReturnFile&, const bench::Options&, int idApuracao)> escreve;
 };
 
@@ -44,7 +46,7 @@ const std::map<QString, Retorno>& retornos()
 {
     static const std::map<QString, Retorno> r{
         {QStringLiteral("gia"),
-         {"GIA of São Paulo (0210)", true,
+         {"GIA of São Paulo (0210)", bench::Linhas::NotasETransporte,
           [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
               kardo::gia::DadosGiaSaoPaulo d;
               d.empresa = o.empresa;
@@ -57,7 +59,7 @@ const std::map<QString, Retorno>& retornos()
               kardo::gia::EscreveGiaSaoPaulo(arquivo, d);
           }}},
         {QStringLiteral("pgvat"),
-         {"PGVAT", false,
+         {"PGVAT", bench::Linhas::Notas,
           [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
               kardo::pgvat::ParametrosPGVAT p;
               p.codigoEmpresa = o.empresa;
@@ -69,10 +71,31 @@ const std::map<QString, Retorno>& retornos()
               g.Executa(arquivo);
           }}},
         {QStringLiteral("dime"),
-         {"DIME", true,
+         {"DIME", bench::Linhas::NotasETransporte,
           [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
               kardo::dime::EscreveDIME(arquivo, {o.empresa, id, o.mes.year(), o.mes.month()}, {}, {});
           }}},
+        {QStringLiteral("dma"),
+         {"DMA", bench::Linhas::NotasETransporte,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
+              kardo::dma::EscreveDMA(arquivo, {o.empresa, id, o.mes.year(), o.mes.month()});
+          }}},
+        {QStringLiteral("giams"),
+         {"GIA of Mato Grosso do Sul", bench::Linhas::NotasETransporte,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int) {
+              // A normal monthly declaration, as the window's lists start.
+              kardo::gia::DadosGiaMatoGrossoDoSul d;
+              d.empresa = o.empresa;
+              d.dataInicial = o.mes;
+              d.dataFinal = o.mes.addMonths(1).addDays(-1);
+              d.leiaute0210 = true;
+              d.tipo = d.tipoSubstituta = d.tipoSubstituida = d.formaEntregaSubstituida = d.justificativa = QStringLiteral("1");
+              d.anoSubstituida = d.anoMudanca = QString::number(o.mes.year());
+              d.mesInicialSubstituida = d.mesFinalSubstituida = d.mesMudanca = o.mes.toString(QStringLiteral("MM"));
+              kardo::gia::EscreveGiaMatoGrossoDoSul(arquivo, d);
+          }}},
+        // The GIA of Mato Grosso (company 6) and the DIEF of Pará (company 7) come here, with
+        // their company in benchmarks/run-retorno, once the demo has those companies.
     };
     return r;
 }
@@ -88,7 +111,7 @@ int main(int argc, char** argv)
     const int i = int(args.indexOf(QStringLiteral("--retorno")));
     const QString nome = i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
     const auto r = retornos().find(nome);
-    if (r == retornos().end()) fail(QStringLiteral("--retorno gia, pgvat or dime is required"));
+    if (r == retornos().end()) fail(QStringLiteral("--retorno gia, pgvat, dime, dma or giams is required"));
     args.remove(i, 2);
     const bench::Options o = bench::parse(args, 3, true);
     const Retorno& retorno = r->second;
@@ -105,7 +128,7 @@ int main(int argc, char** argv)
     const bench::MesGerado gerado = bench::mesGerado(o.empresa, o.mes);
     const QString id = gerado.idApuracao;
     const QString documentos = gerado.documentos;
-    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, retorno.comTransporte);
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, retorno.linhas);
 
     out(QStringLiteral("%1, company %2, %3: %4 documents (assessment %5)")
             .arg(QString::fromUtf8(retorno.nome))

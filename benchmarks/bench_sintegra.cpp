@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     if (n == 0) fail(QStringLiteral("company %1 has no document in the month (run benchmarks/gera_mes.sql first)").arg(o.empresa));
     out(QStringLiteral("%1 documents").arg(n));
 
-    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, true);
+    const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, bench::Linhas::NotasETransporte);
     std::vector<double> runs, pisos, brutos;
     qint64 linhas = 0;
     bench::PasseBruto passe;

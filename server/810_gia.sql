@@ -121,15 +121,18 @@ as $$
    order by i.cfop, i.uf_gia
 $$;
 
--- Record 18: the exit documents of an interstate line to the free-trade zones (states 1, 3,
--- 4, 23 and 24) with exempt ICMS, to the listed tax domiciles.
-create or replace function kardo_fis.gia_zona_franca(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean,
-                                                     p_cfop integer, p_uf_gia integer)
-  returns table (documento integer, data_emissao timestamp, valor_total numeric, cnpj text, municipio integer)
+-- Records 18: the exit documents of the interstate lines to the free-trade zones (states 1, 3,
+-- 4, 23 and 24) with exempt ICMS, to the listed tax domiciles; every line's in one pass, by CFOP
+-- and state, each line's in document order.
+drop function if exists kardo_fis.gia_zona_franca(integer, date, date, boolean, integer, integer);
+create or replace function kardo_fis.gia_zonas_francas(p_empresa integer, p_inicio date, p_fim date, p_0210 boolean)
+  returns table (cfop integer, uf_gia integer, documento integer, data_emissao timestamp, valor_total numeric, cnpj text,
+                 municipio integer)
   language sql stable
 as $$
-  select d.documento, d.data_emissao, d.valor_total, d.cnpj, d.municipio
-    from (select distinct on (v.id_nota_fiscal) v.documento, v.data_emissao, v.valor_total,
+  select d.cfop, d.uf_gia, d.documento, d.data_emissao, d.valor_total, d.cnpj, d.municipio
+    from (select distinct on (v.cfop::integer, es.codigo_uf_gia, v.id_nota_fiscal)
+                 v.cfop::integer as cfop, es.codigo_uf_gia as uf_gia, v.documento, v.data_emissao, v.valor_total,
                  regexp_replace(coalesce(v.cnpj_cpf, ''), '[.\-/]', '', 'g') as cnpj,
                  coalesce(en.codigo_domicilio_tributario, 0) as municipio
             from kardo_fis.v_nota_saida_icms v
@@ -141,13 +144,11 @@ as $$
              and v.isenta_valor_contabil <> 1
              and v.cfop::integer > 6000 and v.cfop::integer < 7000
              and left(v.cfop, 4) not in ('6107', '6108')
-             and v.cfop::integer = p_cfop
-             and es.codigo_uf_gia = p_uf_gia
              and es.codigo_uf_gia in (1, 3, 4, 23, 24)
              and en.codigo_domicilio_tributario in (1, 105, 107, 255, 307, 605, 615, 9841, 9843, 9847, 99998, 301, 99999)
              and v.valor_icms_isentas > 0
-           order by v.id_nota_fiscal) d
-   order by d.documento
+           order by v.cfop::integer, es.codigo_uf_gia, v.id_nota_fiscal) d
+   order by d.cfop, d.uf_gia, d.documento
 $$;
 
 -- The sub-item code of a history: its digits when whole, else its value with two decimals and

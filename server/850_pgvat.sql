@@ -9,16 +9,20 @@ update kardo_fis.modelo_documento_efd
    set codigo_chave_pgvat = case codigo when '55' then '31' when '57' then '32' else codigo end
  where codigo_chave_pgvat is null;
 
+-- The field rules below are read once per item row: pgvat_valor, pgvat_quantidade and
+-- pgvat_codigo are stable, as to_char and the || of a number are, so that the planner inlines
+-- them into the query (an immutable SQL function over stable calls runs as a call per row).
+
 -- A value of the file: truncated to two decimals, decimal comma, no thousands separator.
 create or replace function kardo_fis.pgvat_valor(p_valor numeric) returns text
-  language sql immutable parallel safe
+  language sql stable parallel safe
 as $$
   select replace(to_char(trunc(coalesce(p_valor, 0), 2), 'FM9999999999999990.00'), '.', ',')
 $$;
 
 -- A quantity: truncated to three decimals, then written with two.
 create or replace function kardo_fis.pgvat_quantidade(p_quantidade numeric) returns text
-  language sql immutable parallel safe
+  language sql stable parallel safe
 as $$
   select replace(to_char(trunc(coalesce(p_quantidade, 0), 3), 'FM9999999999999990.00'), '.', ',')
 $$;
@@ -26,7 +30,7 @@ $$;
 -- The goods code of 0300, 5220 and 5440: a material's code ("M...") as "99..."; without a code,
 -- "99" and the material's code when there is one.
 create or replace function kardo_fis.pgvat_codigo(p_produto text, p_material integer) returns text
-  language sql immutable parallel safe
+  language sql stable parallel safe
 as $$
   select case when p_produto like 'M%' then '99' || substr(p_produto, 2)
               when nullif(btrim(p_produto), '') is not null then btrim(p_produto)

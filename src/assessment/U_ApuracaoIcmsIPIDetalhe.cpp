@@ -1192,11 +1192,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
 
         // 12.
         if (!editando()) MainTable->edit();
-        // 13.
-        if (id != 0) {
-            atualizaBotoesFechamento();
-            reabreResumoApuracao();
-        }
+        // 13. The summary was read again after the last step that changes it (the presumed credit).
+        if (id != 0) atualizaBotoesFechamento();
     }
     // 14.
     QApplication::processEvents();

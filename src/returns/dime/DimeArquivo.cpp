@@ -660,7 +660,12 @@ void EscreveDIME(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r, co
     ExcluiClausulaIn(1);
     InsereClausulaIn(1, p.codigoEmpresa);
 
-    const qint64 credito46 = total(*quadros.quadro46, "VALOR");
+    // A table not given has no rows: its records are left out, as those of an empty one.
+    const auto comTabela = [](Query* t, const std::function<void(Query&)>& registros) {
+        if (t) registros(*t);
+    };
+    qint64 credito46 = 0;
+    comTabela(quadros.quadro46, [&](Query& t) { credito46 = total(t, "VALOR"); });
     registros20(f, p);
     feito();
     registro21(f, p, r);
@@ -682,11 +687,11 @@ void EscreveDIME(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r, co
         registros32(f, p);
         feito();
     }
-    registros33(f, *quadros.quadro12);
+    comTabela(quadros.quadro12, [&](Query& t) { registros33(f, t); });
     feito();
-    registros46(f, *quadros.quadro46);
+    comTabela(quadros.quadro46, [&](Query& t) { registros46(f, t); });
     feito();
-    registros47(f, *quadros.quadro47);
+    comTabela(quadros.quadro47, [&](Query& t) { registros47(f, t); });
     feito();
     registros49(f, p);
     feito();
@@ -696,7 +701,7 @@ void EscreveDIME(ReturnFile& f, const PeriodoDIME& p, const RespostasDIME& r, co
     feito();
     if (quadros.anual) {
         for (int i = 0; i < 5; ++i) {
-            registrosAnuais(f, *quadros.anuais[std::size_t(i)], QString::number(80 + i));
+            comTabela(quadros.anuais[std::size_t(i)], [&](Query& t) { registrosAnuais(f, t, QString::number(80 + i)); });
             feito();
         }
     }

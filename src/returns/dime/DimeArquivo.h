@@ -37,7 +37,8 @@ struct RespostasDIME {
 
 using PeriodoDIME = PeriodoRetorno;
 
-// The tables the user typed; the annual ones only count with the annual complement.
+// The tables the user typed; the annual ones only count with the annual complement. A table not
+// given (null) has no rows.
 struct QuadrosDIME {
     db::Query* quadro12 = nullptr;  // ORIGEM, CODIGO_RECEITA, DATA, VALOR, CLASSE, ACORDO
     db::Query* quadro46 = nullptr;  // IDENT_COD_REG, VALOR, ORIGEM

@@ -117,12 +117,8 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
                                     {QStringLiteral("fim"), d.dataFinal},
                                     {QStringLiteral("v0210"), d.leiaute0210 ? QStringLiteral("true") : QStringLiteral("false")},
                                     {QStringLiteral("apuracao"), d.idApuracao}};
-    // The rows of a source with the run's parameters and the line's own.
-    auto fonte = [&parametros](const QString& sql, const QVariantMap& extras = {}) {
-        QVariantMap p = parametros;
-        for (auto it = extras.begin(); it != extras.end(); ++it) p.insert(it.key(), it.value());
-        return Consulta(sql, p);
-    };
+    // The rows of a source with the run's parameters.
+    auto fonte = [&parametros](const QString& sql) { return Consulta(sql, parametros); };
     const QString args = QStringLiteral(":empresa, :inicio, :fim, :v0210");
 
     const std::vector<Linha> empresa = fonte(QStringLiteral(
@@ -147,11 +143,15 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
     const RecordLayout r18 = registro18(d.leiaute0210);
 
     // Records 10, each with its records 14 and those with their records 18.
-    // The records 14 of every CFOP come in one statement, in the order of the records 10.
+    // The records 14 of every CFOP come in one statement, in the order of the records 10, and
+    // the records 18 of every exit line in another.
     const auto operacoes = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_operacoes(%1)").arg(args));
     std::map<int, std::vector<Linha>> interestaduaisPorCfop;
     for (Linha& ie : fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_interestaduais(%1)").arg(args)))
         interestaduaisPorCfop[ie.value(QStringLiteral("cfop")).toInt()].push_back(std::move(ie));
+    std::map<std::pair<int, int>, std::vector<Linha>> zonasFrancas;  // by CFOP and state
+    for (Linha& z : fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_zonas_francas(%1)").arg(args)))
+        zonasFrancas[{z.value(QStringLiteral("cfop")).toInt(), z.value(QStringLiteral("uf_gia")).toInt()}].push_back(std::move(z));
     for (const Linha& op : operacoes) {
         const int cfop = op.value(QStringLiteral("cfop")).toInt();
         const QString onde = QStringLiteral("CFOP %1").arg(cfop);
@@ -173,10 +173,9 @@ void EscreveGiaSaoPaulo(ReturnFile& arquivo, const DadosGiaSaoPaulo& d)
         for (const Linha& ie : interestaduais) {
             const int uf = ie.value(QStringLiteral("uf_gia")).toInt();
             const bool entrada = ie.value(QStringLiteral("entrada")).toBool();
-            std::vector<Linha> zfm;
-            if (!entrada)
-                zfm = fonte(QStringLiteral("SELECT * FROM kardo_fis.gia_zona_franca(%1, :cfop, :uf)").arg(args),
-                            {{QStringLiteral("cfop"), cfop}, {QStringLiteral("uf"), uf}});
+            static const std::vector<Linha> nenhuma;
+            const auto z = entrada ? zonasFrancas.end() : zonasFrancas.find({cfop, uf});
+            const std::vector<Linha>& zfm = z == zonasFrancas.end() ? nenhuma : z->second;
             const QString ondeUf = onde + QStringLiteral(", UF %1").arg(uf);
             corpo.add(Registro14.record,
                       Compoe(Registro14,

@@ -66,14 +66,20 @@ public:
         t.post();
     }
 
-    // The file of the company's month, or the error that stopped it.
+    // The file of the company's month with the fixture's tables, or the error that stopped it.
     std::string gera(int empresa, int idApuracao, int mes = 10, int ano = 2026, const RespostasDIME& r = {},
                      bool anual = false)
     {
-        const QString caminho = pasta.filePath(QStringLiteral("DIME.txt"));
-        QFile::remove(caminho);
         QuadrosDIME quadros{q12.get(), q46.get(), q47.get(), {}, anual};
         for (int i = 0; i < 5; ++i) quadros.anuais[std::size_t(i)] = anuais[std::size_t(i)].get();
+        return geraCom(quadros, empresa, idApuracao, mes, ano, r);
+    }
+
+    std::string geraCom(const QuadrosDIME& quadros, int empresa, int idApuracao, int mes = 10, int ano = 2026,
+                        const RespostasDIME& r = {})
+    {
+        const QString caminho = pasta.filePath(QStringLiteral("DIME.txt"));
+        QFile::remove(caminho);
         passos = 0;
         try {
             kardo::ReturnFile arquivo(caminho);
@@ -129,6 +135,21 @@ TEST_F(DimeArquivo, TheDemoMonthOfCompany4IsItsReviewedFile)
     const QStringList t = totais.split(QLatin1Char(' '));
     EXPECT_EQ(linhasDo(arquivo, "2504990"), std::vector<std::string>{"2504990" + t[0].toStdString()});
     EXPECT_EQ(linhasDo(arquivo, "2605990"), std::vector<std::string>{"2605990" + t[1].toStdString()});
+}
+
+TEST_F(DimeArquivo, TablesNotGivenHaveNoRows)
+{
+    // A caller without the window's tables (none, or the annual ones missing) gets the file of
+    // empty tables, not a crash.
+    for (const bool anual : {false, true}) {
+        SCOPED_TRACE(anual ? "annual" : "monthly");
+        const std::string vazias = gera(4, 43, 10, 2026, {}, anual);
+        ASSERT_EQ(vazias.rfind("erro", 0), std::string::npos) << vazias;
+        QuadrosDIME semTabelas;
+        semTabelas.anual = anual;
+        EXPECT_EQ(geraCom(semTabelas, 4, 43), vazias);
+        EXPECT_EQ(passos, TiposRegistro({}, anual).size());
+    }
 }
 
 TEST_F(DimeArquivo, TheQuadro46CreditEntersTheTaxCalculationOnce)

@@ -257,4 +257,24 @@ TEST_F(GiaSaoPaulo, AnExemptExitToTheFreeTradeZoneFollowsItsInterstateLine)
     EXPECT_EQ(l.at(i + 2), QStringLiteral("18" "000020472" "20261016" "000000000286800" "24159738000164" "00255"));
 }
 
+// Exempt exits to two free-trade-zone states under one CFOP and to one of them under another:
+// each interstate line is followed by its own invoices and no other's.
+TEST_F(GiaSaoPaulo, EachFreeTradeZoneLineHasItsOwnInvoices)
+{
+    exec(QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica;"
+                        " UPDATE kardo_ven.entidade SET uf = 'AM', codigo_domicilio_tributario = 255 WHERE id_entidade = 21;"
+                        " UPDATE kardo_ven.entidade SET uf = 'RR', codigo_domicilio_tributario = 9841 WHERE id_entidade = 19;"
+                        " UPDATE kardo_ven.item_saida_produto SET base_calculo_icms = 0, valor_icms = 0,"
+                        "   valor_isentas_icms = valor_contabil WHERE id_item_nota IN (65, 96, 99);"
+                        " COMMIT"));
+    QStringList notas;  // "CFOP state invoice" of each record 18, from the lines 10 and 14 before it
+    QString cfop, uf;
+    for (const QString& l : linhas(gera(outubro()))) {
+        if (l.startsWith(QLatin1String("10"))) cfop = l.mid(2, 4);
+        else if (l.startsWith(QLatin1String("14"))) uf = l.mid(2, 2);
+        else if (l.startsWith(QLatin1String("18"))) notas << cfop + QLatin1Char(' ') + uf + QLatin1Char(' ') + l.mid(2, 9);
+    }
+    EXPECT_EQ(notas, (QStringList{"6101 04 000020474", "6101 24 000020465", "6102 04 000020472"}));
+}
+
 }  // namespace

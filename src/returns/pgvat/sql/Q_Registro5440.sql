@@ -8,9 +8,9 @@ SELECT '5440' AS REG, V.CFOP,
        kardo_fis.pgvat_valor(V.ALIQUOTA_ICMS) AS ALIQ_ICMS,
        kardo_fis.pgvat_valor(V.VALOR_ICMS) AS VL_ICMS,
        V.ID_NOTA_FISCAL
-  FROM kardo_fis.pgvat_documentos(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS timestamp),
-                                  CAST(:data_final AS timestamp), true) D
-  JOIN KARDO_FIS.V_NOTA_SAIDA_ICMS V ON V.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL
- WHERE V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+ WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(CAST(:codigo_empresa AS integer)))
+   AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+   AND V.REGISTRO_EFD IN ('C100', 'D100', 'C500', 'D500')
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
- ORDER BY D.DATA_ORDEM, D.DOCUMENTO, D.ID_NOTA_FISCAL, V.NUMERO_ITEM, V.ID_ITEM_NOTA
+ ORDER BY V.DATA_EMISSAO, V.DOCUMENTO, V.ID_NOTA_FISCAL, V.NUMERO_ITEM, V.ID_ITEM_NOTA
