@@ -13,6 +13,7 @@
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "frame/U_ArquivoTexto.h"
+#include "frame/U_KARDO.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/textfile/text_file.h"
@@ -134,6 +135,11 @@ int main(int argc, char** argv)
     p.dataInicial = o.mes;
     p.dataFinal = fim;
     p.caminhoArquivo = QDir(pasta).filePath(QStringLiteral("EFD-%1.txt").arg(o.mes.toString(QStringLiteral("yyyy-MM"))));
+    // The first generation's layouts read the window's list of companies: the company alone.
+    if (perfil.listaEmpresas) {
+        kardo::ExcluiClausulaIn(int(efd::Chave::Empresas));
+        kardo::InsereClausulaIn(int(efd::Chave::Empresas), o.empresa);
+    }
     const QString caminhoPiso = QDir(pasta).filePath(QStringLiteral("piso.txt"));
     const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
     const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, true);
