@@ -372,20 +372,22 @@ void GeracaoEFD::coletaCodigos()
     for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
 }
 
-// The server stops at the source's first row.
+// The server stops at the source's first row; the answer holds for the run.
 bool GeracaoEFD::temLinhas(const No& no)
 {
-    if (guardadas_.count(no.fonte)) return !fonte(no.fonte).isEmpty();
-    auto& q = existe_[no.fonte];
-    if (!q) {
-        q = std::make_unique<Query>(Alias);
-        q->setObjectName(no.fonte);
-        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_)));
-        q->prepare();
+    if (const auto r = existe_.find(no.fonte); r != existe_.end()) return r->second;
+    bool tem = false;
+    if (guardadas_.count(no.fonte)) {
+        tem = !fonte(no.fonte).isEmpty();
+    } else {
+        Query q(Alias);
+        q.setSql(db::firstRowStatement(ExpandeFonte(no.fonte, perfil_)));
+        vincula(q, &no, nullptr);
+        q.open();
+        tem = !q.isEmpty();
     }
-    vincula(*q, &no, nullptr);
-    q->open();
-    return !q->isEmpty();
+    existe_.emplace(no.fonte, tem);
+    return tem;
 }
 
 // One query for the whole period, its rows looked up by the parent row's key: the lines of a

@@ -85,7 +85,7 @@ public:
     void escreveRegistros(const No& no, db::Query* pai);
     // The profile's code collection (the hook "coleta_codigos" of block 0).
     void coletaCodigos();
-    // Whether the node's source has a row for the run's values.
+    // Whether the node's source has a row for the run's values; asked once per source and run.
     bool temLinhas(const No& no);
 
     qint64 contador(const QString& registro) const;
@@ -122,7 +122,7 @@ private:
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;
     std::map<QString, std::unique_ptr<db::Query>> fontes_;
-    std::map<QString, std::unique_ptr<db::Query>> existe_;  // the sources asked for a first row
+    std::map<QString, bool> existe_;  // the sources asked for a first row, and the answer
     // A batched child's query for the whole period and its rows by key.
     struct Lote {
         std::unique_ptr<db::Query> consulta;

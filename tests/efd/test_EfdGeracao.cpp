@@ -327,6 +327,26 @@ INSTANTIATE_TEST_SUITE_P(Pais, Caminhada,
                                            OrdemDosPais{"CadaPaiDuasVezes", 2, "R, N.SEQUENCIAL_NOTA_ENTRADA"}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
+// The existence check of a source stops at its first row, whatever the source's order, and the
+// run asks it once.
+TEST_F(GeracaoDemo, AnExistenceCheckReadsOneRowAndIsAskedOncePerRun)
+{
+    exec("CREATE SEQUENCE teste_linhas_lidas");
+    efd::DefineFonte("Q_TesteComLinhas",
+                     "SELECT x FROM generate_series(1, 5) x WHERE nextval('teste_linhas_lidas') > 0 ORDER BY x DESC");
+    efd::DefineFonte("Q_TesteSemLinhas", "SELECT x FROM generate_series(1, 5) x WHERE x > 5 ORDER BY x");
+    efd::No com, sem;
+    com.registro = sem.registro = "C100";
+    com.fonte = "Q_TesteComLinhas";
+    sem.fonte = "Q_TesteSemLinhas";
+    efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
+    EXPECT_TRUE(g.temLinhas(com));
+    EXPECT_TRUE(g.temLinhas(com));
+    EXPECT_FALSE(g.temLinhas(sem));
+    EXPECT_EQ(scalar("SELECT last_value FROM teste_linhas_lidas"), "1");
+    for (const char* f : {"Q_TesteComLinhas", "Q_TesteSemLinhas"}) efd::DefineFonte(f, {});
+}
+
 // -- The checks before the file and the report
 
 // An inbound note of company 1 in 10/2026 with a rate difference and a book observation.
