@@ -62,18 +62,18 @@ QString fontePorChaves(const QString& sql, const QString& parametro)
 }
 
 // The ids of the parent's rows in the column, as a list literal of the server; Null ids have
-// no children.
-QString listaDeChaves(Query& pai, const QString& coluna, const QString& registro)
+// no children, nor have the rows the filter refuses.
+QString listaDeChaves(Query& pai, int coluna, const QString& registro, const std::function<bool(int)>& filtro)
 {
-    const int c = pai.fieldByName(coluna).index();
     QSet<qint64> vistas;
     QStringList chaves;
     for (int i = 0; i < pai.recordCount(); ++i) {
-        const QVariant v = pai.valueAt(i, c);
-        if (!v.isValid() || v.isNull()) continue;
+        const QVariant v = pai.valueAt(i, coluna);
+        if (!v.isValid() || v.isNull() || !filtro(i)) continue;
         bool inteiro = false;
         const qint64 n = v.toString().toLongLong(&inteiro);
-        if (!inteiro) throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(coluna, registro, v.toString()));
+        if (!inteiro)
+            throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(pai.fieldNames().at(coluna), registro, v.toString()));
         if (vistas.contains(n)) continue;
         vistas.insert(n);
         chaves << QString::number(n);
@@ -256,12 +256,16 @@ void GeracaoEFD::registraContagens(const No& no, QSet<QString>& feitos)
 
 // -- The walker
 
+bool GeracaoEFD::cumpre(const QString& condicao)
+{
+    if (condicao.isEmpty()) return true;
+    const auto c = condicoes.constFind(condicao);
+    return c != condicoes.constEnd() && (*c)(*this);
+}
+
 void GeracaoEFD::escreveBloco(const Bloco& bloco)
 {
-    if (!bloco.condicao.isEmpty()) {
-        const auto c = condicoes.constFind(bloco.condicao);
-        if (c == condicoes.constEnd() || !(*c)(*this)) return;
-    }
+    if (!cumpre(bloco.condicao)) return;
     if (bloco.letra != QLatin1Char('0')) linhasBloco_ = 0;
     const int n = int(bloco.registros.size());
     const int antes = std::min(bloco.antesDaAbertura, n);
@@ -303,10 +307,7 @@ void GeracaoEFD::escreveBloco(const Bloco& bloco)
 
 void GeracaoEFD::escreveNo(const No& no, Query* pai)
 {
-    if (!no.condicao.isEmpty()) {
-        const auto c = condicoes.constFind(no.condicao);
-        if (c == condicoes.constEnd() || !(*c)(*this)) return;
-    }
+    if (!cumpre(no.condicao)) return;
     if (!no.gancho.isEmpty()) {
         const auto g = ganchos.constFind(no.gancho);
         if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);
@@ -392,7 +393,8 @@ bool GeracaoEFD::temLinhas(const No& no)
 
 // One query for the whole period, its rows looked up by the parent row's key: the lines of a
 // query per parent row, whatever the parents' order. A child bound to its parent by one
-// parameter is read for all the parent's keys in one statement.
+// parameter is read in one statement for the keys of the parent's rows that can have it: those
+// where its condition holds.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
     const Vinculo* doPai = nullptr;
@@ -402,24 +404,35 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
             doPai = &v;
         }
     const QString colunaPai = doPai ? doPai->coluna : no.chaveLote;
-    // One batch per source (a register can be written by several); the code collection reads
-    // its own copy, unless the block's lines take its rows.
-    Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte];
+    // One batch per source and condition (a register can be written by several); the code
+    // collection reads its own copy, unless the block's lines take its rows.
+    Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte
+                        + QLatin1Char('?') + no.condicao];
     if (!lote.consulta) {
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
         q.setObjectName(no.fonte);
         q.setSql(doPai ? fontePorChaves(ExpandeFonte(no.fonte, perfil_), doPai->parametro) : ExpandeFonte(no.fonte, perfil_));
         vincula(q, &no, nullptr);
-        if (doPai) q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, colunaPai, no.registro));
+        if (doPai) {
+            const int atual = pai.recNo();
+            const auto podeTer = [&](int linha) {
+                if (no.condicao.isEmpty()) return true;
+                pai.moveTo(linha);
+                return cumpre(no.condicao);
+            };
+            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, pai.fieldByName(colunaPai).index(), no.registro, podeTer));
+            if (!no.condicao.isEmpty()) pai.moveTo(atual);
+        }
         q.open();
         const int coluna = doPai ? q.fieldCount() - 1 : q.fieldByName(no.chaveLote).index();
         for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(colunaPai).value()));
+    const auto linhas = lote.linhas.constFind(textoChave(pai.fieldByName(colunaPai).value()));
+    if (linhas == lote.linhas.constEnd()) return;
     Query& q = *lote.consulta;
     bool primeira = true;
-    for (int i : linhas) {
+    for (int i : *linhas) {
         q.moveTo(i);
         if (no.soColeta)
             executaColetas(no, q);

@@ -104,6 +104,8 @@ public:
 private:
     void verificaDocumentos();
     void verificaExercicio();
+    // Whether the named condition holds; an empty name always does.
+    bool cumpre(const QString& condicao);
     void escreveBloco(const Bloco& bloco);
     void escreveNo(const No& no, db::Query* pai);
     void escreveLote(const No& no, db::Query& pai);
