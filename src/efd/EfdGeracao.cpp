@@ -19,12 +19,36 @@ namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
 
-// Keys of a batched child and of its parent are equal as numbers when both are, else as text.
+// Whether a text is a whole number as the server writes one: an optional sign, then digits.
+bool ehInteiro(QStringView t)
+{
+    const qsizetype inicio = !t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) ? 1 : 0;
+    if (t.size() == inicio) return false;
+    for (qsizetype i = inicio; i < t.size(); ++i)
+        if (!t[i].isDigit()) return false;
+    return true;
+}
+
+// Keys of a batched child and of its parent are equal as whole numbers when both are, else as
+// text: a whole number's key is its digits, whatever its column's type.
 QString textoChave(const QVariant& v)
 {
-    bool numero = false;
-    const double d = v.toDouble(&numero);
-    return numero ? QString::number(d, 'g', 17) : v.toString();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 1e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    default: {
+        const QString t = v.toString();
+        bool inteiro = false;
+        const qint64 n = ehInteiro(t) ? t.toLongLong(&inteiro) : 0;
+        return inteiro ? QString::number(n) : t;
+    }
+    }
 }
 
 // Each row's number in the column into the key, in one statement (Null as 0, a fraction
@@ -59,6 +83,14 @@ QString fontePorChaves(const QString& sql, const QString& parametro)
     return QStringLiteral("SELECT X.*, L.CHAVE_DO_LOTE FROM unnest(CAST(:chaves_do_lote AS bigint[])) AS L(CHAVE_DO_LOTE)\n"
                           "CROSS JOIN LATERAL (\n%1\n) X")
         .arg(db::replaceMarker(sql, parametro, QStringLiteral("L.CHAVE_DO_LOTE")));
+}
+
+// The column's index in the query: the one found last time while it still names the column.
+int indiceColuna(Query& q, const QString& nome, int& guardado)
+{
+    if (guardado < 0 || guardado >= q.fieldCount() || q.field(guardado).fieldName().compare(nome, Qt::CaseInsensitive) != 0)
+        guardado = q.fieldByName(nome).index();
+    return guardado;
 }
 
 // The ids of the parent's rows in the column, as a list literal of the server; Null ids have
@@ -120,6 +152,7 @@ void GeracaoEFD::Executa()
     fontes_.clear();
     existe_.clear();
     lotes_.clear();
+    colunasColeta_.clear();
     guardadas_.clear();
     // 3.
     arquivo_.reset();
@@ -351,7 +384,8 @@ void GeracaoEFD::escreveFilhos(const No& no, Query& linha, bool primeira)
 void GeracaoEFD::executaColetas(const No& no, Query& linha)
 {
     for (const Coleta& c : no.coletas) {
-        const QVariant v = linha.fieldByName(c.coluna).value();
+        int& guardado = colunasColeta_.try_emplace(&c, -1).first->second;
+        const QVariant v = linha.valueAt(linha.recNo(), indiceColuna(linha, c.coluna, guardado));
         if (c.texto) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) continue;
@@ -408,6 +442,7 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
     // collection reads its own copy, unless the block's lines take its rows.
     Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte
                         + QLatin1Char('?') + no.condicao];
+    indiceColuna(pai, colunaPai, lote.colunaPai);
     if (!lote.consulta) {
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
@@ -421,14 +456,14 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
                 pai.moveTo(linha);
                 return cumpre(no.condicao);
             };
-            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, pai.fieldByName(colunaPai).index(), no.registro, podeTer));
+            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, lote.colunaPai, no.registro, podeTer));
             if (!no.condicao.isEmpty()) pai.moveTo(atual);
         }
         q.open();
         const int coluna = doPai ? q.fieldCount() - 1 : q.fieldByName(no.chaveLote).index();
         for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    const auto linhas = lote.linhas.constFind(textoChave(pai.fieldByName(colunaPai).value()));
+    const auto linhas = lote.linhas.constFind(textoChave(pai.valueAt(pai.recNo(), lote.colunaPai)));
     if (linhas == lote.linhas.constEnd()) return;
     Query& q = *lote.consulta;
     bool primeira = true;

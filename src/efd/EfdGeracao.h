@@ -125,12 +125,15 @@ private:
     int linhasArquivo_ = 0;
     std::map<QString, std::unique_ptr<db::Query>> fontes_;
     std::map<QString, bool> existe_;  // the sources asked for a first row, and the answer
-    // A batched child's query for the whole period and its rows by key.
+    // A batched child's query for the whole period and its rows by key; where the parent's key
+    // column was found.
     struct Lote {
         std::unique_ptr<db::Query> consulta;
         QHash<QString, QList<int>> linhas;
+        int colunaPai = -1;
     };
     std::map<QString, Lote> lotes_;  // by source
+    std::map<const Coleta*, int> colunasColeta_;  // where each collect action's column was found
     // The sources whose rows, read by the collection, wait for the block's lines.
     std::set<QString> guardadas_;
 };
