@@ -1,4 +1,4 @@
-// Writes the EFD ICMS/IPI file of layout 017 of one month several times through the generation
+// Writes the EFD ICMS/IPI file of a layout (017 unless told) of one month several times through the generation
 // run, and beside each run the floor: every register source of the profile run once for the
 // whole period in file order, its rows written through the same TextFile, without the walker,
 // the counters or the queries per parent row; and the raw pass, the month's document rows read
@@ -6,13 +6,14 @@
 //
 // The connection comes from the usual PG* variables.
 //
-//   bench_efd [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
+//   bench_efd [--leiaute NNN] [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
 #include "bench_comum.h"
 #include "efd/EfdCatalogo.h"
 #include "efd/EfdGeracao.h"
 #include "efd/EfdLeiaute.h"
 #include "frame/U_ArquivoTexto.h"
+#include "frame/U_KARDO.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/textfile/text_file.h"
@@ -103,7 +104,16 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bench::Options o = bench::parse(app.arguments(), 3, true);
+    // --leiaute NNN, then the options every program takes.
+    QStringList args = app.arguments();
+    QString leiaute = QStringLiteral("017");
+    if (const int i = int(args.indexOf(QStringLiteral("--leiaute"))); i > 0) {
+        leiaute = i + 1 < args.size() ? args[i + 1] : QString();
+        args.remove(i, 2);
+    }
+    const efd::Perfil* perfilEscolhido = efd::PerfilEFD(leiaute);
+    if (!perfilEscolhido) fail(QStringLiteral("no EFD layout %1").arg(leiaute));
+    const bench::Options o = bench::parse(args, 3, true);
 
     Database base(QStringLiteral("Data_Base"));
     bench::abre(base);
@@ -118,18 +128,24 @@ int main(int argc, char** argv)
     const QString id = gerado.idApuracao;
     const QString documentos = gerado.documentos;
 
-    const efd::Perfil& perfil = *efd::PerfilEFD(QStringLiteral("017"));
+    const efd::Perfil& perfil = *perfilEscolhido;
     efd::ParametrosEFD p;
     p.codigoEmpresa = o.empresa;
     p.idApuracao = id.toInt();
     p.dataInicial = o.mes;
     p.dataFinal = fim;
     p.caminhoArquivo = QDir(pasta).filePath(QStringLiteral("EFD-%1.txt").arg(o.mes.toString(QStringLiteral("yyyy-MM"))));
+    // The first generation's layouts read the window's list of companies: the company alone.
+    if (perfil.listaEmpresas) {
+        kardo::ExcluiClausulaIn(int(efd::Chave::Empresas));
+        kardo::InsereClausulaIn(int(efd::Chave::Empresas), o.empresa);
+    }
     const QString caminhoPiso = QDir(pasta).filePath(QStringLiteral("piso.txt"));
     const QString caminhoBruto = QDir(pasta).filePath(QStringLiteral("bruto.txt"));
     const QStringList bruto = bench::consultasDoMes(o.empresa, o.mes, bench::Linhas::NotasETransporte);
 
-    out(QStringLiteral("EFD ICMS/IPI file of layout 017, company %1, %2: %3 documents (assessment %4)")
+    out(QStringLiteral("EFD ICMS/IPI file of layout %1, company %2, %3: %4 documents (assessment %5)")
+            .arg(leiaute)
             .arg(o.empresa)
             .arg(o.mes.toString(QStringLiteral("MM/yyyy")), documentos, id));
     out(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(QStringLiteral("run"), -6).arg(QStringLiteral("run ms"), 10)

@@ -19,12 +19,36 @@ namespace {
 
 const QString Alias = QStringLiteral("Data_Base");
 
-// Keys of a batched child and of its parent are equal as numbers when both are, else as text.
+// Whether a text is a whole number as the server writes one: an optional sign, then digits.
+bool ehInteiro(QStringView t)
+{
+    const qsizetype inicio = !t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) ? 1 : 0;
+    if (t.size() == inicio) return false;
+    for (qsizetype i = inicio; i < t.size(); ++i)
+        if (!t[i].isDigit()) return false;
+    return true;
+}
+
+// Keys of a batched child and of its parent are equal as whole numbers when both are, else as
+// text: a whole number's key is its digits, whatever its column's type.
 QString textoChave(const QVariant& v)
 {
-    bool numero = false;
-    const double d = v.toDouble(&numero);
-    return numero ? QString::number(d, 'g', 17) : v.toString();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 1e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    default: {
+        const QString t = v.toString();
+        bool inteiro = false;
+        const qint64 n = ehInteiro(t) ? t.toLongLong(&inteiro) : 0;
+        return inteiro ? QString::number(n) : t;
+    }
+    }
 }
 
 // Each row's number in the column into the key, in one statement (Null as 0, a fraction
@@ -61,19 +85,27 @@ QString fontePorChaves(const QString& sql, const QString& parametro)
         .arg(db::replaceMarker(sql, parametro, QStringLiteral("L.CHAVE_DO_LOTE")));
 }
 
-// The ids of the parent's rows in the column, as a list literal of the server; Null ids have
-// no children.
-QString listaDeChaves(Query& pai, const QString& coluna, const QString& registro)
+// The column's index in the query: the one found last time while it still names the column.
+int indiceColuna(Query& q, const QString& nome, int& guardado)
 {
-    const int c = pai.fieldByName(coluna).index();
+    if (guardado < 0 || guardado >= q.fieldCount() || q.field(guardado).fieldName().compare(nome, Qt::CaseInsensitive) != 0)
+        guardado = q.fieldByName(nome).index();
+    return guardado;
+}
+
+// The ids of the parent's rows in the column, as a list literal of the server; Null ids have
+// no children, nor have the rows the filter refuses.
+QString listaDeChaves(Query& pai, int coluna, const QString& registro, const std::function<bool(int)>& filtro)
+{
     QSet<qint64> vistas;
     QStringList chaves;
     for (int i = 0; i < pai.recordCount(); ++i) {
-        const QVariant v = pai.valueAt(i, c);
-        if (!v.isValid() || v.isNull()) continue;
+        const QVariant v = pai.valueAt(i, coluna);
+        if (!v.isValid() || v.isNull() || !filtro(i)) continue;
         bool inteiro = false;
         const qint64 n = v.toString().toLongLong(&inteiro);
-        if (!inteiro) throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(coluna, registro, v.toString()));
+        if (!inteiro)
+            throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(pai.fieldNames().at(coluna), registro, v.toString()));
         if (vistas.contains(n)) continue;
         vistas.insert(n);
         chaves << QString::number(n);
@@ -120,6 +152,7 @@ void GeracaoEFD::Executa()
     fontes_.clear();
     existe_.clear();
     lotes_.clear();
+    colunasColeta_.clear();
     guardadas_.clear();
     listados_.clear();
     // 3.
@@ -257,12 +290,16 @@ void GeracaoEFD::registraContagens(const No& no, QSet<QString>& feitos)
 
 // -- The walker
 
+bool GeracaoEFD::cumpre(const QString& condicao)
+{
+    if (condicao.isEmpty()) return true;
+    const auto c = condicoes.constFind(condicao);
+    return c != condicoes.constEnd() && (*c)(*this);
+}
+
 void GeracaoEFD::escreveBloco(const Bloco& bloco)
 {
-    if (!bloco.condicao.isEmpty()) {
-        const auto c = condicoes.constFind(bloco.condicao);
-        if (c == condicoes.constEnd() || !(*c)(*this)) return;
-    }
+    if (!cumpre(bloco.condicao)) return;
     if (bloco.letra != QLatin1Char('0')) linhasBloco_ = 0;
     const int n = int(bloco.registros.size());
     const int antes = std::min(bloco.antesDaAbertura, n);
@@ -304,10 +341,7 @@ void GeracaoEFD::escreveBloco(const Bloco& bloco)
 
 void GeracaoEFD::escreveNo(const No& no, Query* pai)
 {
-    if (!no.condicao.isEmpty()) {
-        const auto c = condicoes.constFind(no.condicao);
-        if (c == condicoes.constEnd() || !(*c)(*this)) return;
-    }
+    if (!cumpre(no.condicao)) return;
     if (!no.gancho.isEmpty()) {
         const auto g = ganchos.constFind(no.gancho);
         if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);
@@ -351,7 +385,8 @@ void GeracaoEFD::escreveFilhos(const No& no, Query& linha, bool primeira)
 void GeracaoEFD::executaColetas(const No& no, Query& linha)
 {
     for (const Coleta& c : no.coletas) {
-        const QVariant v = linha.fieldByName(c.coluna).value();
+        int& guardado = colunasColeta_.try_emplace(&c, -1).first->second;
+        const QVariant v = linha.valueAt(linha.recNo(), indiceColuna(linha, c.coluna, guardado));
         if (c.texto) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) continue;
@@ -378,25 +413,28 @@ void GeracaoEFD::coletaCodigos()
     for (const No& no : perfil_.coleta) escreveNo(no, nullptr);
 }
 
-// The server stops at the source's first row.
+// The server stops at the source's first row; the answer holds for the run.
 bool GeracaoEFD::temLinhas(const No& no)
 {
-    if (guardadas_.count(no.fonte)) return !fonte(no.fonte).isEmpty();
-    auto& q = existe_[no.fonte];
-    if (!q) {
-        q = std::make_unique<Query>(Alias);
-        q->setObjectName(no.fonte);
-        q->setSql(QStringLiteral("SELECT 1 FROM (\n%1\n) X LIMIT 1").arg(ExpandeFonte(no.fonte, perfil_)));
-        q->prepare();
+    if (const auto r = existe_.find(no.fonte); r != existe_.end()) return r->second;
+    bool tem = false;
+    if (guardadas_.count(no.fonte)) {
+        tem = !fonte(no.fonte).isEmpty();
+    } else {
+        Query q(Alias);
+        q.setSql(db::firstRowStatement(ExpandeFonte(no.fonte, perfil_)));
+        vincula(q, &no, nullptr);
+        q.open();
+        tem = !q.isEmpty();
     }
-    vincula(*q, &no, nullptr);
-    q->open();
-    return !q->isEmpty();
+    existe_.emplace(no.fonte, tem);
+    return tem;
 }
 
 // One query for the whole period, its rows looked up by the parent row's key: the lines of a
 // query per parent row, whatever the parents' order. A child bound to its parent by one
-// parameter is read for all the parent's keys in one statement.
+// parameter is read in one statement for the keys of the parent's rows that can have it: those
+// where its condition holds.
 void GeracaoEFD::escreveLote(const No& no, Query& pai)
 {
     const Vinculo* doPai = nullptr;
@@ -406,24 +444,36 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
             doPai = &v;
         }
     const QString colunaPai = doPai ? doPai->coluna : no.chaveLote;
-    // One batch per source (a register can be written by several); the code collection reads
-    // its own copy, unless the block's lines take its rows.
-    Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte];
+    // One batch per source and condition (a register can be written by several); the code
+    // collection reads its own copy, unless the block's lines take its rows.
+    Lote& lote = lotes_[(no.soColeta && !no.linhasDoBloco ? QStringLiteral("#") : QString()) + no.fonte
+                        + QLatin1Char('?') + no.condicao];
+    indiceColuna(pai, colunaPai, lote.colunaPai);
     if (!lote.consulta) {
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
         q.setObjectName(no.fonte);
         q.setSql(doPai ? fontePorChaves(ExpandeFonte(no.fonte, perfil_), doPai->parametro) : ExpandeFonte(no.fonte, perfil_));
         vincula(q, &no, nullptr);
-        if (doPai) q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, colunaPai, no.registro));
+        if (doPai) {
+            const int atual = pai.recNo();
+            const auto podeTer = [&](int linha) {
+                if (no.condicao.isEmpty()) return true;
+                pai.moveTo(linha);
+                return cumpre(no.condicao);
+            };
+            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, lote.colunaPai, no.registro, podeTer));
+            if (!no.condicao.isEmpty()) pai.moveTo(atual);
+        }
         q.open();
         const int coluna = doPai ? q.fieldCount() - 1 : q.fieldByName(no.chaveLote).index();
         for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
     }
-    const QList<int> linhas = lote.linhas.value(textoChave(pai.fieldByName(colunaPai).value()));
+    const auto linhas = lote.linhas.constFind(textoChave(pai.valueAt(pai.recNo(), lote.colunaPai)));
+    if (linhas == lote.linhas.constEnd()) return;
     Query& q = *lote.consulta;
     bool primeira = true;
-    for (int i : linhas) {
+    for (int i : *linhas) {
         q.moveTo(i);
         if (no.soColeta)
             executaColetas(no, q);

@@ -85,7 +85,7 @@ public:
     void escreveRegistros(const No& no, db::Query* pai);
     // The profile's code collection (the hook "coleta_codigos" of block 0).
     void coletaCodigos();
-    // Whether the node's source has a row for the run's values.
+    // Whether the node's source has a row for the run's values; asked once per source and run.
     bool temLinhas(const No& no);
 
     qint64 contador(const QString& registro) const;
@@ -104,6 +104,8 @@ public:
 private:
     void verificaDocumentos();
     void verificaExercicio();
+    // Whether the named condition holds; an empty name always does.
+    bool cumpre(const QString& condicao);
     void escreveBloco(const Bloco& bloco);
     void escreveNo(const No& no, db::Query* pai);
     void escreveLote(const No& no, db::Query& pai);
@@ -122,13 +124,16 @@ private:
     int linhasBloco_ = 0;
     int linhasArquivo_ = 0;
     std::map<QString, std::unique_ptr<db::Query>> fontes_;
-    std::map<QString, std::unique_ptr<db::Query>> existe_;  // the sources asked for a first row
-    // A batched child's query for the whole period and its rows by key.
+    std::map<QString, bool> existe_;  // the sources asked for a first row, and the answer
+    // A batched child's query for the whole period and its rows by key; where the parent's key
+    // column was found.
     struct Lote {
         std::unique_ptr<db::Query> consulta;
         QHash<QString, QList<int>> linhas;
+        int colunaPai = -1;
     };
     std::map<QString, Lote> lotes_;  // by source
+    std::map<const Coleta*, int> colunasColeta_;  // where each collect action's column was found
     // The sources whose rows, read by the collection, wait for the block's lines.
     std::set<QString> guardadas_;
     // The codes the collection listed under their keys, as "key|code".

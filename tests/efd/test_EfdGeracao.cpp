@@ -270,24 +270,28 @@ protected:
         efd::DefineFonte("Q_TesteNota", QString::fromLatin1(Notas).arg(GetParam().vezes).arg(GetParam().ordem));
         efd::DefineFonte("Q_TesteItem", QString::fromLatin1(Itens).arg("   AND I.SEQUENCIAL_NOTA_ENTRADA = CAST(:sequencial AS integer)\n"));
         efd::DefineFonte("Q_TesteItemLote", QString::fromLatin1(Itens).arg(""));
+        // A note that is a multiple of 4 fails the statement that reads its items.
+        efd::DefineFonte("Q_TesteItemAdmitido",
+                         QString::fromLatin1(Itens).arg("   AND I.SEQUENCIAL_NOTA_ENTRADA = CAST(:sequencial AS integer)\n"
+                                                        "   AND CAST(:sequencial AS integer) / (CAST(:sequencial AS integer) % 4) <> 0\n"));
     }
     void TearDown() override
     {
-        for (const char* f : {"Q_TesteNota", "Q_TesteItem", "Q_TesteItemLote"}) efd::DefineFonte(f, {});
+        for (const char* f : {"Q_TesteNota", "Q_TesteItem", "Q_TesteItemLote", "Q_TesteItemAdmitido"}) efd::DefineFonte(f, {});
         GeracaoDemo::TearDown();
     }
-    QByteArray gera(bool emLote)
+    // The items under each note: read per note or batched for the period; with the condition,
+    // only under the notes that are no multiple of 4, bound by the note's key either way.
+    QByteArray gera(bool emLote, bool comCondicao = false)
     {
         efd::Perfil p = *efd::PerfilEFD("017");
         efd::No item;
         item.registro = "C170";
-        item.fonte = emLote ? "Q_TesteItemLote" : "Q_TesteItem";
+        item.fonte = comCondicao ? "Q_TesteItemAdmitido" : emLote ? "Q_TesteItemLote" : "Q_TesteItem";
         item.campos = 3;
-        if (emLote) {
-            item.chaveLote = "SEQ";
-        } else {
-            item.vinculos = {efd::Vinculo{"sequencial", efd::Vinculo::Origem::Pai, "SEQ"}};
-        }
+        if (emLote) item.chaveLote = "SEQ";
+        if (!emLote || comCondicao) item.vinculos = {efd::Vinculo{"sequencial", efd::Vinculo::Origem::Pai, "SEQ"}};
+        if (comCondicao) item.condicao = "nota_admitida";
         efd::No nota;
         nota.registro = "C100";
         nota.fonte = "Q_TesteNota";
@@ -296,6 +300,9 @@ protected:
         p.bloco('C')->registros = {nota};
         efd::GeracaoEFD g(p, parametros());
         g.movimentos.insert("movimento_C", [](efd::GeracaoEFD&) { return 1; });
+        g.condicoes.insert("nota_admitida", [](efd::GeracaoEFD& run) {
+            return run.fonte("Q_TesteNota").fieldByName("SEQ").asInteger() % 4 != 0;
+        });
         g.Executa();
         // Made-up C100/C170 lines of the test's own sources: no field check.
         return le(parametros().caminhoArquivo);
@@ -320,6 +327,26 @@ TEST_P(Caminhada, ABatchedChildWritesWhatTheChildPerParentRowWrites)
     EXPECT_TRUE(emLote.contains(QByteArray("|9900|C170|") + QByteArray::number(linhas) + "|"));
 }
 
+// A batch reads no key of a parent whose child's condition fails: the walk gets through the
+// notes that would fail the statement, and writes what the walk per note writes.
+TEST_P(Caminhada, ABatchedChildReadsOnlyTheParentsItsConditionAdmits)
+{
+    const QByteArray porLinha = gera(false, true);
+    const QByteArray emLote = gera(true, true);
+    EXPECT_EQ(emLote.toStdString(), porLinha.toStdString());
+    const int itens = scalar("SELECT count(*) FROM kardo_mat.item_entrada i JOIN kardo_mat.nota_entrada n "
+                             "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada WHERE n.codigo_empresa = 1 "
+                             "AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01' "
+                             "AND n.sequencial_nota_entrada % 4 = 2").toInt();
+    ASSERT_GT(itens, 0);
+    EXPECT_EQ(emLote.count("\n|C170|"), itens * GetParam().vezes);
+    // Some even notes are multiples of 4, so the condition had notes to refuse.
+    EXPECT_GT(scalar("SELECT count(*) FROM kardo_mat.nota_entrada n WHERE n.codigo_empresa = 1 "
+                     "AND n.data_saida_entrada >= '2026-10-01' AND n.data_saida_entrada < '2026-11-01' "
+                     "AND n.sequencial_nota_entrada % 4 = 0 AND EXISTS (SELECT 1 FROM kardo_mat.item_entrada i "
+                     "WHERE i.sequencial_nota_entrada = n.sequencial_nota_entrada)").toInt(), 0);
+}
+
 // The batch is looked up by key: parents in another order than the batch, or a parent key
 // twice, get the lines a query per parent row gives.
 INSTANTIATE_TEST_SUITE_P(Pais, Caminhada,
@@ -327,6 +354,26 @@ INSTANTIATE_TEST_SUITE_P(Pais, Caminhada,
                                            OrdemDosPais{"EmOrdemInversa", 1, "N.SEQUENCIAL_NOTA_ENTRADA DESC"},
                                            OrdemDosPais{"CadaPaiDuasVezes", 2, "R, N.SEQUENCIAL_NOTA_ENTRADA"}),
                          [](const auto& info) { return std::string(info.param.caso); });
+
+// The existence check of a source stops at its first row, whatever the source's order, and the
+// run asks it once.
+TEST_F(GeracaoDemo, AnExistenceCheckReadsOneRowAndIsAskedOncePerRun)
+{
+    exec("CREATE SEQUENCE teste_linhas_lidas");
+    efd::DefineFonte("Q_TesteComLinhas",
+                     "SELECT x FROM generate_series(1, 5) x WHERE nextval('teste_linhas_lidas') > 0 ORDER BY x DESC");
+    efd::DefineFonte("Q_TesteSemLinhas", "SELECT x FROM generate_series(1, 5) x WHERE x > 5 ORDER BY x");
+    efd::No com, sem;
+    com.registro = sem.registro = "C100";
+    com.fonte = "Q_TesteComLinhas";
+    sem.fonte = "Q_TesteSemLinhas";
+    efd::GeracaoEFD g(*efd::PerfilEFD("017"), parametros());
+    EXPECT_TRUE(g.temLinhas(com));
+    EXPECT_TRUE(g.temLinhas(com));
+    EXPECT_FALSE(g.temLinhas(sem));
+    EXPECT_EQ(scalar("SELECT last_value FROM teste_linhas_lidas"), "1");
+    for (const char* f : {"Q_TesteComLinhas", "Q_TesteSemLinhas"}) efd::DefineFonte(f, {});
+}
 
 // -- The checks before the file and the report
 

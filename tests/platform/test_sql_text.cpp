@@ -49,6 +49,43 @@ TEST(ReplaceMarker, ReplacesOnlyTheNamedMarker)
               "SELECT ':id' /* :id */, a::int FROM t WHERE a = CAST(L.K AS integer) AND b = :id_2 AND c = L.K -- :id\n");
 }
 
+struct PrimeiraLinha {
+    const char* caso;
+    const char* sql;
+    const char* esperado;  // inside the LIMIT 1 wrapper
+};
+
+class FirstRowStatement : public ::testing::TestWithParam<PrimeiraLinha> {};
+
+// What changes no answer to "is there a row" goes at the outer level only; what could change it,
+// or what stands in the way of the cut, keeps the statement whole.
+TEST_P(FirstRowStatement, DropsOnlyTheOuterSortAndDeduplication)
+{
+    const PrimeiraLinha& c = GetParam();
+    EXPECT_EQ(kardo::db::firstRowStatement(QString::fromUtf8(c.sql)).toStdString(),
+              std::string("SELECT 1 FROM (\n") + c.esperado + "\n) X LIMIT 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FirstRowStatement,
+    ::testing::Values(
+        PrimeiraLinha{"OrderBy", "SELECT a FROM t WHERE b = :order ORDER BY a, b", "SELECT a FROM t WHERE b = :order "},
+        PrimeiraLinha{"UnionDistinctAndSelectDistinct",
+                      "SELECT DISTINCT a FROM t UNION SELECT b FROM u UNION DISTINCT SELECT DISTINCT ON (c, d) c FROM v ORDER BY 1",
+                      "SELECT  a FROM t UNION ALL SELECT b FROM u UNION ALL SELECT  c FROM v "},
+        PrimeiraLinha{"InnerClausesStay",
+                      "SELECT x FROM (SELECT DISTINCT a AS x FROM t UNION SELECT b FROM u ORDER BY 1 LIMIT 5) s "
+                      "WHERE x IN (SELECT c FROM v ORDER BY c) GROUP BY x ORDER BY x",
+                      "SELECT x FROM (SELECT DISTINCT a AS x FROM t UNION SELECT b FROM u ORDER BY 1 LIMIT 5) s "
+                      "WHERE x IN (SELECT c FROM v ORDER BY c) GROUP BY x "},
+        PrimeiraLinha{"QuotedAndCommentedWords",
+                      "SELECT 'UNION', \"order\" /* ORDER BY */ FROM t -- UNION\n ORDER BY 1",
+                      "SELECT 'UNION', \"order\" /* ORDER BY */ FROM t -- UNION\n "},
+        PrimeiraLinha{"OuterLimit", "SELECT a FROM t ORDER BY a LIMIT 3", "SELECT a FROM t ORDER BY a LIMIT 3"},
+        PrimeiraLinha{"Except", "SELECT DISTINCT a FROM t EXCEPT SELECT a FROM u", "SELECT DISTINCT a FROM t EXCEPT SELECT a FROM u"},
+        PrimeiraLinha{"ForUpdate", "SELECT a FROM t ORDER BY a FOR UPDATE", "SELECT a FROM t ORDER BY a FOR UPDATE"}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
 TEST(SqlText, NotifiesEveryChangeAndKeepsLines)
 {
     int changes = 0;

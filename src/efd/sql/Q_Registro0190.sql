@@ -1,18 +1,15 @@
--- The units of the file's items.
+-- The units of the file's items: each item's unit (its line's, else its product's, else its
+-- material's) and its material's own, from one read of the items.
 SELECT '0190' AS REG, U.CODIGO_UNIDADE_MEDIDA AS UNID, U.DESCRICAO AS DESCR
   FROM KARDO_MAT.UNIDADE_MEDIDA U
  WHERE U.CODIGO_UNIDADE_MEDIDA IN (
-       SELECT coalesce(I.UNIDADE, P.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)
-         FROM (/*@inclui itens_do_arquivo*/
-) I
+       SELECT X.UNIDADE
+         FROM (SELECT DISTINCT I.UNIDADE, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL FROM (/*@inclui itens_do_arquivo*/
+) I) I
          LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
          LEFT JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)
-       UNION
-       SELECT M.CODIGO_UNIDADE_MEDIDA
-         FROM (/*@inclui itens_do_arquivo*/
-) I
-         LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
-         JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)
+        CROSS JOIN LATERAL (VALUES (coalesce(I.UNIDADE, P.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)),
+                                   (M.CODIGO_UNIDADE_MEDIDA)) X(UNIDADE)
        UNION
        SELECT K.CARACTER FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave unidades*/)
  ORDER BY U.CODIGO_UNIDADE_MEDIDA COLLATE "C"

@@ -1,17 +1,16 @@
--- Documents with adjustments of C197 and no book observation: the report lists them.
+-- Documents with adjustments of C197 and no book observation: the report lists them. Each kind
+-- of document keeps only its own rows with an adjustment, before anything else is read of them.
 SELECT DISTINCT I.ID_NOTA_FISCAL
-  FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, 0 AS GERAR_REGISTRO_C197, 0 AS DIFAL, NULL AS AJUSTE,
-       V.VALOR_FUNDERSUL AS FUNDERSUL, V.DATA_EMISSAO
+  FROM (SELECT V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
    AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+   AND V.VALOR_FUNDERSUL > 0 AND V.DATA_EMISSAO >= DATE '2019-03-01'
 UNION ALL
-SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,
-       /*@in 011-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/,
-       0, V.DATA_EMISSAO
+SELECT V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
   JOIN KARDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA
  WHERE V.REGISTRO_EFD = 'C100'
@@ -19,9 +18,9 @@ SELECT 0, V.ID_NOTA_FISCAL, E.GERAR_REGISTRO_C197, V.VALOR_DIFAL,
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
 /*@end*/   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+   AND E.GERAR_REGISTRO_C197 = 1 AND V.VALOR_DIFAL > 0
+   AND /*@in 011-015*/nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), '')/*@end*//*@in 016-017*/coalesce(nullif(btrim(V.COD_AJUSTE_DIFAL), ''), nullif(btrim(V.CODIGO_AJUSTE_DIF_ALIQUOTA), ''))/*@end*/ IS NOT NULL
 ) I
- WHERE ((I.TIPO_OPERACAO = 0 AND I.GERAR_REGISTRO_C197 = 1 AND I.DIFAL > 0 AND I.AJUSTE IS NOT NULL)
-        OR (I.TIPO_OPERACAO = 1 AND I.FUNDERSUL > 0 AND I.DATA_EMISSAO >= DATE '2019-03-01'))
-   AND NOT EXISTS (SELECT 1 FROM KARDO_FIS.OBSERVACAO_LIVRO O
+ WHERE NOT EXISTS (SELECT 1 FROM KARDO_FIS.OBSERVACAO_LIVRO O
                     WHERE O.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND nullif(btrim(O.DESCRICAO), '') IS NOT NULL)
  ORDER BY I.ID_NOTA_FISCAL

@@ -44,4 +44,10 @@ ParsedSql parseSql(const QString& text);
 // The statement with every marker of the name (any case) replaced by the text, the others kept.
 QString replaceMarker(const QString& text, const QString& name, const QString& replacement);
 
+// The statement asked only whether it gives a row, so that the server stops at the first: its
+// outer ORDER BY dropped, its outer UNIONs made UNION ALL and its outer DISTINCT dropped (none
+// of them changes whether a row comes), under LIMIT 1. A statement with an outer LIMIT, OFFSET,
+// FETCH, FOR, INTERSECT or EXCEPT is only put under the LIMIT.
+QString firstRowStatement(const QString& text);
+
 }  // namespace kardo::db
