@@ -8,11 +8,14 @@ as $$
 $$;
 
 -- Accented letters of the Latin alphabet to their plain letter, cedilla to c,
--- ordinal signs to a and o. Everything else is kept.
+-- ordinal signs to a and o. Everything else is kept. A text of plain ASCII is
+-- returned as it is: translate compares each character with every accented one.
 create or replace function kardo.tira_acento(p_texto text) returns text
   language sql immutable
 as $$
-  select translate(p_texto,
-    'ÁÀÂÃÄÅáàâãäåÉÈÊËéèêëÍÌÎÏíìîïÓÒÔÕÖóòôõöÚÙÛÜúùûüÇçÑñÝýÿªº',
-    'AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyyao')
+  select case when p_texto ~ '[^\x01-\x7f]'
+              then translate(p_texto,
+                     'ÁÀÂÃÄÅáàâãäåÉÈÊËéèêëÍÌÎÏíìîïÓÒÔÕÖóòôõöÚÙÛÜúùûüÇçÑñÝýÿªº',
+                     'AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyyao')
+              else p_texto end
 $$;

@@ -15,5 +15,5 @@ create index if not exists ix_kardo_session_sessao on kardo_privado.kardo_sessio
 create or replace view kardo.kardo_session with (security_barrier) as
   select name, c_value, n_value
     from kardo_privado.kardo_session
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;

@@ -14,5 +14,5 @@ create index if not exists ix_clausula_in_sessao on kardo_privado.clausula_in (s
 create or replace view kardo.clausula_in with (security_barrier) as
   select chave, numero, caracter, data
     from kardo_privado.clausula_in
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;

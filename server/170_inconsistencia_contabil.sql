@@ -16,7 +16,7 @@ create index if not exists ix_inconsistencia_sessao on kardo_privado.inconsisten
 create or replace view kardo_fis.inconsistencia_contabilizacao with (security_barrier) as
   select codigo_empresa, data, chave, especie, documento, descricao_erro
     from kardo_privado.inconsistencia_contabilizacao
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;
 
 -- Package PKG_INCONSISTENCIA_CONTABIL.

@@ -1,10 +1,25 @@
 -- What the EFD run of layouts 015 to 017 reads beyond the assessment: branches,
 -- the saved inventory, book observations, the point-of-sale receipts with their
 -- payments and the sale category's intermediary, bank agencies and movements
--- with the company's bank-history list, two check functions and the two
--- state-registration work tables. The block scripts add columns; none of these
+-- with the company's bank-history list, two check functions, the text of the
+-- file's values and the two state-registration work tables. The block scripts add columns; none of these
 -- is redefined.
 set client_min_messages = warning;
+
+-- A value of the file's fields: cut (or, from 016, rounded) to its decimals, with the decimal comma,
+-- none for Null. The numeric's own text: to_char is dearer and, being stable, keeps the function
+-- from being inlined.
+create or replace function kardo_fis.efd_valor(p_valor numeric, p_casas integer) returns text
+  language sql immutable parallel safe
+as $$
+  select replace(trunc(coalesce(p_valor, 0), p_casas)::text, '.', ',')
+$$;
+
+create or replace function kardo_fis.efd_valor_arredondado(p_valor numeric, p_casas integer) returns text
+  language sql immutable parallel safe
+as $$
+  select replace(round(coalesce(p_valor, 0), p_casas)::text, '.', ',')
+$$;
 
 -- Digits of a text, in order; Null for Null.
 create or replace function kardo.so_numero(p_texto text) returns text
@@ -194,7 +209,7 @@ create index if not exists ix_temp_ie_0015_sessao on kardo_privado.temp_inscrica
 create or replace view kardo_nfe.temp_inscricao_estadual_0015 with (security_barrier) as
   select uf_dest, inscricao_estadual_dest
     from kardo_privado.temp_inscricao_estadual_0015
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;
 
 create table if not exists kardo_privado.temp_inscricao_estadual_0150 (
@@ -219,5 +234,5 @@ create or replace view kardo_nfe.temp_inscricao_estadual_0150 with (security_bar
   select inscricao_estadual_dest, id_entidade_dest, tipo_dest, nome_dest, codigo_pais_dest, cnpj_dest, cpf_dest,
          codigo_municipio_dest, suframa_dest, logradouro_dest, numero_dest, bairro_dest, codigo_cliente
     from kardo_privado.temp_inscricao_estadual_0150
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;

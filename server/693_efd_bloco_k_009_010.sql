@@ -37,7 +37,7 @@ create index if not exists ix_bloco_k230_sessao on kardo_privado.bloco_k230 (ses
 create or replace view kardo_fis.bloco_k230 with (security_barrier) as
   select id_tabela_pcp, numero_op, codigo_produto
     from kardo_privado.bloco_k230
-   where sessao = kardo.session_key()
+   where sessao = (select kardo.session_key())
   with local check option;
 
 -- The production of the period on the company's lines, one row per lot,

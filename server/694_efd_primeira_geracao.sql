@@ -51,6 +51,22 @@ as $$
    limit 1
 $$;
 
+-- The same for every category at once, for a source that asks it of many rows: one call per
+-- category, not one per row (PL/pgSQL, so that the planner reads it once).
+create or replace function kardo_fis.registros_das_categorias()
+  returns table (tipo_documento integer, categoria numeric, registros text[])
+  language plpgsql stable parallel safe rows 100
+as $$
+begin
+  return query
+    select 0, e.sequencial_categoria_entrada::numeric, kardo_fis.registros_categoria(0, e.sequencial_categoria_entrada)
+      from kardo_mat.categoria_nota_entrada e
+    union all
+    select 1, o.sequencial_categoria_pedido::numeric, kardo_fis.registros_categoria(1, o.sequencial_categoria_pedido)
+      from kardo_ven.categoria_pedido o;
+end
+$$;
+
 -- The same for a document by its id, through its inbound or outbound note.
 create or replace function kardo_fis.registros_nota(p_id_nota_fiscal numeric)
   returns text[]

@@ -15,7 +15,7 @@ SELECT '0200' AS REG,
        ' ' AS EX_IPI,
        coalesce(nullif(btrim(M.CODIGO_GENERO), ''), substr(N.NCM, 1, 2), ' ') AS COD_GEN,
        ' ' AS COD_LST,
-       replace(to_char(trunc(coalesce(greatest(coalesce(M.ALIQUOTA_ICMS_INTERNA, 0), coalesce(X.ALIQUOTA_ICMS, 0)), 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
+       kardo_fis.efd_valor(greatest(coalesce(M.ALIQUOTA_ICMS_INTERNA, 0), coalesce(X.ALIQUOTA_ICMS, 0)), 2) AS ALIQ_ICMS,
        CASE WHEN C.CEST IS NULL OR C.CEST = '9999999' THEN ' '
             WHEN CAST(:data_inicial AS date) < CF.INICIO_VIGENCIA_CODIGO_CEST THEN ' '
             ELSE C.CEST END AS CEST,

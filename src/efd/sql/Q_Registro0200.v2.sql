@@ -12,7 +12,7 @@ SELECT '0200' AS REG,
        ' ' AS EX_IPI,
        coalesce(substr(N.COD_NCM, 1, 2), ' ') AS COD_GEN,
        ' ' AS COD_LST,
-       replace(to_char(trunc(coalesce(M.ALIQUOTA_ICMS_INTERNA, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
+       kardo_fis.efd_valor(M.ALIQUOTA_ICMS_INTERNA, 2) AS ALIQ_ICMS,
        I.CODIGO_MATERIAL
   FROM (/*@inclui itens_v2*/
 ) I

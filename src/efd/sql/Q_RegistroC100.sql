@@ -22,25 +22,25 @@ SELECT 'C100' AS REG,
             THEN coalesce(D.CHAVE_ACESSO, ' ') ELSE ' ' END AS CHV_NFE,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_EMISSAO, 'DDMMYYYY') END AS DT_DOC,
        CASE WHEN S.C THEN ' ' ELSE to_char(D.DATA_E_S, 'DDMMYYYY') END AS DT_E_S,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.VALOR_DOCUMENTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DOC,
+       CASE WHEN S.C THEN ' ' ELSE kardo_fis.efd_valor(D.VALOR_DOCUMENTO, 2) END AS VL_DOC,
        CASE WHEN S.C THEN ' ' ELSE coalesce(/*@in 002-005*/D.IND_PGTO/*@end*//*@in 006-017*/CAST(D.FORMA_PAGAMENTO AS text)/*@end*/, ' ') END AS IND_PGTO,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_DESC,
+       CASE WHEN S.C THEN ' ' ELSE kardo_fis.efd_valor(D.DESCONTO, 2) END AS VL_DESC,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_ABAT_NT,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(CASE WHEN D.IND_OPER = '1'/*@in 002-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
+       CASE WHEN S.C THEN ' ' ELSE kardo_fis.efd_valor(CASE WHEN D.IND_OPER = '1'/*@in 002-006*/ AND coalesce(D.DESCONTO, 0) <= 0 THEN D.VALOR_TOTAL
                  WHEN D.IND_OPER = '1'/*@end*/ THEN D.TOTAL_ITEM
                  WHEN D.ORIGEM IN ('FE', 'ES', 'DS') AND D.TOTAL_ITEM <> D.VALOR_TOTAL THEN D.TOTAL_PRODUTOS
-                 ELSE D.VALOR_TOTAL END, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_MERC,
+                 ELSE D.VALOR_TOTAL END, 2) END AS VL_MERC,
        CASE WHEN S.C THEN ' ' WHEN D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN '9'/*@in 002-004*/ WHEN D.MODALIDADE_FRETE IN (0, 2) THEN CAST(D.MODALIDADE_FRETE / 2 + 1 AS text) WHEN TRUE THEN '9'/*@end*//*@in 005-010*/ WHEN D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*//*@in 011-011*/ WHEN D.IND_OPER = '1' AND D.MODALIDADE_FRETE IN (0, 1, 2) THEN CAST((D.MODALIDADE_FRETE + 1) % 3 AS text)/*@end*/ ELSE CAST(D.MODALIDADE_FRETE AS text) END AS IND_FRT,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.FRETE, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_FRT,
+       CASE WHEN S.C THEN ' ' ELSE kardo_fis.efd_valor(D.FRETE, 2) END AS VL_FRT,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_SEG,
-       CASE WHEN S.C THEN ' ' ELSE replace(to_char(trunc(coalesce(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_OUT_DA,
-       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS,
-       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.BC_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_BC_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_ICMS_ST,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_IPI,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_PIS,
-       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE replace(to_char(trunc(coalesce(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END AS VL_COFINS,
+       CASE WHEN S.C THEN ' ' ELSE kardo_fis.efd_valor(D.OUTRAS, 2) END AS VL_OUT_DA,
+       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.BC_ICMS, 2) END AS VL_BC_ICMS,
+       CASE WHEN S.C/*@in 008-008*/ OR D.MODELO = '65'/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.ICMS, 2) END AS VL_ICMS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.BC_ST, 2) END AS VL_BC_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.ICMS_ST, 2) END AS VL_ICMS_ST,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.IPI, 2) END AS VL_IPI,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.PIS, 2) END AS VL_PIS,
+       CASE WHEN S.C OR D.MODELO = '65'/*@in 002-007*/ AND FALSE/*@end*/ THEN ' ' ELSE kardo_fis.efd_valor(D.COFINS, 2) END AS VL_COFINS,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_PIS_ST,
        CASE WHEN S.C THEN ' ' ELSE '0' END AS VL_COFINS_ST,
        D.VALOR_TOTAL, D.TOTAL_ITEM, D.ID_NOTA_FISCAL, D.ID_ENTIDADE, D.UF,
@@ -60,7 +60,7 @@ SELECT V.ID_NOTA_FISCAL, '1' AS IND_OPER, '0' AS IND_EMIT, max(V.DATA_EMISSAO) A
        max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF, max(V.FORMA_PAGAMENTO) AS FORMA_PAGAMENTO, max(V.IND_PGTO) AS IND_PGTO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C100']
+/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C100'])
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -83,7 +83,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
 /*@in 017-017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA
 /*@end*/ WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C100']
+/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C100'])
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

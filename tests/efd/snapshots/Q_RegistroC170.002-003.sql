@@ -2,23 +2,23 @@ SELECT 'C170' AS REG,
        CAST(row_number() OVER (PARTITION BY I.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA) AS text) AS NUM_ITEM,
        CASE WHEN I.PRODUTO LIKE 'M%' THEN '' ELSE 'P' END || I.PRODUTO AS COD_ITEM,
        coalesce(substr(kardo.tira_acento(translate(I.DESCRICAO, E'\r\n\t', '')), 1, 255), ' ') AS DESCR_COMPL,
-       replace(to_char(trunc(I.QUANTIDADE, 3), 'FM9999999990.00000'), '.', ',') AS QTD,
+       kardo_fis.efd_valor(trunc(I.QUANTIDADE, 3), 5) AS QTD,
        I.UNIDADE AS UNID,
-       replace(to_char(trunc(coalesce(I.TOTAL_ITEM + CASE WHEN I.TIPO_OPERACAO = 1 THEN I.VALOR_FRETE ELSE 0 END, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ITEM,
-       replace(to_char(trunc(coalesce(I.VALOR_DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_DESC,
+       kardo_fis.efd_valor(I.TOTAL_ITEM + CASE WHEN I.TIPO_OPERACAO = 1 THEN I.VALOR_FRETE ELSE 0 END, 2) AS VL_ITEM,
+       kardo_fis.efd_valor(I.VALOR_DESCONTO, 2) AS VL_DESC,
        CAST(coalesce(I.IND_MOV, 1) AS text) AS IND_MOV,
        coalesce(I.CST_ICMS, ' ') AS CST_ICMS,
        I.CFOP,
        I.CFOP AS COD_NAT,
-       replace(to_char(trunc(coalesce(I.BASE_CALCULO_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS, replace(to_char(trunc(coalesce(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS, replace(to_char(trunc(coalesce(I.VALOR_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS,
-       replace(to_char(trunc(coalesce(I.BASE_CALCULO_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_ST, replace(to_char(trunc(coalesce(I.ALIQUOTA_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ST, replace(to_char(trunc(coalesce(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_ST,
+       kardo_fis.efd_valor(I.BASE_CALCULO_ICMS, 2) AS VL_BC_ICMS, kardo_fis.efd_valor(I.ALIQUOTA_ICMS, 2) AS ALIQ_ICMS, kardo_fis.efd_valor(I.VALOR_ICMS, 2) AS VL_ICMS,
+       kardo_fis.efd_valor(I.BASE_CALCULO_ST, 2) AS VL_BC_ICMS_ST, kardo_fis.efd_valor(I.ALIQUOTA_ST, 2) AS ALIQ_ST, kardo_fis.efd_valor(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END, 2) AS VL_ICMS_ST,
        '0' AS IND_APUR,
        coalesce(I.CST_IPI, ' ') AS CST_IPI, ' ' AS COD_ENQ,
-       replace(to_char(trunc(coalesce(I.BASE_CALCULO_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_IPI, replace(to_char(trunc(coalesce(I.ALIQUOTA_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_IPI, replace(to_char(trunc(coalesce(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI,
-       coalesce(I.CST_PIS, ' ') AS CST_PIS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_PIS, replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_PIS,
-       '0' AS QUANT_BC_PIS, replace(to_char(trunc(coalesce(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_PIS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_PIS,
-       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, replace(to_char(trunc(coalesce(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_COFINS, replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_COFINS,
-       '0' AS QUANT_BC_COFINS, replace(to_char(trunc(coalesce(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',') AS ALIQ_COFINS_QUANT, replace(to_char(trunc(coalesce(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_COFINS,
+       kardo_fis.efd_valor(I.BASE_CALCULO_IPI, 2) AS VL_BC_IPI, kardo_fis.efd_valor(I.ALIQUOTA_IPI, 2) AS ALIQ_IPI, kardo_fis.efd_valor(I.VLR_IPI_ITEM, 2) AS VL_IPI,
+       coalesce(I.CST_PIS, ' ') AS CST_PIS, kardo_fis.efd_valor(I.BASE_CALCULO_PIS, 2) AS VL_BC_PIS, kardo_fis.efd_valor(I.ALIQUOTA_PIS, 2) AS ALIQ_PIS,
+       '0' AS QUANT_BC_PIS, kardo_fis.efd_valor(I.ALIQUOTA_PIS, 4) AS ALIQ_PIS_QUANT, kardo_fis.efd_valor(I.VALOR_PIS, 2) AS VL_PIS,
+       coalesce(I.CST_COFINS, ' ') AS CST_COFINS, kardo_fis.efd_valor(I.BASE_CALCULO_COFINS, 2) AS VL_BC_COFINS, kardo_fis.efd_valor(I.ALIQUOTA_COFINS, 2) AS ALIQ_COFINS,
+       '0' AS QUANT_BC_COFINS, kardo_fis.efd_valor(I.ALIQUOTA_COFINS, 4) AS ALIQ_COFINS_QUANT, kardo_fis.efd_valor(I.VALOR_COFINS, 2) AS VL_COFINS,
        ' ' AS COD_CTA, '0,00' AS VL_ABAT_NT,
        I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.MODELO, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(I.NUMERO_ITEM AS text), 5, '0') || '|' || lpad(CAST(I.ID_ITEM_NOTA AS text), 12, '0') AS CHAVE_C170
   FROM (SELECT 1 AS TIPO_OPERACAO, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICAO, V.QUANTIDADE,
@@ -29,7 +29,7 @@ SELECT 'C170' AS REG,
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO, V.COD_CTA_ITEM
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
+   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C170'])
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -43,7 +43,7 @@ SELECT 0, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.PRODUTO, V.DESCRICA
        V.ALIQUOTA_COFINS, V.VALOR_COFINS, V.MODELO, V.COD_CTA_ITEM
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C170']
+   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C170'])
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -16,7 +16,7 @@ SELECT 'C176' AS REG, CASE WHEN E.MODELO IN ('01', '55') THEN E.MODELO ELSE '55'
  CROSS JOIN LATERAL (SELECT V.ID_NOTA_FISCAL
                        FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                       WHERE V.REGISTRO_EFD = 'C100'
-                        AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C176']
+                        AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C176'])
                         AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
                         AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
                         AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

@@ -1,6 +1,6 @@
-SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_char(trunc(coalesce(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') AS ALIQ_ICMS,
-       replace(to_char(trunc(coalesce(sum(I.VALOR_CONTABIL), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_OPR, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS, replace(to_char(trunc(coalesce(sum(I.VALOR_ICMS), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS, replace(to_char(trunc(coalesce(sum(I.BASE_CALCULO_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_BC_ICMS_ST, replace(to_char(trunc(coalesce(sum(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_ICMS_ST,
-       replace(to_char(trunc(coalesce(sum(I.VALOR_REDUCAO_BASE_CALCULO + I.REDUCAO_ISENCAO), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_RED_BC, replace(to_char(trunc(coalesce(sum(CASE WHEN I.ALIQUOTA_IPI = 0 THEN 0 ELSE I.VLR_IPI_ITEM END), 0), 2), 'FM9999999999999990.00'), '.', ',') AS VL_IPI, CASE WHEN kardo_fis.observacao_nota(I.ID_NOTA_FISCAL) IS NULL THEN ' '
+SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, kardo_fis.efd_valor(I.ALIQUOTA_ICMS, 2) AS ALIQ_ICMS,
+       kardo_fis.efd_valor(sum(I.VALOR_CONTABIL), 2) AS VL_OPR, kardo_fis.efd_valor(sum(I.BASE_CALCULO_ICMS), 2) AS VL_BC_ICMS, kardo_fis.efd_valor(sum(I.VALOR_ICMS), 2) AS VL_ICMS, kardo_fis.efd_valor(sum(I.BASE_CALCULO_ST), 2) AS VL_BC_ICMS_ST, kardo_fis.efd_valor(sum(CASE WHEN I.BASE_CALCULO_ST = 0 THEN 0 ELSE I.VALOR_ICMS_ST END), 2) AS VL_ICMS_ST,
+       kardo_fis.efd_valor(sum(I.VALOR_REDUCAO_BASE_CALCULO + I.REDUCAO_ISENCAO), 2) AS VL_RED_BC, kardo_fis.efd_valor(sum(CASE WHEN I.ALIQUOTA_IPI = 0 THEN 0 ELSE I.VLR_IPI_ITEM END), 2) AS VL_IPI, CASE WHEN kardo_fis.observacao_nota(I.ID_NOTA_FISCAL) IS NULL THEN ' '
             WHEN max(I.TIPO_OPERACAO) = 0
               OR (kardo_fis.registros_nota(I.ID_NOTA_FISCAL) @> ARRAY['C320'] OR kardo_fis.registros_nota(I.ID_NOTA_FISCAL) @> ARRAY['C350', 'C390'])
                  AND EXISTS (SELECT 1 FROM KARDO_FIS.V_NOTA_SAIDA_ICMS S
@@ -13,7 +13,7 @@ SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, replace(to_
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C190']
+   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C190'])
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_EMISSAO >= CAST(:data_inicial AS date) AND V.DATA_EMISSAO < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
@@ -24,7 +24,7 @@ SELECT 0, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABI
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-   AND kardo_fis.registros_categoria(V.TIPO_DOCUMENTO, V.CATEGORIA) @> ARRAY['C190']
+   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C190'])
    AND V.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND V.DATA_SAIDA_ENTRADA >= CAST(:data_inicial AS date) AND V.DATA_SAIDA_ENTRADA < CAST(:data_final AS date) + 1
    AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
