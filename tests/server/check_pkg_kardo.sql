@@ -44,6 +44,7 @@ begin
       ('  Vale   do  Tietê ', 'Vale do Tietê', '  Vale   do  Tiete '),
       ('SÃO JOSÉ Nº 1ª', 'SÃO JOSÉ Nº 1ª', 'SAO JOSE No 1a'),
       ('ação çÇ üÜ', 'ação çÇ üÜ', 'acao cC uU'),
+      ('Straße 5€ Ü', 'Straße 5€ Ü', 'Straße 5€ U'),
       ('a' || chr(9) || ' b', 'a' || chr(9) || ' b', 'a' || chr(9) || ' b'),
       ('   ', null, '   '),
       (null, null, null)) as t(entrada, sem_espacos, sem_acento)
