@@ -2,8 +2,8 @@
 -- the saved inventory, book observations, the point-of-sale receipts with their
 -- payments and the sale category's intermediary, bank agencies and movements
 -- with the company's bank-history list, two check functions, the text of the
--- file's values and the two state-registration work tables. The block scripts add columns; none of these
--- is redefined.
+-- file's values and the two state-registration work tables. The block scripts
+-- add columns; none of these is redefined.
 set client_min_messages = warning;
 
 -- A value of the file's fields: cut (or, from 016, rounded) to its decimals, with the decimal comma,
