@@ -67,15 +67,19 @@ begin
 end
 $$;
 
--- The same for a document by its id, through its inbound or outbound note.
+-- The same for a document by its id, through its inbound or outbound note. The id is compared
+-- as an integer, so that the notes' index on it serves (numeric against the integer column
+-- read every note); a fractional id matches none.
 create or replace function kardo_fis.registros_nota(p_id_nota_fiscal numeric)
   returns text[]
   language sql stable parallel safe
 as $$
   select coalesce((select kardo_fis.registros_categoria(0, e.sequencial_categoria_entrada)
-                     from kardo_mat.nota_entrada e where e.id_nota_fiscal = p_id_nota_fiscal),
+                     from kardo_mat.nota_entrada e
+                    where e.id_nota_fiscal = p_id_nota_fiscal::bigint and p_id_nota_fiscal = trunc(p_id_nota_fiscal)),
                   (select kardo_fis.registros_categoria(1, s.sequencial_categoria_pedido)
-                     from kardo_mat.nota_saida s where s.id_nota_fiscal = p_id_nota_fiscal),
+                     from kardo_mat.nota_saida s
+                    where s.id_nota_fiscal = p_id_nota_fiscal::bigint and p_id_nota_fiscal = trunc(p_id_nota_fiscal)),
                   '{}')
 $$;
 
@@ -88,9 +92,11 @@ create or replace function kardo_fis.observacao_nota(p_id_nota_fiscal numeric)
   language sql stable parallel safe
 as $$
   select nullif(btrim(substr(kardo.tira_acento(translate(n.observacao, e'\r\n', '')), 1, 247)), '')
-    from (select e.observacao from kardo_mat.nota_entrada e where e.id_nota_fiscal = p_id_nota_fiscal
+    from (select e.observacao from kardo_mat.nota_entrada e
+           where e.id_nota_fiscal = p_id_nota_fiscal::bigint and p_id_nota_fiscal = trunc(p_id_nota_fiscal)
           union all
-          select s.observacao from kardo_mat.nota_saida s where s.id_nota_fiscal = p_id_nota_fiscal) n
+          select s.observacao from kardo_mat.nota_saida s
+           where s.id_nota_fiscal = p_id_nota_fiscal::bigint and p_id_nota_fiscal = trunc(p_id_nota_fiscal)) n
    where kardo_fis.registros_nota(p_id_nota_fiscal) @> array['0460']
    limit 1
 $$;

@@ -46,3 +46,21 @@ begin
 exception when raise_exception then
   if sqlerrm <> 'rollback' then raise; end if;
 end $$;
+
+-- registros_nota finds a note by its id given as any numeric, through the index: an outbound
+-- and an inbound note's category switches; a fractional or unknown id matches no note
+do $$
+declare
+  v_saida kardo_mat.nota_saida;
+  v_entrada kardo_mat.nota_entrada;
+begin
+  select * into v_saida from kardo_mat.nota_saida where id_nota_fiscal is not null order by 1 limit 1;
+  select * into v_entrada from kardo_mat.nota_entrada where id_nota_fiscal is not null order by 1 limit 1;
+  assert kardo_fis.registros_nota(v_saida.id_nota_fiscal::numeric)
+         = kardo_fis.registros_categoria(1, v_saida.sequencial_categoria_pedido), 'outbound note';
+  assert kardo_fis.registros_nota(v_entrada.id_nota_fiscal::numeric)
+         = kardo_fis.registros_categoria(0, v_entrada.sequencial_categoria_entrada), 'inbound note';
+  assert kardo_fis.registros_nota(v_saida.id_nota_fiscal + 0.5) = '{}', 'a fractional id';
+  assert kardo_fis.registros_nota(-1) = '{}', 'an unknown id';
+  assert kardo_fis.registros_nota(null) = '{}', 'no id';
+end $$;
