@@ -10,7 +10,8 @@ set client_min_messages = warning;
 create or replace function kardo.so_numero(p_texto text) returns text
   language sql immutable
 as $$
-  select regexp_replace(p_texto, '[^0-9]', '', 'g')
+  -- the text without its other characters (translate, far cheaper than a regular expression)
+  select translate(p_texto, translate(p_texto, '0123456789', ''), '')
 $$;
 
 -- 'S' when the text holds a CNPJ with valid check digits (punctuation ignored), else 'N'.

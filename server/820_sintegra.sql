@@ -102,7 +102,8 @@ grant usage on schema pkg_cte to kardo_user;
 create or replace function kardo.so_numero(p_texto text) returns text
   language sql immutable parallel safe
 as $$
-  select regexp_replace(p_texto, '[^0-9]', '', 'g')
+  -- the text without its other characters (translate, far cheaper than a regular expression)
+  select translate(p_texto, translate(p_texto, '0123456789', ''), '')
 $$;
 
 -- Line ends and tabs out, blanks squeezed.
