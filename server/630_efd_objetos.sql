@@ -8,7 +8,7 @@ set client_min_messages = warning;
 
 -- Digits of a text, in order; Null for Null.
 create or replace function kardo.so_numero(p_texto text) returns text
-  language sql immutable
+  language sql immutable parallel safe
 as $$
   -- the text without its other characters (translate, far cheaper than a regular expression)
   select translate(p_texto, translate(p_texto, '0123456789', ''), '')

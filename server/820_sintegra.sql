@@ -98,14 +98,6 @@ as $$
 $$;
 grant usage on schema pkg_cte to kardo_user;
 
--- The digits of a text.
-create or replace function kardo.so_numero(p_texto text) returns text
-  language sql immutable parallel safe
-as $$
-  -- the text without its other characters (translate, far cheaper than a regular expression)
-  select translate(p_texto, translate(p_texto, '0123456789', ''), '')
-$$;
-
 -- Line ends and tabs out, blanks squeezed.
 create or replace function kardo.retira_espacos_enter(p_texto text) returns text
   language sql immutable parallel safe
