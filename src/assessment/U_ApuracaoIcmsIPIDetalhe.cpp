@@ -1150,7 +1150,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
         const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
         MainTable->fieldByName(QStringLiteral("ANO")).setValue(inicio.year());
         MainTable->fieldByName(QStringLiteral("MES")).setValue(inicio.month());
-        Grava();
+        kardo::apuracao::GravaSeAlterada(linhaEtapa());
         const int empresa = int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong());
         const int id = idApuracao();
         const QDate fim = comoData(valorDe(MainTable, QStringLiteral("DATA_FINAL")));
