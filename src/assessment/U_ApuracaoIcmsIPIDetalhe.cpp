@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
@@ -988,11 +989,15 @@ void TF_ApuracaoIcmsIPIDetalhe::editaResumos()
         if (temLinha(q) && !editandoQuery(q)) q->edit();
 }
 
-// What was typed into the payment fields of a state's panel is stored.
+// What was typed into the payment fields of a state's panel is stored; a summary row as it was
+// read is left in editing and sends nothing.
 void TF_ApuracaoIcmsIPIDetalhe::postaResumos()
 {
+    std::vector<Query*> digitados;
     for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
-        if (temLinha(q) && editandoQuery(q) && resumosEditaveis()) q->post();
+        if (temLinha(q) && editandoQuery(q) && kardo::RegistroAlterado(q)) digitados.push_back(q);
+    if (digitados.empty() || !resumosEditaveis()) return;
+    for (Query* q : digitados) q->post();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
