@@ -54,8 +54,8 @@ void NaTransacaoDaLinha(const LinhaApuracao& etapa, const std::function<void()>&
 
 bool LinhaAlterada(Query& linha)
 {
-    if (linha.state() == Query::State::Insert || linha.updatesPending()) return true;
-    return linha.state() == Query::State::Edit && kardo::RegistroAlterado(&linha);
+    if (linha.state() == Query::State::Insert) return true;
+    return linha.state() == Query::State::Edit && (linha.updatesPending() || kardo::RegistroAlterado(&linha));
 }
 
 void GravaSeAlterada(const LinhaApuracao& etapa)

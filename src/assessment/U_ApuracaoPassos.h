@@ -23,8 +23,8 @@ struct LinhaApuracao {
 
 // -- The row's save
 
-// Inserted, or edited to values other than those read or last saved (a pending cached change
-// counts too).
+// Inserted, or in editing with values other than those read or last saved (a pending cached
+// change counts too); a row not in editing is its window's to save.
 bool LinhaAlterada(db::Query& linha);
 // Saves the row, with every check of its save, only when it changed: an unchanged row sends
 // nothing to the server.

@@ -171,7 +171,8 @@ TEST_F(PassosApuracao, AnUnchangedRowIsNotSaved)
     }
 }
 
-// A value cleared, a pending cached change and a new row each need the save.
+// A value cleared, a pending cached change in editing and a new row each need the save; a
+// posted row not in editing is left to its window.
 TEST_F(PassosApuracao, AChangedPendingOrNewRowNeedsTheSave)
 {
     Query& q = abre(3);
@@ -179,7 +180,7 @@ TEST_F(PassosApuracao, AChangedPendingOrNewRowNeedsTheSave)
     q.fieldByName("NOME_CONTADOR").clear();
     EXPECT_TRUE(ap::LinhaAlterada(q)) << "cleared";
     q.post();
-    EXPECT_TRUE(ap::LinhaAlterada(q)) << "posted, not applied";
+    EXPECT_FALSE(ap::LinhaAlterada(q)) << "posted, not in editing";
     q.edit();
     EXPECT_TRUE(ap::LinhaAlterada(q)) << "in editing again over the pending change";
     q.cancelUpdates();
