@@ -5,14 +5,17 @@
 //
 // The connection comes from the usual PG* variables.
 //
-//   bench_retorno --retorno gia|pgvat|dime|dma|giams [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
+//   bench_retorno --retorno gia|pgvat|dime|dma|giams|giamt|dief [--runs N] [--empresa C] [--mes YYYY-MM] [--pasta DIR]
 
 #include "bench_comum.h"
+#include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/textfile/return_file.h"
+#include "returns/dief/U_ArquivoDIEF.h"
 #include "returns/dime/DimeArquivo.h"
 #include "returns/dma/DmaArquivo.h"
+#include "returns/gia/GiaMatoGrosso.h"
 #include "returns/gia/GiaMatoGrossoDoSul.h"
 #include "returns/gia/GiaSaoPaulo.h"
 #include "returns/pgvat/GeracaoPGVAT.h"
@@ -41,6 +44,22 @@ struct Retorno {
     bench::Linhas linhas;  // what the raw pass reads
     std::function<void(kardo::ReturnFile&, const bench::Options&, int idApuracao)> escreve;
 };
+
+// The DIEF's settings as a clerk types them for the demo's company of Pará.
+QVariantMap configuracaoDIEF()
+{
+    return {{QStringLiteral("TIPO_DECLARACAO_DIEF"), QStringLiteral("01")},
+            {QStringLiteral("TIPO_TRIBUTACAO_IMPOSTO_DIEF"), 3},
+            {QStringLiteral("FORMA_TRIBUTACAO_IMPOSTO_DIEF"), 2},
+            {QStringLiteral("TIPO_CONTRIBUINTE_DIEF"), 0},
+            {QStringLiteral("TROCA_MUNICIPIO_DIEF"), 0},
+            {QStringLiteral("NOME_CONTADOR_DIEF"), QStringLiteral("Otávio Nascimento Lobato")},
+            {QStringLiteral("CPF_CONTADOR_DIEF"), QStringLiteral("274.635.918-91")},
+            {QStringLiteral("CRC_CONTADOR_DIEF"), QStringLiteral("PA04567")},
+            {QStringLiteral("EMAIL_CONTADOR_DIEF"), QStringLiteral("otavio@lobatocontabil.com.br")},
+            {QStringLiteral("TELEFONE_CONTADOR_DIEF"), QStringLiteral("(91) 98123-4567")},
+            {QStringLiteral("UF_CONTADOR_DIEF"), QStringLiteral("PA")}};
+}
 
 const std::map<QString, Retorno>& retornos()
 {
@@ -94,8 +113,30 @@ const std::map<QString, Retorno>& retornos()
               d.mesInicialSubstituida = d.mesFinalSubstituida = d.mesMudanca = o.mes.toString(QStringLiteral("MM"));
               kardo::gia::EscreveGiaMatoGrossoDoSul(arquivo, d);
           }}},
-        // The GIA of Mato Grosso (company 6) and the DIEF of Pará (company 7) come here, with
-        // their company in benchmarks/run-retorno, once the demo has those companies.
+        {QStringLiteral("giamt"),
+         {"GIA of Mato Grosso", bench::Linhas::NotasETransporte,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int) {
+              // A normal monthly declaration with the answers of the demo's company.
+              kardo::gia::DadosGiaMatoGrosso d;
+              d.empresa = o.empresa;
+              d.dataInicial = o.mes;
+              d.dataFinal = o.mes.addMonths(1).addDays(-1);
+              d.geracao = o.mes.addMonths(1);
+              d.tipo = d.motivo = d.periodicidade = QStringLiteral("1");
+              d.tipoContabilista = QStringLiteral("3");
+              kardo::gia::EscreveGiaMatoGrosso(arquivo, d);
+          }}},
+        {QStringLiteral("dief"),
+         {"DIEF of Pará", bench::Linhas::NotasETransporte,
+          [](kardo::ReturnFile& arquivo, const bench::Options& o, int id) {
+              // As the window's run: the settings stored on the assessment, the check of the
+              // operation codes, then the file with the previous year's records.
+              const kardo::dief::ContextoDIEF c{o.empresa, id, o.mes, o.mes.addMonths(1).addDays(-1), true};
+              kardo::dief::AtualizaDIEF(id, configuracaoDIEF(), c.geraDadosAnoAnterior);
+              const QStringList cfops = kardo::dief::CfopsSemOperacaoST(c);
+              if (!cfops.isEmpty()) throw kardo::Error(kardo::dief::MensagemOperacaoST(cfops));
+              kardo::dief::EscreveArquivoDIEF(arquivo, c);
+          }}},
     };
     return r;
 }
@@ -111,7 +152,7 @@ int main(int argc, char** argv)
     const int i = int(args.indexOf(QStringLiteral("--retorno")));
     const QString nome = i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
     const auto r = retornos().find(nome);
-    if (r == retornos().end()) fail(QStringLiteral("--retorno gia, pgvat, dime, dma or giams is required"));
+    if (r == retornos().end()) fail(QStringLiteral("--retorno gia, pgvat, dime, dma, giams, giamt or dief is required"));
     args.remove(i, 2);
     const bench::Options o = bench::parse(args, 3, true);
     const Retorno& retorno = r->second;

@@ -3,6 +3,7 @@
 --
 --   psql -X -v ON_ERROR_STOP=1 -d DB -f benchmarks/gera_mes.sql [-v empresa=1] [-v itens=100000] [-v mes=2027-01-01]
 --        [-v documentos=N -v itens_max=N] [-v peso_entrada=F -v itens_entrada=F] [-v copias=N]
+--        [-v quantidades=F]
 --
 -- Outbound and inbound notes of the month with :itens items in all, over the demo's
 -- participants, products and materials: sales in the state (5101, 5102, 5405), to other
@@ -20,6 +21,8 @@
 -- article of the mix (but the transport service) gets that many copies with their own codes,
 -- names and CNPJ or CPF, over which the documents spread (the EFD benchmark's month: its
 -- inbound items are the file's item lines, its participants and articles a large block 0).
+-- :quantidades multiplies every item's quantity (at least one), for a return whose fields
+-- cannot hold the sums of a large month at the demo's quantities.
 --
 -- With :empresa the month is that company's: its CNPJ and state in the keys it issues, the open
 -- assessment with the settings of its own last assessment (company 1: the demo's assessment 3).
@@ -59,6 +62,10 @@
 \else
 \set itens_entrada 1
 \endif
+\if :{?quantidades}
+\else
+\set quantidades 1
+\endif
 set client_min_messages = warning;
 
 select count(*) = 0 as sem_empresa from kardo_fis.empresa where codigo_empresa = :empresa \gset
@@ -66,7 +73,7 @@ select count(*) = 0 as sem_empresa from kardo_fis.empresa where codigo_empresa =
 \echo gera_mes: company :empresa does not exist
 do $$ begin raise exception 'gera_mes: no such company'; end $$;
 \endif
-select s.codigo_uf_ibge as empresa_cuf, e.cgc as empresa_cnpj
+select s.codigo_uf_ibge as empresa_cuf, e.cgc as empresa_cnpj, e.uf = 'PA' as empresa_pa
   from kardo_fis.empresa e join kardo_mat.estado s on s.uf = e.uf
  where e.codigo_empresa = :empresa \gset
 
@@ -174,6 +181,28 @@ insert into g_artigo values
 insert into kardo_mat.natureza_operacao (cfop, nome)
 values ('6401', 'Venda de produção do estabelecimento em operação com produto sujeito ao regime de substituição tributária, na condição de contribuinte substituto')
 on conflict do nothing;
+
+-- Another company's fiscal year of the month gets the configuration (the accountant) of its last
+-- one when it has none (the GIA of MT reads it); company 1's month stays that of the earlier
+-- benchmarks.
+insert into kardo_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_empresa, data_inicio, data_final,
+                                              contador_nome, contador_cpf, contador_crc, contador_email,
+                                              contador_fone, contador_uf, cep_escritorio_contabil)
+select nextval('kardo_fis.sq_configuracao_exercicio'), c.codigo_empresa, date_trunc('year', date :'mes'),
+       date_trunc('year', date :'mes') + interval '1 year' - interval '1 day', c.contador_nome, c.contador_cpf,
+       c.contador_crc, c.contador_email, c.contador_fone, c.contador_uf, c.cep_escritorio_contabil
+  from kardo_fis.configuracao_exercicio c
+ where c.codigo_empresa = :empresa and :empresa <> 1
+   and not exists (select 1 from kardo_fis.configuracao_exercicio x
+                    where x.codigo_empresa = :empresa and date :'mes' between x.data_inicio and x.data_final)
+ order by c.data_inicio desc
+ limit 1;
+
+-- The DIEF of Pará refuses a CFOP without its operation code whose participants have ST: the
+-- interstate sales to the ST participants take the code the demo gives its ST operations.
+\if :empresa_pa
+update kardo_mat.natureza_operacao set operacao_st_dief = '1' where cfop in ('6101', '6401') and operacao_st_dief is null;
+\endif
 
 -- ST of the states of destination (6401) and DIFAL of the final consumers' states (6108).
 create temp table g_uf (uf char(2) primary key, interna numeric not null, fcp numeric not null) on commit drop;
@@ -337,7 +366,8 @@ with brutos as (
    cross join lateral generate_series(1, d.itens) i
 ), valores as (
   select b.*, a.material, a.produto, a.q_min, a.q_max,
-         (a.q_min + floor(b.r_q * (a.q_max - a.q_min + 1)))::numeric as quantidade,
+         -- times :quantidades, at least one
+         greatest(1, round((a.q_min + floor(b.r_q * (a.q_max - a.q_min + 1)))::numeric * :quantidades)) as quantidade,
          round(a.preco * case when a.material = 114 then 0.6 + 0.8 * b.r_preco else 0.95 + 0.1 * b.r_preco end, 2)
            as valor_unitario
     from brutos b

@@ -23,9 +23,10 @@ $$;
 
 -- Digits of a text, in order; Null for Null.
 create or replace function kardo.so_numero(p_texto text) returns text
-  language sql immutable
+  language sql immutable parallel safe
 as $$
-  select regexp_replace(p_texto, '[^0-9]', '', 'g')
+  -- the text without its other characters (translate, far cheaper than a regular expression)
+  select translate(p_texto, translate(p_texto, '0123456789', ''), '')
 $$;
 
 -- 'S' when the text holds a CNPJ with valid check digits (punctuation ignored), else 'N'.

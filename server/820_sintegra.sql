@@ -98,13 +98,6 @@ as $$
 $$;
 grant usage on schema pkg_cte to kardo_user;
 
--- The digits of a text.
-create or replace function kardo.so_numero(p_texto text) returns text
-  language sql immutable parallel safe
-as $$
-  select regexp_replace(p_texto, '[^0-9]', '', 'g')
-$$;
-
 -- Line ends and tabs out, blanks squeezed.
 create or replace function kardo.retira_espacos_enter(p_texto text) returns text
   language sql immutable parallel safe

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 using kardo::db::Query;
 namespace ui = kardo::ui;
@@ -988,11 +989,15 @@ void TF_ApuracaoIcmsIPIDetalhe::editaResumos()
         if (temLinha(q) && !editandoQuery(q)) q->edit();
 }
 
-// What was typed into the payment fields of a state's panel is stored.
+// What was typed into the payment fields of a state's panel is stored; a summary row as it was
+// read is left in editing and sends nothing.
 void TF_ApuracaoIcmsIPIDetalhe::postaResumos()
 {
+    std::vector<Query*> digitados;
     for (Query* q : {Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul})
-        if (temLinha(q) && editandoQuery(q) && resumosEditaveis()) q->post();
+        if (temLinha(q) && editandoQuery(q) && kardo::RegistroAlterado(q)) digitados.push_back(q);
+    if (digitados.empty() || !resumosEditaveis()) return;
+    for (Query* q : digitados) q->post();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
@@ -1150,7 +1155,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
         const QDate inicio = comoData(valorDe(MainTable, QStringLiteral("DATA_INICIAL")));
         MainTable->fieldByName(QStringLiteral("ANO")).setValue(inicio.year());
         MainTable->fieldByName(QStringLiteral("MES")).setValue(inicio.month());
-        Grava();
+        kardo::apuracao::GravaSeAlterada(linhaEtapa());
         const int empresa = int(valorDe(MainTable, QStringLiteral("CODIGO_EMPRESA")).toLongLong());
         const int id = idApuracao();
         const QDate fim = comoData(valorDe(MainTable, QStringLiteral("DATA_FINAL")));

@@ -35,12 +35,12 @@ void parametrosEtapa(Query& q, int empresa, int id, int parcial, const QDate& in
     if (kardo::db::Param* p = q.findParam(QStringLiteral("p_consolidar_empresa_cnpj"))) p->setAsInteger(1);
 }
 
-// The frame of a step and of the stamp: a row in editing is saved first, the work and the row's
-// changes share a transaction, and the row is left in editing, also on error.
+// The frame of a step and of the stamp: a row changed in editing is saved first, the work and
+// the row's changes share a transaction, and the row is left in editing, also on error.
 void NaTransacaoDaLinha(const LinhaApuracao& etapa, const std::function<void()>& trabalho)
 {
     Query& linha = etapa.linha;
-    if (editando(linha)) etapa.grava();
+    GravaSeAlterada(etapa);
     kardo::ExecutaNaTransacao(linha.database(), trabalho, [&] {
         if (!editando(linha)) linha.edit();
     });
@@ -49,6 +49,19 @@ void NaTransacaoDaLinha(const LinhaApuracao& etapa, const std::function<void()>&
 }
 
 }  // namespace
+
+// -- The row's save
+
+bool LinhaAlterada(Query& linha)
+{
+    if (linha.state() == Query::State::Insert) return true;
+    return linha.state() == Query::State::Edit && (linha.updatesPending() || kardo::RegistroAlterado(&linha));
+}
+
+void GravaSeAlterada(const LinhaApuracao& etapa)
+{
+    if (LinhaAlterada(etapa.linha)) etapa.grava();
+}
 
 // -- The steps
 

@@ -21,8 +21,17 @@ struct LinhaApuracao {
     std::function<void()> grava;
 };
 
-// -- The steps: each package call in a transaction of its own; a row in editing is saved first
-// and is left in editing.
+// -- The row's save
+
+// Inserted, or in editing with values other than those read or last saved (a pending cached
+// change counts too); a row not in editing is its window's to save.
+bool LinhaAlterada(db::Query& linha);
+// Saves the row, with every check of its save, only when it changed: an unchanged row sends
+// nothing to the server.
+void GravaSeAlterada(const LinhaApuracao& etapa);
+
+// -- The steps: each package call in a transaction of its own; a row changed in editing is
+// saved first, and the row is left in editing.
 
 // The frame of a step: the call's parameters are bound by the caller.
 void ExecutaEtapa(const LinhaApuracao& etapa, const QString& chamada,

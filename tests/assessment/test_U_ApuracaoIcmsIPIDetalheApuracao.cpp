@@ -1,6 +1,7 @@
 #include "assessment/U_ApuracaoICMSCadHistorico.h"
 #include "assessment/U_ApuracaoIcmsIPI.h"
 #include "assessment/U_ApuracaoIcmsIPIDetalhe.h"
+#include "assessment/U_ApuracaoPassos.h"
 #include "assessment/U_ApuracaoResumo.h"
 #include "assessment/janela_modal.h"
 #include "frame/U_Biblioteca.h"
@@ -14,7 +15,10 @@
 #include "platform/ui/toolbar.h"
 #include "support/db_fixture.h"
 
+#include <libpq-fe.h>
+
 #include <QApplication>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTest>
 #include <QFrame>
@@ -232,6 +236,8 @@ protected:
     // The window on a stored assessment of company 1, as "&Altera" of the list opens it.
     void altera(int id, const std::function<void(Detalhe&)>& passos)
     {
+        // A list left by an earlier call goes first: it frees the assessment window it made.
+        lista.reset();
         lista = std::make_unique<TF_ApuracaoIcmsIPI>();
         F_ApuracaoIcmsIPI = lista.get();
         lista->show();
@@ -867,6 +873,138 @@ TEST_F(ApuracaoDemo, TheDifalCreditSurvivesASecondCloseAndStartsTheNextMonth)
     EXPECT_EQ(valor("SELECT saldo_credor_periodo_anterior FROM kardo_fis.apuracao_difal "
                     "WHERE id_apuracao_icms = 60 AND uf = 'MG' AND origem = 'D'"),
               "32,79");
+}
+
+// -- The row's saves in the run
+
+// The statements the module's connection sends while it lives, from libpq's trace.
+class Rastro {
+public:
+    Rastro() : conn_(kardo::db::Database::byAlias(QStringLiteral("Data_Base")).handle()), arquivo_(std::tmpfile())
+    {
+        PQtrace(conn_, arquivo_);
+        PQsetTraceFlags(conn_, PQTRACE_SUPPRESS_TIMESTAMPS);
+    }
+    ~Rastro() { encerra(); }
+    // The text of every statement sent (a Query or Parse message), in order.
+    QStringList comandos()
+    {
+        QStringList r;
+        static const QRegularExpression comando(QStringLiteral("^F\\t\\d+\\t(?:Query|Parse)\\t(?: \"\")? \"(.*)\""),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (const QString& m : mensagens()) {
+            const auto c = comando.match(m);
+            if (c.hasMatch()) r << c.captured(1);
+        }
+        return r;
+    }
+    // The messages the client sent, of any kind (a statement, a sync, a transaction's end).
+    int enviadas()
+    {
+        const QStringList m = mensagens();
+        return int(std::count_if(m.begin(), m.end(), [](const QString& l) { return l.startsWith(QLatin1String("F\t")); }));
+    }
+
+private:
+    // The trace's messages, each with the lines of the statement text it carries.
+    QStringList mensagens()
+    {
+        encerra();
+        std::rewind(arquivo_);
+        QByteArray texto;
+        char bloco[4096];
+        for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, arquivo_)) > 0;) texto.append(bloco, qsizetype(n));
+        static const QRegularExpression inicio(QStringLiteral("^[FB]\\t\\d+\\t"));
+        QStringList r;
+        for (const QString& linha : QString::fromUtf8(texto).split(QLatin1Char('\n'))) {
+            if (r.isEmpty() || inicio.match(linha).hasMatch()) r << linha;
+            else r.last() += QLatin1Char('\n') + linha;
+        }
+        return r;
+    }
+    void encerra()
+    {
+        if (!ligado_) return;
+        PQuntrace(conn_);
+        std::fflush(arquivo_);
+        ligado_ = false;
+    }
+    PGconn* conn_;
+    std::FILE* arquivo_;
+    bool ligado_ = true;
+};
+
+int contem(const QStringList& comandos, const char* trecho)
+{
+    return int(std::count_if(comandos.begin(), comandos.end(),
+                             [&](const QString& c) { return c.contains(QLatin1String(trecho), Qt::CaseInsensitive); }));
+}
+
+// The row is saved before the steps only when it changed: a run on the row as it was read
+// writes it once, with its checks, for the stamp, and one transaction per step, the IPI row and
+// the stamp.
+TEST_F(ApuracaoDemo, ARunOnTheRowAsReadSavesItOnceForTheStamp)
+{
+    exec(QString::fromUtf8(RegistraChamadas));
+    QStringList comandos;
+    altera(3, [&](Detalhe& d) {
+        Rastro rastro;
+        d.btnApurar->click();
+        comandos = rastro.comandos();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_EQ(contem(comandos, "UPDATE KARDO_FIS.APURACAO_ICMS SET"), 1) << comandos.join('\n').toStdString();
+    EXPECT_EQ(contem(comandos, "KARDO_MAT.FORNECEDOR"), 1) << "the office's check, of the stamp's save";
+    // FEEF, FUNDERSUL, FUNDEINFRA, the IPI row, ST, DIFAL, the presumed credit and the stamp.
+    EXPECT_EQ(contem(comandos, "BEGIN"), 8);
+    EXPECT_EQ(apuracao(3, "usuario_apuracao"), sessionUser());
+    EXPECT_EQ(chamadas("difal"), 1);
+}
+
+// A save through the run's frame: nothing at all is sent for the row as read, and a changed
+// row runs every check of the save, which still refuses what it refuses.
+TEST_F(ApuracaoDemo, TheRunsSaveSendsNothingForAnUnchangedRowAndChecksAChangedOne)
+{
+    const struct {
+        const char* caso;
+        const char* campo;
+        QVariant valor;
+        const char* recusa;  // the message of the refused save; nullptr: saved
+        const char* guardado;  // nome_contador and crc_contador afterwards
+    } casos[] = {
+        {"unchanged", nullptr, {}, nullptr, "Marcos Antônio Ferreira 1SP234518/O-3"},
+        {"crc cleared", "CRC_CONTADOR", QString(), "É obrigatório informar o crc do contador! Verifique!",
+         "Marcos Antônio Ferreira 1SP234518/O-3"},
+        {"office an inactive supplier", "ID_ENTIDADE_ESCRITORIO", 3,
+         "Escritório de Contabilidade não cadastrado como fornecedor. Por favor verifique!",
+         "Marcos Antônio Ferreira 1SP234518/O-3"},
+        {"name typed", "NOME_CONTADOR", QStringLiteral("Ana Paula"), nullptr, "Ana Paula 1SP234518/O-3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens.clear();
+        altera(3, [&](Detalhe& d) {
+            if (c.campo) d.MainTable->fieldByName(QLatin1String(c.campo)).setValue(c.valor);
+            Rastro rastro;
+            const ap::LinhaApuracao linha{*d.MainTable, [&d] { d.Grava(); }};
+            bool recusada = false;
+            try {
+                ap::GravaSeAlterada(linha);
+            } catch (const kardo::Abort&) {
+                recusada = true;
+            }
+            const QStringList comandos = rastro.comandos();
+            if (!c.campo) {
+                EXPECT_EQ(rastro.enviadas(), 0) << comandos.join('\n').toStdString();
+            } else {
+                EXPECT_EQ(contem(comandos, "FOR UPDATE"), 1) << "the lock of the stored row";
+                EXPECT_EQ(recusada, c.recusa != nullptr);
+            }
+            if (d.MainTable->state() != Query::State::Browse) d.MainTable->cancel();
+        });
+        EXPECT_EQ(mensagens, c.recusa ? QStringList{QString::fromUtf8(c.recusa)} : QStringList{});
+        EXPECT_EQ(apuracao(3, "concat_ws(' ', nome_contador, crc_contador)"), QString::fromUtf8(c.guardado));
+    }
 }
 
 // -- Two clerks at once

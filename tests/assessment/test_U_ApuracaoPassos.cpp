@@ -134,15 +134,59 @@ TEST_F(PassosApuracao, TheStampSavesTheTypedRowAndStampsIt)
     EXPECT_EQ(coluna(3, "nome_contador"), "ANA PAULA");
 }
 
-// A row not in editing is not saved; the step runs all the same.
-TEST_F(PassosApuracao, ARowNotInEditingIsNotSaved)
+// A row not in editing, or in editing with no value other than the stored one (the year and
+// month the run sets again, a name typed as it was), is not saved; the step runs all the same.
+TEST_F(PassosApuracao, AnUnchangedRowIsNotSaved)
 {
-    exec("DELETE FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3");
+    const struct {
+        const char* caso;
+        std::function<void(Query&)> prepara;
+    } casos[] = {
+        {"not in editing", [](Query&) {}},
+        {"in editing", [](Query& q) { q.edit(); }},
+        {"year and month set again",
+         [](Query& q) {
+             q.edit();
+             const QDate inicio = q.fieldByName("DATA_INICIAL").asDate();
+             q.fieldByName("ANO").setValue(inicio.year());
+             q.fieldByName("MES").setValue(inicio.month());
+         }},
+        {"the same name typed",
+         [](Query& q) {
+             q.edit();
+             q.fieldByName("NOME_CONTADOR").setValue(q.fieldByName("NOME_CONTADOR").asString());
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3");
+        gravacoes = 0;
+        Query& q = abre(3);
+        c.prepara(q);
+        EXPECT_FALSE(ap::LinhaAlterada(q));
+        ap::GerarApuracaoDIFAL(etapa(), 3);
+        EXPECT_EQ(gravacoes, 0);
+        EXPECT_EQ(q.state(), Query::State::Edit);
+        EXPECT_NE(scalar("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"), "0");
+    }
+}
+
+// A value cleared, a pending cached change in editing and a new row each need the save; a
+// posted row not in editing is left to its window.
+TEST_F(PassosApuracao, AChangedPendingOrNewRowNeedsTheSave)
+{
     Query& q = abre(3);
-    ap::GerarApuracaoDIFAL(etapa(), 3);
-    EXPECT_EQ(gravacoes, 0);
-    EXPECT_EQ(q.state(), Query::State::Edit);
-    EXPECT_NE(scalar("SELECT count(*) FROM kardo_fis.apuracao_difal WHERE id_apuracao_icms = 3"), "0");
+    q.edit();
+    q.fieldByName("NOME_CONTADOR").clear();
+    EXPECT_TRUE(ap::LinhaAlterada(q)) << "cleared";
+    q.post();
+    EXPECT_FALSE(ap::LinhaAlterada(q)) << "posted, not in editing";
+    q.edit();
+    EXPECT_TRUE(ap::LinhaAlterada(q)) << "in editing again over the pending change";
+    q.cancelUpdates();
+    q.append();
+    EXPECT_TRUE(ap::LinhaAlterada(q)) << "inserted";
+    q.cancel();
 }
 
 // Each dated step's package call, replaced by one that writes down what it was given.
