@@ -525,11 +525,14 @@ select pg_temp.saida(93305, 9303, 93004, '2025-03-07 08:00', p_forma => 'FS-DA')
 select pg_temp.item_saida(93305, 9330501, '5101', 100.00, 19);
 select pg_temp.saida(93306, 9303, 93004, '2025-03-31 23:59', p_com_chave => false);
 select pg_temp.item_saida(93306, 9330601, '5101', 100.00, 19);
--- cancelled with headers that do not add up, and a faulty note of April: not listed
+-- cancelled with headers that do not add up, and faulty notes of April (an entry counts by its
+-- entry date): not listed
 select pg_temp.saida(93307, 9303, 93004, '2025-03-08 08:00', p_cod_sit => '02');
 select pg_temp.item_saida(93307, 9330701, '5101', 100.00, 19);
 select pg_temp.saida(93308, 9303, 93004, '2025-04-01 00:00', p_forma => 'SCAN');
 select pg_temp.item_saida(93308, 9330801, '6101', 100.00, 19);
+select pg_temp.entrada(93310, 9303, 93006, '2025-03-28 08:00', '2025-04-01 00:00');
+select pg_temp.item_entrada(93310, 9331001, '5101', 100.00, 19);
 -- a note whose items were never typed
 select pg_temp.saida(93309, 9303, 93004, '2025-03-09 08:00');
 select pg_temp.fecha_notas();
