@@ -16,24 +16,27 @@ SELECT '75' AS TIPO, CAST(:data_inicial AS date) AS VALIDADE_INICIAL, CAST(:data
                V.UNIDADE,
                coalesce(V.ALIQUOTA_IPI, 0) AS ALIQUOTA_IPI, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA_ICMS,
                coalesce(V.REDUCAO_ICMS, 0) AS REDUCAO, 0 AS BASE_ST
-          FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
-          LEFT JOIN KARDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = V.CATEGORIA
+          -- the items' distinct columns first, the products and the formatting on those only
+          FROM (SELECT DISTINCT V.PRODUTO, V.CODIGO_PRODUTO, V.NCM, V.DESCRICAO, V.UNIDADE,
+                       V.ALIQUOTA_IPI, V.ALIQUOTA_ICMS, V.REDUCAO_ICMS
+                  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+                 WHERE V.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
+                   AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+                   AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
+                   AND coalesce(V.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
+                   AND V.CATEGORIA IN (SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO
+                                         FROM KARDO_VEN.CATEGORIA_PEDIDO C
+                                        WHERE C.REGISTRO_75 = 1 AND C.TIPO_REGISTRO_75 = 'I')
+                   AND CAST(:saida AS text) = 'S') V
           LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = V.CODIGO_PRODUTO
           LEFT JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
-         WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
-           AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
-           AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
-           AND coalesce(V.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
-           AND C.REGISTRO_75 = 1
-           AND C.TIPO_REGISTRO_75 = 'I'
-           AND CAST(:saida AS text) = 'S'
         UNION
         SELECT V.PRODUTO, kardo.so_numero(V.NCM), V.DESCRICAO, V.UNIDADE,
                coalesce(V.ALIQUOTA_IPI, 0), coalesce(V.ALIQUOTA_ICMS, 0), coalesce(V.REDUCAO_ICMS, 0),
                sum(coalesce(V.BASE_CALCULO_ST, 0))
           FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
           LEFT JOIN KARDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = V.CATEGORIA
-         WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
+         WHERE V.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
            AND V.DATA_SAIDA_ENTRADA BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND coalesce(V.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
