@@ -13,11 +13,12 @@ update kardo_fis.modelo_documento_efd
 -- pgvat_codigo are stable, as to_char and the || of a number are, so that the planner inlines
 -- them into the query (an immutable SQL function over stable calls runs as a call per row).
 
--- A value of the file: truncated to two decimals, decimal comma, no thousands separator.
+-- A value of the file: truncated to two decimals, decimal comma, no thousands separator (the
+-- EFD's value text).
 create or replace function kardo_fis.pgvat_valor(p_valor numeric) returns text
-  language sql stable parallel safe
+  language sql immutable parallel safe
 as $$
-  select replace(to_char(trunc(coalesce(p_valor, 0), 2), 'FM9999999999999990.00'), '.', ',')
+  select kardo_fis.efd_valor(p_valor, 2)
 $$;
 
 -- A quantity: truncated to three decimals, then written with two.
