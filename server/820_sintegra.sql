@@ -152,3 +152,29 @@ create or replace function kardo_fis.sintegra_situacao(p_situacao_nfe text) retu
 as $$
   select case when p_situacao_nfe in ('C', 'G') then 'S' else 'N' end
 $$;
+
+-- Whether a note of the company's group dated in the period, outbound ('S', by its issue date) or
+-- inbound ('E', by its entry date), is of a category that gives record 76 or 77: the records ask
+-- it first, so that a month no category of theirs gives reads none of its items.
+create or replace function kardo_fis.sintegra_categoria_no_periodo(p_registro text, p_fluxo text, p_empresa integer,
+                                                                   p_inicio timestamp, p_fim timestamp)
+  returns boolean
+  language sql stable
+as $$
+  select case p_fluxo
+           when 'S' then exists (
+             select 1
+               from kardo_mat.nota_saida n
+               join kardo_ven.categoria_pedido c on c.sequencial_categoria_pedido = n.sequencial_categoria_pedido
+              where n.codigo_empresa in (select kardo_fis.empresas_grupo_cnpj(p_empresa))
+                and date_trunc('day', n.data_emissao) between p_inicio and p_fim
+                and case p_registro when '76' then c.registro_76 when '77' then c.registro_77 end = 1)
+           when 'E' then exists (
+             select 1
+               from kardo_mat.nota_entrada n
+               join kardo_mat.categoria_nota_entrada c on c.sequencial_categoria_entrada = n.sequencial_categoria_entrada
+              where n.codigo_empresa in (select kardo_fis.empresas_grupo_cnpj(p_empresa))
+                and date_trunc('day', n.data_saida_entrada) between p_inicio and p_fim
+                and case p_registro when '76' then c.registro_76 when '77' then c.registro_77 end = 1)
+         end
+$$;

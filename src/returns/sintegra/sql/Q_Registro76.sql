@@ -27,6 +27,7 @@ SELECT '76' AS TIPO, N.CNPJ, N.INSCRICAO,
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND V.ISENTA_VALOR_CONTABIL <> 1
            AND C.REGISTRO_76 = 1
+           AND (SELECT kardo_fis.sintegra_categoria_no_periodo('76', 'S', :codigo_empresa, :data_inicial, :data_final))
            AND CAST(:saida AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1
         UNION ALL
@@ -49,6 +50,7 @@ SELECT '76' AS TIPO, N.CNPJ, N.INSCRICAO,
            AND V.DATA_SAIDA_ENTRADA BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND C.REGISTRO_76 = 1
+           AND (SELECT kardo_fis.sintegra_categoria_no_periodo('76', 'E', :codigo_empresa, :data_inicial, :data_final))
            AND CAST(:entrada AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1) N
  GROUP BY N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.TIPO_REGISTRO_76, N.SERIE, N.NUMERO, N.CFOP, N.ALIQUOTA, N.SITUACAO

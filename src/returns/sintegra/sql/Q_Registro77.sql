@@ -26,6 +26,7 @@ SELECT '77' AS TIPO, kardo_fis.sintegra_cnpj(I.UF, I.CNPJ_CPF) AS CNPJ,
            AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND C.REGISTRO_77 = 1
+           AND (SELECT kardo_fis.sintegra_categoria_no_periodo('77', 'S', :codigo_empresa, :data_inicial, :data_final))
            AND CAST(:saida AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1
         UNION ALL
@@ -38,6 +39,7 @@ SELECT '77' AS TIPO, kardo_fis.sintegra_cnpj(I.UF, I.CNPJ_CPF) AS CNPJ,
            AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND C.REGISTRO_77 = 1
+           AND (SELECT kardo_fis.sintegra_categoria_no_periodo('77', 'S', :codigo_empresa, :data_inicial, :data_final))
            AND NS.NOTA_COMPLEMENTO = 1
            AND CAST(:saida AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1
@@ -52,6 +54,7 @@ SELECT '77' AS TIPO, kardo_fis.sintegra_cnpj(I.UF, I.CNPJ_CPF) AS CNPJ,
            AND V.DATA_SAIDA_ENTRADA BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
            AND C.REGISTRO_77 = 1
+           AND (SELECT kardo_fis.sintegra_categoria_no_periodo('77', 'E', :codigo_empresa, :data_inicial, :data_final))
            AND CAST(:entrada AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1) I
  ORDER BY 2, 4, 5, 6, 9
