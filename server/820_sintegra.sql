@@ -65,6 +65,15 @@ alter table kardo_mat.nota_saida add column if not exists nota_complemento small
 alter table kardo_ven.parametros add column if not exists tabela_preco_estoque integer
   references kardo_ven.tabela_preco (sequencial_tabela_preco);
 
+-- The few items that carry accessory expenses or freight, which record 54 sums per invoice
+-- (items 999 and 991): read without passing over every item.
+create index if not exists ix_item_saida_produto_despesas on kardo_ven.item_saida_produto (sequencial_nota_saida)
+  where despesas_acessorias <> 0;
+create index if not exists ix_item_entrada_despesas on kardo_mat.item_entrada (sequencial_nota_entrada)
+  where despesas_acessorias <> 0;
+create index if not exists ix_item_entrada_frete on kardo_mat.item_entrada (sequencial_nota_entrada)
+  where valor_frete <> 0;
+
 -- The company's own stock of a material at the end of a day (its own locations and its goods
 -- held by others; not the goods of others it holds).
 create or replace function kardo_mat.estoque_atual(p_material integer, p_data timestamp, p_empresa integer)
