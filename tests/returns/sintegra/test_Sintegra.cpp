@@ -318,6 +318,60 @@ TEST_F(Sintegra, Record51OnlyForAModel01Note)
     EXPECT_EQ(modelos, QByteArrayList{"01"});
 }
 
+// Record 54's lines of fixed number: an invoice's accessory expenses summed per CFOP as 999, an
+// entry's freight as 991, and the items of a complement category repeated as 997.
+TEST_F(Sintegra, Record54SumsExpensesAndFreightAndRepeatsComplements)
+{
+    // A note's 54 lines, their fields apart.
+    const auto registros54 = [this](const QByteArray& numero) {
+        QByteArrayList r;
+        for (const QByteArray& l : linhas(le(caminho()))) {
+            if (!l.startsWith("54") || l.mid(21, 6) != numero) continue;
+            QByteArrayList campos;
+            int p = 0;
+            for (const int largura : {2, 14, 2, 3, 6, 4, 3, 3, 14, 11, 12, 12, 12, 12, 12, 4}) {
+                campos << l.mid(p, largura);
+                p += largura;
+            }
+            r << campos.join('|');
+        }
+        return r;
+    };
+    const auto gera54 = [this] {
+        janela.reset();
+        return gera([](TF_ExportacaoSintegra& j) { j.CheckBox1->setChecked(true); });
+    };
+    exec(QStringLiteral("UPDATE kardo_ven.item_saida_produto SET despesas_acessorias = 1.25 WHERE sequencial_nota_saida IN "
+                        "(SELECT v.sequencial_nota FROM kardo_fis.v_nota_saida_icms v WHERE v.documento = 20466)"));
+    exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET valor_frete = 2.5, despesas_acessorias = 0.75 WHERE sequencial_nota_entrada IN "
+                        "(SELECT v.sequencial_nota FROM kardo_fis.v_nota_entrada_icms v WHERE v.documento = 55104)"));
+    ASSERT_EQ(gera54(), "");
+    const QByteArray zeros = "|000000000000|000000000000|000000000000|0000";
+    EXPECT_EQ(registros54("020466"),
+              (QByteArrayList{"54|30541872000128|55|1  |020466|5101|000|001|1002          |00000430000|000001935860|000000000000|"
+                              "000001935860|000000000000|000000000000|1800",
+                              "54|30541872000128|55|1  |020466|5101|000|002|1003          |00000100000|000000732300|000000000000|"
+                              "000000732300|000000000000|000000000000|1800",
+                              "54|30541872000128|55|1  |020466|5101|   |999|              |00000000000|000000000000|000000000250"
+                                  + zeros}));
+    EXPECT_EQ(registros54("055104"),
+              (QByteArrayList{"54|08291465000150|55|1  |055104|2101|000|001|M110          |00000055000|000001722050|000000000000|"
+                              "000001722050|000000000000|000000167900|1200",
+                              "54|08291465000150|55|1  |055104|2101|   |991|              |00000000000|000000000000|000000000250"
+                                  + zeros,
+                              "54|08291465000150|55|1  |055104|2101|   |999|              |00000000000|000000000000|000000000075"
+                                  + zeros}));
+
+    exec(QStringLiteral("UPDATE kardo_ven.categoria_pedido SET tipo_registro_54 = 'C' WHERE sequencial_categoria_pedido IN "
+                        "(SELECT v.categoria FROM kardo_fis.v_nota_saida_icms v WHERE v.documento = 20466)"));
+    ASSERT_EQ(gera54(), "");
+    EXPECT_EQ(registros54("020466"),
+              (QByteArrayList{"54|30541872000128|55|1  |020466|5101|   |997|              |00000430000|000001935860|000000000000|"
+                              "000001935860|000000000000|000000000000|1800",
+                              "54|30541872000128|55|1  |020466|5101|   |997|              |00000100000|000000732300|000000000000|"
+                              "000000732300|000000000000|000000000000|1800"}));
+}
+
 // Record 50's amounts of each note are the C190 sums of that note in the EFD file of the month.
 TEST_F(Sintegra, Record50SumsPerNoteAreTheEfdC190Sums)
 {

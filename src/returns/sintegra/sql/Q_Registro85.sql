@@ -27,6 +27,12 @@ SELECT DISTINCT '85' AS TIPO,
    AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
    AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
    AND C.REGISTRO_85 = 1
+   -- no container of the period's exits: nothing read
+   AND EXISTS (SELECT 1
+                 FROM KARDO_VEN.CONTAINER X
+                 JOIN KARDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = X.SEQUENCIAL_NOTA_SAIDA
+                WHERE N.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
+                  AND date_trunc('day', N.DATA_EMISSAO) BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp))
    AND CAST(:saida AS text) = 'S'
    AND CAST(:registro_88_grf AS integer) = 1
  ORDER BY ORDEM_DATA, ORDEM_NUMERO, DATA_NOTA
