@@ -341,7 +341,7 @@ void GeracaoEFD::escreveBloco(const Bloco& bloco)
 
 void GeracaoEFD::escreveNo(const No& no, Query* pai)
 {
-    if (!cumpre(no.condicao)) return;
+    if (!cumpre(no.condicao) || !cumpre(no.condicaoDaColeta)) return;
     if (!no.gancho.isEmpty()) {
         const auto g = ganchos.constFind(no.gancho);
         if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);
