@@ -83,15 +83,23 @@ as $$
                   '{}')
 $$;
 
--- The observation of a document's book entry, as 0460 of 002 and 003 declares it and their
--- analytic lines point to it: the note's text without carriage returns, line feeds and accents,
--- its first 247 characters trimmed; Null when nothing is left or the category does not switch
--- 0460 on.
+-- A book entry's observation as 0460 declares it: the text without carriage returns, line feeds
+-- and accents, its first 247 characters trimmed; Null when nothing is left.
+create or replace function kardo_fis.texto_observacao(p_texto text)
+  returns text
+  language sql immutable parallel safe
+as $$
+  select nullif(btrim(substr(kardo.tira_acento(translate(p_texto, e'\r\n', '')), 1, 247)), '')
+$$;
+
+-- The observation of a document's book entry by the document's id, as 0460 of 002 and 003
+-- declares it and their analytic lines point to it: its note's text as texto_observacao gives it;
+-- Null when nothing is left or the category does not switch 0460 on.
 create or replace function kardo_fis.observacao_nota(p_id_nota_fiscal numeric)
   returns text
   language sql stable parallel safe
 as $$
-  select nullif(btrim(substr(kardo.tira_acento(translate(n.observacao, e'\r\n', '')), 1, 247)), '')
+  select kardo_fis.texto_observacao(n.observacao)
     from (select e.observacao from kardo_mat.nota_entrada e
            where e.id_nota_fiscal = p_id_nota_fiscal::bigint and p_id_nota_fiscal = trunc(p_id_nota_fiscal)
           union all

@@ -77,9 +77,12 @@ qint64 codigoNumerico(const QVariant& v)
 }
 
 // The source of a child bound to its parent by the parameter, for every key at once: the
-// parameter reads each key of the list, the key follows the source's columns.
+// parameter reads each key of the list, the key follows the source's columns. A source that
+// reads the list itself (:chaves_do_lote, its key the last column) is taken as it is: a lateral
+// join runs the source's whole plan once per key.
 QString fontePorChaves(const QString& sql, const QString& parametro)
 {
+    if (sql.contains(QLatin1String(":chaves_do_lote"), Qt::CaseInsensitive)) return sql;
     return QStringLiteral("SELECT X.*, L.CHAVE_DO_LOTE FROM unnest(CAST(:chaves_do_lote AS bigint[])) AS L(CHAVE_DO_LOTE)\n"
                           "CROSS JOIN LATERAL (\n%1\n) X")
         .arg(db::replaceMarker(sql, parametro, QStringLiteral("L.CHAVE_DO_LOTE")));
@@ -341,7 +344,7 @@ void GeracaoEFD::escreveBloco(const Bloco& bloco)
 
 void GeracaoEFD::escreveNo(const No& no, Query* pai)
 {
-    if (!cumpre(no.condicao)) return;
+    if (!cumpre(no.condicao) || !cumpre(no.condicaoDaColeta)) return;
     if (!no.gancho.isEmpty()) {
         const auto g = ganchos.constFind(no.gancho);
         if (g == ganchos.constEnd()) throw Error(QStringLiteral("Etapa do EFD não implementada: ") + no.gancho);

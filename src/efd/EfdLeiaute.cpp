@@ -291,7 +291,7 @@ No ParaColetaComObservacoes(const No& arvore, QHash<QString, QList<Coleta>> acoe
     No c = ParaColeta(arvore, acoes);
     const std::function<bool(No&)> condiciona = [&](No& n) {
         if (n.registro == analitico) {
-            n.condicao = QStringLiteral("observacoes_0460");
+            n.condicaoDaColeta = QStringLiteral("observacoes_0460");
             return true;
         }
         for (No& f : n.filhos)

@@ -59,6 +59,9 @@ struct No {
     // A collection copy whose rows the block's lines take again (its sources read nothing the
     // run writes before the block): the source is read once for both.
     bool linhasDoBloco = false;
+    // A named condition of the run for the collection's copy alone: the node is walked only when
+    // it holds, and its rows are still those of the block's node (the same batch).
+    QString condicaoDaColeta;
     // -- From the register table, for the profile's layout
     // How many columns become fields (N; 0 or less: up to the "#FIM#" column).
     int campos = 0;
@@ -76,7 +79,7 @@ No ParaColeta(const No& arvore, const QHash<QString, QList<Coleta>>& acoes);
 No ComLinhasDoBloco(No copia);
 // The code collection's copy of a register tree whose analytic register also collects the codes
 // of 0460 its lines point to, with their notes, where the layout declares the notes' observations
-// (the condition "observacoes_0460").
+// (the condition "observacoes_0460" on the copy alone: the block's lines take its rows).
 No ParaColetaComObservacoes(const No& arvore, QHash<QString, QList<Coleta>> acoes, const QString& analitico);
 // The register of a tree by its code; null when absent.
 const No* BuscaNo(const QList<No>& nos, const QString& registro);

@@ -4,6 +4,8 @@
 #include "platform/db/query.h"
 #include "platform/textfile/text_file.h"
 
+#include <algorithm>
+
 namespace kardo {
 
 namespace {
@@ -26,15 +28,23 @@ void gravaLinha(const QStringList& valores, bool fechaUltimo, const QString& sep
     const bool apara = !TiraControles(separador).isEmpty() && (modo == 1 || modo == 9);
     // The whole line first, so that a failure never leaves half of it in the file.
     QString linha;
+    qsizetype tamanho = separador.size() * (valores.size() + 1);
+    for (const QString& v : valores) tamanho += v.size();
+    linha.reserve(tamanho);
     if (modo == 1) linha += separador;
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        QString valor = valores[i];
-        if (apara) valor = TiraControles(valor);
+        QString valor = apara ? TiraControles(valores[i]) : valores[i];
         // No value adds a line or a field to the file, nor carries a control character (a TAB, 0x01):
-        // the layouts forbid them in a field.
-        for (QChar& c : valor)
-            if (c.unicode() < 0x20) c = QLatin1Char(' ');
-        if (!separador.isEmpty()) valor.replace(separador, QStringLiteral(" "));
+        // the layouts forbid them in a field. Most values have none, and are not copied.
+        const auto controle = std::find_if(valor.cbegin(), valor.cend(), [](QChar c) { return c.unicode() < 0x20; });
+        if (controle != valor.cend())
+            for (QChar& c : valor)
+                if (c.unicode() < 0x20) c = QLatin1Char(' ');
+        if (separador.size() == 1) {
+            if (valor.contains(separador.front())) valor.replace(separador.front(), QLatin1Char(' '));
+        } else if (!separador.isEmpty()) {
+            valor.replace(separador, QStringLiteral(" "));
+        }
         linha += valor;
         if (fechaUltimo || i < valores.size() - 1) linha += separador;
     }

@@ -555,6 +555,30 @@ TEST_F(BlocosDemo, ASpecialRegimeDocumentKeepsItsAmounts)
     EXPECT_EQ(documento("011"), c100);
 }
 
+// D101 gives the DIFAL and FCP of a transport document to another state, under its own D100
+// only: the CT-e to RJ carries them; the one inside the state, with the same values, has none.
+TEST_F(BlocosDemo, TheRateDifferenceOfATransportDocumentToAnotherState)
+{
+    exec("UPDATE kardo_mat.item_nota_servico SET aliquota_interna_uf_destino = 20, valor_icms_uf_destino = 6.17, "
+         "valor_fcp_uf_destino = 1.25, valor_icms_uf_remetente = 0 "
+         "WHERE sequencial_nota_saida IN (SELECT sequencial_nota_saida FROM kardo_mat.nota_saida WHERE id_nota_fiscal IN (64, 1706))");
+    const QByteArray fora = scalar("SELECT documento FROM kardo_fis.v_nota_saida_icms WHERE id_nota_fiscal = 64 LIMIT 1").toLatin1();
+    const QByteArray itens = scalar("SELECT count(*) FROM kardo_mat.item_nota_servico i JOIN kardo_mat.nota_saida n "
+                                    "ON n.sequencial_nota_saida = i.sequencial_nota_saida WHERE n.id_nota_fiscal = 64").toLatin1();
+    const QByteArray esperado = "|D101|" + QByteArray::number(1.25 * itens.toInt(), 'f', 2).replace('.', ',') + "|"
+                                + QByteArray::number(6.17 * itens.toInt(), 'f', 2).replace('.', ',') + "|0,00|";
+    for (const char* versao : {"010", "017"}) {
+        QList<QByteArray> sob;  // each D101 with the number of the D100 above it
+        QByteArray numero;
+        for (QByteArray l : gera(versao).split('\n')) {
+            if (l.endsWith('\r')) l.chop(1);
+            if (l.startsWith("|D100|")) numero = campos(l).value(8);
+            else if (l.startsWith("|D101|")) sob << numero + " " + l;
+        }
+        EXPECT_EQ(sob, QList<QByteArray>{fora + " " + esperado}) << versao;
+    }
+}
+
 // C191 follows its own C190 group only, once per group.
 TEST_F(BlocosDemo, TheFcpFollowsItsOwnGroup)
 {

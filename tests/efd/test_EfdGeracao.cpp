@@ -10,6 +10,7 @@
 #include "efd/U_ExportacaoEFD.h"
 #include "frame/U_Biblioteca.h"
 #include "frame/U_DataModule_Library.h"
+#include "frame/U_KARDO.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
@@ -373,6 +374,39 @@ TEST_F(GeracaoDemo, AnExistenceCheckReadsOneRowAndIsAskedOncePerRun)
     EXPECT_FALSE(g.temLinhas(sem));
     EXPECT_EQ(scalar("SELECT last_value FROM teste_linhas_lidas"), "1");
     for (const char* f : {"Q_TesteComLinhas", "Q_TesteSemLinhas"}) efd::DefineFonte(f, {});
+}
+
+// 003's analytic lines take the rows the code collection read for 0460: C190 is read once per
+// run, and the file is the one the catalogue's C190 writes.
+TEST_F(GeracaoDemo, TheAnalyticLinesOf003TakeTheRowsTheCollectionRead)
+{
+    // The window's list of companies: the establishment.
+    kardo::ExcluiClausulaIn(int(efd::Chave::Empresas));
+    for (int empresa : {1, 2}) kardo::InsereClausulaIn(int(efd::Chave::Empresas), empresa);
+    const efd::Perfil& catalogo = *efd::PerfilEFD("003");
+    efd::GeracaoEFD(catalogo, parametros()).Executa();
+    const QByteArray esperado = leGerado(parametros().caminhoArquivo, QStringLiteral("003"));
+    ASSERT_TRUE(esperado.contains("\r\n|0460|"));
+
+    exec("CREATE SEQUENCE teste_c190_lido");
+    QString modelo = efd::ModeloFonte(QStringLiteral("Q_RegistroC190"));
+    const QString filtro = QStringLiteral(" WHERE V.REGISTRO_EFD = 'C100'");
+    ASSERT_TRUE(modelo.contains(filtro));
+    modelo.replace(modelo.indexOf(filtro), filtro.size(), filtro + QStringLiteral(" AND (SELECT nextval('teste_c190_lido')) > 0"));
+    efd::DefineFonte(QStringLiteral("Q_TesteC190"), modelo);
+    efd::Perfil perfil = catalogo;
+    const std::function<void(QList<efd::No>&)> troca = [&](QList<efd::No>& nos) {
+        for (efd::No& n : nos) {
+            if (n.fonte == QLatin1String("Q_RegistroC190")) n.fonte = QStringLiteral("Q_TesteC190");
+            troca(n.filhos);
+        }
+    };
+    troca(perfil.bloco('C')->registros);
+    troca(perfil.coleta);
+    efd::GeracaoEFD(perfil, parametros()).Executa();
+    EXPECT_EQ(leGerado(parametros().caminhoArquivo, QStringLiteral("003")).toStdString(), esperado.toStdString());
+    EXPECT_EQ(scalar("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM teste_c190_lido"), "1");
+    efd::DefineFonte(QStringLiteral("Q_TesteC190"), {});
 }
 
 // -- The checks before the file and the report

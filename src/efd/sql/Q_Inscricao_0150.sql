@@ -1,8 +1,8 @@
 -- The participants of the file's documents, one arm per kind of document, with the registration
 -- the document names; a participant that is not a legal person has the producer registration of
 -- its rural property. Each participant's first row (by kind, then document) is chosen before its
--- registration is looked up, so the lookups run once per participant, not once per item. The
--- country is its five-digit BACEN code ("01058").
+-- registration is looked up and its tax number reduced to digits, so the lookups run once per
+-- participant, not once per item. The country is its five-digit BACEN code ("01058").
 SELECT DISTINCT ON (P.cod_part) P.*
   FROM (
 SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_entidade, E.TIPO_PESSOA AS tipo,
@@ -25,8 +25,8 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
        coalesce(E.UF, A.UF) AS uf,
        substr(btrim(E.NOME), 1, 100) AS nome,
        lpad(substr(coalesce(nullif(btrim(E.CODIGO_PAIS), ''), '1058'), 1, 5), 5, '0') AS cod_pais,
-       CASE WHEN length(A.DOC) = 14 THEN A.DOC ELSE ' ' END AS CNPJ_DEST,
-       CASE WHEN length(A.DOC) BETWEEN 1 AND 13 THEN A.DOC ELSE ' ' END AS CPF_DEST,
+       CASE WHEN length(AD.DOC) = 14 THEN AD.DOC ELSE ' ' END AS CNPJ_DEST,
+       CASE WHEN length(AD.DOC) BETWEEN 1 AND 13 THEN AD.DOC ELSE ' ' END AS CPF_DEST,
        CASE WHEN E.TIPO_PESSOA = 'E' THEN ' ' ELSE coalesce(C.CODIGO_MUNICIPIO_IBGE, ' ') END AS cod_mun,
        ' ' AS SUFRAMA_DEST,
        coalesce(substr(btrim(E.ENDERECO), 1, 60), ' ') AS "END",
@@ -37,11 +37,12 @@ SELECT A.ARM, CAST(A.ID_ENTIDADE AS bigint) AS cod_part, A.ID_ENTIDADE AS id_ent
   FROM (SELECT DISTINCT ON (D.ID_ENTIDADE) D.*
           FROM (/*@inclui participantes_documentos*/
 UNION ALL
-SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, kardo.so_numero(X.CPF_CNPJ), 0
+SELECT 4, X.ID_ENTIDADE, 'FE', X.RG_INSCRICAO, X.UF, X.CPF_CNPJ, 0
   FROM KARDO_VEN.ENTIDADE X
  WHERE X.ID_ENTIDADE IN (SELECT K.NUMERO FROM KARDO.CLAUSULA_IN K WHERE K.CHAVE = /*@chave participantes*/)
 ) D
          ORDER BY D.ID_ENTIDADE, D.ARM, D.ORDEM) A
+ CROSS JOIN LATERAL (SELECT kardo.so_numero(A.DOC) AS DOC) AD
   JOIN KARDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE
   LEFT JOIN KARDO_FIN.CIDADE C ON C.ID_CIDADE = E.CODIGO_CIDADE
   LEFT JOIN KARDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = E.ID_ENTIDADE

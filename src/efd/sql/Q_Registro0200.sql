@@ -23,7 +23,7 @@ SELECT '0200' AS REG,
   FROM (SELECT I.COD_ITEM, max(I.CODIGO_PRODUTO) AS CODIGO_PRODUTO, max(I.CODIGO_MATERIAL) AS CODIGO_MATERIAL,
                max(I.NCM) AS NCM, max(I.UNIDADE) AS UNIDADE, max(I.ALIQUOTA_ICMS) AS ALIQUOTA_ICMS,
                max(I.DESCRICAO) AS DESCRICAO, max(I.CEST) AS CEST
-          FROM (/*@inclui itens_do_arquivo*/
+          FROM (/*@inclui itens_do_arquivo descricoes=TRUE*/
 ) I
          WHERE I.COD_ITEM IS NOT NULL
          GROUP BY I.COD_ITEM) X

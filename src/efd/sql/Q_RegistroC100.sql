@@ -9,6 +9,8 @@
 -- IND_PGTO is the invoice's payment form, up to 005 as the view codes it for those years (2 as 9).
 -- 011's freight codes of an outbound note are not the note's: the sender's 0 is 1, the recipient's 1 is 2,
 -- third parties' 2 is 0.
+-- 017's special regime is read only for the lines with a relieved CST 090 (the item table again,
+-- by its key), not joined to every inbound line.
 SELECT 'C100' AS REG,
        D.IND_OPER,
        D.IND_EMIT,
@@ -71,7 +73,8 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        max(V.COD_PART) AS COD_PART, max(V.MODELO) AS MODELO, max(V.COD_SIT) AS COD_SIT,
        max(V.SERIE) AS SERIE, max(V.DOCUMENTO) AS DOCUMENTO, max(V.CHAVE_ACESSO) AS CHAVE_ACESSO,
        max(V.ORIGEM) AS ORIGEM, max(V.DATA_EMISSAO) AS DATA_EMISSAO,
-       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 002-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0 AND IE.REGIME_ESPECIAL = 1)
+       max(V.VALOR_TOTAL) AS VALOR_TOTAL, /*@in 002-016*/max(V.VALOR_TOTAL)/*@end*//*@in 017-017*/CASE WHEN bool_or(V.CST_ICMS = '090' AND V.VALOR_DESONERACAO_ICMS > 0
+                               AND (SELECT IE.REGIME_ESPECIAL FROM KARDO_MAT.ITEM_ENTRADA IE WHERE IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA) = 1)
                  THEN sum(V.VALOR_CONTABIL) ELSE max(V.VALOR_TOTAL) END/*@end*/ AS VALOR_DOCUMENTO, max(V.TOTAL_PRODUTOS) AS TOTAL_PRODUTOS,
        sum(V.TOTAL_ITEM) AS TOTAL_ITEM, max(V.MODALIDADE_FRETE) AS MODALIDADE_FRETE,
        sum(V.VALOR_DESCONTO) AS DESCONTO, sum(V.VALOR_FRETE) AS FRETE,
@@ -81,8 +84,7 @@ SELECT V.ID_NOTA_FISCAL, '0', CAST(max(V.EMITENTE) AS text),
        sum(V.VLR_IPI_ITEM) AS IPI, sum(V.VALOR_PIS) AS PIS, sum(V.VALOR_COFINS) AS COFINS,
        max(V.ID_ENTIDADE) AS ID_ENTIDADE, max(V.UF) AS UF, max(V.FORMA_PAGAMENTO) AS FORMA_PAGAMENTO, max(V.IND_PGTO) AS IND_PGTO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
-/*@in 017-017*/  LEFT JOIN KARDO_MAT.ITEM_ENTRADA IE ON IE.ID_ITEM_NOTA = V.ID_ITEM_NOTA
-/*@end*/ WHERE V.REGISTRO_EFD = 'C100'
+ WHERE V.REGISTRO_EFD = 'C100'
 /*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C100'])
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/

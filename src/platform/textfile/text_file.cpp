@@ -63,23 +63,34 @@ Error TextFile::cannotOpen(const QString& name, int error)
     return Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.").arg(name, motivo(error)));
 }
 
+// The text's bytes at the end of out: one byte per character, '?' for one outside the code page.
+static void appendWindows1252(QByteArray& out, const QString& text)
+{
+    const qsizetype n = text.size();
+    const qsizetype inicio = out.size();
+    out.resize(inicio + n);
+    char* p = out.data() + inicio;
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype gravados = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u < 0x80) {
+            p[gravados++] = char(u);
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            // One character outside the code page, whatever its two halves.
+            p[gravados++] = '?';
+            ++i;
+        } else {
+            p[gravados++] = QChar::isSurrogate(u) ? '?' : encodeCp1252(u);
+        }
+    }
+    out.resize(inicio + gravados);
+}
+
 QByteArray TextFile::toWindows1252(const QString& text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            // One character outside the code page, whatever its two halves.
-            out += '?';
-            ++i;
-        } else if (c.isSurrogate()) {
-            out += '?';
-        } else {
-            out += encodeCp1252(c.unicode());
-        }
-    }
+    appendWindows1252(out, text);
     return out;
 }
 
@@ -145,14 +156,14 @@ void TextFile::requireOpen() const
 void TextFile::write(const QString& text)
 {
     requireOpen();
-    buffer_ += toWindows1252(text);
+    appendWindows1252(buffer_, text);
     if (buffer_.size() >= kBufferSize) writeOut();
 }
 
 void TextFile::writeLine(const QString& text)
 {
     requireOpen();
-    buffer_ += toWindows1252(text);
+    appendWindows1252(buffer_, text);
     buffer_ += "\r\n";
     if (buffer_.size() >= kBufferSize) writeOut();
 }
@@ -177,7 +188,7 @@ void TextFile::writeOut()
         data += n;
         left -= n;
     }
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the block's room
 }
 
 void TextFile::close()

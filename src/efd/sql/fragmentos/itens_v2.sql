@@ -18,7 +18,7 @@ SELECT DISTINCT ON (I.COD_ITEM) I.COD_ITEM, I.CODIGO_PRODUTO, M.CODIGO_MATERIAL,
                                                     WHERE K.CHAVE = /*@chave produtos*/)
         UNION
         SELECT D.COD_ITEM, D.CODIGO_PRODUTO, D.CODIGO_MATERIAL, NULL, D.NCM
-          FROM (/*@inclui itens_documentos*/
+          FROM (/*@inclui itens_documentos descricoes=TRUE*/
 ) D
 ) I
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
