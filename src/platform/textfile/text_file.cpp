@@ -54,17 +54,8 @@ char encodeCp1252(char16_t c)
     return '?';
 }
 
-}  // namespace
-
-QString TextFile::reason(int error) { return motivo(error); }
-
-Error TextFile::cannotOpen(const QString& name, int error)
-{
-    return Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.").arg(name, motivo(error)));
-}
-
 // The text's bytes at the end of out: one byte per character, '?' for one outside the code page.
-static void appendWindows1252(QByteArray& out, const QString& text)
+void appendWindows1252(QByteArray& out, const QString& text)
 {
     const qsizetype n = text.size();
     const qsizetype inicio = out.size();
@@ -85,6 +76,15 @@ static void appendWindows1252(QByteArray& out, const QString& text)
         }
     }
     out.resize(inicio + gravados);
+}
+
+}  // namespace
+
+QString TextFile::reason(int error) { return motivo(error); }
+
+Error TextFile::cannotOpen(const QString& name, int error)
+{
+    return Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para gravação: %2.").arg(name, motivo(error)));
 }
 
 QByteArray TextFile::toWindows1252(const QString& text)
