@@ -158,6 +158,7 @@ void GeracaoEFD::Executa()
     colunasColeta_.clear();
     guardadas_.clear();
     listados_.clear();
+    insereClausula_.reset();
     // 3.
     arquivo_.reset();
     arquivo_ = std::make_unique<ReturnFile>(parametros_.caminhoArquivo);
@@ -266,10 +267,15 @@ qint64 GeracaoEFD::contador(const QString& registro) const
     return it == contadores_.end() ? 0 : it->second;
 }
 
+// One prepared statement for the run's rows of the scratch table.
 void GeracaoEFD::IncluirClausulaIN(Chave chave, const QString& caracter, qint64 numero)
 {
-    Query q(Alias);
-    q.setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
+    if (!insereClausula_) {
+        insereClausula_ = std::make_unique<Query>(Alias);
+        insereClausula_->setSql(QStringLiteral("INSERT INTO KARDO.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (:chave, :caracter, :numero)"));
+        insereClausula_->prepare();
+    }
+    Query& q = *insereClausula_;
     q.paramByName(QStringLiteral("chave")).setAsInteger(int(chave));
     q.paramByName(QStringLiteral("caracter")).setAsString(caracter);
     q.paramByName(QStringLiteral("numero")).setAsInteger(numero);

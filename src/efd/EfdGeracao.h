@@ -138,6 +138,7 @@ private:
     std::set<QString> guardadas_;
     // The codes the collection listed under their keys, as "key|code".
     QSet<QString> listados_;
+    std::unique_ptr<db::Query> insereClausula_;  // the run's insert into the scratch table
 };
 
 }  // namespace kardo::efd

@@ -124,7 +124,9 @@ TEST_P(Exportacao1100, IsDeclaredAsTheLayoutSelectsIt)
     for (const auto& [versao, pais] : GetParam().pais) {
         const QStringList l = linhas(gera(versao), QStringLiteral("1100"));
         EXPECT_EQ(l.size(), pais ? 1 : 0) << versao;
-        if (pais && !l.isEmpty()) EXPECT_EQ(l[0].section(QLatin1Char('|'), 12, 12), QLatin1String(pais)) << versao;
+        if (pais && !l.isEmpty()) {
+            EXPECT_EQ(l[0].section(QLatin1Char('|'), 12, 12), QLatin1String(pais)) << versao;
+        }
     }
 }
 

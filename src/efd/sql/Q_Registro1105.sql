@@ -12,6 +12,6 @@ SELECT '1105' AS REG,
  WHERE C.ID_INVOICE = CAST(:id_invoice AS integer)
    AND C.SITUACAO = 'F'
    AND V.CODIGO_PRODUTO IS NOT NULL
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['1105'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=1105*/
 /*@end*/   AND (NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05') OR coalesce(A.CONSIDERA_NOTA_CANCELADA_1100, 0) = 1)
  ORDER BY C.ID_CONTAINER, V.DOCUMENTO, V.NUMERO_ITEM

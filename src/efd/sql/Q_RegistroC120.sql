@@ -5,7 +5,7 @@ SELECT 'C120' AS REG, coalesce(CAST(V.TIPO_DECLARACAO_IMPORTACAO AS text), '0') 
        V.ID_NOTA_FISCAL
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C120'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C120*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

@@ -8,7 +8,7 @@ SELECT 'C130' AS REG, NS.VALOR_TOTAL AS VL_SERV_NT,
  WHERE T.CODIGO_TIPO_IMPOSTO IN (5, 6, 11)
    AND NS.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C130'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C130*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

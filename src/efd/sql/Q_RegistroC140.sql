@@ -12,7 +12,7 @@ SELECT 'C140' AS REG, T.IND_EMIT,
   JOIN KARDO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER
  WHERE M.CODIGO = '01' AND NS.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -20,7 +20,7 @@ SELECT 'C140' AS REG, T.IND_EMIT,
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -36,7 +36,7 @@ SELECT 2, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
         WHERE VN.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)
  WHERE M.CODIGO = '01' AND NE.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -44,7 +44,7 @@ SELECT 2, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -61,7 +61,7 @@ SELECT 3, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
   JOIN KARDO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR
  WHERE M.CODIGO = '01' AND NE.ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -69,7 +69,7 @@ SELECT 3, NE.ID_NOTA_FISCAL, CAST(NE.EMITENTE AS text), TP.SEQUENCIAL_TITULO_PAG
                             UNION ALL
                             SELECT V.ID_NOTA_FISCAL FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                              WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C140'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C140*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

@@ -2,7 +2,7 @@
 SELECT 'C172' AS REG, '0' AS VL_BC_ISSQN, '0' AS ALIQ_ISSQN, '0' AS VL_ISSQN, lpad(CAST(I.ID_NOTA_FISCAL AS text), 12, '0') || '|' || lpad(CAST(I.NUMERO_ITEM AS text), 5, '0') || '|' || lpad(CAST(I.ID_ITEM_NOTA AS text), 12, '0') AS CHAVE_C170
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS I
  WHERE I.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = I.TIPO_DOCUMENTO AND R.CATEGORIA = I.CATEGORIA AND R.REGISTROS @> ARRAY['C172'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=I registro=C172*/
 /*@end*/   AND I.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo I.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(I.COD_SIT, '00') NOT IN ('04', '05')

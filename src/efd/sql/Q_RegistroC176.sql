@@ -20,7 +20,7 @@ SELECT 'C176' AS REG, CASE WHEN E.MODELO IN ('01', '55') THEN E.MODELO ELSE '55'
  CROSS JOIN LATERAL (SELECT V.ID_NOTA_FISCAL
                        FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
                       WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/                        AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C176'])
+/*@in 002-004*/                        AND /*@inclui categoria_liga nota=V registro=C176*/
 /*@end*/                        AND V.CODIGO_EMPRESA IN (/*@empresas*/)
                         AND /*@periodo V.DATA_SAIDA_ENTRADA*/
                         AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')

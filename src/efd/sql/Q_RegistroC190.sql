@@ -18,7 +18,7 @@ SELECT 'C190' AS REG, coalesce(I.CST_ICMS, ' ') AS CST_ICMS, I.CFOP, kardo_fis.e
        0 AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C190'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C190*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')
@@ -30,7 +30,7 @@ SELECT 0, V.ID_NOTA_FISCAL, V.CST_ICMS, V.CFOP, V.ALIQUOTA_ICMS, V.VALOR_CONTABI
        /*@in 017-017*/V.BASE_ISENCAO_ICMS * V.ALIQUOTA_ISENCAO_ICMS / 100/*@end*//*@in 002-016*/0/*@end*/ AS REDUCAO_ISENCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.REGISTRO_EFD = 'C100'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C190'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C190*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_SAIDA_ENTRADA*/
 /*@in 017-017*/   AND coalesce(V.COD_SIT, '00') NOT IN ('04', '05')

@@ -12,7 +12,7 @@ SELECT 'C400' AS REG, coalesce(M.CODIGO, '2D') AS COD_MOD, coalesce(substr(P.MOD
         AND EXISTS (SELECT 1 FROM KARDO_FIS.REDUCAO_Z Z
                      WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV AND date_trunc('day', Z.DATA_MOVIMENTO) = V.DATA_EMISSAO))
  WHERE V.REGISTRO_EFD = 'C400'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C400'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C400*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
 )

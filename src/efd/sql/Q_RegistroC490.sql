@@ -9,7 +9,7 @@ SELECT 'C490' AS REG, coalesce(C.CST_ICMS, ' ') AS CST_ICMS, C.CFOP, replace(to_
         AND EXISTS (SELECT 1 FROM KARDO_FIS.REDUCAO_Z Z
                      WHERE Z.SEQUENCIAL_PDV = P.SEQUENCIAL_PDV AND date_trunc('day', Z.DATA_MOVIMENTO) = V.DATA_EMISSAO))
  WHERE V.REGISTRO_EFD = 'C400'
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['C400'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=C400*/
 /*@end*/   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
    AND /*@periodo V.DATA_EMISSAO*/
    AND P.SEQUENCIAL_PDV = (SELECT R.SEQUENCIAL_PDV FROM KARDO_FIS.REDUCAO_Z R WHERE R.ID_REDUCAO_Z = CAST(:id_reducao_z AS integer))

@@ -4,7 +4,7 @@ SELECT 'D110' AS REG, CAST(row_number() OVER (ORDER BY V.NUMERO_ITEM, V.ID_ITEM_
        '0' AS VL_OUT
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['D110'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=D110*/
 /*@end*/   AND V.MODELO = '07'
    AND coalesce(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
  ORDER BY V.NUMERO_ITEM, V.ID_ITEM_NOTA

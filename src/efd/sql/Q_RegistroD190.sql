@@ -17,7 +17,7 @@ SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
        V.VALOR_REDUCAO_BASE_CALCULO AS REDUCAO
   FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['D190'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=D190*/
 /*@end*/   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
 UNION ALL
 SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
@@ -28,7 +28,7 @@ SELECT CASE WHEN nullif(btrim(V.CST_ICMS), '') IS NULL THEN '040'
        V.VALOR_REDUCAO_BASE_CALCULO AS REDUCAO
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.ID_NOTA_FISCAL = CAST(:id_nota_fiscal AS integer)
-/*@in 002-004*/   AND EXISTS (SELECT 1 FROM kardo_fis.registros_das_categorias() R WHERE R.TIPO_DOCUMENTO = V.TIPO_DOCUMENTO AND R.CATEGORIA = V.CATEGORIA AND R.REGISTROS @> ARRAY['D190'])
+/*@in 002-004*/   AND /*@inclui categoria_liga nota=V registro=D190*/
 /*@end*/   AND NOT coalesce(V.COD_SIT, '00') IN ('02', '03', '04', '05')
 ) X
  GROUP BY X.CST, X.CFOP, X.ALIQUOTA
