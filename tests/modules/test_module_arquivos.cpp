@@ -1,5 +1,6 @@
 // The files of the demo's closed periods as the clerk gets them: the module loaded as the host
 // loads it, on the clerk's connection, driven through its own windows.
+#include "ConferenciaCampos.h"
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 
@@ -271,6 +272,9 @@ TEST_F(ArquivosDoModulo, EveryFileOfEveryClosedPeriodFromTheModulesOwnWindows)
             ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "the file was written";
             const QByteArray bytes = arquivo.readAll();
             EXPECT_FALSE(bytes.isEmpty());
+            // The EFD's every field against the official table of the layout its 0000 names.
+            if (QLatin1String(a.carimbo) == QLatin1String(EFD.carimbo))
+                kardo::test::ConfereCampos(QString::fromLatin1(bytes.mid(6, 3)), bytes, caminho);
             EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".tmp")));
             EXPECT_EQ(coluna(id, QStringLiteral("upper(usuario_geracao_%1)").arg(QLatin1String(a.carimbo))), clerk);
             EXPECT_EQ(coluna(id, QStringLiteral("(data_geracao_%1::date = current_date)::int").arg(QLatin1String(a.carimbo))), "1");
