@@ -51,8 +51,9 @@ struct Piso {
     int fontes = 0;
 };
 
-// The floor: each register source of the profile once, with the run's values (the period, the
-// company, the assessment) and nothing from a parent row, in file order, all rows written.
+// The floor: the profile's work tables filled, then each register source of the profile once,
+// with the run's values (the period, the company, the assessment) and nothing from a parent row,
+// in file order, all rows written.
 Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString& caminho)
 {
     const QVariantMap valores{{QStringLiteral("codigo_empresa"), p.codigoEmpresa},
@@ -67,6 +68,8 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
     QElapsedTimer t;
     t.start();
     kardo::TextFile arquivo(caminho);
+    // The work tables the sources read, as the run fills them.
+    efd::PreencheTabelasDeTrabalho(perfil, valores);
     const auto passa = [&](const efd::No& no) {
         if (no.fonte.isEmpty() || no.registro.isEmpty() || !catalogo.contains(no.fonte)) return;
         Query q;

@@ -2,7 +2,7 @@
 -- the saved inventory, book observations, the point-of-sale receipts with their
 -- payments and the sale category's intermediary, bank agencies and movements
 -- with the company's bank-history list, two check functions, the text of the
--- file's values and the two state-registration work tables. The block scripts
+-- file's values, the two state-registration work tables and the file's items. The block scripts
 -- add columns; none of these is redefined.
 set client_min_messages = warning;
 
@@ -235,5 +235,29 @@ create or replace view kardo_nfe.temp_inscricao_estadual_0150 with (security_bar
   select inscricao_estadual_dest, id_entidade_dest, tipo_dest, nome_dest, codigo_pais_dest, cnpj_dest, cpf_dest,
          codigo_municipio_dest, suframa_dest, logradouro_dest, numero_dest, bairro_dest, codigo_cliente
     from kardo_privado.temp_inscricao_estadual_0150
+   where sessao = (select kardo.session_key())
+  with local check option;
+
+-- The items of the file's documents that 0190, 0200 and 0220 read (from 011), read once per run by
+-- Q_ItensArquivo: ORIGEM 'D' the documents' item lines, 'A' the C100 items behind C197. Private to
+-- the session, like kardo.clausula_in.
+create table if not exists kardo_privado.efd_itens_arquivo (
+  id              bigint generated always as identity primary key,
+  sessao          text not null default kardo.session_key(),
+  origem          char(1) not null check (origem in ('D', 'A')),
+  cod_item        text,
+  codigo_produto  integer,
+  codigo_material integer,
+  ncm             varchar(10),
+  unidade         varchar(6),
+  aliquota_icms   numeric(7,4),
+  descricao       varchar,
+  cest            varchar(9),
+  gtin            varchar(14)
+);
+create index if not exists ix_efd_itens_arquivo_sessao on kardo_privado.efd_itens_arquivo (sessao);
+create or replace view kardo_fis.efd_itens_arquivo with (security_barrier) as
+  select origem, cod_item, codigo_produto, codigo_material, ncm, unidade, aliquota_icms, descricao, cest, gtin
+    from kardo_privado.efd_itens_arquivo
    where sessao = (select kardo.session_key())
   with local check option;

@@ -145,3 +145,10 @@ create table if not exists kardo_pdv.inutilizacao_nfce (
 -- and returns of sales; every other series is outbound.
 alter table kardo_ven.parametros add column if not exists serie_materia_prima varchar(3);
 alter table kardo_ven.parametros add column if not exists serie_devolucao_saida varchar(3);
+
+-- The items that carry the FCP (C191), which few notes have: the register finds them without
+-- reading every item of the period.
+create index if not exists ix_item_entrada_fcp on kardo_mat.item_entrada (sequencial_nota_entrada)
+  where valor_fcp > 0;
+create index if not exists ix_item_saida_produto_fcp on kardo_ven.item_saida_produto (sequencial_nota_saida)
+  where valor_fcp > 0;

@@ -51,6 +51,13 @@ QString textoChave(const QVariant& v)
     }
 }
 
+// The run's values into the statement's parameters of the same name.
+void vinculaValores(Query& q, const QVariantMap& valores)
+{
+    for (Param& p : q.params())
+        if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
+}
+
 // Each row's number in the column into the key, in one statement (Null as 0, a fraction
 // rounded, as a row read by the client gives them).
 void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap& valores, Chave chave,
@@ -61,8 +68,7 @@ void preencheLista(const QString& fonte, const Perfil& perfil, const QVariantMap
                             "SELECT %1, coalesce(round(CAST(X.%2 AS numeric)), 0) FROM (\n%3\n) X")
                  .arg(int(chave))
                  .arg(coluna, ExpandeFonte(fonte, perfil)));
-    for (Param& p : q.params())
-        if (valores.contains(p.name().toLower())) p.setValue(valores.value(p.name().toLower()));
+    vinculaValores(q, valores);
     q.execSql();
 }
 
@@ -118,6 +124,16 @@ QString listaDeChaves(Query& pai, int coluna, const QString& registro, const std
 
 }  // namespace
 
+void PreencheTabelasDeTrabalho(const Perfil& perfil, const QVariantMap& valores)
+{
+    for (const QString& fonte : perfil.preenchimentos) {
+        Query q(Alias);
+        q.setSql(ExpandeFonte(fonte, perfil));
+        vinculaValores(q, valores);
+        q.execSql();
+    }
+}
+
 SemExercicio::SemExercicio()
     : Error(QStringLiteral("Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! "))
 {
@@ -167,6 +183,7 @@ void GeracaoEFD::Executa()
     // 5. and 6.
     verificaDocumentos();
     verificaExercicio();
+    PreencheTabelasDeTrabalho(perfil_, valores_);
     // 7.
     if (preBlocoH) preBlocoH(*this);
     // 8.

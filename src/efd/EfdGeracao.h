@@ -35,6 +35,10 @@ public:
     SemExercicio();
 };
 
+// Fills the session's work tables of the profile (Perfil::preenchimentos) for the values the
+// sources bind by name; each replaces what the session's run before left.
+void PreencheTabelasDeTrabalho(const Perfil& perfil, const QVariantMap& valores);
+
 // One generation run of the EFD file of a layout: the checks before the file, the blocks by
 // the profile, block 9 and the counts. No widgets: the export window shows the messages and
 // the report. The file is written beside the target under a temporary name of the run's own,

@@ -266,6 +266,8 @@ Perfil MontaPerfil(const DefinicaoPerfil& d)
     }
     p.coleta = tomaNos(arvores.coleta, p.versao, p.variantes);
     p.verificacoes = d.verificacoes.isEmpty() && !d.listaEmpresas ? verificacoes015(p) : d.verificacoes;
+    // From 011 on, 0190, 0200 and 0220 read the items of the file's documents from the work table.
+    if (p.versao >= QLatin1String("011")) p.preenchimentos << QStringLiteral("Q_ItensArquivo");
     // The layout's own SQL: every source that has a template of its variant (ExpandeFonte).
     p.variante = QLatin1String(d.variante);
     return p;
@@ -362,6 +364,7 @@ QStringList FontesDoPerfil(const Perfil& perfil)
     }
     fontesDosNos(perfil.coleta, fontes);
     for (const Verificacao& v : perfil.verificacoes) fontes.insert(v.fonte);
+    for (const QString& f : perfil.preenchimentos) fontes.insert(f);
     QStringList r(fontes.cbegin(), fontes.cend());
     r.sort();
     return r;

@@ -191,6 +191,8 @@ struct Perfil {
     QList<Chave> chavesLimpas;
     // The checks before the file, in this order.
     QList<Verificacao> verificacoes;
+    // The sources that fill the session's work tables the blocks read, run before the blocks.
+    QStringList preenchimentos;
     bool secaoIntermediador = false;
     bool secaoAgencia = false;
     // The variant of every source that has one (besides those of variantes); empty: the sources'

@@ -87,7 +87,7 @@ TEST(EfdCatalogo, Layouts011And012DifferFromTheNextOnlyInTheSourcesOfTheirOwnRul
         return r.join(QLatin1Char(' ')).toStdString();
     };
     EXPECT_EQ(diferentes("012", "013"),
-              "Q_Inscricao Q_Registro0000 Q_Registro0190 Q_Registro0200 Q_Registro1600 Q_RegistroC100 Q_RegistroC113 "
+              "Q_Inscricao Q_ItensArquivo Q_Registro0000 Q_Registro1600 Q_RegistroC100 Q_RegistroC113 "
               "Q_RegistroC197 "
               "Q_RegistroE110 Q_RegistroE111 Q_RegistroE116 Q_RegistroG110 Q_RegistroG125 Q_RegistroK220");
     EXPECT_EQ(diferentes("011", "012"),

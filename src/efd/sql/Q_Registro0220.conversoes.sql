@@ -1,6 +1,6 @@
 -- The conversions of the document units alone, one row per unit and factor, without the bar code.
 SELECT '0220' AS REG, I.UNIDADE AS UNID_CONV, replace(to_char(round(coalesce(C.FATOR_CONVERSAO, 0), 6), 'FM9999999999999990.000000'), '.', ',') AS FAT_CONV, M.CODIGO_MATERIAL
-  FROM (/*@inclui itens_documentos descricoes=FALSE*/
+  FROM (/*@inclui itens_documentos_lidos*/
 ) I
   LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)

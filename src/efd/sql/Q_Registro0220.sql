@@ -4,7 +4,7 @@ SELECT '0220' AS REG, I.UNIDADE AS UNID_CONV,
        coalesce(max(CASE WHEN upper(btrim(I.GTIN)) <> 'SEM GTIN' THEN nullif(btrim(I.GTIN), '') END),
                 max(CASE WHEN coalesce(M.PADRAO_CODIGO_BARRAS, '') <> 'UI' THEN P.CODIGO_BARRAS END), ' ') AS COD_BARRA,
        M.CODIGO_MATERIAL
-  FROM (/*@inclui itens_documentos descricoes=FALSE*/
+  FROM (/*@inclui itens_documentos_lidos*/
 ) I
   LEFT JOIN KARDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
   JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = coalesce(I.CODIGO_MATERIAL, P.CODIGO_MATERIAL)

@@ -1,28 +1,12 @@
 -- The item codes the file writes, with the item columns 0190 and 0200 read: the items of the
--- documents' item lines, the C100 items behind C197 (rate difference, presumed credit; from 013
--- FUNDERSUL), the producer entries of a GIA municipality whose category has no DIPAM code, and
--- the codes the collection put in the product and material keys. The descriptive columns as in
--- itens_documentos (descricoes=TRUE or FALSE).
-/*@inclui itens_documentos*/
+-- documents the run read into the work table (Q_ItensArquivo), the producer entries of a GIA
+-- municipality whose category has no DIPAM code, and the codes the collection put in the product and
+-- material keys. The descriptive columns (NCM, description, CEST) only for a source that reads them
+-- (descricoes=TRUE), else empty.
+SELECT I.COD_ITEM, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, CASE WHEN /*@arg descricoes*/ THEN I.NCM END AS NCM, I.UNIDADE, I.ALIQUOTA_ICMS,
+       CASE WHEN /*@arg descricoes*/ THEN I.DESCRICAO END AS DESCRICAO, CASE WHEN /*@arg descricoes*/ THEN I.CEST END AS CEST, I.GTIN
+  FROM KARDO_FIS.EFD_ITENS_ARQUIVO I
 UNION ALL
-SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, CASE WHEN /*@arg descricoes*/ THEN V.NCM END AS NCM, V.UNIDADE, V.ALIQUOTA_ICMS,
-       CASE WHEN /*@arg descricoes*/ THEN V.DESCRICAO END AS DESCRICAO, CASE WHEN /*@arg descricoes*/ THEN V.CEST END AS CEST, V.GTIN
-  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100')
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND /*@periodo V.DATA_SAIDA_ENTRADA*/
-   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-   AND (V.VALOR_DIFAL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
-/*@in 013-017*/UNION ALL
-SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, CASE WHEN /*@arg descricoes*/ THEN V.NCM END AS NCM, V.UNIDADE, V.ALIQUOTA_ICMS,
-       CASE WHEN /*@arg descricoes*/ THEN V.DESCRICAO END AS DESCRICAO, CASE WHEN /*@arg descricoes*/ THEN V.CEST END AS CEST, V.GTIN
-  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
- WHERE V.REGISTRO_EFD IN ('C100')
-   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
-   AND /*@periodo V.DATA_EMISSAO*/
-   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-   AND (V.VALOR_FUNDERSUL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
-/*@end*/UNION ALL
 SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, CASE WHEN /*@arg descricoes*/ THEN V.NCM END AS NCM, V.UNIDADE, V.ALIQUOTA_ICMS,
        CASE WHEN /*@arg descricoes*/ THEN V.DESCRICAO END AS DESCRICAO, CASE WHEN /*@arg descricoes*/ THEN V.CEST END AS CEST, V.GTIN
   FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V

@@ -1,0 +1,32 @@
+-- The items of the file's documents as 0190, 0200 and 0220 read them, once per run into the
+-- session's work table in place of the rows of the run before: the documents' item lines (ORIGEM
+-- 'D', itens_documentos) and the C100 items behind C197 ('A': rate difference, presumed credit;
+-- from 013 FUNDERSUL), each distinct row once.
+WITH ANTERIORES AS (DELETE FROM KARDO_FIS.EFD_ITENS_ARQUIVO)
+INSERT INTO KARDO_FIS.EFD_ITENS_ARQUIVO (ORIGEM, COD_ITEM, CODIGO_PRODUTO, CODIGO_MATERIAL, NCM, UNIDADE, ALIQUOTA_ICMS,
+                                       DESCRICAO, CEST, GTIN)
+SELECT DISTINCT I.ORIGEM, I.COD_ITEM, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL, I.NCM, I.UNIDADE, I.ALIQUOTA_ICMS,
+       I.DESCRICAO, I.CEST, I.GTIN
+  FROM (SELECT 'D' AS ORIGEM, D.* FROM (/*@inclui itens_documentos descricoes=TRUE*/
+) D
+UNION ALL
+SELECT 'A', A.* FROM (SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS,
+       V.DESCRICAO, V.CEST, V.GTIN
+  FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
+ WHERE V.REGISTRO_EFD IN ('C100')
+   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND /*@periodo V.DATA_SAIDA_ENTRADA*/
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+   AND (V.VALOR_DIFAL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
+/*@in 013-017*/UNION ALL
+SELECT V.PRODUTO AS COD_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.NCM, V.UNIDADE, V.ALIQUOTA_ICMS,
+       V.DESCRICAO, V.CEST, V.GTIN
+  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
+ WHERE V.REGISTRO_EFD IN ('C100')
+   AND V.CODIGO_EMPRESA IN (/*@empresas*/)
+   AND /*@periodo V.DATA_EMISSAO*/
+   AND coalesce(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+   AND (V.VALOR_FUNDERSUL > 0 OR V.VALOR_CREDITO_PRESUMIDO > 0)
+/*@end*/
+) A
+) I
