@@ -409,6 +409,30 @@ TEST_F(GeracaoDemo, TheAnalyticLinesOf003TakeTheRowsTheCollectionRead)
     efd::DefineFonte(QStringLiteral("Q_TesteC190"), {});
 }
 
+// The file's items come from the session's work table, filled once per run: a run of another month
+// in the same session leaves none of its items in the next file.
+TEST_F(GeracaoDemo, AMonthRunBeforeInTheSessionLeavesNoItemInTheFile)
+{
+    const efd::Perfil& perfil = *efd::PerfilEFD("017");
+    efd::ParametrosEFD setembro = parametros(1);
+    setembro.dataInicial = QDate(2026, 9, 1);
+    setembro.dataFinal = QDate(2026, 9, 30);
+    setembro.caminhoArquivo = pasta.filePath(QStringLiteral("EFD-09.txt"));
+    efd::GeracaoEFD(perfil, setembro).Executa();
+    const QByteArray antes = leGerado(setembro.caminhoArquivo, QStringLiteral("017"));
+    efd::GeracaoEFD(perfil, parametros()).Executa();
+    // October has items September does not.
+    const auto itens = [](const QByteArray& arquivo) {
+        QSet<QByteArray> r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (l.startsWith("|0200|")) r.insert(l.split('|').value(2));
+        return r;
+    };
+    ASSERT_FALSE(itens(leGerado(parametros().caminhoArquivo, QStringLiteral("017"))).subtract(itens(antes)).isEmpty());
+    efd::GeracaoEFD(perfil, setembro).Executa();
+    EXPECT_EQ(leGerado(setembro.caminhoArquivo, QStringLiteral("017")).toStdString(), antes.toStdString());
+}
+
 // -- The checks before the file and the report
 
 // An inbound note of company 1 in 10/2026 with a rate difference and a book observation.
