@@ -51,10 +51,44 @@ void gravaLinha(const QStringList& valores, bool fechaUltimo, const QString& sep
     arquivo.writeLine(linha);
 }
 
+// The line of the query's first n columns opened and closed by a one-character separator (mode 1),
+// as gravaLinha writes it, built from the bytes the server sent for its text columns: the
+// values are trimmed of blanks and controls (bytes up to 32 in UTF-8), and a control or the
+// separator inside one becomes a blank.
+void gravaLinhaDoServidor(db::Query& query, int n, char separador, TextFile& arquivo)
+{
+    QByteArray linha;
+    linha.reserve(256);
+    linha += separador;
+    for (int i = 0; i < n; ++i) {
+        QByteArrayView texto;
+        QByteArray convertido;
+        if (!query.serverText(i, texto)) {
+            convertido = query.field(i).asString().toUtf8();
+            texto = convertido;
+        }
+        qsizetype inicio = 0;
+        qsizetype fim = texto.size();
+        while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= 32) ++inicio;
+        while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= 32) --fim;
+        const qsizetype desde = linha.size();
+        linha.append(texto.data() + inicio, fim - inicio);
+        for (char* c = linha.data() + desde; c != linha.data() + linha.size(); ++c)
+            if (static_cast<unsigned char>(*c) < 0x20 || *c == separador) *c = ' ';
+        linha += separador;
+    }
+    arquivo.writeLineUtf8(linha);
+}
+
 }  // namespace
 
 void GravaLinhaRegistro(db::Query& query, int n, const QString& separador, int modo, TextFile& arquivo)
 {
+    // The EFD's lines: straight from the server's text.
+    if (n > 0 && modo == 1 && separador.size() == 1 && separador.front().unicode() > 32 && separador.front().unicode() < 0x80) {
+        gravaLinhaDoServidor(query, n, char(separador.front().unicode()), arquivo);
+        return;
+    }
     int colunas = n;
     if (n <= 0) {
         // Without the end column the line would run past the last column: refuse before writing.

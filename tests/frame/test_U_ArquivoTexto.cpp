@@ -176,6 +176,10 @@ TEST_F(GravaLinhaRegistroTest, LinhasPorModoEColunas)
         {"SELECT E'\\t A\\r\\n' AS a, E'B\\tC' AS b", 2, "|", 1, "|A|B C|\r\n"},
         {"SELECT NULL::text AS a, 'X' AS b", 2, "|", 1, "||X|\r\n"},
         {"SELECT 'Ação' AS a, '€' AS b, 'Ω' AS c", 3, "|", 1, "|A\xE7\xE3o|\x80|?|\r\n"},
+        // Each character once in the code page or as "?", whatever its length in UTF-8; blanks and
+        // controls off both ends, a fixed-width text without its padding.
+        {"SELECT '—' AS a, E'\\u0081' AS b, E'\\u0085' AS c, '😀' AS d, '中' AS e", 5, "|", 1, "|\x97|\x81|?|?|?|\r\n"},
+        {"SELECT E'\\t ção \\n' AS a, CAST('ab' AS char(4)) AS b, 'x|ç' AS c", 3, "|", 1, "|\xE7\xE3o|ab|x \xE7|\r\n"},
         {"SELECT 'A' AS a, ' B ' AS b, '#FIM#' AS delimitador_fim, 'C' AS d", 0, "|", 1, "|A|B|\r\n"},
         {"SELECT 'A' AS a, ' B ' AS b, '#FIM#' AS delimitador_fim, 'C' AS d", 0, "|", 0, "A| B |\r\n"},
         {"SELECT 'A' AS a, ' B ' AS b, '#FIM#' AS delimitador_fim", -1, "|", 9, "A|B|\r\n"},

@@ -78,6 +78,18 @@ TEST_F(TextFileTest, ConvertsToWindows1252)
     f.writeLine(QStringLiteral("Ação Ω €"));
     f.close();
     EXPECT_EQ(contents().toStdString(), std::string("A\xE7\xE3o ? \x80\r\n"));
+
+    // A line given as UTF-8 gives the same bytes, also where its bytes are not UTF-8 (a cut
+    // sequence, an overlong form, a surrogate): those as the text the toolkit decodes.
+    QByteArray esperado;
+    for (const auto& c : cases) esperado += c.bytes + "\r\n";
+    const QByteArray invalidos[] = {"a\xC3", "\xC0\xAF" "b", "\xED\xA0\x80", "\xF5\x80\x80\x80", "x\xE2\x82"};
+    for (const QByteArray& b : invalidos) esperado += TextFile::toWindows1252(QString::fromUtf8(b)) + "\r\n";
+    f.open(path());
+    for (const auto& c : cases) f.writeLineUtf8(c.utf8);
+    for (const QByteArray& b : invalidos) f.writeLineUtf8(b);
+    f.close();
+    EXPECT_EQ(contents().toHex(' '), esperado.toHex(' '));
 }
 
 TEST_F(TextFileTest, ALoneSurrogateBecomesAQuestionMark)

@@ -574,6 +574,21 @@ QVariant Query::cell(const Row& row, int column) const
                    columns_[std::size_t(column)].type);
 }
 
+bool Query::serverText(int column, QByteArrayView& text) const
+{
+    if (state_ != State::Browse || current_ < 0 || column < 0 || column >= fieldCount()) return false;
+    const FieldType t = columns_[std::size_t(column)].type;
+    if (t != FieldType::String && t != FieldType::Memo) return false;
+    const Row& row = rows_[std::size_t(current_)];
+    if (row.materialized || row.source < 0) return false;
+    if (PQgetisnull(result_.get(), row.source, column)) {
+        text = {};
+        return true;
+    }
+    text = QByteArrayView(PQgetvalue(result_.get(), row.source, column), PQgetlength(result_.get(), row.source, column));
+    return true;
+}
+
 QVariant Query::valueAt(int row, int column) const
 {
     if (state_ == State::Edit && row == editRow_) return editBuffer_.values.at(std::size_t(column));

@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -147,6 +148,10 @@ public:
     QStringList fieldNames() const;
     // For views over the data; while inserting, the row after the last is the new one.
     QVariant valueAt(int row, int column) const;
+    // The current row's text column as the server sent it (UTF-8; empty for Null), without a value
+    // in between: false where the row holds values of its own (being edited, inserted or changed
+    // here) or the column is no text, and the value must be read as a field.
+    bool serverText(int column, QByteArrayView& text) const;
     // While dataChanged announces one field's new value: that field's index; -1 otherwise.
     int changingField() const { return changingField_; }
 

@@ -78,6 +78,49 @@ void appendWindows1252(QByteArray& out, const QString& text)
     out.resize(inicio + gravados);
 }
 
+// The UTF-8 text's characters at the end of out, as appendWindows1252 writes them; false, and
+// out as it was, for a text that is not valid UTF-8.
+bool appendUtf8AsWindows1252(QByteArray& out, QByteArrayView text)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + text.size());
+    char* p = out.data() + inicio;
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    qsizetype gravados = 0;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            p[gravados++] = char(c);
+            ++i;
+            continue;
+        }
+        // The sequence's length and first bits; overlong forms, surrogates and values beyond
+        // U+10FFFF are not UTF-8.
+        const int tamanho = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (tamanho == 0 || c > 0xF4 || i + tamanho > n) {
+            out.resize(inicio);
+            return false;
+        }
+        char32_t u = c & (0x7F >> tamanho);
+        for (int k = 1; k < tamanho; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) {
+                out.resize(inicio);
+                return false;
+            }
+            u = (u << 6) | (b[i + k] & 0x3F);
+        }
+        if ((tamanho == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (tamanho == 4 && (u < 0x10000 || u > 0x10FFFF))) {
+            out.resize(inicio);
+            return false;
+        }
+        p[gravados++] = u > 0xFFFF ? '?' : encodeCp1252(char16_t(u));
+        i += tamanho;
+    }
+    out.resize(inicio + gravados);
+    return true;
+}
+
 }  // namespace
 
 QString TextFile::reason(int error) { return motivo(error); }
@@ -164,6 +207,14 @@ void TextFile::writeLine(const QString& text)
 {
     requireOpen();
     appendWindows1252(buffer_, text);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kBufferSize) writeOut();
+}
+
+void TextFile::writeLineUtf8(QByteArrayView text)
+{
+    requireOpen();
+    if (!appendUtf8AsWindows1252(buffer_, text)) appendWindows1252(buffer_, QString::fromUtf8(text));
     buffer_ += "\r\n";
     if (buffer_.size() >= kBufferSize) writeOut();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include "platform/core/errors.h"
 
 #include <QFile>
@@ -34,6 +35,8 @@ public:
 
     void write(const QString& text);
     void writeLine(const QString& text = {});
+    // The line given as UTF-8, written as writeLine writes its characters.
+    void writeLineUtf8(QByteArrayView text);
     void flush();
     void close();
 
