@@ -67,7 +67,7 @@ Medida piso(const sintegra::OpcoesSintegra& o, const QString& caminho)
         const kardo::RecordLayout& leiaute = sintegra::Registro(registro);
         Query q;
         g.AbreConsulta(q, registro);
-        const kardo::RecordValues valores = kardo::valuesOf(q);
+        const kardo::RecordValues valores = kardo::valuesOf(q, leiaute);
         for (q.first(); !q.eof(); q.next()) {
             arquivo.writeLine(kardo::composeRecord(leiaute, valores));
             ++m.linhas;

@@ -41,12 +41,18 @@ QString SoNumeros(const QString& texto)
     return digitos;
 }
 
+const RecordField& CampoDoRegistro(const RecordLayout& leiaute, const char* nome)
+{
+    for (const RecordField& f : leiaute.fields)
+        if (f.name == QLatin1String(nome)) return f;
+    throw Error(QStringLiteral("Arquivo Sintegra, registro %1: o campo %2 não existe.").arg(leiaute.record, QLatin1String(nome)));
+}
+
 // A field of a written line, as the file has it.
 QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const char* nome)
 {
-    for (const RecordField& f : leiaute.fields)
-        if (f.name == QLatin1String(nome)) return linha.mid(f.position - 1, f.width);
-    throw Error(QStringLiteral("Arquivo Sintegra, registro %1: o campo %2 não existe.").arg(leiaute.record, QLatin1String(nome)));
+    const RecordField& f = CampoDoRegistro(leiaute, nome);
+    return linha.mid(f.position - 1, f.width);
 }
 
 }  // namespace
@@ -123,7 +129,7 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
     Query q(alias_);
     AbreConsulta(q, registro);
     const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
-    RecordValues valores = valuesOf(q);
+    RecordValues valores = valuesOf(q, leiaute);
     if (registro == QLatin1String("75"))
         valores = [base = valores](const QString& campo) {
             if (campo != QLatin1String("DESCRICAO")) return base(campo);
@@ -159,9 +165,10 @@ void GeracaoSintegra::Executa(ReturnFile& arquivo)
 
     for (const char* r : {"10", "11", "50", "51", "53"}) escreve(arquivo, QLatin1String(r));
     if (opcoes_.registros54e75)
-        escreve(arquivo, QStringLiteral("54"), [this](Query& q, const QString& linha) {
+        escreve(arquivo, QStringLiteral("54"), [this, &cfop = CampoDoRegistro(Registro(QStringLiteral("54")), "CFOP")](
+                                                   Query& q, const QString& linha) {
+            if (QStringView(linha).mid(cfop.position - 1, cfop.width) != u"0000") return;
             const auto campo = [&linha](const char* nome) { return CampoDaLinha(Registro(QStringLiteral("54")), linha, nome); };
-            if (campo("CFOP") != QLatin1String("0000")) return;
             inconsistencias54_ << QStringLiteral("REGISTRO: %1 ORIGEM: %2 NOTA: %3 SERIE: %4 NATUREZA OPERAÇÃO: %5 "
                                                  "SITUAÇÃO TRIBUTÁRIA: %6")
                                       .arg(campo("TIPO"), q.fieldByName(QStringLiteral("ORIGEM")).asString(), campo("NUMERO"),
