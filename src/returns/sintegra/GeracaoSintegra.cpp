@@ -122,6 +122,27 @@ void GeracaoSintegra::AbreConsulta(Query& q, const QString& registro) const
     q.open();
 }
 
+// Whether a note of the group in the period, in a flow the run takes, is of a category that gives
+// record 76 or 77: without one the record's query returns nothing, and is not opened (its plan,
+// over every item of the month, is compiled before it finds that out).
+bool GeracaoSintegra::temCategoria(const QString& registro) const
+{
+    Query q(alias_);
+    q.setSql(QStringLiteral(
+        "SELECT (CAST(:saida AS text) = 'S' AND kardo_fis.sintegra_categoria_no_periodo(:registro, 'S', :codigo_empresa, "
+        "CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp)))"
+        " OR (CAST(:entrada AS text) = 'S' AND kardo_fis.sintegra_categoria_no_periodo(:registro, 'E', :codigo_empresa, "
+        "CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp)))"));
+    poe(q, "registro", registro);
+    poe(q, "codigo_empresa", opcoes_.empresa);
+    poe(q, "data_inicial", opcoes_.dataInicial);
+    poe(q, "data_final", opcoes_.dataFinal);
+    poe(q, "saida", flag(opcoes_.fluxo != Fluxo::Entrada));
+    poe(q, "entrada", flag(opcoes_.fluxo != Fluxo::Saida));
+    q.open();
+    return q.field(0).asBoolean();
+}
+
 // Each row of the record's query as one line; a value the line cannot take names the note.
 void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, const Linha& depois)
 {
@@ -184,7 +205,8 @@ void GeracaoSintegra::Executa(ReturnFile& arquivo)
     });
     if (opcoes_.registro74) escreve(arquivo, QStringLiteral("74"));
     if (opcoes_.registros54e75) escreve(arquivo, QStringLiteral("75"));
-    for (const char* r : {"76", "77"}) escreve(arquivo, QLatin1String(r));
+    for (const char* r : {"76", "77"})
+        if (temCategoria(QLatin1String(r))) escreve(arquivo, QLatin1String(r));
     // Key 3: the notes record 85 reports with a nature other than 1, which record 86 lists.
     escreve(arquivo, QStringLiteral("85"), [](Query&, const QString& linha) {
         const RecordLayout& r85 = Registro(QStringLiteral("85"));
