@@ -41,6 +41,7 @@ QString SoNumeros(const QString& texto)
     return digitos;
 }
 
+// A field of a record type by its name.
 const RecordField& CampoDoRegistro(const RecordLayout& leiaute, const char* nome)
 {
     for (const RecordField& f : leiaute.fields)
