@@ -62,12 +62,17 @@ Medida piso(const sintegra::OpcoesSintegra& o, const QString& caminho)
     sintegra::GeracaoSintegra g(o);
     kardo::TextFile arquivo(caminho);
     Medida m;
+    // As the run opens them: without JIT compilation (GeracaoSintegra::Executa).
+    Query jit;
+    jit.setSql(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', false)"));
+    jit.open();
+    const QString antes = jit.field(0).asString();
     for (const char* r : {"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77"}) {
         const QString registro = QLatin1String(r);
         const kardo::RecordLayout& leiaute = sintegra::Registro(registro);
         Query q;
         g.AbreConsulta(q, registro);
-        const kardo::RecordValues valores = kardo::valuesOf(q);
+        const kardo::RecordValues valores = kardo::valuesOf(q, leiaute);
         for (q.first(); !q.eof(); q.next()) {
             arquivo.writeLine(kardo::composeRecord(leiaute, valores));
             ++m.linhas;
@@ -75,6 +80,10 @@ Medida piso(const sintegra::OpcoesSintegra& o, const QString& caminho)
     }
     arquivo.close();
     m.ms = desde(t);
+    Query volta;
+    volta.setSql(QStringLiteral("SELECT set_config('jit', :antes, false)"));
+    volta.paramByName(QStringLiteral("antes")).setValue(antes);
+    volta.open();
     return m;
 }
 

@@ -74,6 +74,13 @@ create index if not exists ix_item_entrada_despesas on kardo_mat.item_entrada (s
 create index if not exists ix_item_entrada_frete on kardo_mat.item_entrada (sequencial_nota_entrada)
   where valor_frete <> 0;
 
+-- How many distinct lines the inbound items' own columns make (record 75 sums the items per
+-- line): without it the planner takes every item for a line of its own and sorts them all.
+create statistics if not exists kardo_mat.st_item_entrada_linha (ndistinct)
+  on codigo_produto, codigo_material, codigo_ncm, descricao, codigo_unidade_medida, aliquota_ipi, aliquota_icms,
+     reducao_base_icms
+  from kardo_mat.item_entrada;
+
 -- The company's own stock of a material at the end of a day (its own locations and its goods
 -- held by others; not the goods of others it holds).
 create or replace function kardo_mat.estoque_atual(p_material integer, p_data timestamp, p_empresa integer)

@@ -2,6 +2,7 @@
 #include "platform/textfile/return_file.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 #include "platform/limite_tamanho.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -295,6 +297,34 @@ TEST_F(ReturnFileTest, ALineOfEveryKindOfFieldIsWrittenByteForByte)
     EXPECT_EQ(contents(), std::string("10A\xe7\xfa""car \x80  2026103100123456-00750007\r\n"
                                       "10Frigor\xed""fic2026103100001230000000000\r\n"
                                       "09A  B ?    2026103100123456009999007\r\n"));
+}
+
+// Half away from zero on the value's shortest text, whether the double lies above or below it.
+TEST_F(ReturnFileTest, AnAmountIsRoundedToCentsOnItsShortestText)
+{
+    const struct {
+        const char* field;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"Valor", 0.285, "00000029"},      {"Valor", 1.005, "00000101"},    {"Valor", 2.675, "00000268"},
+        {"Valor", 0.1 + 0.2, "00000030"},  {"Valor", 4.35, "00000435"},     {"Valor", 0.07, "00000007"},
+        {"Valor", 0.005, "00000001"},      {"Valor", 0.0049999, "00000000"}, {"Valor", 99999.995, "10000000"},
+        {"Valor", 1e-7, "00000000"},       {"Saldo", -2.675, "-00268"},     {"Saldo", -0.005, "-00001"},
+        {"Saldo", -0.0, "000000"},         {"Saldo", -7.5, "-00750"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        const QString linha = composeRecord(Registro10, valuesOf(valores({{c.field, c.value}})));
+        const RecordField& f = *std::find_if(Registro10.fields.begin(), Registro10.fields.end(),
+                                             [&](const RecordField& x) { return x.name == QLatin1String(c.field); });
+        EXPECT_EQ(linha.mid(f.position - 1, f.width).toStdString(), c.text);
+    }
+    EXPECT_EQ(roundToScale(2.5, 0), 3);
+    EXPECT_EQ(roundToScale(-2.5, 0), -3);
+    EXPECT_EQ(roundToScale(0.12345, 4), 0.1235);
+    EXPECT_EQ(roundToScale(1.00005, 4), 1.0001);
+    EXPECT_EQ(roundToScale(123456789012.34, 2), 123456789012.34);
 }
 
 TEST_F(ReturnFileTest, AValueTheFieldCannotTakeIsRefusedNamingReturnRecordFieldAndValue)

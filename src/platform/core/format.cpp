@@ -80,6 +80,14 @@ bool isNumeric(const QVariant& v)
 double roundToScale(double v, int scale)
 {
     if (!std::isfinite(v) || scale < 0) return v;
+    // The nearest double to a number of at most `scale` decimals has no more decimals in its
+    // shortest text either: nothing to round, without writing the text.
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (scale <= 15) {
+        const double p = powers[scale];
+        const double n = std::round(v * p);
+        if (std::fabs(n) < 9007199254740992.0 && n / p == v) return v;
+    }
     QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     if (dot < 0 || t.size() - dot - 1 <= scale) return v;

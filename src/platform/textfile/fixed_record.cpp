@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
 
@@ -141,6 +142,20 @@ RecordValues valuesOf(db::Query& row)
     return [&row](const QString& field) {
         const auto f = row.findField(field);
         return f ? f->value() : QVariant();
+    };
+}
+
+RecordValues valuesOf(db::Query& row, const RecordLayout& layout)
+{
+    QHash<QString, std::optional<db::Field>> columns;
+    for (const RecordField& f : layout.fields) columns.insert(f.name, row.findField(f.name));
+    return [&row, columns = std::move(columns)](const QString& field) {
+        const auto i = columns.constFind(field);
+        if (i == columns.cend()) {
+            const auto f = row.findField(field);
+            return f ? f->value() : QVariant();
+        }
+        return *i ? (*i)->value() : QVariant();
     };
 }
 

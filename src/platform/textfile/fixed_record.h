@@ -55,6 +55,8 @@ struct RecordLayout {
 using RecordValues = std::function<QVariant(const QString& field)>;
 RecordValues valuesOf(const QVariantMap& values);
 RecordValues valuesOf(db::Query& row);  // the current row, by column name
+// The same, the columns of the layout's fields found once: for the rows of one open query.
+RecordValues valuesOf(db::Query& row, const RecordLayout& layout);
 
 // Raises, naming the return and the record, when the fields do not follow each other from
 // position 1 or do not add up to the record's width.

@@ -41,13 +41,51 @@ QString SoNumeros(const QString& texto)
     return digitos;
 }
 
+// A field of a record type by its name.
+const RecordField& CampoDoRegistro(const RecordLayout& leiaute, const char* nome)
+{
+    for (const RecordField& f : leiaute.fields)
+        if (f.name == QLatin1String(nome)) return f;
+    throw Error(QStringLiteral("Arquivo Sintegra, registro %1: o campo %2 não existe.").arg(leiaute.record, QLatin1String(nome)));
+}
+
 // A field of a written line, as the file has it.
 QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const char* nome)
 {
-    for (const RecordField& f : leiaute.fields)
-        if (f.name == QLatin1String(nome)) return linha.mid(f.position - 1, f.width);
-    throw Error(QStringLiteral("Arquivo Sintegra, registro %1: o campo %2 não existe.").arg(leiaute.record, QLatin1String(nome)));
+    const RecordField& f = CampoDoRegistro(leiaute, nome);
+    return linha.mid(f.position - 1, f.width);
 }
+
+// The run's queries each read the month once, and record 54 reads it invoice by invoice: compiling
+// their plans (JIT) costs more than it saves, seconds once a month's estimate passes the server's
+// thresholds. Off for the run, as it was after.
+class SemJit {
+public:
+    explicit SemJit(const QString& alias) : alias_(alias)
+    {
+        Query q(alias_);
+        q.setSql(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', false)"));
+        q.open();
+        antes_ = q.field(0).asString();
+    }
+    ~SemJit()
+    {
+        try {
+            Query q(alias_);
+            q.setSql(QStringLiteral("SELECT set_config('jit', :antes, false)"));
+            q.paramByName(QStringLiteral("antes")).setValue(antes_);
+            q.open();
+        } catch (...) {
+            // a failed transaction gives the setting back itself
+        }
+    }
+    SemJit(const SemJit&) = delete;
+    SemJit& operator=(const SemJit&) = delete;
+
+private:
+    QString alias_;
+    QString antes_;
+};
 
 }  // namespace
 
@@ -116,6 +154,27 @@ void GeracaoSintegra::AbreConsulta(Query& q, const QString& registro) const
     q.open();
 }
 
+// Whether a note of the group in the period, in a flow the run takes, is of a category that gives
+// record 76 or 77: without one the record's query returns nothing, and is not opened (its plan,
+// over every item of the month, is compiled before it finds that out).
+bool GeracaoSintegra::temCategoria(const QString& registro) const
+{
+    Query q(alias_);
+    q.setSql(QStringLiteral(
+        "SELECT (CAST(:saida AS text) = 'S' AND kardo_fis.sintegra_categoria_no_periodo(:registro, 'S', :codigo_empresa, "
+        "CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp)))"
+        " OR (CAST(:entrada AS text) = 'S' AND kardo_fis.sintegra_categoria_no_periodo(:registro, 'E', :codigo_empresa, "
+        "CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp)))"));
+    poe(q, "registro", registro);
+    poe(q, "codigo_empresa", opcoes_.empresa);
+    poe(q, "data_inicial", opcoes_.dataInicial);
+    poe(q, "data_final", opcoes_.dataFinal);
+    poe(q, "saida", flag(opcoes_.fluxo != Fluxo::Entrada));
+    poe(q, "entrada", flag(opcoes_.fluxo != Fluxo::Saida));
+    q.open();
+    return q.field(0).asBoolean();
+}
+
 // Each row of the record's query as one line; a value the line cannot take names the note.
 void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, const Linha& depois)
 {
@@ -123,7 +182,7 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
     Query q(alias_);
     AbreConsulta(q, registro);
     const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
-    RecordValues valores = valuesOf(q);
+    RecordValues valores = valuesOf(q, leiaute);
     if (registro == QLatin1String("75"))
         valores = [base = valores](const QString& campo) {
             if (campo != QLatin1String("DESCRICAO")) return base(campo);
@@ -149,6 +208,7 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
 
 void GeracaoSintegra::Executa(ReturnFile& arquivo)
 {
+    const SemJit semJit(alias_);
     inventario_ = false;
     inconsistencias54_.clear();
     inconsistencias71_.clear();
@@ -159,9 +219,10 @@ void GeracaoSintegra::Executa(ReturnFile& arquivo)
 
     for (const char* r : {"10", "11", "50", "51", "53"}) escreve(arquivo, QLatin1String(r));
     if (opcoes_.registros54e75)
-        escreve(arquivo, QStringLiteral("54"), [this](Query& q, const QString& linha) {
+        escreve(arquivo, QStringLiteral("54"), [this, &cfop = CampoDoRegistro(Registro(QStringLiteral("54")), "CFOP")](
+                                                   Query& q, const QString& linha) {
+            if (QStringView(linha).mid(cfop.position - 1, cfop.width) != u"0000") return;
             const auto campo = [&linha](const char* nome) { return CampoDaLinha(Registro(QStringLiteral("54")), linha, nome); };
-            if (campo("CFOP") != QLatin1String("0000")) return;
             inconsistencias54_ << QStringLiteral("REGISTRO: %1 ORIGEM: %2 NOTA: %3 SERIE: %4 NATUREZA OPERAÇÃO: %5 "
                                                  "SITUAÇÃO TRIBUTÁRIA: %6")
                                       .arg(campo("TIPO"), q.fieldByName(QStringLiteral("ORIGEM")).asString(), campo("NUMERO"),
@@ -177,7 +238,8 @@ void GeracaoSintegra::Executa(ReturnFile& arquivo)
     });
     if (opcoes_.registro74) escreve(arquivo, QStringLiteral("74"));
     if (opcoes_.registros54e75) escreve(arquivo, QStringLiteral("75"));
-    for (const char* r : {"76", "77"}) escreve(arquivo, QLatin1String(r));
+    for (const char* r : {"76", "77"})
+        if (temCategoria(QLatin1String(r))) escreve(arquivo, QLatin1String(r));
     // Key 3: the notes record 85 reports with a nature other than 1, which record 86 lists.
     escreve(arquivo, QStringLiteral("85"), [](Query&, const QString& linha) {
         const RecordLayout& r85 = Registro(QStringLiteral("85"));

@@ -78,6 +78,7 @@ public:
 private:
     using Linha = std::function<void(db::Query&, const QString& linha)>;
     void escreve(ReturnFile& arquivo, const QString& registro, const Linha& depois = {});
+    bool temCategoria(const QString& registro) const;
     void escreveMatoGrossoDoSul(ReturnFile& arquivo);
     void escreveGrf(ReturnFile& arquivo);
     void escreveRegistro90(ReturnFile& arquivo);

@@ -31,20 +31,38 @@ SELECT '75' AS TIPO, CAST(:data_inicial AS date) AS VALIDADE_INICIAL, CAST(:data
           LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = V.CODIGO_PRODUTO
           LEFT JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
         UNION
-        SELECT V.PRODUTO, kardo.so_numero(V.NCM), V.DESCRICAO, V.UNIDADE,
-               coalesce(V.ALIQUOTA_IPI, 0), coalesce(V.ALIQUOTA_ICMS, 0), coalesce(V.REDUCAO_ICMS, 0),
-               sum(coalesce(V.BASE_CALCULO_ST, 0))
-          FROM KARDO_FIS.V_NOTA_ENTRADA_ICMS V
-          LEFT JOIN KARDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = V.CATEGORIA
-         WHERE V.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
-           AND V.DATA_SAIDA_ENTRADA BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
-           AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
-           AND coalesce(V.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
-           AND C.REGISTRO_75 = 1
-           AND C.TIPO_REGISTRO_75 IN ('I', 'L', 'E', 'A')
-           AND CAST(:entrada AS text) = 'S'
-           AND (V.REGISTRO_88_GRF = 1 OR CAST(:registro_88_grf AS integer) = 0)
-         GROUP BY V.PRODUTO, V.NCM, V.DESCRICAO, V.UNIDADE, V.ALIQUOTA_IPI, V.ALIQUOTA_ICMS, V.REDUCAO_ICMS
+        -- the entries' lines of the invoice view's columns (V_NOTA_ENTRADA_ICMS: the item's code, else
+        -- 'M' and the material's; its NCM and description, else the product's, else the material's),
+        -- their substitution bases summed over the items' own columns first
+        SELECT coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL) AS PRODUTO,
+               kardo.so_numero(coalesce(I.CODIGO_NCM, PR.CODIGO_NCM, MT.CODIGO_NCM)),
+               coalesce(I.DESCRICAO, PR.DESCRICAO, MT.NOME), I.CODIGO_UNIDADE_MEDIDA,
+               coalesce(I.ALIQUOTA_IPI, 0), coalesce(I.ALIQUOTA_ICMS, 0), coalesce(I.REDUCAO_BASE_ICMS, 0),
+               sum(I.BASE_ST)
+          FROM (SELECT IT.CODIGO_PRODUTO, IT.CODIGO_MATERIAL, IT.CODIGO_NCM, IT.DESCRICAO, IT.CODIGO_UNIDADE_MEDIDA,
+                       IT.ALIQUOTA_IPI, IT.ALIQUOTA_ICMS, IT.REDUCAO_BASE_ICMS,
+                       sum(coalesce(IT.BASE_CALCULO_ICMS_ST, 0)) AS BASE_ST
+                  FROM KARDO_MAT.NOTA_ENTRADA NE
+                  JOIN KARDO_MAT.ITEM_ENTRADA IT ON IT.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+                  JOIN KARDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
+                  LEFT JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
+                  LEFT JOIN KARDO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA
+                  LEFT JOIN KARDO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = NE.ID_ENTIDADE
+                 WHERE NE.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
+                   AND date_trunc('day', NE.DATA_SAIDA_ENTRADA) BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+                   AND (coalesce(ENT.UF, EMP.UF) = CAST(:uf AS text) OR :uf IS NULL)
+                   AND coalesce(NF.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
+                   AND C.REGISTRO_75 = 1
+                   AND C.TIPO_REGISTRO_75 IN ('I', 'L', 'E', 'A')
+                   AND CAST(:entrada AS text) = 'S'
+                   AND (C.REGISTRO_88_GRF = 1 OR CAST(:registro_88_grf AS integer) = 0)
+                 GROUP BY IT.CODIGO_PRODUTO, IT.CODIGO_MATERIAL, IT.CODIGO_NCM, IT.DESCRICAO, IT.CODIGO_UNIDADE_MEDIDA,
+                          IT.ALIQUOTA_IPI, IT.ALIQUOTA_ICMS, IT.REDUCAO_BASE_ICMS) I
+          LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+          LEFT JOIN KARDO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+         GROUP BY coalesce(CAST(I.CODIGO_PRODUTO AS text), 'M' || I.CODIGO_MATERIAL),
+                  coalesce(I.CODIGO_NCM, PR.CODIGO_NCM, MT.CODIGO_NCM), coalesce(I.DESCRICAO, PR.DESCRICAO, MT.NOME),
+                  I.CODIGO_UNIDADE_MEDIDA, I.ALIQUOTA_IPI, I.ALIQUOTA_ICMS, I.REDUCAO_BASE_ICMS
         UNION
         SELECT DISTINCT CAST(P.CODIGO_PRODUTO AS text), kardo.so_numero(M.CODIGO_NCM), P.DESCRICAO,
                P.CODIGO_UNIDADE_MEDIDA, 0, 0, 0, 0
