@@ -390,7 +390,7 @@ TEST_F(GeracaoDemo, TheAnalyticLinesOf003TakeTheRowsTheCollectionRead)
 
     exec("CREATE SEQUENCE teste_c190_lido");
     QString modelo = efd::ModeloFonte(QStringLiteral("Q_RegistroC190"));
-    const QString filtro = QStringLiteral(" WHERE V.REGISTRO_EFD = 'C100'");
+    const QString filtro = QStringLiteral(" WHERE coalesce(N.COD_SIT, '00') NOT IN ('02', '03', '04', '05')");
     ASSERT_TRUE(modelo.contains(filtro));
     modelo.replace(modelo.indexOf(filtro), filtro.size(), filtro + QStringLiteral(" AND (SELECT nextval('teste_c190_lido')) > 0"));
     efd::DefineFonte(QStringLiteral("Q_TesteC190"), modelo);
