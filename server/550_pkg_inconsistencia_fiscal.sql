@@ -29,6 +29,9 @@ create or replace function pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(
   -- planned with the call's company and period, which a plan for any period
   -- cannot know (it would loop over every document it reads for each one)
   set plan_cache_mode = force_custom_plan
+  -- the fiscal documents of the period's notes looked up by key, their pages
+  -- in memory, instead of a scan of every month's (beside a long history)
+  set random_page_cost = 1.1
 as $$
 #variable_conflict use_column
 begin
