@@ -39,3 +39,16 @@ alter function pkg_apuracao_icms.apurar_credito_presumido(numeric, timestamp, ti
 alter function pkg_apuracao_icms_st.apurar_icms_st(numeric) set jit = off;
 alter function pkg_apuracao_difal.apurar_difal(numeric) set jit = off;
 alter function pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(numeric, timestamp, timestamp, numeric) set jit = off;
+
+-- The statements of ICMS ST, DIFAL and FUNDERSUL over the invoice views cost more
+-- to plan than to run (each call planned the views' joins again): they keep one
+-- plan for any period, which reads the period's notes by their keys or their date
+-- index and their items by the note, whatever the history. The presumed credit is planned
+-- with its period's notes every time: its plan for any number of notes read the
+-- service items once for each note.
+alter function pkg_apuracao_icms.apurar_fundersul(numeric, timestamp, timestamp, numeric, numeric, numeric)
+  set plan_cache_mode = force_generic_plan;
+alter function pkg_apuracao_icms_st.apurar_icms_st(numeric) set plan_cache_mode = force_generic_plan;
+alter function pkg_apuracao_difal.apurar_difal(numeric) set plan_cache_mode = force_generic_plan;
+alter function pkg_apuracao_icms.apurar_credito_presumido(numeric, timestamp, timestamp, numeric, numeric, numeric)
+  set plan_cache_mode = force_custom_plan;
