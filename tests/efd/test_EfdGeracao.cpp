@@ -433,6 +433,22 @@ TEST_F(GeracaoDemo, AMonthRunBeforeInTheSessionLeavesNoItemInTheFile)
     EXPECT_EQ(leGerado(setembro.caminhoArquivo, QStringLiteral("017")).toStdString(), antes.toStdString());
 }
 
+// 0150 names the participants of the documents with items: the supplier whose one note of the month
+// loses its item (entity 12, inbound note 7710) leaves the file.
+TEST_F(GeracaoDemo, AParticipantWhoseOnlyDocumentHasNoItemsIsNotInTheFile)
+{
+    const auto participantes = [this] {
+        efd::GeracaoEFD(*efd::PerfilEFD("017"), parametros()).Executa();
+        QSet<QByteArray> r;
+        for (const QByteArray& l : leGerado(parametros().caminhoArquivo, QStringLiteral("017")).split('\n'))
+            if (l.startsWith("|0150|")) r.insert(l.split('|').value(2));
+        return r;
+    };
+    ASSERT_TRUE(participantes().contains("12"));
+    exec("DELETE FROM kardo_mat.item_entrada WHERE sequencial_nota_entrada = 29");
+    EXPECT_FALSE(participantes().contains("12"));
+}
+
 // -- The checks before the file and the report
 
 // An inbound note of company 1 in 10/2026 with a rate difference and a book observation.
