@@ -68,6 +68,8 @@ Piso piso(const efd::Perfil& perfil, const efd::ParametrosEFD& p, const QString&
     QElapsedTimer t;
     t.start();
     kardo::TextFile arquivo(caminho);
+    // Without JIT compilation, as the run reads them.
+    const kardo::db::SessionSetting semJit(QStringLiteral("Data_Base"), QStringLiteral("jit"), QStringLiteral("off"));
     // The work tables the sources read, as the run fills them.
     efd::PreencheTabelasDeTrabalho(perfil, valores);
     const auto passa = [&](const efd::No& no) {

@@ -126,6 +126,10 @@ QString listaDeChaves(Query& pai, int coluna, const QString& registro, const std
 
 void PreencheTabelasDeTrabalho(const Perfil& perfil, const QVariantMap& valores)
 {
+    // A fill keeps the few distinct rows of the month's many item lines: a hash of them in
+    // memory. The planner, taking the views' filters for a few hundred rows, would sort every
+    // line on disk instead.
+    const db::SessionSetting semOrdenacao(Alias, QStringLiteral("enable_sort"), QStringLiteral("off"));
     for (const QString& fonte : perfil.preenchimentos) {
         Query q(Alias);
         q.setSql(ExpandeFonte(fonte, perfil));
@@ -163,6 +167,10 @@ GeracaoEFD::~GeracaoEFD() = default;
 
 void GeracaoEFD::Executa()
 {
+    // Each source reads the month once or a batch of parents at once: compiling a plan (JIT)
+    // costs more than it saves, most of a second a statement once a month's estimate passes the
+    // server's thresholds.
+    const db::SessionSetting semJit(Alias, QStringLiteral("jit"), QStringLiteral("off"));
     // 2.
     contadores_.clear();
     linhasBloco_ = 0;

@@ -229,6 +229,37 @@ TEST_F(QueryTest, SavepointLetsATransactionGoOnAfterACaughtError)
     EXPECT_EQ(scalar("SELECT string_agg(id::text, ',') FROM t"), "1");
 }
 
+TEST_F(QueryTest, ASessionSettingHoldsWhileItLivesAndTheOneBeforeComesBack)
+{
+    exec("SET work_mem = '5MB'");
+    {
+        const kardo::db::SessionSetting s(db().alias(), "work_mem", "64MB");
+        EXPECT_EQ(scalar("SELECT current_setting('work_mem')"), "64MB");
+        // committed statements in between keep it
+        exec("DELETE FROM t WHERE id = 3");
+        EXPECT_EQ(scalar("SELECT current_setting('work_mem')"), "64MB");
+    }
+    EXPECT_EQ(scalar("SELECT current_setting('work_mem')"), "5MB");
+
+    // A run that fails inside its transaction: the rollback gives the setting back, and so
+    // does an error that leaves the scope outside one.
+    db().startTransaction();
+    try {
+        const kardo::db::SessionSetting s(db().alias(), "work_mem", "64MB");
+        exec("INSERT INTO t (id) VALUES (1)");
+    } catch (const DatabaseError&) {
+    }
+    db().rollback();
+    EXPECT_EQ(scalar("SELECT current_setting('work_mem')"), "5MB");
+    EXPECT_THROW(
+        {
+            const kardo::db::SessionSetting s(db().alias(), "work_mem", "64MB");
+            exec("INSERT INTO t (id) VALUES (1)");
+        },
+        DatabaseError);
+    EXPECT_EQ(scalar("SELECT current_setting('work_mem')"), "5MB");
+}
+
 TEST_F(QueryTest, CachedUpdatesReachTheServerOnlyWhenApplied)
 {
     UpdateSql upd(db());

@@ -822,4 +822,28 @@ void Query::transactionEnded(bool committed)
     emit scrolled();
 }
 
+SessionSetting::SessionSetting(const QString& alias, const QString& name, const QString& value)
+    : alias_(alias), name_(name)
+{
+    Query q(alias_);
+    q.setSql(QStringLiteral("SELECT current_setting(:nome), set_config(:nome, :valor, false)"));
+    q.paramByName(QStringLiteral("nome")).setValue(name_);
+    q.paramByName(QStringLiteral("valor")).setValue(value);
+    q.open();
+    before_ = q.field(0).asString();
+}
+
+SessionSetting::~SessionSetting()
+{
+    try {
+        Query q(alias_);
+        q.setSql(QStringLiteral("SELECT set_config(:nome, :antes, false)"));
+        q.paramByName(QStringLiteral("nome")).setValue(name_);
+        q.paramByName(QStringLiteral("antes")).setValue(before_);
+        q.open();
+    } catch (...) {
+        // a failed transaction gives the setting back itself
+    }
+}
+
 }  // namespace kardo::db

@@ -274,4 +274,19 @@ private:
     std::optional<Snapshot> beforeTransaction_;
 };
 
+// A setting of the connection's session for as long as the object lives, then the one it had
+// (a transaction rolled back gives it back itself).
+class SessionSetting {
+public:
+    SessionSetting(const QString& alias, const QString& name, const QString& value);
+    ~SessionSetting();
+    SessionSetting(const SessionSetting&) = delete;
+    SessionSetting& operator=(const SessionSetting&) = delete;
+
+private:
+    QString alias_;
+    QString name_;
+    QString before_;
+};
+
 }  // namespace kardo::db
