@@ -72,9 +72,9 @@ Medida piso(const sintegra::OpcoesSintegra& o, const QString& caminho)
         const kardo::RecordLayout& leiaute = sintegra::Registro(registro);
         Query q;
         g.AbreConsulta(q, registro);
-        const kardo::RecordValues valores = kardo::valuesOf(q, leiaute);
+        const kardo::QueryRecord valores(q, leiaute);
         for (q.first(); !q.eof(); q.next()) {
-            arquivo.writeLine(kardo::composeRecord(leiaute, valores));
+            arquivo.writeLine(valores.compose());
             ++m.linhas;
         }
     }

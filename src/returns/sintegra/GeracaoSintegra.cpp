@@ -182,17 +182,14 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
     Query q(alias_);
     AbreConsulta(q, registro);
     const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
-    RecordValues valores = valuesOf(q, leiaute);
+    QueryRecord valores(q, leiaute);
     if (registro == QLatin1String("75"))
-        valores = [base = valores](const QString& campo) {
-            if (campo != QLatin1String("DESCRICAO")) return base(campo);
-            const QVariant v = base(campo);
-            return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v;
-        };
+        valores.setRule(QStringLiteral("DESCRICAO"),
+                        [](const QVariant& v) { return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v; });
     for (q.first(); !q.eof(); q.next()) {
         QString linha;
         try {
-            linha = composeRecord(leiaute, valores);
+            linha = valores.compose();
         } catch (const Abort&) {
             throw;
         } catch (const Error& e) {
