@@ -63,27 +63,20 @@ Medida piso(const sintegra::OpcoesSintegra& o, const QString& caminho)
     kardo::TextFile arquivo(caminho);
     Medida m;
     // As the run opens them: without JIT compilation (GeracaoSintegra::Executa).
-    Query jit;
-    jit.setSql(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', false)"));
-    jit.open();
-    const QString antes = jit.field(0).asString();
+    const kardo::db::SessionSetting semJit(QStringLiteral("Data_Base"), QStringLiteral("jit"), QStringLiteral("off"));
     for (const char* r : {"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75", "76", "77"}) {
         const QString registro = QLatin1String(r);
         const kardo::RecordLayout& leiaute = sintegra::Registro(registro);
         Query q;
         g.AbreConsulta(q, registro);
-        const kardo::RecordValues valores = kardo::valuesOf(q, leiaute);
+        const kardo::QueryRecord valores(q, leiaute);
         for (q.first(); !q.eof(); q.next()) {
-            arquivo.writeLine(kardo::composeRecord(leiaute, valores));
+            arquivo.writeLine(valores.compose());
             ++m.linhas;
         }
     }
     arquivo.close();
     m.ms = desde(t);
-    Query volta;
-    volta.setSql(QStringLiteral("SELECT set_config('jit', :antes, false)"));
-    volta.paramByName(QStringLiteral("antes")).setValue(antes);
-    volta.open();
     return m;
 }
 

@@ -576,16 +576,21 @@ QVariant Query::cell(const Row& row, int column) const
 
 bool Query::serverText(int column, QByteArrayView& text) const
 {
-    if (state_ != State::Browse || current_ < 0 || column < 0 || column >= fieldCount()) return false;
+    if (column < 0 || column >= fieldCount()) return false;
     const FieldType t = columns_[std::size_t(column)].type;
     if (t != FieldType::String && t != FieldType::Memo) return false;
+    bool null = false;
+    return serverBytes(column, text, null);
+}
+
+bool Query::serverBytes(int column, QByteArrayView& text, bool& null) const
+{
+    if (state_ != State::Browse || current_ < 0 || column < 0 || column >= fieldCount()) return false;
     const Row& row = rows_[std::size_t(current_)];
     if (row.materialized || row.source < 0) return false;
-    if (PQgetisnull(result_.get(), row.source, column)) {
-        text = {};
-        return true;
-    }
-    text = QByteArrayView(PQgetvalue(result_.get(), row.source, column), PQgetlength(result_.get(), row.source, column));
+    null = PQgetisnull(result_.get(), row.source, column);
+    text = null ? QByteArrayView() : QByteArrayView(PQgetvalue(result_.get(), row.source, column),
+                                                    PQgetlength(result_.get(), row.source, column));
     return true;
 }
 

@@ -152,6 +152,9 @@ public:
     // in between: false where the row holds values of its own (being edited, inserted or changed
     // here) or the column is no text, and the value must be read as a field.
     bool serverText(int column, QByteArrayView& text) const;
+    // The same for a column of any type, in the server's text form (numbers with a point, dates
+    // ISO); null tells a Null from an empty text.
+    bool serverBytes(int column, QByteArrayView& text, bool& null) const;
     // While dataChanged announces one field's new value: that field's index; -1 otherwise.
     int changingField() const { return changingField_; }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kardo {
@@ -130,6 +131,145 @@ QString fieldText(const RecordLayout& l, const RecordField& f, const QVariant& v
     return textOf(v, f.width);
 }
 
+// --- A field from the column's text as the server sent it
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool onlyZeros(QByteArrayView t)
+{
+    for (const char c : t)
+        if (c != '0') return false;
+    return true;
+}
+
+// A number as the server writes one: a minus or not, digits, and a point with digits or not.
+struct Decimal {
+    bool negative = false;
+    QByteArrayView whole;     // without its leading zeros: empty for zero
+    QByteArrayView fraction;  // the digits after the point
+};
+
+bool parseDecimal(QByteArrayView t, Decimal& d)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    const qsizetype start = i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    if (i == start) return false;
+    qsizetype first = start;
+    while (first < i && t[first] == '0') ++first;
+    d.whole = t.sliced(first, i - first);
+    if (i == t.size()) return true;
+    if (t[i] != '.') return false;
+    const qsizetype decimals = ++i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    if (i == decimals || i != t.size()) return false;
+    d.fraction = t.sliced(decimals);
+    return true;
+}
+
+// As zeroFilled writes the digits (no leading zeros, empty for zero); false where it refuses.
+bool appendZeroFilled(QString& line, const RecordField& f, QByteArrayView digits, bool negative)
+{
+    if (digits.isEmpty()) digits = "0";
+    const bool minus = negative && digits != "0";
+    if (minus && !f.sign) return false;
+    const qsizetype width = minus ? f.width - 1 : f.width;
+    if (digits.size() > width) return false;
+    if (minus) line += QLatin1Char('-');
+    for (qsizetype i = digits.size(); i < width; ++i) line += QLatin1Char('0');
+    line += QLatin1StringView(digits);
+    return true;
+}
+
+// Digits a double holds exactly, so that the value's way (text to double and back) gives them.
+constexpr qsizetype ExactDigits = 15;
+
+bool appendNumber(QString& line, const RecordField& f, db::FieldType type, QByteArrayView t)
+{
+    Decimal d;
+    if (!parseDecimal(t, d)) return false;
+    switch (type) {
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+    case db::FieldType::String:
+    case db::FieldType::Memo:
+        if (!d.fraction.isEmpty()) return false;
+        break;
+    case db::FieldType::Float:
+        if (d.whole.size() > ExactDigits || !onlyZeros(d.fraction)) return false;
+        break;
+    default: return false;
+    }
+    return appendZeroFilled(line, f, d.whole, d.negative);
+}
+
+// In cents, as amountDigits gives them for a value of at most two decimals (the nearest double to
+// it, rounded to two decimals and times 100, is its number of cents while they have no more
+// digits than a double holds exactly).
+bool appendAmount(QString& line, const RecordField& f, db::FieldType type, QByteArrayView t)
+{
+    if (type != db::FieldType::Float && type != db::FieldType::Integer && type != db::FieldType::LargeInt) return false;
+    Decimal d;
+    if (!parseDecimal(t, d) || d.whole.size() + 2 > ExactDigits) return false;
+    if (d.fraction.size() > 2 && !onlyZeros(d.fraction.sliced(2))) return false;
+    char cents[ExactDigits + 1];
+    qsizetype n = 0;
+    for (const char c : d.whole) cents[n++] = c;
+    for (qsizetype i = 0; i < 2; ++i) cents[n++] = i < d.fraction.size() ? d.fraction[i] : '0';
+    qsizetype first = 0;
+    while (first < n && cents[first] == '0') ++first;
+    return appendZeroFilled(line, f, QByteArrayView(cents + first, n - first), d.negative);
+}
+
+// Printable ASCII with something besides blanks: the characters the value has, one per position.
+bool appendText(QString& line, const RecordField& f, db::FieldType type, QByteArrayView t)
+{
+    if (type != db::FieldType::String && type != db::FieldType::Memo) return false;
+    bool blank = true;
+    for (const char c : t) {
+        if (c < 0x20 || c > 0x7e) return false;
+        if (c != ' ') blank = false;
+    }
+    if (blank) return false;
+    const qsizetype kept = std::min<qsizetype>(t.size(), f.width);
+    line += QLatin1StringView(t.first(kept));
+    for (qsizetype i = kept; i < f.width; ++i) line += QLatin1Char(' ');
+    return true;
+}
+
+// A date column ("yyyy-MM-dd") in a field of the day's digits.
+bool appendDate(QString& line, const RecordField& f, db::FieldType type, QByteArrayView t)
+{
+    if (type != db::FieldType::Date || f.width != 8 || (!f.format.isEmpty() && f.format != QLatin1String("yyyyMMdd")))
+        return false;
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(t[i])) return false;
+    const auto number = [&t](qsizetype from, qsizetype n) {
+        int v = 0;
+        for (qsizetype i = from; i < from + n; ++i) v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2))) return false;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) line += QLatin1Char(t[i]);
+    return true;
+}
+
+bool appendServerText(QString& line, const RecordField& f, db::FieldType type, QByteArrayView t)
+{
+    switch (f.kind) {
+    case FieldKind::Number: return appendNumber(line, f, type, t);
+    case FieldKind::Amount: return appendAmount(line, f, type, t);
+    case FieldKind::Text: return appendText(line, f, type, t);
+    case FieldKind::Date: return appendDate(line, f, type, t);
+    }
+    return false;
+}
+
 }  // namespace
 
 RecordValues valuesOf(const QVariantMap& values)
@@ -157,6 +297,53 @@ RecordValues valuesOf(db::Query& row, const RecordLayout& layout)
         }
         return *i ? (*i)->value() : QVariant();
     };
+}
+
+QueryRecord::QueryRecord(db::Query& row, const RecordLayout& layout) : row_(row), layout_(layout)
+{
+    columns_.reserve(layout.fields.size());
+    for (const RecordField& f : layout.fields) {
+        Column c;
+        if (const auto field = row.findField(f.name)) {
+            c.index = field->index();
+            c.type = int(field->dataType());
+        }
+        columns_.push_back(std::move(c));
+    }
+}
+
+void QueryRecord::setRule(const QString& field, std::function<QVariant(const QVariant&)> rule)
+{
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i)
+        if (layout_.fields[i].name == field) columns_[i].rule = rule;
+}
+
+QVariant QueryRecord::value(const Column& c) const
+{
+    const QVariant v = c.index < 0 ? QVariant() : row_.field(c.index).value();
+    return c.rule ? c.rule(v) : v;
+}
+
+QString QueryRecord::compose() const
+{
+    checkLayout(layout_);
+    QString line;
+    line.reserve(layout_.width);
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const RecordField& f = layout_.fields[i];
+        const Column& c = columns_[i];
+        QByteArrayView text;
+        bool null = true;
+        if (c.index >= 0 && !c.rule && row_.serverBytes(c.index, text, null) && !null) {
+            const qsizetype before = line.size();
+            if (appendServerText(line, f, db::FieldType(c.type), text)) continue;
+            line.truncate(before);
+        }
+        line += fieldText(layout_, f, value(c));
+    }
+    if (line.size() != layout_.width)
+        refuse(layout_, QStringLiteral("a linha tem %1 posições, e não %2.").arg(line.size()).arg(layout_.width));
+    return line;
 }
 
 void checkLayout(const RecordLayout& layout)

@@ -58,6 +58,32 @@ RecordValues valuesOf(db::Query& row);  // the current row, by column name
 // The same, the columns of the layout's fields found once: for the rows of one open query.
 RecordValues valuesOf(db::Query& row, const RecordLayout& layout);
 
+// The lines of the rows of one open query: each field's column found once, and the field written
+// from the column's text as the server sent it wherever that gives the characters its value gives
+// (whole numbers, amounts of at most two decimals, texts of printable ASCII, dates); any other
+// value, a Null or a field that fails goes through the value, as composeRecord writes it.
+class QueryRecord {
+public:
+    QueryRecord(db::Query& row, const RecordLayout& layout);
+
+    // The field's value is the rule's of the column's value (a text cleaned up before it is cut).
+    void setRule(const QString& field, std::function<QVariant(const QVariant&)> rule);
+    // The current row's line; refused as composeRecord refuses it.
+    QString compose() const;
+
+private:
+    struct Column {
+        int index = -1;  // -1: the query has no column of the field's name
+        int type = 0;    // db::FieldType
+        std::function<QVariant(const QVariant&)> rule;
+    };
+    QVariant value(const Column& c) const;
+
+    db::Query& row_;
+    const RecordLayout& layout_;
+    std::vector<Column> columns_;  // one per field of the layout
+};
+
 // Raises, naming the return and the record, when the fields do not follow each other from
 // position 1 or do not add up to the record's width.
 void checkLayout(const RecordLayout& layout);

@@ -56,37 +56,6 @@ QString CampoDaLinha(const RecordLayout& leiaute, const QString& linha, const ch
     return linha.mid(f.position - 1, f.width);
 }
 
-// The run's queries each read the month once, and record 54 reads it invoice by invoice: compiling
-// their plans (JIT) costs more than it saves, seconds once a month's estimate passes the server's
-// thresholds. Off for the run, as it was after.
-class SemJit {
-public:
-    explicit SemJit(const QString& alias) : alias_(alias)
-    {
-        Query q(alias_);
-        q.setSql(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', false)"));
-        q.open();
-        antes_ = q.field(0).asString();
-    }
-    ~SemJit()
-    {
-        try {
-            Query q(alias_);
-            q.setSql(QStringLiteral("SELECT set_config('jit', :antes, false)"));
-            q.paramByName(QStringLiteral("antes")).setValue(antes_);
-            q.open();
-        } catch (...) {
-            // a failed transaction gives the setting back itself
-        }
-    }
-    SemJit(const SemJit&) = delete;
-    SemJit& operator=(const SemJit&) = delete;
-
-private:
-    QString alias_;
-    QString antes_;
-};
-
 }  // namespace
 
 QString ArquivoInconsistencia(const QString& registro, const OpcoesSintegra& opcoes)
@@ -182,17 +151,14 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
     Query q(alias_);
     AbreConsulta(q, registro);
     const auto documento = q.findField(QStringLiteral("DOCUMENTO"));
-    RecordValues valores = valuesOf(q, leiaute);
+    QueryRecord valores(q, leiaute);
     if (registro == QLatin1String("75"))
-        valores = [base = valores](const QString& campo) {
-            if (campo != QLatin1String("DESCRICAO")) return base(campo);
-            const QVariant v = base(campo);
-            return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v;
-        };
+        valores.setRule(QStringLiteral("DESCRICAO"),
+                        [](const QVariant& v) { return v.isValid() ? QVariant(JuntaLinhas(v.toString()).trimmed()) : v; });
     for (q.first(); !q.eof(); q.next()) {
         QString linha;
         try {
-            linha = composeRecord(leiaute, valores);
+            linha = valores.compose();
         } catch (const Abort&) {
             throw;
         } catch (const Error& e) {
@@ -208,7 +174,10 @@ void GeracaoSintegra::escreve(ReturnFile& arquivo, const QString& registro, cons
 
 void GeracaoSintegra::Executa(ReturnFile& arquivo)
 {
-    const SemJit semJit(alias_);
+    // The run's queries each read the month once, and record 54 reads it invoice by invoice:
+    // compiling their plans (JIT) costs more than it saves, seconds once a month's estimate
+    // passes the server's thresholds.
+    const db::SessionSetting semJit(alias_, QStringLiteral("jit"), QStringLiteral("off"));
     inventario_ = false;
     inconsistencias54_.clear();
     inconsistencias71_.clear();

@@ -2,8 +2,8 @@
 -- the complements as item 997, the freight of entries as 991 and the accessory expenses as 999.
 -- The invoices are read once, their fields formatted (the participant's state and number as the
 -- invoice views give them: the participant's, else the invoice's), and taken in the order of their
--- series and number; each invoice's lines come from its own items, by its note's index, so that the
--- numbering and the file's order sort the lines of one series and number at a time, never every
+-- series and number; each invoice's lines come from its own items, by its note's index, numbered
+-- there, so that the file's order sorts the lines of one series and number at a time, never every
 -- item of the month. The item columns are the invoice views' (V_NOTA_SAIDA_ICMS: the product items,
 -- and the service items by 'M' and the material's code, without IPI or expenses;
 -- V_NOTA_ENTRADA_ICMS: the product's code, else 'M' and the material's).
@@ -44,10 +44,14 @@ SELECT 'ENTRADA', N.SEQUENCIAL_NOTA_ENTRADA, NF.ID_NOTA_FISCAL,
    -- GRF mode: only the entries of GRF categories
    AND (coalesce(C.REGISTRO_88_GRF, 0) = 1 OR CAST(:registro_88_grf AS integer) = 0)
 ), ITENS AS (
--- NUMERADO: the lines numbered within their invoice; the others keep their fixed number.
+-- NUMERADO: the lines numbered within their invoice (ITEM), as each invoice's lines are read; the
+-- others keep their fixed number.
 SELECT N.ORIGEM, N.ID_NOTA_FISCAL, N.CNPJ, N.MODELO, N.SERIE, N.NUMERO, N.DOCUMENTO, L.*
   FROM (SELECT * FROM NOTAS ORDER BY SERIE, NUMERO, ID_NOTA_FISCAL) N
  CROSS JOIN LATERAL (
+ SELECT L.*, CASE WHEN L.NUMERADO THEN row_number() OVER (PARTITION BY L.NUMERADO ORDER BY L.NUMERO_ITEM, L.ID_ITEM_NOTA)
+                  ELSE L.NUMERO_ITEM END AS ITEM
+   FROM (
        SELECT IT.CFOP, IT.CST_ICMS, TRUE AS NUMERADO, IT.NUMERO_ITEM, IT.ID_ITEM_NOTA,
               CAST(IT.CODIGO_PRODUTO AS text) AS CODIGO_PRODUTO, IT.QUANTIDADE, IT.VALOR_TOTAL AS TOTAL_ITEM,
               coalesce(IT.VALOR_DESCONTO, 0) AS DESCONTO, IT.BASE_CALCULO_ICMS,
@@ -98,15 +102,9 @@ SELECT N.ORIGEM, N.ID_NOTA_FISCAL, N.CNPJ, N.MODELO, N.SERIE, N.NUMERO, N.DOCUME
           AND N.TIPO_REGISTRO_54 = 'I' AND IT.DESPESAS_ACESSORIAS <> 0
         GROUP BY IT.CFOP
        HAVING sum(IT.DESPESAS_ACESSORIAS) > 0
+       ) L
        -- read per invoice, in the invoices' order
        OFFSET 0) L
-), NUMERADOS AS (
--- The lines numbered within their invoice, as they come: by series and number.
-SELECT I.*, CASE WHEN I.NUMERADO
-                 THEN row_number() OVER (PARTITION BY I.SERIE, I.NUMERO, I.ID_NOTA_FISCAL, I.NUMERADO
-                                         ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)
-                 ELSE I.NUMERO_ITEM END AS ITEM
-  FROM ITENS I
 )
 SELECT '54' AS TIPO, I.CNPJ, I.MODELO, I.SERIE, I.NUMERO,
        coalesce(CAST(I.CFOP AS integer), 0) AS CFOP,
@@ -123,6 +121,6 @@ SELECT '54' AS TIPO, I.CNPJ, I.MODELO, I.SERIE, I.NUMERO,
        round(coalesce(I.ALIQUOTA_ICMS, 0) * 100) AS ALIQUOTA,
        I.ORIGEM,
        I.DOCUMENTO
-  FROM NUMERADOS I
+  FROM ITENS I
  -- Invoices of one series and number (two participants' entries) apart by participant and invoice.
  ORDER BY I.SERIE, I.NUMERO, I.ITEM, I.CFOP, I.CODIGO_PRODUTO, I.CNPJ, I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA

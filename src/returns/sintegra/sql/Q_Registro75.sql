@@ -1,5 +1,21 @@
 -- Product codes of the period's item lines and, with the inventory, of the stocked products:
 -- one line per code, the largest of its descriptions and rates, its substitution bases summed.
+-- The exits of the group in the period in a category that gives record 75 with its items.
+WITH SAIDAS AS (
+SELECT NS.SEQUENCIAL_NOTA_SAIDA
+  FROM KARDO_MAT.NOTA_SAIDA NS
+  LEFT JOIN KARDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+  LEFT JOIN KARDO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+  LEFT JOIN KARDO_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = NS.ID_ENTIDADE
+ WHERE NS.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
+   AND date_trunc('day', NS.DATA_EMISSAO) BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
+   AND (coalesce(ENT.UF, EMP.UF) = CAST(:uf AS text) OR :uf IS NULL)
+   AND coalesce(NF.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
+   AND NS.SEQUENCIAL_CATEGORIA_PEDIDO IN (SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO
+                                            FROM KARDO_VEN.CATEGORIA_PEDIDO C
+                                           WHERE C.REGISTRO_75 = 1 AND C.TIPO_REGISTRO_75 = 'I')
+   AND CAST(:saida AS text) = 'S'
+)
 SELECT '75' AS TIPO, CAST(:data_inicial AS date) AS VALIDADE_INICIAL, CAST(:data_final AS date) AS VALIDADE_FINAL,
        P.CODIGO_PRODUTO,
        max(P.NCM) AS NCM,
@@ -16,18 +32,25 @@ SELECT '75' AS TIPO, CAST(:data_inicial AS date) AS VALIDADE_INICIAL, CAST(:data
                V.UNIDADE,
                coalesce(V.ALIQUOTA_IPI, 0) AS ALIQUOTA_IPI, coalesce(V.ALIQUOTA_ICMS, 0) AS ALIQUOTA_ICMS,
                coalesce(V.REDUCAO_ICMS, 0) AS REDUCAO, 0 AS BASE_ST
-          -- the items' distinct columns first, the products and the formatting on those only
-          FROM (SELECT DISTINCT V.PRODUTO, V.CODIGO_PRODUTO, V.NCM, V.DESCRICAO, V.UNIDADE,
-                       V.ALIQUOTA_IPI, V.ALIQUOTA_ICMS, V.REDUCAO_ICMS
-                  FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
-                 WHERE V.CODIGO_EMPRESA = ANY (ARRAY(SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa)))
-                   AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
-                   AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
-                   AND coalesce(V.SITUACAO_NFE, ' ') NOT IN ('C', 'G')
-                   AND V.CATEGORIA IN (SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO
-                                         FROM KARDO_VEN.CATEGORIA_PEDIDO C
-                                        WHERE C.REGISTRO_75 = 1 AND C.TIPO_REGISTRO_75 = 'I')
-                   AND CAST(:saida AS text) = 'S') V
+          -- the exits' lines of the invoice view's columns (V_NOTA_SAIDA_ICMS: the product items, their NCM
+          -- and description else the product's; the service items by 'M' and the material's code, their
+          -- description else the material's, without IPI), the items' own columns made distinct first
+          FROM (SELECT CAST(I.CODIGO_PRODUTO AS text) AS PRODUTO, I.CODIGO_PRODUTO,
+                       coalesce(I.CODIGO_NCM, PI.CODIGO_NCM) AS NCM, coalesce(I.DESCRICAO, PI.DESCRICAO) AS DESCRICAO,
+                       I.CODIGO_UNIDADE_MEDIDA AS UNIDADE, I.ALIQUOTA_IPI, I.ALIQUOTA_ICMS, I.REDUCAO_BASE_ICMS AS REDUCAO_ICMS
+                  FROM (SELECT DISTINCT IT.CODIGO_PRODUTO, IT.CODIGO_NCM, IT.DESCRICAO, IT.CODIGO_UNIDADE_MEDIDA,
+                               IT.ALIQUOTA_IPI, IT.ALIQUOTA_ICMS, IT.REDUCAO_BASE_ICMS
+                          FROM SAIDAS NS
+                          JOIN KARDO_VEN.ITEM_SAIDA_PRODUTO IT ON IT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) I
+                  LEFT JOIN KARDO_VEN.PRODUTO PI ON PI.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+                UNION ALL
+                SELECT 'M' || I.CODIGO_MATERIAL, NULL, MI.CODIGO_NCM, coalesce(I.DESCRICAO, MI.NOME),
+                       I.CODIGO_UNIDADE_MEDIDA, 0, I.ALIQUOTA_ICMS, I.REDUCAO_BASE_ICMS
+                  FROM (SELECT DISTINCT IT.CODIGO_MATERIAL, IT.DESCRICAO, IT.CODIGO_UNIDADE_MEDIDA, IT.ALIQUOTA_ICMS,
+                               IT.REDUCAO_BASE_ICMS
+                          FROM SAIDAS NS
+                          JOIN KARDO_MAT.ITEM_NOTA_SERVICO IT ON IT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) I
+                  LEFT JOIN KARDO_MAT.MATERIAL MI ON MI.CODIGO_MATERIAL = I.CODIGO_MATERIAL) V
           LEFT JOIN KARDO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = V.CODIGO_PRODUTO
           LEFT JOIN KARDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
         UNION
