@@ -139,9 +139,14 @@ QList<No> ColetaBloco0(const Bloco& b0)
 
 void GanchosBloco0(GeracaoEFD& g)
 {
+    // The technical sheet of the current 0200 item, for an item of type 03 or 04 (its source has
+    // no rows for any other): no statement for the rest of the items.
     g.condicoes.insert(QStringLiteral("registro_0210"), [](GeracaoEFD& run) {
-        return run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() == 1
-               && run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() == 0;
+        if (run.registro0000().fieldByName(QStringLiteral("GERA_BLOCO_K")).asInteger() != 1
+            || run.registro0000().fieldByName(QStringLiteral("BLOCO_K_COMPLETO")).asInteger() != 0)
+            return false;
+        const QString tipo = run.fonte(QStringLiteral("Q_Registro0200")).fieldByName(QStringLiteral("TIPO_ITEM")).value().toString();
+        return tipo == QLatin1String("03") || tipo == QLatin1String("04");
     });
     // 002 and 003 declare the observations of the notes whose codes their analytic lines carry.
     g.condicoes.insert(QStringLiteral("observacoes_0460"), [](GeracaoEFD& run) {
