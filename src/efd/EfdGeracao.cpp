@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -82,16 +83,25 @@ qint64 codigoNumerico(const QVariant& v)
     return ok ? n : 0;
 }
 
+// Whether a child reads its parent's value as a text (CAST(:parametro AS text)): its batch takes
+// the parents' own texts as keys; any other child takes them as whole numbers.
+bool chavesDeTexto(const QString& sql, const QString& parametro)
+{
+    const QRegularExpression uso(QStringLiteral("CAST\\s*\\(\\s*:%1\\s+AS\\s+text\\s*\\)").arg(QRegularExpression::escape(parametro)),
+                                 QRegularExpression::CaseInsensitiveOption);
+    return uso.match(sql).hasMatch();
+}
+
 // The source of a child bound to its parent by the parameter, for every key at once: the
 // parameter reads each key of the list, the key follows the source's columns. A source that
 // reads the list itself (:chaves_do_lote, its key the last column) is taken as it is: a lateral
 // join runs the source's whole plan once per key.
-QString fontePorChaves(const QString& sql, const QString& parametro)
+QString fontePorChaves(const QString& sql, const QString& parametro, bool texto)
 {
     if (sql.contains(QLatin1String(":chaves_do_lote"), Qt::CaseInsensitive)) return sql;
-    return QStringLiteral("SELECT X.*, L.CHAVE_DO_LOTE FROM unnest(CAST(:chaves_do_lote AS bigint[])) AS L(CHAVE_DO_LOTE)\n"
-                          "CROSS JOIN LATERAL (\n%1\n) X")
-        .arg(db::replaceMarker(sql, parametro, QStringLiteral("L.CHAVE_DO_LOTE")));
+    return QStringLiteral("SELECT X.*, LOTE.CHAVE_DO_LOTE FROM unnest(CAST(:chaves_do_lote AS %1[])) AS LOTE(CHAVE_DO_LOTE)\n"
+                          "CROSS JOIN LATERAL (\n%2\n) X")
+        .arg(texto ? QStringLiteral("text") : QStringLiteral("bigint"), db::replaceMarker(sql, parametro, QStringLiteral("LOTE.CHAVE_DO_LOTE")));
 }
 
 // The column's index in the query: the one found last time while it still names the column.
@@ -103,24 +113,36 @@ int indiceColuna(Query& q, const QString& nome, int& guardado)
 }
 
 // The ids of the parent's rows in the column, as a list literal of the server; Null ids have
-// no children, nor have the rows the filter refuses.
-QString listaDeChaves(Query& pai, int coluna, const QString& registro, const std::function<bool(int)>& filtro)
+// no children, nor have the rows the filter refuses. As texts, each the parent's own (an empty
+// one binds as Null: no children either).
+QString listaDeChaves(Query& pai, int coluna, const QString& registro, bool texto, const std::function<bool(int)>& filtro)
 {
-    QSet<qint64> vistas;
+    QSet<QString> vistas;
     QStringList chaves;
     for (int i = 0; i < pai.recordCount(); ++i) {
         const QVariant v = pai.valueAt(i, coluna);
         if (!v.isValid() || v.isNull() || !filtro(i)) continue;
+        QString chave = v.toString();
+        if (texto) {
+            if (chave.isEmpty() || vistas.contains(chave)) continue;
+            vistas.insert(chave);
+            chaves << QLatin1Char('"') + chave.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
+            continue;
+        }
         bool inteiro = false;
-        const qint64 n = v.toString().toLongLong(&inteiro);
+        const qint64 n = chave.toLongLong(&inteiro);
         if (!inteiro)
             throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(pai.fieldNames().at(coluna), registro, v.toString()));
-        if (vistas.contains(n)) continue;
-        vistas.insert(n);
-        chaves << QString::number(n);
+        chave = QString::number(n);
+        if (vistas.contains(chave)) continue;
+        vistas.insert(chave);
+        chaves << chave;
     }
     return QLatin1Char('{') + chaves.join(QLatin1Char(',')) + QLatin1Char('}');
 }
+
+// A batch's key of a row: a text key as it is, another as textoChave gives it.
+QString chaveDaLinha(const QVariant& v, bool texto) { return texto ? v.toString() : textoChave(v); }
 
 }  // namespace
 
@@ -487,7 +509,9 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
         lote.consulta = std::make_unique<Query>(Alias);
         Query& q = *lote.consulta;
         q.setObjectName(no.fonte);
-        q.setSql(doPai ? fontePorChaves(ExpandeFonte(no.fonte, perfil_), doPai->parametro) : ExpandeFonte(no.fonte, perfil_));
+        const QString sql = ExpandeFonte(no.fonte, perfil_);
+        lote.texto = doPai && chavesDeTexto(sql, doPai->parametro);
+        q.setSql(doPai ? fontePorChaves(sql, doPai->parametro, lote.texto) : sql);
         vincula(q, &no, nullptr);
         if (doPai) {
             const int atual = pai.recNo();
@@ -496,14 +520,14 @@ void GeracaoEFD::escreveLote(const No& no, Query& pai)
                 pai.moveTo(linha);
                 return cumpre(no.condicao);
             };
-            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, lote.colunaPai, no.registro, podeTer));
+            q.paramByName(QStringLiteral("chaves_do_lote")).setAsString(listaDeChaves(pai, lote.colunaPai, no.registro, lote.texto, podeTer));
             if (!no.condicao.isEmpty()) pai.moveTo(atual);
         }
         q.open();
         const int coluna = doPai ? q.fieldCount() - 1 : q.fieldByName(no.chaveLote).index();
-        for (int i = 0; i < q.recordCount(); ++i) lote.linhas[textoChave(q.valueAt(i, coluna))] << i;
+        for (int i = 0; i < q.recordCount(); ++i) lote.linhas[chaveDaLinha(q.valueAt(i, coluna), lote.texto)] << i;
     }
-    const auto linhas = lote.linhas.constFind(textoChave(pai.valueAt(pai.recNo(), lote.colunaPai)));
+    const auto linhas = lote.linhas.constFind(chaveDaLinha(pai.valueAt(pai.recNo(), lote.colunaPai), lote.texto));
     if (linhas == lote.linhas.constEnd()) return;
     Query& q = *lote.consulta;
     bool primeira = true;

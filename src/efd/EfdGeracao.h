@@ -135,6 +135,7 @@ private:
         std::unique_ptr<db::Query> consulta;
         QHash<QString, QList<int>> linhas;
         int colunaPai = -1;
+        bool texto = false;  // keys are the parents' texts, not whole numbers
     };
     std::map<QString, Lote> lotes_;  // by source
     std::map<const Coleta*, int> colunasColeta_;  // where each collect action's column was found

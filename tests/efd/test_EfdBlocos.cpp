@@ -394,14 +394,21 @@ TEST_F(BlocosDemo, OneZeroTwoZeroFiveWithTheLatestStart)
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Linguiça', 'Linguiça toscana', '2026-10-05 10:00'),"
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Linguiça toscana', 'Linguiça toscana fina', '2026-10-20 09:00'),"
         "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Igual', 'Igual', '2026-10-25 09:00'),"
-        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Antiga', 'Linguiça', '2026-09-20 09:00')"));
+        "('KARDO_VEN.PRODUTO', 'DESCRICAO', '1005', 'Antiga', 'Linguiça', '2026-09-20 09:00'),"
+        // a material's, under its own item (read with every item's in one statement)
+        "('KARDO_MAT.MATERIAL', 'NOME', '110', 'Saco antigo', 'Saco plastico', '2026-10-03 08:00'),"
+        "('KARDO_MAT.MATERIAL', 'NOME', '110', 'Saco plastico', 'Saco plastico para vacuo 30x40 cm', '2026-10-12 08:00')"));
     for (const char* versao : {"014", "017"}) {
         const QByteArray a = gera(versao);
-        QByteArray linguica;
-        for (const QByteArray& l : linhasDe(a, "0200"))
+        QByteArray linguica, saco;
+        for (const QByteArray& l : linhasDe(a, "0200")) {
             if (l.startsWith("|0200|1005|")) linguica = l;
+            if (l.startsWith("|0200|M110|")) saco = l;
+        }
         EXPECT_EQ(apos(a, linguica, 1), QList<QByteArray>{latin("|0205|Linguiça toscana|05102026|20102026||")}) << versao;
-        EXPECT_EQ(linhasDe(a, "0205").size(), 1) << versao;
+        EXPECT_EQ(apos(a, saco, 1), QList<QByteArray>{"|0205|Saco plastico|03102026|12102026||"}) << versao;
+        EXPECT_EQ(linhasDe(a, "0205").size(), 2) << versao;
+        confereEstrutura(a);
     }
 }
 
