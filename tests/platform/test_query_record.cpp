@@ -88,7 +88,7 @@ TEST_F(QueryRecordTest, WritesEachFieldAsItsValueWould)
         q.setSql(QStringLiteral("SELECT 1 AS TIPO, %1 AS A").arg(QLatin1String(c.expression)));
         q.open();
         const QueryRecord record(q, layout);
-        const kardo::RecordValues values = kardo::valuesOf(q, layout);
+        const kardo::RecordValues values = kardo::valuesOf(q);
         EXPECT_EQ(lineOf([&] { return record.compose(); }), lineOf([&] { return kardo::composeRecord(layout, values); }));
     }
 }

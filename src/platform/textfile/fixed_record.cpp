@@ -285,20 +285,6 @@ RecordValues valuesOf(db::Query& row)
     };
 }
 
-RecordValues valuesOf(db::Query& row, const RecordLayout& layout)
-{
-    QHash<QString, std::optional<db::Field>> columns;
-    for (const RecordField& f : layout.fields) columns.insert(f.name, row.findField(f.name));
-    return [&row, columns = std::move(columns)](const QString& field) {
-        const auto i = columns.constFind(field);
-        if (i == columns.cend()) {
-            const auto f = row.findField(field);
-            return f ? f->value() : QVariant();
-        }
-        return *i ? (*i)->value() : QVariant();
-    };
-}
-
 QueryRecord::QueryRecord(db::Query& row, const RecordLayout& layout) : row_(row), layout_(layout)
 {
     columns_.reserve(layout.fields.size());

@@ -55,8 +55,6 @@ struct RecordLayout {
 using RecordValues = std::function<QVariant(const QString& field)>;
 RecordValues valuesOf(const QVariantMap& values);
 RecordValues valuesOf(db::Query& row);  // the current row, by column name
-// The same, the columns of the layout's fields found once: for the rows of one open query.
-RecordValues valuesOf(db::Query& row, const RecordLayout& layout);
 
 // The lines of the rows of one open query: each field's column found once, and the field written
 // from the column's text as the server sent it wherever that gives the characters its value gives
