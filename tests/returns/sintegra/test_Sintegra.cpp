@@ -413,6 +413,37 @@ TEST_F(Sintegra, Record50SumsPerNoteAreTheEfdC190Sums)
     }
 }
 
+// Entries of three participants with one date, series, number, CFOP and rate: their record 50
+// lines come by participant, in the same order whatever plan the server takes for the month.
+TEST_F(Sintegra, Record50LinesOfOneNumberComeByParticipantWhateverThePlan)
+{
+    // Notes 48, 60 and 62 (CNPJ 14385269000148, 08291465000150 and 31845207000190) as 55104 of the
+    // 11th, CFOP 2101 at 12 %: the first note is the last participant but one.
+    exec(QStringLiteral("UPDATE kardo_mat.item_entrada SET cfop = '2101', aliquota_icms = 12 WHERE sequencial_nota_entrada = "
+                        "(SELECT sequencial_nota_entrada FROM kardo_mat.nota_entrada WHERE id_nota_fiscal = 48)"));
+    exec(QStringLiteral("UPDATE kardo_mat.nota_entrada SET nota_entrada = 55104, serie = '1', "
+                        "data_saida_entrada = TIMESTAMP '2026-10-11 10:00' WHERE id_nota_fiscal IN (48, 62)"));
+    const auto participantes = [this] {
+        QByteArrayList r;
+        for (const QByteArray& l : linhas(le(caminho())))
+            if (l.startsWith("50") && l.mid(30, 8) == "20261011" && l.mid(45, 6) == "055104" && l.mid(51, 4) == "2101")
+                r << l.mid(2, 14);
+        return r.join(' ').toStdString();
+    };
+    const struct {
+        const char* plano;
+        const char* ajuste;
+    } planos[] = {{"hashed", "RESET enable_hashagg"}, {"sorted", "SET enable_hashagg = off"}};
+    for (const auto& p : planos) {
+        SCOPED_TRACE(p.plano);
+        db().execDirect(QLatin1String(p.ajuste));
+        janela.reset();
+        ASSERT_EQ(gera(), "");
+        EXPECT_EQ(participantes(), "08291465000150 14385269000148 31845207000190");
+    }
+    db().execDirect(QStringLiteral("RESET enable_hashagg"));
+}
+
 // The item tables refuse a note without CFOP; older rows of the host may have none.
 TEST_F(Sintegra, AnItemWithoutCfopIsWrittenAndReportedAndTheButtonOpensTheSideFiles)
 {

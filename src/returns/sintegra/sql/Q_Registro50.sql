@@ -49,4 +49,7 @@ SELECT '50' AS TIPO,
            -- GRF mode: only the entries of GRF categories
            AND (V.REGISTRO_88_GRF = 1 OR CAST(:registro_88_grf AS integer) = 0)
          GROUP BY V.ID_NOTA_FISCAL, V.CFOP, coalesce(V.ALIQUOTA_ICMS, 0)) D) N
- ORDER BY N.DATA, kardo_fis.sintegra_serie(N.SERIE), kardo_fis.sintegra_numero(N.DOCUMENTO), CAST(N.CFOP AS integer), N.ALIQUOTA
+ -- Invoices of one date, series and number (two participants' entries) apart by participant and
+ -- invoice, so that the order is the same whatever the plan.
+ ORDER BY N.DATA, kardo_fis.sintegra_serie(N.SERIE), kardo_fis.sintegra_numero(N.DOCUMENTO), CAST(N.CFOP AS integer), N.ALIQUOTA,
+          CNPJ, N.ID_NOTA_FISCAL

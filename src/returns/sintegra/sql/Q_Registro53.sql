@@ -49,4 +49,6 @@ SELECT '53' AS TIPO, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.MODELO, N.SERIE, N.NUM
            AND CAST(:registro_88_grf AS integer) = 1) N
  GROUP BY N.TIPO_ENTIDADE, N.CNPJ, N.INSCRICAO, N.DATA, N.UF, N.ESPECIE, N.MODELO, N.SERIE, N.NUMERO, N.CFOP,
           N.SITUACAO
- ORDER BY N.DATA, N.NUMERO, N.SERIE, N.CFOP
+ -- Lines of one date, number, series and CFOP (two participants' entries) apart by the rest of
+ -- their key, so that the order is the same whatever the plan.
+ ORDER BY N.DATA, N.NUMERO, N.SERIE, N.CFOP, N.CNPJ, N.INSCRICAO, N.UF, N.MODELO, N.SITUACAO, N.ESPECIE, N.TIPO_ENTIDADE

@@ -2,6 +2,7 @@
 -- the covered-invoice fields from the same outbound document (with a CT-e: the document's total
 -- and model 1 when it has none; without: the summed VALOR_CONTABIL and its model). The note the
 -- document's freight record names is the invoice key of the side file (SEQUENCIAL_NOTA Null: none).
+-- The notes are kept by their category's code before their items are joined.
 SELECT '71' AS TIPO, T.CNPJ, T.INSCRICAO, T.DATA, T.UF, T.MODELO,
        left(T.SERIE, 1) AS SERIE, btrim(translate(substr(T.SERIE, 2, 2), '-.', '  ')) AS SUBSERIE,
        T.NUMERO,
@@ -20,7 +21,7 @@ SELECT '71' AS TIPO, T.CNPJ, T.INSCRICAO, T.DATA, T.UF, T.MODELO,
          AS SEQUENCIAL_NOTA,
        'SAIDA' AS TIPO_MOV,
        T.DOCUMENTO
-  FROM (SELECT min(V.ID_NOTA_FISCAL) AS ID_NOTA_FISCAL,
+  FROM (SELECT V.SEQUENCIAL_NOTA_SAIDA, min(V.ID_NOTA_FISCAL) AS ID_NOTA_FISCAL,
                kardo_fis.sintegra_cnpj(min(V.UF), min(V.CNPJ_CPF)) AS CNPJ,
                kardo_fis.sintegra_inscricao(min(V.UF), min(V.TIPO_ENTIDADE), min(V.INSCRICAO_ESTADUAL)) AS INSCRICAO,
                min(V.TIPO_ENTIDADE) AS TIPO_ENTIDADE,
@@ -34,14 +35,14 @@ SELECT '71' AS TIPO, T.CNPJ, T.INSCRICAO, T.DATA, T.UF, T.MODELO,
                sum(coalesce(V.VALOR_CONTABIL, 0)) AS VALOR_CONTABIL,
                min(V.DOCUMENTO) AS DOCUMENTO
           FROM KARDO_FIS.V_NOTA_SAIDA_ICMS V
-          LEFT JOIN KARDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = V.CATEGORIA
          WHERE V.CODIGO_EMPRESA IN (SELECT kardo_fis.empresas_grupo_cnpj(:codigo_empresa))
            AND V.DATA_EMISSAO BETWEEN CAST(:data_inicial AS timestamp) AND CAST(:data_final AS timestamp)
            AND (V.UF = CAST(:uf AS text) OR :uf IS NULL)
-           AND C.REGISTRO_70 = 1
-           AND C.REGISTRO_71 = 1
+           AND V.CATEGORIA = ANY (ARRAY(SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO FROM KARDO_VEN.CATEGORIA_PEDIDO C
+                                         WHERE C.REGISTRO_70 = 1 AND C.REGISTRO_71 = 1))
            AND CAST(:saida AS text) = 'S'
            AND CAST(:registro_88_grf AS integer) = 1
          GROUP BY V.SEQUENCIAL_NOTA_SAIDA) T
   LEFT JOIN KARDO_FIS.CTE CT ON CT.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
- ORDER BY T.DATA, T.NUMERO
+ -- Documents of one date and number apart by participant and document, whatever the plan.
+ ORDER BY T.DATA, T.NUMERO, T.CNPJ, T.SEQUENCIAL_NOTA_SAIDA
