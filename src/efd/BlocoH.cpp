@@ -8,6 +8,7 @@
 #include "platform/core/money.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_text.h"
 
 namespace kardo::efd {
 
@@ -19,18 +20,6 @@ QString textoVL_INV(qint64 centavos)
 {
     // "###############0.00" with the decimal comma; the total is above 0.
     return QStringLiteral("%1,%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
-}
-
-// A list of texts as an array of the server ("{"P1","M2"}"), bound as one value.
-QString textoLista(const QStringList& textos)
-{
-    QStringList itens;
-    for (QString t : textos) {
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        itens << QLatin1Char('"') + t + QLatin1Char('"');
-    }
-    return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 db::Query& abre(GeracaoEFD& g, const QString& id)
@@ -87,7 +76,7 @@ QHash<QString, QVariant> ValoresInventario(int codigoEmpresa, const OpcoesInvent
         {QStringLiteral("situacao"), o.semInativos ? QStringLiteral("B") : QStringLiteral("T")},
         {QStringLiteral("ultimo_processamento"), o.ultimoProcessamento ? QStringLiteral("S") : QStringLiteral("N")},
         {QStringLiteral("empresa"), QString::number(codigoEmpresa)},
-        {QStringLiteral("itens_selecionados"), o.selecionados ? QVariant(textoLista(*o.selecionados)) : QVariant()},
+        {QStringLiteral("itens_selecionados"), o.selecionados ? QVariant(db::arrayLiteral(*o.selecionados)) : QVariant()},
     };
 }
 

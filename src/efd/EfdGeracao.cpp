@@ -112,7 +112,7 @@ int indiceColuna(Query& q, const QString& nome, int& guardado)
     return guardado;
 }
 
-// The ids of the parent's rows in the column, as a list literal of the server; Null ids have
+// The ids of the parent's rows in the column, as an array literal of the server; Null ids have
 // no children, nor have the rows the filter refuses. As texts, each the parent's own (an empty
 // one binds as Null: no children either).
 QString listaDeChaves(Query& pai, int coluna, const QString& registro, bool texto, const std::function<bool(int)>& filtro)
@@ -124,21 +124,19 @@ QString listaDeChaves(Query& pai, int coluna, const QString& registro, bool text
         if (!v.isValid() || v.isNull() || !filtro(i)) continue;
         QString chave = v.toString();
         if (texto) {
-            if (chave.isEmpty() || vistas.contains(chave)) continue;
-            vistas.insert(chave);
-            chaves << QLatin1Char('"') + chave.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
-            continue;
+            if (chave.isEmpty()) continue;
+        } else {
+            bool inteiro = false;
+            const qint64 n = chave.toLongLong(&inteiro);
+            if (!inteiro)
+                throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(pai.fieldNames().at(coluna), registro, v.toString()));
+            chave = QString::number(n);
         }
-        bool inteiro = false;
-        const qint64 n = chave.toLongLong(&inteiro);
-        if (!inteiro)
-            throw Error(QStringLiteral("Chave %1 do registro %2 não é um número: %3").arg(pai.fieldNames().at(coluna), registro, v.toString()));
-        chave = QString::number(n);
         if (vistas.contains(chave)) continue;
         vistas.insert(chave);
         chaves << chave;
     }
-    return QLatin1Char('{') + chaves.join(QLatin1Char(',')) + QLatin1Char('}');
+    return db::arrayLiteral(chaves);
 }
 
 // A batch's key of a row: a text key as it is, another as textoChave gives it.

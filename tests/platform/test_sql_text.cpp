@@ -100,4 +100,11 @@ TEST(SqlText, NotifiesEveryChangeAndKeepsLines)
     EXPECT_EQ(text.lines(), (QStringList{"a", "b", "c"}));
 }
 
+// Each text quoted, its quotes and backslashes escaped, as the server's array input reads them.
+TEST(ArrayLiteral, QuotesEachText)
+{
+    EXPECT_EQ(kardo::db::arrayLiteral({}), "{}");
+    EXPECT_EQ(kardo::db::arrayLiteral({"P1", "12", "a\"b", "c\\d", "e,f", ""}), R"({"P1","12","a\"b","c\\d","e,f",""})");
+}
+
 }  // namespace

@@ -273,4 +273,15 @@ QString replaceMarker(const QString& text, const QString& name, const QString& r
     });
 }
 
+QString arrayLiteral(const QStringList& texts)
+{
+    QStringList items;
+    for (QString t : texts) {
+        t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        t.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        items << QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 }  // namespace kardo::db

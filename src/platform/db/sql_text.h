@@ -50,4 +50,8 @@ QString replaceMarker(const QString& text, const QString& name, const QString& r
 // FETCH, FOR, INTERSECT or EXCEPT is only put under the LIMIT.
 QString firstRowStatement(const QString& text);
 
+// A list of texts as an array literal of the server ("{"P1","M2"}"), each quoted, bound as one
+// value and cast to the array's type by the statement.
+QString arrayLiteral(const QStringList& texts);
+
 }  // namespace kardo::db
